@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds Kavrix and runs the demo, which writes its plots into a folder.
+#   scripts/demo.sh [output-folder]     (default: ./kavrix-demo)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=$(realpath -m "${1:-$root/kavrix-demo}")
+"$root/scripts/install-deps.sh"
+cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DKAVRIX_TESTS=OFF \
+      -DKAVRIX_BENCH=OFF > /dev/null
+cmake --build "$root/build/release" --target demo -j "$(nproc)"
+KAVRIX="$root/data" "$root/build/release/examples/demo" "$out"

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds Kavrix and runs every test three times over: a normal build, a build
+# under AddressSanitizer and UndefinedBehaviorSanitizer, and the thread tests
+# under ThreadSanitizer.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc)
+"$root/scripts/install-deps.sh"
+
+run_suite() {
+    local name=$1 sanitize=$2 label=${3:-}
+    local dir="$root/build/test-$name"
+    echo "==== $name build"
+    cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVRIX_SANITIZE="$sanitize" \
+          -DKAVRIX_BENCH=$([ "$name" = plain ] && echo ON || echo OFF) > /dev/null
+    cmake --build "$dir" -j "$jobs"
+    echo "==== $name tests"
+    if [ -n "$label" ]; then
+        ctest --test-dir "$dir" --output-on-failure -j "$jobs" -L "$label"
+    else
+        ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+    fi
+}
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export TSAN_OPTIONS=halt_on_error=1
+run_suite plain ""
+run_suite asan address
+run_suite tsan thread threads
+echo "==== all tests passed"

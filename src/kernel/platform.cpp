@@ -1,0 +1,149 @@
+// POSIX implementation of the operating-system services of platform.h.
+
+#include "kernel/platform.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <mutex>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kavrix::platform {
+
+namespace {
+
+// Constructed on first use and never destroyed, so that threads still running
+// at process exit can leave it safely.
+std::recursive_mutex &library_lock()
+{
+    static auto *lock = new std::recursive_mutex;
+    return *lock;
+}
+
+std::atomic<ClockFunction> test_clock{nullptr};
+
+bool epoch_from_environment(std::time_t &seconds)
+{
+    const char *text = std::getenv("SOURCE_DATE_EPOCH");
+    if (text == nullptr || *text == '\0') return false;
+    char *end = nullptr;
+    errno = 0;
+    long long value = std::strtoll(text, &end, 10);
+    if (errno != 0 || *end != '\0' || value < 0) return false;
+    seconds = static_cast<std::time_t>(value);
+    return true;
+}
+
+DateTime from_tm(const std::tm &t)
+{
+    return DateTime{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};
+}
+
+} // namespace
+
+void lock_enter() { library_lock().lock(); }
+void lock_leave() { library_lock().unlock(); }
+
+std::uint64_t current_thread_id()
+{
+    static std::atomic<std::uint64_t> next_id{1};
+    thread_local const std::uint64_t id = next_id.fetch_add(1, std::memory_order_relaxed);
+    return id;
+}
+
+DateTime local_date_time()
+{
+    if (ClockFunction clock = test_clock.load()) return clock();
+    std::tm parts{};
+    std::time_t seconds = 0;
+    if (epoch_from_environment(seconds)) {
+        gmtime_r(&seconds, &parts);
+    } else {
+        seconds = std::time(nullptr);
+        localtime_r(&seconds, &parts);
+    }
+    return from_tm(parts);
+}
+
+void set_clock_for_testing(ClockFunction clock) { test_clock.store(clock); }
+
+bool path_exists(const char *path)
+{
+    struct stat info{};
+    return ::lstat(path, &info) == 0 || errno != ENOENT;
+}
+
+std::FILE *create_exclusive(const char *path, bool binary)
+{
+    (void)binary; // POSIX streams make no difference between text and binary
+    int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    std::FILE *file = ::fdopen(fd, "w");
+    if (file == nullptr) ::close(fd);
+    return file;
+}
+
+std::FILE *open_for_append(const char *path)
+{
+    int fd = ::open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    std::FILE *file = ::fdopen(fd, "a");
+    if (file == nullptr) ::close(fd);
+    return file;
+}
+
+bool remove_file(const char *path) { return ::unlink(path) == 0; }
+
+std::size_t directory_part_length(std::string_view name)
+{
+    std::size_t slash = name.find_last_of("/\\");
+    return slash == std::string_view::npos ? 0 : slash + 1;
+}
+
+std::string native_path(std::string_view path)
+{
+    std::string result(path);
+    for (char &c : result)
+        if (c == '\\') c = '/';
+    return result;
+}
+
+bool get_environment(const char *name, std::string &value)
+{
+    const char *text = std::getenv(name);
+    if (text == nullptr) return false;
+    value = text;
+    return true;
+}
+
+bool read_installation_directory(std::string &value)
+{
+    // The settings file stands where other systems keep a registry entry:
+    // one line "Path=<directory>", the value at most 132 bytes.
+    constexpr std::size_t max_value = 132;
+    std::FILE *file = std::fopen(KAVRIX_SETTINGS_FILE, "r");
+    if (file == nullptr) return false;
+    char line[1024];
+    bool found = false;
+    while (std::fgets(line, sizeof line, file) != nullptr) {
+        if (std::strncmp(line, "Path=", 5) != 0) continue;
+        std::string text(line + 5);
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+        if (text.size() <= max_value) {
+            value = text;
+            found = true;
+        }
+        break;
+    }
+    std::fclose(file);
+    return found;
+}
+
+const char *default_library_directory() { return KAVRIX_DEFAULT_LIBRARY_DIR; }
+
+} // namespace kavrix::platform

@@ -1,0 +1,85 @@
+// Operating-system services. This is the only place in the library that calls
+// the operating system directly: the library lock, thread identifiers, the
+// local clock, exclusive file creation, paths and the installation setting.
+#pragma once
+#ifndef KAVRIX_BUILDING
+#error "platform.h is internal to the Kavrix library"
+#endif
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace kavrix::platform {
+
+// The library's one process-wide lock. The holding thread may take it again;
+// every enter needs its leave.
+void lock_enter();
+void lock_leave();
+
+// Scoped holder of the library lock.
+class LockGuard {
+public:
+    LockGuard() { lock_enter(); }
+    ~LockGuard() { lock_leave(); }
+    LockGuard(const LockGuard &) = delete;
+    LockGuard &operator=(const LockGuard &) = delete;
+};
+
+// An identifier of the calling thread, unique for the life of the process
+// (identifiers are never reused, so a new thread never inherits the record
+// of a finished one). Never 0.
+std::uint64_t current_thread_id();
+
+struct DateTime {
+    int year;   // four digits
+    int month;  // 1..12
+    int day;    // 1..31
+    int hour;   // 0..23
+    int minute; // 0..59
+    int second; // 0..60
+};
+
+// The local date and time. When the environment variable SOURCE_DATE_EPOCH
+// holds a number of seconds, that moment (in UTC) is used instead, so that
+// output files and protocols can be reproduced.
+DateTime local_date_time();
+
+// Replaces the clock for tests; nullptr restores the real one.
+using ClockFunction = DateTime (*)();
+void set_clock_for_testing(ClockFunction clock);
+
+// Whether a directory entry of this name exists, whatever its kind and
+// whatever our rights on it (a dangling symbolic link exists too).
+bool path_exists(const char *path);
+
+// Creates a new file for writing; fails when any entry of that name exists,
+// so an existing file or link is never followed or overwritten.
+std::FILE *create_exclusive(const char *path, bool binary);
+
+// Opens a file for appending, creating it when absent.
+std::FILE *open_for_append(const char *path);
+
+// Removes a file; true on success.
+bool remove_file(const char *path);
+
+// Length of the directory part of a name: the position after its last "/" or
+// "\", 0 when it has none.
+std::size_t directory_part_length(std::string_view name);
+
+// A path with every "\" made a "/": data-file names are written with
+// backslashes throughout the library, so this is applied before opening them.
+std::string native_path(std::string_view path);
+
+// The value of an environment variable, or false when it is not set.
+bool get_environment(const char *name, std::string &value);
+
+// The installation setting that records the library directory ("Path=..." in
+// the settings file, at most 132 bytes); false when it is missing or longer.
+bool read_installation_directory(std::string &value);
+
+// The directory used when no other source names one.
+const char *default_library_directory();
+
+} // namespace kavrix::platform

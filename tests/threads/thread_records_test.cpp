@@ -1,0 +1,74 @@
+// Several threads plotting at once: each finds its own record, warnings are
+// counted per thread, and naming files in parallel never gives one name twice.
+
+#include <atomic>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "support/kavrix_test.h"
+
+namespace kavrix {
+namespace {
+
+class ThreadRecordsTest : public test::TempDirTest {
+protected:
+    void SetUp() override
+    {
+        TempDirTest::SetUp();
+        thrini(8);
+    }
+    void TearDown() override
+    {
+        thrfin();
+        TempDirTest::TearDown();
+    }
+};
+
+TEST_F(ThreadRecordsTest, EachThreadHasItsOwnRecord)
+{
+    constexpr int kThreads = 6;
+    std::vector<GlobalRecord *> records(kThreads);
+    std::vector<int> counts(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t, &records, &counts] {
+            GlobalRecord *ctx = jqqlev(0, 3, "worker");
+            ctx->kernel.messageUnit = 0;
+            for (int i = 0; i <= t; ++i) warnin(ctx, 2);
+            records[t] = ctx;
+            counts[t] = ctx->kernel.warningCount;
+            EXPECT_EQ(jqqlev(0, 3, "worker"), ctx);
+        });
+    }
+    for (auto &thread : threads) thread.join();
+    EXPECT_EQ(std::set<GlobalRecord *>(records.begin(), records.end()).size(), kThreads);
+    for (int t = 0; t < kThreads; ++t) EXPECT_EQ(counts[t], t + 1);
+}
+
+TEST_F(ThreadRecordsTest, ParallelNamingGivesDistinctFiles)
+{
+    constexpr int kThreads = 4, kFilesEach = 25;
+    std::vector<std::vector<std::string>> names(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t, &names] {
+            GlobalRecord *ctx = jqqlev(0, 3, "worker");
+            ctx->device.fileMode = 3;
+            for (int i = 0; i < kFilesEach; ++i) {
+                char name[257] = "kavrix.met";
+                std::FILE *file = nullptr;
+                ASSERT_EQ(create_named_file(ctx, name, sizeof name, false, &file), 0);
+                std::fclose(file);
+                names[t].push_back(name);
+            }
+        });
+    }
+    for (auto &thread : threads) thread.join();
+    std::set<std::string> all;
+    for (const auto &list : names) all.insert(list.begin(), list.end());
+    EXPECT_EQ(all.size(), static_cast<std::size_t>(kThreads * kFilesEach));
+}
+
+} // namespace
+} // namespace kavrix
