@@ -49,6 +49,137 @@ KAVRIX_API void swapi2(short *a, int n); /* reverse the byte order of n 16-bit v
 KAVRIX_API void swapi4(int *a, int n);   /* reverse the byte order of n 32-bit values */
 KAVRIX_API void sortr2(double *x, double *y, int n, const char *order); /* Shell sort by x */
 
+/* ---- Kernel: plot defaults and reset --------------------------------------------------- */
+
+KAVRIX_API void reset(const char *keyword); /* restore one parameter group (or ALL) */
+KAVRIX_API void resatt(void);         /* restart the automatic curve attributes */
+
+/* ---- Kernel: page, units and origin ---------------------------------------------------- */
+
+KAVRIX_API void setpag(const char *name);     /* page format DA4L..USEL, P for portrait (level 0) */
+KAVRIX_API void page(int nx, int ny);         /* free page size in plot units (level 0) */
+KAVRIX_API void units(const char *name);      /* plot unit CM, INCH, POIN or TWIP (level 0) */
+KAVRIX_API void origin(int nx, int ny);       /* origin shift of plot coordinates (level 1) */
+KAVRIX_API void pagorg(const char *name);     /* Y of plot coordinates from TOP or BOTT */
+KAVRIX_API void pagmod(const char *name);     /* page mode LAND, PORT, COMI, MOVI, NONE (level 0) */
+KAVRIX_API void sclmod(const char *name);     /* fit to a window: DOWN, FULL, NONE (level 0) */
+KAVRIX_API void sclfac(double x);             /* scaling of the whole plot, > 0 (level 0) */
+KAVRIX_API void scrmod(const char *name);     /* screen mode ERAS, NOER, REVE, NORE, AUTO (level 0) */
+KAVRIX_API void hwpage(int nx, int ny);       /* hardware page size (level 0) */
+KAVRIX_API void hworig(int nx, int ny);       /* hardware origin (level 0) */
+KAVRIX_API void hwscal(double x);             /* hardware scaling, > 0 (level 0) */
+KAVRIX_API void pagfll(int colour);           /* fill the page with a colour */
+KAVRIX_API void paghdr(const char *text1, const char *text2, int corner, int direction); /* header */
+
+/* ---- Kernel: line attributes ----------------------------------------------------------- */
+
+KAVRIX_API void linwid(int n);                /* line width in plot units, 1..32000 */
+KAVRIX_API void penwid(double x);             /* line width as a real, 0 < x <= 32000 */
+KAVRIX_API void lncap(const char *name);      /* line cap CUT, ROUN, LONG */
+KAVRIX_API void lnjoin(const char *name);     /* line join SHAR, ROUN, TRUN */
+KAVRIX_API void lnmlt(double x);              /* miter limit, >= 1 */
+KAVRIX_API void linmod(const char *mode, const char *item); /* screen line smoothing (SMOO) */
+KAVRIX_API void hwmode(const char *mode, const char *item); /* device LINE widths, SHAD fills */
+KAVRIX_API void lincyc(int index, int style); /* line style of attribute cycle entry 1..30 */
+KAVRIX_API void linclr(const int *colours, int n); /* colours cycled along patterned lines */
+
+/* ---- Kernel: clipping ------------------------------------------------------------------ */
+
+KAVRIX_API void clpbor(const char *name);     /* clip to the PAGE or the AXIS system */
+KAVRIX_API void clpwin(int nx, int ny, int nw, int nh); /* clip to a window of the page */
+KAVRIX_API void clpmod(const char *name);     /* axis clipping AUTO, NONE, CIRC, RECT */
+KAVRIX_API void noclip(void);                 /* no axis clipping */
+
+/* ---- Kernel: colour and shading -------------------------------------------------------- */
+
+KAVRIX_API void setclr(int colour);           /* current colour by value */
+KAVRIX_API void setrgb(double r, double g, double b); /* current colour by components 0..1 */
+KAVRIX_API void setind(int index, double r, double g, double b); /* one colour-table entry */
+KAVRIX_API void revscr(void);                 /* exchange background and foreground entries */
+KAVRIX_API void shdpat(int n);                /* shading pattern 0..17 or a pattern code */
+KAVRIX_API void mypat(int angle, int type, int density, int cross); /* hatch pattern */
+KAVRIX_API void shdfac(double x);             /* factor of the hatch line distance, > 0 */
+KAVRIX_API void patcyc(int index, int pattern); /* pattern of attribute cycle entry 1..30 */
+KAVRIX_API void shdmod(const char *mode, const char *item); /* shading modes of surfaces etc. */
+
+/* ---- Kernel: text, axis and plot switches ---------------------------------------------- */
+
+KAVRIX_API void nochek(void);                 /* do not report points outside the scaling */
+KAVRIX_API void noarln(void);                 /* no outlines around filled areas */
+
+/* ---- Text: plot settings --------------------------------------------------------------- */
+
+KAVRIX_API void setbas(double x);             /* raise of exponents, factor of the height */
+KAVRIX_API void setexp(double x);             /* height factor of exponents and indices */
+KAVRIX_API void linesp(double x);             /* line spacing, factor of the height */
+KAVRIX_API void setmix(const char *character, const char *item); /* in-string control character */
+KAVRIX_API void eushft(const char *item, const char *character); /* shift character of accents */
+
+/* ---- Axes: axis options ---------------------------------------------------------------- */
+
+KAVRIX_API void axslen(int nx, int ny);       /* axis lengths (level 1) */
+KAVRIX_API void ax3len(int nx, int ny, int nz); /* axis lengths with Z (level 1) */
+KAVRIX_API void axspos(int nx, int ny);       /* lower-left corner of the axis system (level 1) */
+KAVRIX_API void axsorg(int nx, int ny);       /* page position of the origin (level 1) */
+KAVRIX_API void axstyp(const char *option);   /* RECT, CROS, IMPE, ADMI (level 1) */
+KAVRIX_API void center(void);                 /* centre the next axis system */
+KAVRIX_API void ax2grf(void);                 /* only the lower X and left Y axis */
+KAVRIX_API void frame(int n);                 /* frame thickness */
+KAVRIX_API void frmclr(int colour);           /* frame colour, -1 current */
+KAVRIX_API void grace(int n);                 /* margin around the axis system */
+KAVRIX_API void axsbgd(int colour);           /* background of the axis system, -1 none */
+KAVRIX_API void axsscl(const char *option, const char *axes); /* LIN or LOG scaling */
+KAVRIX_API void scale(const char *option, const char *axes);  /* LIN or LOG scaling */
+KAVRIX_API void neglog(double x);             /* replacement of non-positive log values */
+KAVRIX_API void ticks(int n, const char *axes); /* ticks between labels, 0..1000 */
+KAVRIX_API void ticlen(int major, int minor); /* tick lengths, 1..10000 */
+KAVRIX_API void ticpos(const char *option, const char *axes); /* LABE, REVE, CENT */
+KAVRIX_API void ticmod(const char *option, const char *axes); /* date ticks */
+KAVRIX_API void logtic(const char *option);   /* AUTO or FULL log ticks */
+KAVRIX_API void labels(const char *option, const char *axes); /* label type of axes, BAR, PIE, CON */
+KAVRIX_API void intax(void);                  /* integer labels on all axes */
+KAVRIX_API void labpos(const char *option, const char *axes); /* label position */
+KAVRIX_API void labtyp(const char *option, const char *axes); /* label orientation */
+KAVRIX_API void labjus(const char *option, const char *axes); /* label justification */
+KAVRIX_API void labdis(int n, const char *axes); /* distance of labels from the axis */
+KAVRIX_API void labclr(int colour, const char *option); /* colour of BAR, PIE, CON labels */
+KAVRIX_API void labmod(const char *key, const char *value, const char *axes); /* date labels */
+KAVRIX_API void labl3d(const char *option);   /* 3D label style STAN, HORI, PARA, OTHE */
+KAVRIX_API void axends(const char *option, const char *axes); /* labels at the axis ends */
+KAVRIX_API void mylab(const char *text, int n, const char *axes); /* user label 1..100 */
+KAVRIX_API void rgtlab(void);                 /* user labels right-justified */
+KAVRIX_API void name(const char *text, const char *axes); /* axis name */
+KAVRIX_API void namdis(int n, const char *axes); /* distance of the name from the labels */
+KAVRIX_API void namjus(const char *option, const char *axes); /* CENT, LEFT, RIGH */
+KAVRIX_API void hname(int n);                 /* height of axis names, 1..10000 */
+KAVRIX_API void rvynam(void);                 /* Y names read upwards */
+KAVRIX_API void axclrs(int colour, const char *part, const char *axes); /* axis part colours */
+KAVRIX_API void gapsiz(double x, const char *axes); /* break curves at gaps, RES off */
+KAVRIX_API void axis3d(double x, double y, double z); /* lengths of the 3D box */
+KAVRIX_API void setgrf(const char *c1, const char *c2, const char *c3, const char *c4); /* sides */
+KAVRIX_API void setscl(const double *values, int n, const char *axis); /* automatic scaling */
+KAVRIX_API void noline(const char *axes);     /* no axis lines */
+KAVRIX_API void nograf(void);                 /* compute but do not draw axis systems */
+KAVRIX_API void timopt(void);                 /* time labels with colons */
+KAVRIX_API void nobgd(void);                  /* skip points in the underflow colour */
+KAVRIX_API void setres(int nx, int ny);       /* size of coloured rectangles */
+
+/* ---- Raster: colour tables and conversions --------------------------------------------- */
+
+KAVRIX_API void setvlt(const char *name);     /* predefined colour table SMAL..TEMP */
+KAVRIX_API void myvlt(const double *red, const double *green, const double *blue, int n); /* own */
+KAVRIX_API void vltfil(const char *file_name, const char *option); /* SAVE or LOAD a table file */
+KAVRIX_API void clrcyc(int index, int colour); /* colour of attribute cycle entry 1..30 */
+KAVRIX_API void clrmod(const char *mode);     /* screen colour mode NONE, FULL, CONT (level 0) */
+KAVRIX_API int intrgb(double r, double g, double b); /* explicit colour value, -1 out of range */
+KAVRIX_API int indrgb(double r, double g, double b); /* nearest colour-table index */
+KAVRIX_API void hsvrgb(double h, double s, double v, double *r, double *g, double *b); /* HSV */
+KAVRIX_API void rgbhsv(double r, double g, double b, double *h, double *s, double *v); /* to HSV */
+
+/* ---- 3D: plot settings ----------------------------------------------------------------- */
+
+KAVRIX_API void setres3d(double x, double y, double z); /* size of coloured 3D rectangles */
+
 #ifdef __cplusplus
 }
 #endif

@@ -9,13 +9,53 @@ namespace kavrix {
 
 struct GlobalRecord;
 struct SeedGrid; // attached record of the stream-line seed grid
+enum class ResetGroup : int;
 
 struct ContourFields {
     int contourDrawing; // 1 while a contour routine draws its lines and labels
+
+    // Contour labels and colours
+    int contourLabelDrawing;       // 1 while a contour label is drawn (no page checks)
+    double contourLabelAngleTol;   // largest change of direction where a label may start, degrees
+    double contourLabelFactors[2]; // conmod: room around a label in label widths; path/chord limit
+    double contourLabelGap;        // congap: gap between line and label, factor of the height
+    int contourCallCount;          // contour calls in the axis system
+    int contourColourCount;        // conclr: colours set, 0 the colour scale is used
+    int contourPolygonKind;        // edge of a filled 3D contour piece lying on a level, -1 none
+    int shadeCharacters;           // shdcha: 1 outline characters are filled
+
+    // Gridding of scattered data
+    int gridIterX;     // mdfmat: window half-width in grid steps, X
+    int gridIterY;     // mdfmat: window half-width in grid steps, Y
+    double gridWeight; // mdfmat: weight exponent, > 0
+
+    // Stream lines
+    int streamIntegrator;      // stmmod INTE: 0 EULE, 1 RK2, 2 RK4
+    int streamMaxPoints;       // stmopt POIN: points per half line
+    int streamCloseTest;       // stmmod CLOS: 1 closed lines are detected
+    int streamCloseMinPoints;  // stmopt CLOS: points before the closing test
+    int streamArrows;          // stmmod ARRO: 1 arrows along the lines
+    int streamArrowCode;       // stmopt ARRO: arrow code of line arrows
+    int streamTubeSegments;    // stmopt STRE: candidate seeds around 3D line points
+    double streamStep;         // stmval STEP: step as a fraction of the X range
+    double streamSeparation;   // stmval DIST: line distance as a fraction of the X range
+    double streamTestFactor;   // stmval TEST: stop distance as a fraction of the line distance
+    double streamCloseFactor;  // stmval CLOS: closing distance as a fraction of the X range
+    double streamArrowSpacing; // stmval ARRO: arrow spacing as a fraction of the X axis
+    int licHits;               // stmopt HITS: values after which a cell is no seed
+    int licKernelLength;       // stmopt LICL: points on each side of the window centre
+    int licMaxReuse;           // stmopt LICM: points of each half line that get a value
+    int licFast;               // licmod FAST: 1 traced lines serve the cells along them
+    int licScale;              // licmod SCAL: 1 results weighted by vector length
+    double licStreamLength;    // stmval LICS: tracer step in grid cells
 
     SeedGrid *seedGrid;
 };
 
 void release_contour_records(GlobalRecord *ctx);
+
+// The contour block's plot defaults (resall) and its part of reset.
+void fill_contour_plot_defaults(const GlobalRecord *ctx, ContourFields &out);
+void reset_contour_group(GlobalRecord *ctx, ResetGroup group);
 
 } // namespace kavrix

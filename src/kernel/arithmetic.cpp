@@ -73,7 +73,10 @@ double qqang2(double radians)
     return radians;
 }
 
-int jqquni(GlobalRecord *ctx, int n) { return clamp_to_int(n / ctx->kernel.unitFactor + 0.5); }
+int jqquni(const GlobalRecord *ctx, int n)
+{
+    return clamp_to_int(n / ctx->kernel.unitFactor + 0.5);
+}
 
 int jqqyvl(GlobalRecord *ctx, int y)
 {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "kernel/platform.h"
@@ -42,7 +43,7 @@ struct KernelFields {
     char customMessage[81];  // text of message numbers above 100 (qqserr)
 
     // Page, units and coordinates
-    int screenModeKeyword;     // screen mode keyword position, 4 AUTO at first use
+    int screenModeKeyword;     // scrmod: 0 ERAS, 1 NOER, 2 REVE, 4 AUTO at first use (NORE is 0)
     double pageWidthReal;      // page width in base units of 0.1 mm
     double pageHeightReal;     // page height in base units of 0.1 mm
     char pageFormatName[5];    // page format keyword, "DA4L" at first use
@@ -53,19 +54,100 @@ struct KernelFields {
     int pageHeight;            // integer page height in plot units, set by kavini
     int pageOriginBottom;      // 1 when public plot coordinates count Y from the bottom
     int internalCoordinates;   // 1 while converted coordinates pass public routines (no Y flip)
+    int pageOrientation;       // pagmod: 0 landscape (LAND, COMI), 1 portrait rotated, 2 NONE
+    int pageScaleMode;         // sclmod: 0 DOWN, 1 FULL, 2 NONE (fitting into a screen window)
+    int plotOffsetX;           // origin shift added to all plot coordinates, plot units
+    int plotOffsetY;           // the same for Y (negated by origin when Y counts from the bottom)
+    int hwPageSet;             // 1 after hwpage
+    int hwPageWidth;           // hardware page width in base units
+    int hwPageHeight;          // hardware page height in base units
+    int hwOriginSet;           // 1 after hworig
+    int hwOriginX;             // hardware origin, base units
+    int hwOriginY;             // hardware origin, base units
+    int defaultAxisLength[2];  // X and Y axis length of a plot, 2/3 of the page, plot units
+    int defaultAxisPosition[2]; // lower-left corner of the default axis system, plot units
+    int pageCount;             // page number of multi-page output, 1 at kavini
+
+    // Clipping
+    int clipXmin;     // clipping rectangle in plot units, both corners inside
+    int clipYmin;     // upper edge (Y grows downwards)
+    int clipXmax;     // right edge, pageWidth by default
+    int clipYmax;     // lower edge, pageHeight by default
+    int clipBorder;   // what the rectangle is: 0 the page, 1 a clpwin window, 2 the axis system
+    int clipMode;     // clpmod: 0 AUTO, 1 NONE, 2 CIRC, 3 RECT (used when axis clipping starts)
+    int circleClipOn; // 1 while points are clipped against a circle instead of the rectangle
+    int savedClipWindow[4]; // clipping rectangle kept while clipping is switched to the axes
 
     // Lines
-    int deviceLineWidth; // line width on the device in device units, 1 at first use
+    int deviceLineWidth;      // Windows metafile pen width in device units, 1 at first use
+    int lineWidth;            // line width in plot units 1..32000; -n: width n drawn by the device
+    int lineCap;              // lncap: 0 CUT, 1 ROUN, 2 LONG (also the PostScript/PDF code)
+    int lineJoin;             // lnjoin: 0 SHAR (miter), 1 ROUN, 2 TRUN (bevel)
+    double miterLimit;        // lnmlt, >= 1.0
+    int hwLineMode;           // hwmode LINE: 1 the device draws wide lines, 0 emulated
+    int hwShadeMode;          // hwmode SHAD: 1 the device fills areas, 0 emulated
+    double vectorStrokeWidth; // current stroke width of SVG and IPE output, device units
+    int lineColours[10];      // linclr: colour values cycled along patterned lines
+    int lineColourCount;      // entries of lineColours in use, 0 = no cycling
+    int lineCycle[30];        // lincyc: line styles 0..7 of the curve attribute cycle
+    int areaOutline;          // noarln: 1 filled areas and figures are outlined, 0 not
+
+    // Colour and shading settings
+    double shadeDensityFactor; // shdfac: factor of the hatch line distance, > 0
+    int patternCycle[30];      // patcyc: shading pattern codes of the curve attribute cycle
+    int smoothShading;         // shdmod SURF: 0 FLAT, 1 SMOO
+    int shadeContourMethod;    // shdmod CONT: 0 CELL, 1 POLY
+    int colourPointMode;       // shdmod CURV: 0 RECT, 1 SYMB, 2 PIXE
+    int curveTubeMode;         // shdmod CURV: 0 2D, 1 3D
+    int shadeCellMode;         // shdmod CELL: 0 BOTH, 1 UPPE, 2 LOWE, 3 NONE
+    int contourColourMode;     // shdmod COLO: 0 LOWE, 1 MIDD, 2 UPPE
+    int cullMode;              // shdmod CULL: 0 OFF, 1 ON, 2 FRON
+    int symbol3dMode;          // shdmod SYMB: 0 2D, 1 3D
+    int zScaleColoring;        // shdmod ZSCA: 0 ON, 1 OFF
 
     // Output options
     int pdfMode;           // bit 0 compress PDF streams, bit 1 keep the PDF in memory
     int hpglMode;          // hpgmod PLOT: 0 STAN, 1 ARIS
+    int bufferMode;        // bufmod SEND: 1 endgrf sends buffered screen output, 0 not
     int kavenvSet;         // 1 when kavenv gave a library directory
     char kavenvPath[257];  // that directory
 };
 
 // First-use defaults of the kernel's block, set when a thread's record is made.
 void set_kernel_first_use_defaults(GlobalRecord *ctx);
+
+// ---- Plot defaults and reset -----------------------------------------------------------
+
+// The parameter groups of reset, one per keyword (keywords with two names
+// share a group). Every block restores its own fields of a group in its
+// reset_<sub>_group routine.
+enum class ResetGroup : int {
+    All, Angl, Autr, Ax3l, Axcl, Axen, Axis, Axsl, Axsp, Bard, Barg, Barp, Bart, Barw, Basa,
+    Cent, Chaa, Chas, Chaw, Chnc, Chnp, Circ, Clpb, Clpm, Clrc, Colm, Colo, Colr, Conc, Cong,
+    Conm, Digi, Eush, Expz, Filb, Filc, Fixs, Flab, Fram, Frme, Gapc, Grac, Heig, Hnam, Htit,
+    Iang, Imgc, Inta, Labc, Labd, Labe, Labj, Labp, Labt, Legc, Lege, Lftt, Linc, Lins, Logt,
+    Mapd, Mapm, Mapp, Mapr, Maps, Mdfm, Mixa, Mixl, Myla, Namd, Name, Negl, Newm, Noar, Noba,
+    Nobg, Noch, Nofi, Nogr, Nohi, Noli, Numf, Numo, Orig, Patc, Piec, Piee, Piel, Piev, Polc,
+    Proj, Psme, Rgtl, Rvyn, Scal, Setb, Sete, Setg, Setr, Sets, Shdc, Shdp, Shie, Shls, Smxa,
+    Splm, Surc, Surs, Surv, Symr, Thkc, Tick, Ticl, Ticp, Timo, Titl, Unit, View, Vkxb, Vkyb,
+    Vkyt, Widb, Wind, Winm, Zlga, Zlgc, Zlgs, Zsca,
+};
+
+// The page-dependent values of a plot: integer page size, default axis
+// length and position, page count. kavini calls it before resall.
+void defvar(GlobalRecord *ctx);
+
+// Puts every drawing parameter back to its plot default; kavini calls it
+// after opening the device, reset with ALL at any level.
+void resall(GlobalRecord *ctx);
+
+// Switches clipping to the area of the open axis system (mode 0) or back
+// to the rectangle kept before (mode 1).
+void sclpax(GlobalRecord *ctx, int mode);
+
+// The kernel's plot defaults and its part of reset.
+void fill_kernel_plot_defaults(const GlobalRecord *ctx, KernelFields &out);
+void reset_kernel_group(GlobalRecord *ctx, ResetGroup group);
 
 // ---- Record store and level checks -----------------------------------------------------
 
@@ -131,6 +213,13 @@ void qqfcat(char *dst, double x, int ndec, int n);
 int qqgint(const char *s, int k);               // k-th integer of a blank-separated list
 int jindex(const char *s, const char *pattern); // 1-based position, 0 when absent
 
+// Puts one field of a block (a scalar or a whole array) back to the value it
+// has in a block of defaults; used by the reset routines.
+template <class T> void restore_field(T &field, const T &value)
+{
+    std::memcpy(&field, &value, sizeof(T));
+}
+
 // Copies text into a fixed character field of a record, cut to fit.
 template <std::size_t N> void copy_field(char (&field)[N], const char *text)
 {
@@ -147,7 +236,7 @@ double amin1(double a, double b);
 int nintqq(double x);                     // nearest integer, halves away from zero
 double qqang1(double degrees);            // degrees to radians
 double qqang2(double radians);            // into -1e-5 .. 2 pi + 1e-5
-int jqquni(GlobalRecord *ctx, int n);     // base units to plot units
+int jqquni(const GlobalRecord *ctx, int n); // base units to plot units
 int jqqyvl(GlobalRecord *ctx, int y);     // Y flip of a bottom page origin
 void trfro2(double *x, double *y, int n, double s, double c);
 

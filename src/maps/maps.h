@@ -8,9 +8,34 @@
 namespace kavrix {
 
 struct GlobalRecord;
+enum class ResetGroup : int;
 
 struct MapFields {
-    int projection; // map projection code of the open map axis system
+    int projection;       // map projection code: 0..9 cylindrical, 10..19 elliptical,
+                          // 20..29 conical, 30..39 azimuthal, 100 user routine
+    int mapCurvedOutline; // 1 when the outline of the open map is not rectangular
+    double mapPole[2];    // mappol: centre of azimuthal projections, longitude and latitude
+    double azimuthalRadius; // mapsph: visible angular radius of azimuthal maps, radians
+    int aziClipOff;       // 1 the visible-circle cut of azimuthal lines is off
+    int conicState;       // 0 the conical constants are computed at the next use
+    int mapConnectMode;   // mapmod: 0 STRA, 1 INTE, 2 GREA
+    int geoLabelForm;     // form of geographic labels
+    int mapBase;          // mapbas: 0 library files, 1..5 GSHHS levels and user file
+    int mapLevel;         // maplev: polygon level drawn, 4 rivers
+    int mapDirectoryOn;   // 1 map data is read from a directory of its own
+    int mapFileFormat;    // mapfil: 0 none, 1 GSHH, 2 MAPG
+    int mapXAxisMode;     // mapopt XAXI: 0 STAN, 1 AUTO
+    int mapWorldMode;     // mapopt WORL: 0 COAS, 1 BORD, 2 BOTH
+    int mapLatLabels;     // maplab: latitude labels 0 NONE, 1 LEFT, 2 RIGH, 3 BOTH
+    int logoCornerMode;   // 1 the logo sits at a page corner, 0 at a given position
+    int logoSize;         // zlgsiz: edge of the logo square, plot units
+    int logoFill;         // 1 the emblem is filled, 0 outlines only
+    double logoAngle;     // zlgang: rotation of the logo, degrees
+    int logoColoursSet;   // 1 after the logo colours were set
 };
+
+// The map block's plot defaults (resall) and its part of reset.
+void fill_maps_plot_defaults(const GlobalRecord *ctx, MapFields &out);
+void reset_maps_group(GlobalRecord *ctx, ResetGroup group);
 
 } // namespace kavrix

@@ -1,5 +1,7 @@
-// The text subsystem's block of the record: first-use defaults and the
-// release of the TrueType font.
+// The text subsystem's block of the record: first-use and plot defaults, its
+// part of reset, and the release of the TrueType font.
+
+#include <cmath>
 
 #include "kernel/global_record.h"
 
@@ -7,7 +9,186 @@ namespace kavrix {
 
 struct TrueTypeFont {};
 
+namespace {
+
+// Sizes of the six alphabets of the default font as they are registered:
+// coordinate words, index words and characters. 0 coordinates or index words
+// mean the alphabet uses the standard alphabet's tables (Greek shares its
+// points, italic is the standard alphabet slanted).
+struct AlphabetSize {
+    int coordinates;
+    int indexWords;
+    int characters;
+};
+constexpr AlphabetSize kDefaultFontAlphabets[6] = {
+    {458, 665, 132}, // standard, on a grid of 6 by 7 units
+    {0, 390, 95},    // Greek
+    {477, 606, 131}, // math
+    {0, 0, 102},     // italic
+    {1119, 510, 102}, // script
+    {784, 786, 95},  // Cyrillic
+};
+
+// The font state that loading the default font (type 1) leaves: the scales,
+// spacings and table offsets of its six alphabets. The glyph tables
+// themselves belong to the character output.
+void load_default_font_state(TextFields &t)
+{
+    t.fontMode = 0;
+    t.activeAlphabet = 0;
+    t.fontType = 1;
+    for (int i = 0; i < 6; ++i) {
+        const int alphabet = i + 1;
+        const bool grid = alphabet == 1 || alphabet == 2 || alphabet == 4;
+        t.alphabetXDivisor[i] = grid ? 6 : 20;
+        t.alphabetYDivisor[i] = grid ? 7 : 21;
+        t.alphabetSpacing[i] = grid ? 0.0 : 0.25;
+        t.alphabetSelfContained[i] = alphabet == 1 ? 1 : 0;
+    }
+    t.alphabetSpacing[4] = 0.0; // the script alphabet joins its letters
+    t.fontCellFactor = 1.399999976158142;
+    t.blankWidth = 6;
+
+    int coordinates = 0, alphabets = 0, indexWords = 0;
+    for (int i = 0; i < 6; ++i) {
+        const AlphabetSize &a = kDefaultFontAlphabets[i];
+        t.alphabetPacked[i] = a.coordinates != 0 ? (a.coordinates > 0 ? 1 : 0)
+                                                 : t.alphabetPacked[0];
+        t.alphabetIndexOffset[i] = a.indexWords != 0 ? indexWords : 0;
+        t.alphabetCoordOffset[i] = a.coordinates != 0 ? coordinates : 0;
+        t.alphabetCharCount[i] = a.characters;
+        ++alphabets;
+        coordinates += std::abs(a.coordinates);
+        indexWords += a.indexWords;
+    }
+    t.fontLoadCounts[0] = coordinates;
+    t.fontLoadCounts[1] = alphabets;
+    t.fontLoadCounts[2] = indexWords;
+}
+
+void set_text_angle(TextFields &t, int degrees)
+{
+    t.textAngle = degrees;
+    t.textSin = std::sin(degrees * kDegToRad);
+    t.textCos = std::cos(degrees * kDegToRad);
+}
+
+void set_default_control_characters(TextFields &t)
+{
+    t.controlChars[0] = '[';  // exponent
+    t.controlChars[1] = ']';  // index
+    t.controlChars[2] = '$';  // back to the base line
+    t.controlChars[3] = '/';  // line break of legend lines
+    t.controlChars[4] = '\\'; // TeX escape
+}
+
+} // namespace
+
 void set_text_first_use_defaults(GlobalRecord *) {}
+
+// Single-precision constants are kept as the doubles they widen to.
+void fill_text_plot_defaults(const GlobalRecord *ctx, TextFields &out)
+{
+    out.lineSpacing = 1.5;
+    out.exponentShift = 0.6000000238418579;
+    out.exponentHeight = 0.800000011920929;
+    out.charSlant = 0.0;
+    out.charSpacing = 0.0;
+    out.charWidthFactor = 1.0;
+    out.fixedSpacing = 0;
+    out.italicSlant = 3.7320001125335693;
+    out.charItalic = 0;
+    out.charAlphabet = 1;
+    out.baseAlphabet = 1;
+    out.mixedAlphabetsOn = 0;
+    for (int &a : out.mixAlphabet) a = 0;
+    set_default_control_characters(out);
+    out.controlCharsOn = 0;
+    out.specialCharShift = 0;
+    out.textJustifyH = 0;
+    out.textJustifyV = 0;
+    out.textBackground = -1;
+    out.charCodeSet = 0;
+    out.numberFormat = 0;
+    out.numDecimalChar = '.';
+    out.numGroupChar = '0';
+    out.numSignChar = '0';
+    out.numEqualDigits = '0';
+    out.texMode = 0;
+    out.texLimits = 1;
+    out.texItalic = 1;
+    out.texBaseline = 0.0;
+    out.texRootIndex = 0;
+    out.texSizeLevel = 0;
+    out.texCramped = 0;
+    out.texExponentFactor = 1.0;
+    out.texBracketStyle = 0;
+    out.texVBracket = 1.0;
+    out.texH1Bracket = 0.0;
+    out.texH2Bracket = 0.0;
+    out.texOperatorFactor = 1.0;
+    out.texWBracket = 1.0;
+    out.psFontSwitched = 0;
+    out.barDigits = 1;
+    out.pieDigitsPercent = 1;
+    out.pieDigitsData = 1;
+    out.contourLabelDigits = 1;
+
+    // The default height (3.6 mm) and angle, then the default font.
+    out.charHeight = jqquni(ctx, 36);
+    out.activeAlphabet = 0;
+    set_text_angle(out, 0);
+    load_default_font_state(out);
+}
+
+void reset_text_group(GlobalRecord *ctx, ResetGroup group)
+{
+    TextFields defaults{};
+    fill_text_plot_defaults(ctx, defaults);
+    TextFields &t = ctx->text;
+    switch (group) {
+    case ResetGroup::Angl: set_text_angle(t, 0); break;
+    case ResetGroup::Basa:
+        t.charAlphabet = defaults.charAlphabet;
+        t.charItalic = defaults.charItalic;
+        t.baseAlphabet = defaults.baseAlphabet;
+        break;
+    case ResetGroup::Chaa: t.charSlant = defaults.charSlant; break;
+    case ResetGroup::Chas: t.charSpacing = defaults.charSpacing; break;
+    case ResetGroup::Chaw: t.charWidthFactor = defaults.charWidthFactor; break;
+    case ResetGroup::Digi:
+        t.barDigits = defaults.barDigits;
+        t.contourLabelDigits = defaults.contourLabelDigits;
+        t.pieDigitsPercent = defaults.pieDigitsPercent;
+        t.pieDigitsData = defaults.pieDigitsData;
+        break;
+    case ResetGroup::Eush: t.specialCharShift = defaults.specialCharShift; break;
+    case ResetGroup::Fixs: t.fixedSpacing = defaults.fixedSpacing; break;
+    case ResetGroup::Heig:
+        t.charHeight = defaults.charHeight;
+        t.activeAlphabet = 0;
+        break;
+    case ResetGroup::Iang: t.italicSlant = defaults.italicSlant; break;
+    case ResetGroup::Lins: t.lineSpacing = defaults.lineSpacing; break;
+    case ResetGroup::Mixa: t.controlCharsOn = defaults.controlCharsOn; break;
+    case ResetGroup::Newm: set_default_control_characters(t); break;
+    case ResetGroup::Numf: t.numberFormat = defaults.numberFormat; break;
+    case ResetGroup::Numo:
+        t.numDecimalChar = defaults.numDecimalChar;
+        t.numGroupChar = defaults.numGroupChar;
+        t.numSignChar = defaults.numSignChar;
+        t.numEqualDigits = defaults.numEqualDigits;
+        break;
+    // SETB and SETE have values of their own, not the plot defaults.
+    case ResetGroup::Setb: t.exponentShift = 0.800000011920929; break;
+    case ResetGroup::Sete: t.exponentHeight = 1.0; break;
+    case ResetGroup::Smxa:
+        t.mixedAlphabetsOn = defaults.mixedAlphabetsOn;
+        for (int i = 0; i < 6; ++i) t.mixAlphabet[i] = defaults.mixAlphabet[i];
+        break;
+    default: break;
+    }
+}
 
 void release_text_records(GlobalRecord *ctx)
 {

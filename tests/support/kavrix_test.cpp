@@ -23,6 +23,14 @@ void reset_record()
     }
 }
 
+void start_plot(GlobalRecord *ctx, int device)
+{
+    ctx->device.deviceCode = device;
+    ctx->kernel.level = 1;
+    defvar(ctx);
+    resall(ctx);
+}
+
 MessageCapture::MessageCapture()
 {
     stream_ = open_memstream(&buffer_, &size_);

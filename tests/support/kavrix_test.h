@@ -20,6 +20,11 @@ GlobalRecord *record();
 // starts from first-use defaults.
 void reset_record();
 
+// Puts the thread's record into the state of a plot just opened on a device
+// (level 1, the page values of defvar and the plot defaults of resall),
+// without opening any output.
+void start_plot(GlobalRecord *ctx, int device);
+
 // Collects what the library writes as messages (warnings, protocol) while it
 // lives, by making a memory stream the record's message file.
 class MessageCapture {

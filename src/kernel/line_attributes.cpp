@@ -1,0 +1,229 @@
+// Line attributes: width, cap, join and miter limit of lines, screen line
+// smoothing, device against emulated wide lines, and the line style and
+// colour cycles of curves.
+//
+// A negative lineWidth -n records that the device draws the width n itself,
+// so the pen pipeline strokes single lines. Widths in device units are
+// truncated toward zero; where 0.5 is added first they are rounded.
+
+#include <cmath>
+#include <cstdlib>
+
+#include "kavrix.h"
+#include "kernel/global_record.h"
+#include "kernel/parameters.h"
+
+namespace kavrix {
+
+namespace {
+
+enum class DeviceGroup { Screen, Raster, PostScript, Pdf, Wmf, Emf, Svg, Ipe, Other };
+
+DeviceGroup device_group(int device)
+{
+    if (device <= 100) return DeviceGroup::Screen;
+    if (device >= 601 && device <= 700) return DeviceGroup::Raster;
+    if (device == 511) return DeviceGroup::Pdf;
+    if (device >= 501 && device <= 600) return DeviceGroup::PostScript;
+    if (device == 221) return DeviceGroup::Wmf;
+    if (device == 231) return DeviceGroup::Emf;
+    if (device == 801) return DeviceGroup::Svg;
+    if (device == 802) return DeviceGroup::Ipe;
+    return DeviceGroup::Other;
+}
+
+// Truncation toward zero, limited to the int range.
+int truncate_width(double v)
+{
+    if (!(v < 2147483647.0)) return v > 0 ? 2147483647 : 0;
+    if (!(v > -2147483648.0)) return -2147483647 - 1;
+    return static_cast<int>(v);
+}
+
+// The width of IPE strokes for one plot unit: 0.25 mm.
+double ipe_unit_width(const GlobalRecord *ctx)
+{
+    return 2.5 * ctx->device.deviceScale / ctx->kernel.unitFactor;
+}
+
+// The record side of a real width x, with nominal the stored width (n for
+// linwid, the rounded x for penwid) and real true for penwid.
+void apply_line_width(GlobalRecord *ctx, double x, int nominal, bool real)
+{
+    KernelFields &k = ctx->kernel;
+    const DeviceFields &d = ctx->device;
+    const double ds = d.deviceScale;
+    const bool device_widths = k.hwLineMode == 1;
+    k.lineWidth = nominal;
+    switch (device_group(d.deviceCode)) {
+    case DeviceGroup::Screen:
+    case DeviceGroup::Raster:
+        if (device_widths && d.windowSystem != 0) k.lineWidth = -nominal;
+        break;
+    case DeviceGroup::PostScript:
+    case DeviceGroup::Pdf:
+    case DeviceGroup::Svg:
+        if (device_widths) k.lineWidth = -nominal;
+        break;
+    case DeviceGroup::Wmf:
+        if (real) {
+            if (x < 0.99 && device_widths) k.deviceLineWidth = truncate_width(2.5 * x * ds);
+            else if (!device_widths || x < 3) k.deviceLineWidth = truncate_width(2.5 * ds);
+            else k.deviceLineWidth = truncate_width(x * ds);
+        } else {
+            k.deviceLineWidth = (nominal > 2 && device_widths) ? truncate_width(nominal * ds)
+                                                               : truncate_width(2.5 * ds);
+        }
+        if (device_widths) k.lineWidth = -nominal;
+        break;
+    case DeviceGroup::Emf:
+        if (!device_widths || d.windowSystem == 0) {
+            k.deviceLineWidth = 1;
+            break;
+        }
+        k.deviceLineWidth = real ? trunc_to_int(nominal * ds) : truncate_width(nominal * ds);
+        if (k.deviceLineWidth < 1) k.deviceLineWidth = 1;
+        k.lineWidth = -nominal;
+        break;
+    case DeviceGroup::Ipe: {
+        const double unit = ipe_unit_width(ctx);
+        if (real && std::fabs(x - 1) < 0.001) {
+            k.vectorStrokeWidth = unit;
+            k.lineWidth = 1;
+            break;
+        }
+        if (!device_widths || (!real && nominal == 1)) k.vectorStrokeWidth = unit;
+        else if (real && x < 0.99) k.vectorStrokeWidth = unit * x;
+        else k.vectorStrokeWidth = std::fmax(unit, x * ds);
+        k.lineWidth = -nominal;
+        break;
+    }
+    case DeviceGroup::Other: break;
+    }
+}
+
+// After a change of mode or cap, a width drawn by the device is set again.
+void renew_device_line_width(GlobalRecord *ctx)
+{
+    if (ctx->kernel.lineWidth < 0) set_line_width(ctx, -ctx->kernel.lineWidth);
+}
+
+bool changes_native_pen(const GlobalRecord *ctx)
+{
+    const DeviceGroup g = device_group(ctx->device.deviceCode);
+    const bool native = g == DeviceGroup::Screen || g == DeviceGroup::Raster ||
+                        g == DeviceGroup::Wmf || g == DeviceGroup::Emf;
+    return native && ctx->device.windowSystem != 0;
+}
+
+} // namespace
+
+void set_line_width(GlobalRecord *ctx, int n) { apply_line_width(ctx, n, n, false); }
+
+} // namespace kavrix
+
+using namespace kavrix;
+
+extern "C" {
+
+KAVRIX_API void linwid(int n)
+{
+    GlobalRecord *ctx = jqqlev(1, 3, "linwid");
+    if (ctx == nullptr) return;
+    if (n < 1 || n > 32000) {
+        warnin(ctx, 2);
+        return;
+    }
+    set_line_width(ctx, n);
+}
+
+KAVRIX_API void penwid(double x)
+{
+    GlobalRecord *ctx = jqqlev(1, 3, "penwid");
+    if (ctx == nullptr || check_finite(ctx, x) != 0) return;
+    if (!(x > 0 && x <= 32000)) {
+        warnin(ctx, 2);
+        return;
+    }
+    const int rounded = nintqq(x);
+    apply_line_width(ctx, x, rounded < 1 ? 1 : rounded, true);
+}
+
+KAVRIX_API void lncap(const char *name)
+{
+    GlobalRecord *ctx = jqqlev(1, 3, "lncap");
+    if (ctx == nullptr) return;
+    const int k = jqqind(ctx, "CUT +ROUN+LONG", 3, name);
+    if (k != 0) ctx->kernel.lineCap = k - 1;
+    if (changes_native_pen(ctx)) renew_device_line_width(ctx);
+}
+
+KAVRIX_API void lnjoin(const char *name)
+{
+    GlobalRecord *ctx = jqqlev(1, 3, "lnjoin");
+    if (ctx == nullptr) return;
+    const int k = jqqind(ctx, "SHAR+ROUN+TRUN", 3, name);
+    if (k != 0) ctx->kernel.lineJoin = k - 1;
+    if (changes_native_pen(ctx)) renew_device_line_width(ctx);
+}
+
+KAVRIX_API void lnmlt(double x)
+{
+    GlobalRecord *ctx = jqqlev(1, 3, "lnmlt");
+    if (ctx == nullptr || check_finite(ctx, x) != 0) return;
+    if (x < 1.0) {
+        warnin(ctx, 2);
+        return;
+    }
+    ctx->kernel.miterLimit = x;
+}
+
+KAVRIX_API void linmod(const char *mode, const char *item)
+{
+    GlobalRecord *ctx = jqqlev(1, 3, "linmod");
+    if (ctx == nullptr) return;
+    if (jqqind(ctx, "SMOO", 1, item) == 0) return;
+    jqqind(ctx, "OFF +ON  ", 2, mode);
+}
+
+KAVRIX_API void hwmode(const char *mode, const char *item)
+{
+    GlobalRecord *ctx = chkini("hwmode");
+    const int k = jqqind(ctx, "LINE+SHAD", 2, item);
+    if (k == 0) return;
+    const int on = jqqind(ctx, "OFF +ON  ", 2, mode);
+    if (on == 0) return;
+    if (k == 1) {
+        ctx->kernel.hwLineMode = on - 1;
+        renew_device_line_width(ctx);
+    } else {
+        ctx->kernel.hwShadeMode = on - 1;
+    }
+}
+
+KAVRIX_API void lincyc(int index, int style)
+{
+    GlobalRecord *ctx = chkini("lincyc");
+    if (jqqval(ctx, index, 1, 30) != 0 || jqqval(ctx, style, 0, 7) != 0) return;
+    ctx->kernel.lineCycle[index - 1] = style;
+}
+
+KAVRIX_API void linclr(const int *colours, int n)
+{
+    GlobalRecord *ctx = chkini("linclr");
+    if (jqqval(ctx, n, 0, 10) != 0) return;
+    if (n > 0 && colours == nullptr) {
+        warnin(ctx, 2);
+        return;
+    }
+    for (int i = 0; i < n; ++i) {
+        if (colours[i] < 0) {
+            warni1(ctx, 2, colours[i]);
+            return;
+        }
+    }
+    for (int i = 0; i < n; ++i) ctx->kernel.lineColours[i] = colours[i];
+    ctx->kernel.lineColourCount = n;
+}
+
+} // extern "C"
