@@ -1,0 +1,90 @@
+// The binding's process-wide state: callback method names, the widget callback
+// table, the legend buffer, the spline count and the pixel format of image reads.
+
+#include "ruby/binding.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace kavrix::ruby {
+
+namespace {
+
+// The largest number of points the spline routine is allowed to deliver (splmod
+// refuses more); its output buffers are never smaller.
+constexpr Count kLargestSplineCount = 30000;
+
+} // namespace
+
+BindingState &binding_state()
+{
+    static BindingState state;
+    return state;
+}
+
+Count spline_buffer_points()
+{
+    return std::max<Count>(binding_state().spline_points(), kLargestSplineCount);
+}
+
+bool BindingState::grow_legend_buffer(Count n)
+{
+    if (n < 0 || n > kBufferLimit) {
+        warn(kNoMemory);
+        return false;
+    }
+    // The legend routines keep the dimensions of the last legini that they accepted.
+    // When they refuse new ones the old text must still fit, so the buffer only grows,
+    // and its text is carried over.
+    const std::size_t size = std::max(static_cast<std::size_t>(n), legend_.size());
+    try {
+        std::vector<char> bigger(std::max<std::size_t>(size, 1), '\0');
+        std::copy(legend_.begin(), legend_.end(), bigger.begin());
+        legend_.swap(bigger);
+    } catch (const std::bad_alloc &) {
+        warn(kNoMemory);
+        return false;
+    }
+    return true;
+}
+
+bool BindingState::set_callback(CallbackSlot slot, const char *name)
+{
+    const auto i = static_cast<std::size_t>(slot);
+    named_[i] = false;
+    try {
+        names_[i].assign(name);
+    } catch (const std::bad_alloc &) {
+        names_[i].clear();
+        warn(kNoMemory);
+        return false;
+    }
+    named_[i] = true;
+    return true;
+}
+
+const char *BindingState::callback(CallbackSlot slot) const
+{
+    const auto i = static_cast<std::size_t>(slot);
+    return named_[i] ? names_[i].c_str() : nullptr;
+}
+
+bool BindingState::add_widget_callback(int id, const char *name)
+{
+    if (widget_count_ >= kWidgetCallbackLimit) {
+        warn(kTooManyCallbacks);
+        return false;
+    }
+    widget_ids_[widget_count_] = id;
+    try {
+        widget_methods_[widget_count_].assign(name);
+    } catch (const std::bad_alloc &) {
+        warn(kNoMemory);
+        return false;
+    }
+    ++widget_count_;
+    return true;
+}
+
+} // namespace kavrix::ruby
