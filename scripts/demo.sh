@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds Kavrix and runs the demo, which writes its plots into a folder.
+# Builds Kavrix and runs the demo: the C demo program and every Ruby script in
+# examples/, which write their plots into a folder.
 #   scripts/demo.sh [output-folder]     (default: ./kavrix-demo)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -7,5 +8,9 @@ out=$(realpath -m "${1:-$root/kavrix-demo}")
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DKAVRIX_TESTS=OFF \
       -DKAVRIX_BENCH=OFF > /dev/null
-cmake --build "$root/build/release" --target demo -j "$(nproc)"
+cmake --build "$root/build/release" --target demo kavrix_ruby -j "$(nproc)"
 KAVRIX="$root/data" "$root/build/release/examples/demo" "$out"
+for script in "$root"/examples/*.rb; do
+    echo "Running examples/$(basename "$script")"
+    (cd "$out" && KAVRIX="$root/data" RUBYLIB="$root/build/release/ruby" ruby "$script")
+done

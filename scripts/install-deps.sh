@@ -8,6 +8,7 @@ packages=(
     zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     python3
+    ruby ruby-dev ruby-minitest
 )
 
 missing=()

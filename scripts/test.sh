@@ -11,8 +11,10 @@ run_suite() {
     local name=$1 sanitize=$2 label=${3:-}
     local dir="$root/build/test-$name"
     echo "==== $name build"
+    # The thread tests do not load the Ruby extension, so the TSan build leaves it out.
     cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVRIX_SANITIZE="$sanitize" \
-          -DKAVRIX_BENCH=$([ "$name" = plain ] && echo ON || echo OFF) > /dev/null
+          -DKAVRIX_BENCH=$([ "$name" = plain ] && echo ON || echo OFF) \
+          -DKAVRIX_RUBY=$([ "$name" = tsan ] && echo OFF || echo ON) > /dev/null
     cmake --build "$dir" -j "$jobs"
     echo "==== $name tests"
     if [ -n "$label" ]; then

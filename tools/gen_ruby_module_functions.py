@@ -2,6 +2,8 @@
 """Generates the wrappers of the Ruby module functions from src/ruby/module_functions.tbl.
 
     gen_ruby_module_functions.py TABLE HEADER OUTDIR PARTS
+    gen_ruby_module_functions.py --mock-header TABLE OUT
+
 
 A row becomes a module function when HEADER (include/kavrix.h) declares its routine
 with the C parameter types that the row implies; other rows are left out and listed,
@@ -14,6 +16,10 @@ with the reason, in OUTDIR/module_functions.report. Writes:
 
 Only the files whose contents change are rewritten, so a header edit that does not
 change the binding recompiles nothing.
+
+With --mock-header it writes a header that declares every routine of the table as its
+row needs it, so that the wrappers of all rows can be compiled before the routines
+exist (tests/ruby/check_all_rows_compile.sh).
 """
 
 import os
@@ -132,6 +138,7 @@ class Returns:
         self.source = None
         if text in ("nil", "I", "I16", "F", "S", "S!", "out", "@I", "B", "[I*result]"):
             self.kind = text
+            self.element = "I"
             return
         m = re.fullmatch(r"\[([IF])\*([^\]]+)\](=\$(\d+))?", text)
         if m:
@@ -176,6 +183,8 @@ class Returns:
             return self.elements
         if self.kind in ("array", "text_buffer", "bytes", "bytes_result"):
             return [self.kind]
+        if self.kind == "[I*result]":
+            return ["array"]
         if self.kind == "@I":
             return ["I"]
         return []
@@ -726,7 +735,38 @@ def emit(rows, routines, unbound, outdir, parts):
             print(f"kavrix ruby binding: {line}", file=sys.stderr)
 
 
+PREFERRED = ["int", "short", "double", "unsigned char*", "char*", "int*", "double*", "FILE*"]
+
+
+def mock_header(rows, path):
+    """Declarations of every routine as the table needs it."""
+    lines = ["/* Every routine of the Ruby module functions table, declared as its row needs it. */",
+             "#include <stdio.h>", "#define KAVRIX_API", '#ifdef __cplusplus', 'extern "C" {',
+             "#endif"]
+    declared = set()
+    for row in rows:
+        if row.routine in declared:
+            continue
+        declared.add(row.routine)
+        params = []
+        for i, accepted in enumerate(expected_params(row), 1):
+            ctype = next((p for p in PREFERRED if p in accepted), sorted(accepted)[0])
+            params.append(ctype.replace("(*)", f"(*p{i})") if "(*)" in ctype else f"{ctype} p{i}")
+        result = row.result_override or ("int" if row.count else None)
+        if result is None:
+            accepted = row.returns.result_type()
+            result = next((p for p in PREFERRED if p in accepted), "void") if accepted else "void"
+        lines.append(f"KAVRIX_API {result} {row.routine}({', '.join(params) or 'void'});")
+    lines += ["#ifdef __cplusplus", "}", "#endif"]
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n")
+
+
 def main():
+    if len(sys.argv) == 4 and sys.argv[1] == "--mock-header":
+        rows, _ = read_table(sys.argv[2])
+        mock_header(rows, sys.argv[3])
+        return
     if len(sys.argv) != 5:
         sys.exit(__doc__)
     table, header, outdir, parts = sys.argv[1:]

@@ -36,7 +36,7 @@ bool defined_at_top_level(ID id)
 VALUE call_method(const char *name, int argc, const VALUE *argv)
 {
     const ID id = rb_intern(name);
-    if (!rb_obj_respond_to(Qnil, id, 0) && !defined_at_top_level(id)) {
+    if (!rb_respond_to(Qnil, id) && !defined_at_top_level(id)) {
         rb_raise(rb_eNoMethodError,
                  "undefined method `%s' for a callback (a callback must be a public method "
                  "or a method defined at the top level of the program)",

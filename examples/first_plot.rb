@@ -1,0 +1,27 @@
+# A first plot from Ruby: a frame of lines around the page and, once the axis
+# routines are built, a sine curve in an axis system. Writes kavrix.png.
+require "kavrix"
+include Kavrix
+
+needed = %i[metafl kavini line kavfin]
+missing = needed.reject { |name| Kavrix.respond_to?(name) }
+unless missing.empty?
+  puts "Kavrix #{getver}: no plot yet, not built: #{missing.join(', ')}"
+  exit
+end
+
+metafl("png")
+kavini
+# The default page is 2969 by 2099 plot units (0.1 mm), origin at the top left.
+line(100, 100, 2869, 100)
+line(2869, 100, 2869, 1999)
+line(2869, 1999, 100, 1999)
+line(100, 1999, 100, 100)
+if %i[graf curve endgrf].all? { |name| Kavrix.respond_to?(name) }
+  x = (0..100).map { |i| i * 0.0628318 }
+  y = x.map { |v| Math.sin(v) }
+  graf(0.0, 6.3, 0.0, 1.0, -1.0, 1.0, -1.0, 0.5)
+  curve(x, y, x.size)
+  endgrf
+end
+kavfin

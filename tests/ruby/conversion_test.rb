@@ -1,0 +1,94 @@
+# Argument and result conversion as Ruby programs meet it: numbers, Strings, Arrays
+# sized by a count argument and written back in place, and the binding's warnings.
+require_relative "test_helper"
+
+class ConversionTest < KavrixTest
+  def test_arrays_are_written_back_in_place_up_to_the_count
+    x = (1..20).map { |i| 21.0 - i }
+    y = (1..20).to_a
+    same_x = x
+    warnings, output = messages { Kavrix.sortr2(x, y, 5, "A") }
+    assert_empty warnings
+    assert_empty output
+    assert_same same_x, x
+    assert_equal [16.0, 17.0, 18.0, 19.0, 20.0] + (6..20).map { |i| 21.0 - i }, x
+    assert_equal [5.0, 4.0, 3.0, 2.0, 1.0] + (6..20).to_a, y, "converted as Floats, rest untouched"
+  end
+
+  def test_short_arrays_warn_once_each_and_skip_the_routine
+    x = [3.0, 1.0]
+    y = [1.0]
+    warnings, output = messages { assert_nil Kavrix.sortr2(x, y, 3, "X") }
+    assert_equal ["not enough elements in array!"] * 2, warnings
+    assert_empty output, "the routine must not run (it would warn about the option)"
+    assert_equal [3.0, 1.0], x
+  end
+
+  def test_negative_count_is_a_failed_allocation
+    warnings, output = messages { Kavrix.sortr2([1.0], [1.0], -1, "X") }
+    assert_equal ["not enough memory!"] * 2, warnings
+    assert_empty output
+  end
+
+  def test_count_of_zero_calls_the_routine_with_empty_arrays
+    warnings, output = messages { Kavrix.sortr2([], [], 0, "X") }
+    assert_empty warnings
+    assert_match(/Warning 2: .* in sortr2!/, output)
+  end
+
+  def test_scalar_conversions_follow_ruby
+    x = [3.0, 2.0, 1.0]
+    Kavrix.sortr2(x, [0, 0, 0], 2.9, "A")
+    assert_equal [2.0, 3.0, 1.0], x, "2.9 reaches the routine as 2"
+    assert_equal(-1, Kavrix.bitsi2(16, 65535, 0, 0, 0), "only the low 16 bits, signed")
+    assert_equal(-32768, Kavrix.bitsi2(16, 0x18000, 0, 0, 0))
+    assert_equal 0x12345678, Kavrix.bitsi4(32, 0x12345678, 0, 0, 0)
+    [
+      [TypeError, -> { Kavrix.bitsi4(nil, 1, 0, 0, 0) }],
+      [TypeError, -> { Kavrix.bitsi4("32", 1, 0, 0, 0) }],
+      [RangeError, -> { Kavrix.bitsi4(2**31, 1, 0, 0, 0) }],
+      [RangeError, -> { Kavrix.bitsi4(Float::NAN, 1, 0, 0, 0) }],
+      [TypeError, -> { Kavrix.sortr2([nil, 1.0], [1.0, 2.0], 2, "A") }],
+      [TypeError, -> { Kavrix.sortr2("12", [1.0, 2.0], 2, "A") }],
+      [TypeError, -> { Kavrix.sortr2([[1.0], [2.0]], [1.0, 2.0], 2, "A") }],
+      [TypeError, -> { Kavrix.sortr2([1.0], [1.0], 1, :A) }],
+      [ArgumentError, -> { Kavrix.sortr2([1.0], [1.0], 1, "A\0") }],
+      [ArgumentError, -> { Kavrix.trmlen("x" * ((1 << 24) + 1)) }],
+    ].each do |error, call|
+      assert_raises(error) { call.call }
+    end
+  end
+
+  def test_an_element_beyond_the_count_is_not_looked_at
+    x = [2.0, 1.0, "tail", nil]
+    Kavrix.sortr2(x, [0, 0, :x], 2, "A")
+    assert_equal [1.0, 2.0, "tail", nil], x
+  end
+
+  def test_text_results
+    s = "abc xyz"
+    assert_equal "ABC XYZ", Kavrix.upstr(s)
+    assert_equal "abc xyz", s, "the argument keeps its value"
+    assert_equal 3, Kavrix.trmlen("abc   ")
+    assert_equal "", Kavrix.upstr("")
+  end
+
+  def test_whole_array_result_leaves_the_argument
+    a = [1]
+    assert_equal [16_777_216], Kavrix.swapi4(a, 1)
+    assert_equal [1], a
+    warnings, = messages { assert_nil Kavrix.swapi4([1], 2) }
+    assert_equal ["not enough elements in array!"], warnings
+  end
+
+  # At level 0 the library turns messages back on for its own warnings, so this
+  # looks inside a plot.
+  def test_unit_zero_switches_messages_off_and_any_other_value_on
+    requires :metafl, :kavini, :kavfin
+    library_output { Kavrix.metafl("ps"); Kavrix.kavini }
+    off = library_output { Kavrix.unit(0); Kavrix.sortr2([], [], 0, "X") }
+    assert_empty off
+    on = library_output { Kavrix.unit(7); Kavrix.sortr2([], [], 0, "X") }
+    assert_match(/Warning 2: .* in sortr2!/, on)
+  end
+end
