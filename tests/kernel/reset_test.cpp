@@ -181,24 +181,6 @@ const ResetCase kResetCases[] = {
     {"ZSCA", {N(graf3d.zScaleSet, 0)}},
 };
 
-// Names the first block in which two records differ.
-std::string first_difference(const GlobalRecord &a, const GlobalRecord &b)
-{
-#define KAVRIX_BLOCK(block)                                                                        \
-    if (std::memcmp(&a.block, &b.block, sizeof a.block) != 0) return #block;
-    KAVRIX_BLOCK(kernel)
-    KAVRIX_BLOCK(device)
-    KAVRIX_BLOCK(text)
-    KAVRIX_BLOCK(axes)
-    KAVRIX_BLOCK(raster)
-    KAVRIX_BLOCK(contour)
-    KAVRIX_BLOCK(graf3d)
-    KAVRIX_BLOCK(maps)
-    KAVRIX_BLOCK(screen)
-#undef KAVRIX_BLOCK
-    return "";
-}
-
 class ResetTest : public test::TempDirTest {
 protected:
     void SetUp() override
@@ -229,7 +211,7 @@ TEST_F(ResetTest, EachKeywordRestoresExactlyItsFields)
             SCOPED_TRACE(f.name);
             EXPECT_EQ(f.get(*ctx), f.expected);
         }
-        EXPECT_EQ(first_difference(*expected, *ctx), "");
+        EXPECT_EQ(test::first_difference(*expected, *ctx), "");
         ctx->kernel.messageFile = nullptr; // UNIT may have dropped the capture
         EXPECT_EQ(out.take(), "");
     }
@@ -251,7 +233,7 @@ TEST_F(ResetTest, UnknownKeywordsChangeNothing)
         reset(c.keyword);
         EXPECT_EQ(out.take(), std::string(" <<<< Warning 2: Incorrect parameter in reset!   (") +
                                   c.shown + ")\n");
-        EXPECT_EQ(first_difference(*before, *ctx), "");
+        EXPECT_EQ(test::first_difference(*before, *ctx), "");
     }
     // Only the first four characters count.
     ctx->text.charHeight = 99;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstring>
+#include <string>
 #include <type_traits>
 
 #include "kernel/global_record.h"
@@ -46,3 +47,25 @@ struct Field {
             [](const ::kavrix::GlobalRecord &r) { return static_cast<double>(std::strlen(r.path)); }, \
             0                                                                                      \
     }
+
+namespace kavrix::test {
+
+// Names the first block in which two records differ, or "".
+inline std::string first_difference(const GlobalRecord &a, const GlobalRecord &b)
+{
+#define KAVRIX_BLOCK(block)                                                                        \
+    if (std::memcmp(&a.block, &b.block, sizeof a.block) != 0) return #block;
+    KAVRIX_BLOCK(kernel)
+    KAVRIX_BLOCK(device)
+    KAVRIX_BLOCK(text)
+    KAVRIX_BLOCK(axes)
+    KAVRIX_BLOCK(raster)
+    KAVRIX_BLOCK(contour)
+    KAVRIX_BLOCK(graf3d)
+    KAVRIX_BLOCK(maps)
+    KAVRIX_BLOCK(screen)
+#undef KAVRIX_BLOCK
+    return "";
+}
+
+} // namespace kavrix::test
