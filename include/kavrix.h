@@ -64,12 +64,13 @@ KAVRIX_API void pagorg(const char *name);     /* Y of plot coordinates from TOP 
 KAVRIX_API void pagmod(const char *name);     /* page mode LAND, PORT, COMI, MOVI, NONE (level 0) */
 KAVRIX_API void sclmod(const char *name);     /* fit to a window: DOWN, FULL, NONE (level 0) */
 KAVRIX_API void sclfac(double x);             /* scaling of the whole plot, > 0 (level 0) */
-KAVRIX_API void scrmod(const char *name);     /* screen mode ERAS, NOER, REVE, NORE, AUTO (level 0) */
+KAVRIX_API void scrmod(const char *name);     /* screen mode ERAS, NOER, REVE, NORE, AUTO */
 KAVRIX_API void hwpage(int nx, int ny);       /* hardware page size (level 0) */
 KAVRIX_API void hworig(int nx, int ny);       /* hardware origin (level 0) */
 KAVRIX_API void hwscal(double x);             /* hardware scaling, > 0 (level 0) */
 KAVRIX_API void pagfll(int colour);           /* fill the page with a colour */
-KAVRIX_API void paghdr(const char *text1, const char *text2, int corner, int direction); /* header */
+/* paghdr: a header line of two texts, date and version at a page corner 1..4, direction 0/1 */
+KAVRIX_API void paghdr(const char *text1, const char *text2, int corner, int direction);
 
 /* ---- Kernel: line attributes ----------------------------------------------------------- */
 
@@ -136,7 +137,7 @@ KAVRIX_API void ticlen(int major, int minor); /* tick lengths, 1..10000 */
 KAVRIX_API void ticpos(const char *option, const char *axes); /* LABE, REVE, CENT */
 KAVRIX_API void ticmod(const char *option, const char *axes); /* date ticks */
 KAVRIX_API void logtic(const char *option);   /* AUTO or FULL log ticks */
-KAVRIX_API void labels(const char *option, const char *axes); /* label type of axes, BAR, PIE, CON */
+KAVRIX_API void labels(const char *option, const char *axes); /* label type: axes, BAR, PIE, CON */
 KAVRIX_API void intax(void);                  /* integer labels on all axes */
 KAVRIX_API void labpos(const char *option, const char *axes); /* label position */
 KAVRIX_API void labtyp(const char *option, const char *axes); /* label orientation */

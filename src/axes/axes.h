@@ -44,7 +44,7 @@ struct AxisFields {
     double negLogValue;     // neglog: log10 of the replacement value
     int rightLabels;        // rgtlab: 1 user labels right-justified
     int reverseYName;       // rvynam: 1 Y name and vertical right labels read upwards
-    int majorTickLength;    // ticlen: major tick length, plot units 1..10000 (sign set while drawing)
+    int majorTickLength;    // ticlen: major tick length, plot units 1..10000, signed while drawn
     int minorTickLength;    // ticlen: minor tick length, plot units 1..10000
     int nameHeight;         // hname: height of axis names, plot units 1..10000
     double box3dLength[3];  // axis3d: lengths of the 3D box, > 0

@@ -108,12 +108,12 @@ void renew_device_line_width(GlobalRecord *ctx)
     if (ctx->kernel.lineWidth < 0) set_line_width(ctx, -ctx->kernel.lineWidth);
 }
 
-bool changes_native_pen(const GlobalRecord *ctx)
+// Screens, rasters and Windows metafiles make a new pen for a new cap or join.
+bool has_native_pen(const GlobalRecord *ctx)
 {
     const DeviceGroup g = device_group(ctx->device.deviceCode);
-    const bool native = g == DeviceGroup::Screen || g == DeviceGroup::Raster ||
-                        g == DeviceGroup::Wmf || g == DeviceGroup::Emf;
-    return native && ctx->device.windowSystem != 0;
+    return g == DeviceGroup::Screen || g == DeviceGroup::Raster || g == DeviceGroup::Wmf ||
+           g == DeviceGroup::Emf;
 }
 
 } // namespace
@@ -155,7 +155,7 @@ KAVRIX_API void lncap(const char *name)
     if (ctx == nullptr) return;
     const int k = jqqind(ctx, "CUT +ROUN+LONG", 3, name);
     if (k != 0) ctx->kernel.lineCap = k - 1;
-    if (changes_native_pen(ctx)) renew_device_line_width(ctx);
+    if (has_native_pen(ctx)) renew_device_line_width(ctx);
 }
 
 KAVRIX_API void lnjoin(const char *name)
@@ -164,7 +164,7 @@ KAVRIX_API void lnjoin(const char *name)
     if (ctx == nullptr) return;
     const int k = jqqind(ctx, "SHAR+ROUN+TRUN", 3, name);
     if (k != 0) ctx->kernel.lineJoin = k - 1;
-    if (changes_native_pen(ctx)) renew_device_line_width(ctx);
+    if (has_native_pen(ctx)) renew_device_line_width(ctx);
 }
 
 KAVRIX_API void lnmlt(double x)

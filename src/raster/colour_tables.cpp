@@ -65,7 +65,8 @@ constexpr std::array<int, 256> interpolate_table(const Anchor (&anchors)[N])
         for (int i = lo.index; i <= hi.index; ++i) {
             const double f = static_cast<double>(i - lo.index) / (hi.index - lo.index);
             auto mix = [f](int from, int to) { return round_positive(from + (to - from) * f); };
-            t[i] = pack(mix(red_of(lo.rgb), red_of(hi.rgb)), mix(green_of(lo.rgb), green_of(hi.rgb)),
+            t[i] = pack(mix(red_of(lo.rgb), red_of(hi.rgb)),
+                        mix(green_of(lo.rgb), green_of(hi.rgb)),
                         mix(blue_of(lo.rgb), blue_of(hi.rgb)));
         }
     }
@@ -118,7 +119,8 @@ void fill_named_colours(RasterFields &r, int kind, int device, int bitsPerPixel)
 {
     const int *source = (kind == kGrey || kind == kRevGrey) ? kNamedGreys : kNamedColours;
     for (int i = 0; i < 9; ++i) r.namedColours[i] = source[i];
-    if (kind == kSmall || kind == kGrey || kind == kRevGrey) r.namedColours[kBlack] = r.namedColours[kWhite];
+    if (kind == kSmall || kind == kGrey || kind == kRevGrey)
+        r.namedColours[kBlack] = r.namedColours[kWhite];
 
     // White drawn on paper and on white metafile backgrounds would vanish.
     int &white = r.namedColours[kWhite];
@@ -178,7 +180,8 @@ void set_foreground_and_range(RasterFields &r, int kind, int device, int bitsPer
     r.colourUnderOver[0] = 0;
     r.colourUnderOver[1] = 255;
     r.backgroundIndex = 0;
-    const bool plain = kind == kRainbow || kind == kSpectrum || kind == kGrey || kind == kTemperature;
+    const bool plain =
+        kind == kRainbow || kind == kSpectrum || kind == kGrey || kind == kTemperature;
     if ((is_paper_device(device) || device == 701) && plain) {
         r.foregroundColour = 0;
         r.backgroundIndex = 255;

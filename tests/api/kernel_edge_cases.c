@@ -1,6 +1,7 @@
 /* The kernel as a C program sees it, without a plot: warning lines byte for
  * byte, message switches, thread-mode messages, releasing the record, the
- * version and the string and bit utilities. The output is compared with
+ * version, the string and bit utilities, colour values, reset before a plot
+ * and a refused page size. The output is compared with
  * kernel_edge_cases.expected. */
 #include <stdio.h>
 #include <string.h>
@@ -60,5 +61,14 @@ int main(void)
     sortr2(x, y, 4, "descending");
     for (i = 0; i < 4; ++i) printf("%.1f:%.1f ", x[i], y[i]);
     printf("\n");
+
+    printf("-- colour values and conversions without a plot\n");
+    printf("%d %d %d\n", intrgb(1.0, 0.0, 0.0), intrgb(0.5, 0.5, 0.5), intrgb(1.002, 0.0, 0.0));
+    hsvrgb(240.0, 1.0, 1.0, &x[0], &x[1], &x[2]);
+    printf("%.1f %.1f %.1f\n", x[0], x[1], x[2]);
+
+    printf("-- reset before a plot, and a page with a side of one unit\n");
+    reset("ALL ");
+    page(1, 100);
     return 0;
 }

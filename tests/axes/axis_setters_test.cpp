@@ -169,7 +169,8 @@ TEST_F(AxisSettersTest, UserLabelsAndNames)
     mylab("first", 3, "X");
     EXPECT_EQ(ctx->axes.userLabelCount[0], 3);
     mylab("second", 3, "X");
-    EXPECT_EQ(out.take(), " <<<< Warning 6: Same tick number as in a call before in mylab!   ( 3)\n");
+    EXPECT_EQ(out.take(),
+              " <<<< Warning 6: Same tick number as in a call before in mylab!   ( 3)\n");
     EXPECT_STREQ(ctx->axes.userLabels[0][2], "second");
     mylab(std::string(50, 'L').c_str(), 1, "XY");
     EXPECT_EQ(std::strlen(ctx->axes.userLabels[1][0]), 32u);

@@ -34,7 +34,8 @@ struct ResetCase {
 const ResetCase kResetCases[] = {
     {"ANGL", {N(text.textAngle, 0), N(text.textSin, 0.0), N(text.textCos, 1.0)}},
     {"AUTR", {N(axes.rectSizeMode, 0)}},
-    {"AX3L", {N(axes.axisLength[0], 1980), N(axes.axisLength[1], 1400), N(axes.axisLength[2], 1400)}},
+    {"AX3L",
+     {N(axes.axisLength[0], 1980), N(axes.axisLength[1], 1400), N(axes.axisLength[2], 1400)}},
     {"AXCL", {N(axes.axisPartColours[0][0], -1), N(axes.axisPartColours[1][3], -1),
               N(axes.axisPartColours[2][2], -1)}},
     {"AXEN", {N3(axes.axisEnds, 0)}},

@@ -44,7 +44,9 @@ struct Field {
                 std::memset(r.path, 0, sizeof r.path);                                             \
                 if (v != 0) std::memcpy(r.path, "xx", 2);                                          \
             },                                                                                     \
-            [](const ::kavrix::GlobalRecord &r) { return static_cast<double>(std::strlen(r.path)); }, \
+            [](const ::kavrix::GlobalRecord &r) {                                                  \
+                return static_cast<double>(std::strlen(r.path));                                   \
+            },                                                                                     \
             0                                                                                      \
     }
 
