@@ -214,15 +214,14 @@ const test::Field kPlotDefaults[] = {
 };
 
 // A record outside the store whose every byte is disturbed, with the few
-// values resall reads set as a fresh thread would have them.
+// values resall reads set as a fresh thread would have them. Nothing here
+// follows its disturbed pointers.
 std::unique_ptr<GlobalRecord> disturbed_record(double unit_factor, int device)
 {
     auto record = std::make_unique<GlobalRecord>();
     std::memset(static_cast<void *>(record.get()), 0x5A, sizeof(GlobalRecord));
     GlobalRecord &r = *record;
-    r.kernel.messageFile = nullptr;
     r.kernel.errorFile = nullptr;
-    r.device.outputFile = nullptr;
     r.kernel.unitFactor = unit_factor;
     r.kernel.pageWidthReal = 2969.0;
     r.kernel.pageHeightReal = 2099.0;
