@@ -181,6 +181,35 @@ KAVRIX_API void rgbhsv(double r, double g, double b, double *h, double *s, doubl
 
 KAVRIX_API void setres3d(double x, double y, double z); /* size of coloured 3D rectangles */
 
+/* ---- Text: fonts, code sets and alphabets ---------------------------------------------- */
+
+KAVRIX_API void kavalf(void);             /* default font: the 6 by 7 grid font */
+KAVRIX_API void complx(void);             /* complex Roman font, all accented letters */
+KAVRIX_API void simplx(void);             /* simplex Roman font */
+KAVRIX_API void duplx(void);              /* duplex Roman font */
+KAVRIX_API void triplx(void);             /* triplex Roman font */
+KAVRIX_API void basalf(const char *name); /* base alphabet: STAN, GREE, MATH, ITAL, SCRI, RUSS */
+KAVRIX_API void chacod(const char *name); /* code set: STAN, ISO1..ISO3, ISO5, KOI8, UTF8, ISO7 */
+
+/* ---- Text: numbers --------------------------------------------------------------------- */
+
+KAVRIX_API void numfmt(const char *opt);  /* number format: FLOA, EXP, FEXP, LOG, XEXP */
+KAVRIX_API void numode(const char *cdec, const char *cgrp, const char *cpos, const char *cfix); /* number mode */
+KAVRIX_API void digits(int ndig, const char *opt); /* label decimals of axes, BAR, PIE, CON, ... */
+KAVRIX_API void labdig(int ndig, const char *opt); /* the same as digits */
+KAVRIX_API int fcha(double x, int ndig, char *str); /* x with ndig decimals into str[81] */
+KAVRIX_API int flen(double x, int ndig);            /* characters of x with ndig decimals */
+KAVRIX_API int intcha(int n, char *str);            /* n into str[12] */
+KAVRIX_API int intlen(int n);                       /* characters of n */
+
+/* ---- Text: calendar and code points ---------------------------------------------------- */
+
+KAVRIX_API void basdat(int day, int month, int year);  /* base date of date axes */
+KAVRIX_API int incdat(int day, int month, int year);   /* days from the base date */
+KAVRIX_API int nwkday(int day, int month, int year);   /* weekday, 1 Monday .. 7 Sunday */
+KAVRIX_API int utfint(const char *text, int *codes, int n); /* UTF-8 to code points */
+KAVRIX_API int intutf(const int *codes, int n, char *text, int nbytes); /* code points to UTF-8 */
+
 #ifdef __cplusplus
 }
 #endif

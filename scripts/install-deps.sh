@@ -9,6 +9,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     python3
     ruby ruby-dev ruby-minitest
+    hershey-fonts-data  # source of the stroked fonts, read only by tools/make_font_tables.py
 )
 
 missing=()

@@ -5,6 +5,9 @@
 #error "text.h is internal to the Kavrix library"
 #endif
 
+#include <cstdint>
+#include <string>
+
 namespace kavrix {
 
 struct GlobalRecord;
@@ -57,6 +60,13 @@ struct TextFields {
     int fontLoadCounts[3];        // coordinate, alphabet and index words loaded so far
     int blankWidth;               // width of the blank in glyph units
     double fontCellFactor;        // cell factor of fixed spacing
+    // The loaded alphabets' tables (arrays indexed by alphabet - 1). An alphabet
+    // without tables of its own points at the standard alphabet's.
+    const std::int16_t *alphabetCoordTable[6]; // packed points, or x values when not packed
+    const std::int16_t *alphabetYTable[6];     // y values of unpacked points, else null
+    const std::int16_t *alphabetIndexTable[6]; // glyph records: length, then stroke entries
+    int alphabetIndexLength[6];   // words of the index table; bounds the walk through records
+    int alphabetCoordLength[6];   // points of the coordinate table; bounds every stroke
 
     // Formulas
     int texMode;              // texmod: 1 strings are formulas
@@ -85,6 +95,13 @@ struct TextFields {
     int pieDigitsData;      // decimals of data labels of pies
     int contourLabelDigits; // decimals of contour labels, -2 automatic
 
+    // Base date of date axes and labels (basdat); survives kavfin and reset
+    int baseDay;        // day 1..31 of the base date
+    int baseMonth;      // month 1..12 of the base date
+    int baseYear;       // year (at least 1000) of the base date
+    int baseDayOfYear;  // day of the year of the base date, 1..366
+    int baseDateSet;    // 1 once basdat has succeeded
+
     TrueTypeFont *trueTypeFont; // the loaded TrueType font, owned by the reader
 };
 
@@ -94,5 +111,27 @@ void release_text_records(GlobalRecord *ctx);
 // The text block's plot defaults (resall) and its part of reset.
 void fill_text_plot_defaults(const GlobalRecord *ctx, TextFields &out);
 void reset_text_group(GlobalRecord *ctx, ResetGroup group);
+
+// ---- Code sets ----------------------------------------------------------------------------
+
+// Latin-1 code of a library character for the device-font writers: codes 32..126
+// themselves, 127..186 the accented letters, 187 and 264 the copyright sign, 263
+// the currency sign; 0 for every other code.
+int library_to_latin1(int code);
+
+// ---- Calendar -----------------------------------------------------------------------------
+
+int jqqyea(int year);             // 1 for a Gregorian leap year, else 0
+int jqqmon(int month, int year);  // days in month 1..12 of year, 0 for another month
+
+// ---- Number texts -------------------------------------------------------------------------
+
+// x in exponent notation with ndig decimals of the mantissa 1 <= |m| < 10:
+// form 1 "1.5*10" + exponent character + exponent + reset character, form 2
+// "1.5E3", form 4 "1.5{D}10" + ... (the multiplication sign of the math
+// alphabet through the first mixed-alphabet pair). NaN and infinity give
+// "NaN", "Inf" or "-Inf".
+std::string format_power_of_ten(double x, int ndig, int form, char exponentChar,
+                                char resetChar);
 
 } // namespace kavrix

@@ -4,67 +4,13 @@
 #include <cmath>
 
 #include "kernel/global_record.h"
+#include "text/fonts.h"
 
 namespace kavrix {
 
 struct TrueTypeFont {};
 
 namespace {
-
-// Sizes of the six alphabets of the default font as they are registered:
-// coordinate words, index words and characters. 0 coordinates or index words
-// mean the alphabet uses the standard alphabet's tables (Greek shares its
-// points, italic is the standard alphabet slanted).
-struct AlphabetSize {
-    int coordinates;
-    int indexWords;
-    int characters;
-};
-constexpr AlphabetSize kDefaultFontAlphabets[6] = {
-    {458, 665, 132}, // standard, on a grid of 6 by 7 units
-    {0, 390, 95},    // Greek
-    {477, 606, 131}, // math
-    {0, 0, 102},     // italic
-    {1119, 510, 102}, // script
-    {784, 786, 95},  // Cyrillic
-};
-
-// The font state that loading the default font (type 1) leaves: the scales,
-// spacings and table offsets of its six alphabets. The glyph tables
-// themselves belong to the character output.
-void load_default_font_state(TextFields &t)
-{
-    t.fontMode = 0;
-    t.activeAlphabet = 0;
-    t.fontType = 1;
-    for (int i = 0; i < 6; ++i) {
-        const int alphabet = i + 1;
-        const bool grid = alphabet == 1 || alphabet == 2 || alphabet == 4;
-        t.alphabetXDivisor[i] = grid ? 6 : 20;
-        t.alphabetYDivisor[i] = grid ? 7 : 21;
-        t.alphabetSpacing[i] = grid ? 0.0 : 0.25;
-        t.alphabetSelfContained[i] = alphabet == 1 ? 1 : 0;
-    }
-    t.alphabetSpacing[4] = 0.0; // the script alphabet joins its letters
-    t.fontCellFactor = 1.399999976158142;
-    t.blankWidth = 6;
-
-    int coordinates = 0, alphabets = 0, indexWords = 0;
-    for (int i = 0; i < 6; ++i) {
-        const AlphabetSize &a = kDefaultFontAlphabets[i];
-        t.alphabetPacked[i] = a.coordinates != 0 ? (a.coordinates > 0 ? 1 : 0)
-                                                 : t.alphabetPacked[0];
-        t.alphabetIndexOffset[i] = a.indexWords != 0 ? indexWords : 0;
-        t.alphabetCoordOffset[i] = a.coordinates != 0 ? coordinates : 0;
-        t.alphabetCharCount[i] = a.characters;
-        ++alphabets;
-        coordinates += std::abs(a.coordinates);
-        indexWords += a.indexWords;
-    }
-    t.fontLoadCounts[0] = coordinates;
-    t.fontLoadCounts[1] = alphabets;
-    t.fontLoadCounts[2] = indexWords;
-}
 
 void set_text_angle(TextFields &t, int degrees)
 {
@@ -138,7 +84,7 @@ void fill_text_plot_defaults(const GlobalRecord *ctx, TextFields &out)
     out.charHeight = jqquni(ctx, 36);
     out.activeAlphabet = 0;
     set_text_angle(out, 0);
-    load_default_font_state(out);
+    load_font(out, kFontKavalf);
 }
 
 void reset_text_group(GlobalRecord *ctx, ResetGroup group)
