@@ -126,6 +126,13 @@ int translate_unicode(char32_t cp, int &alphabet)
         alphabet = position != 0 ? 2 : 1;
         return position;
     }
+    // Latin letters beyond Latin-1 that the library has (the Central
+    // European, Turkish and Esperanto letters) are drawn from the standard
+    // alphabet, as their ISO 8859-2 and -3 bytes are.
+    if (const int code = library_code_of(cp); code != 0) {
+        alphabet = 1;
+        return code;
+    }
     return kBlank;
 }
 
