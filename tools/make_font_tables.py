@@ -19,7 +19,7 @@ Accented letters reuse the points of their base letter and of an accent,
 placed by displacements, so each shape is stored once.
 
 Run from the repository root after installing hershey-fonts-data:
-    python3 tools/make_font_tables.py [--hershey DIR]
+    python3 tools/make_font_tables.py [--hershey DIR] [--output DIR]
 """
 import argparse
 import math
@@ -739,9 +739,10 @@ def build_complex_italic(italic):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--hershey", default=HERSHEY_DIR)
+    parser.add_argument("--output", help="folder for the tables (default: src/text)")
     args = parser.parse_args()
     root = pathlib.Path(__file__).resolve().parent.parent
-    src = root / "src/text"
+    src = pathlib.Path(args.output) if args.output else root / "src/text"
     h = lambda name: read_jhf(pathlib.Path(args.hershey) / f"{name}.jhf")  # noqa: E731
 
     # Shared alphabets: complex Greek, math, script, Cyrillic.
