@@ -7,6 +7,7 @@
 
 #include "support/field_table.h"
 #include "support/kavrix_test.h"
+#include "text/font_tables.h"
 
 namespace kavrix {
 namespace {
@@ -14,6 +15,24 @@ namespace {
 #define N KAVRIX_NUM
 #define N3 KAVRIX_NUM3
 #define E KAVRIX_EMPTY
+
+// Coordinate and index words of the default font's alphabets before alphabet
+// number `alphabet` (1..7), as the loader counts them.
+double kavalf_coordinates_before(int alphabet)
+{
+    int words = 0;
+    for (int i = 0; i + 1 < alphabet; ++i) {
+        const int n = kFontKavalf.alphabets[i]->coordCount;
+        words += n < 0 ? -n : n;
+    }
+    return words;
+}
+double kavalf_index_words_before(int alphabet)
+{
+    int words = 0;
+    for (int i = 0; i + 1 < alphabet; ++i) words += kFontKavalf.alphabets[i]->indexCount;
+    return words;
+}
 
 constexpr double kWhite = 0x01FFFFFF, kRed = 0x010000FF, kOrange = 0x010080FF;
 
@@ -78,11 +97,12 @@ const test::Field kPlotDefaults[] = {
     N(text.alphabetYDivisor[1], 7), N(text.alphabetXDivisor[2], 20),
     N(text.alphabetYDivisor[5], 21), N(text.alphabetSpacing[2], 0.25),
     N(text.alphabetSpacing[4], 0.0), N(text.alphabetSelfContained[0], 1),
-    N(text.alphabetSelfContained[1], 0), N(text.alphabetIndexOffset[1], 665),
-    N(text.alphabetIndexOffset[3], 0), N(text.alphabetIndexOffset[5], 2171),
-    N(text.alphabetCoordOffset[2], 458), N(text.alphabetCoordOffset[5], 2054),
-    N(text.alphabetPacked[1], 1), N(text.fontLoadCounts[0], 2838),
-    N(text.fontLoadCounts[1], 6), N(text.fontLoadCounts[2], 2957),
+    N(text.alphabetSelfContained[1], 0), N(text.alphabetIndexOffset[1], kavalf_index_words_before(2)),
+    N(text.alphabetIndexOffset[3], 0), N(text.alphabetIndexOffset[5], kavalf_index_words_before(6)),
+    N(text.alphabetCoordOffset[2], kavalf_coordinates_before(3)),
+    N(text.alphabetCoordOffset[5], kavalf_coordinates_before(6)),
+    N(text.alphabetPacked[1], 1), N(text.fontLoadCounts[0], kavalf_coordinates_before(7)),
+    N(text.fontLoadCounts[1], 6), N(text.fontLoadCounts[2], kavalf_index_words_before(7)),
     // Axis systems, labels and titles
     N(axes.axisPosition[0], 494), N(axes.axisPosition[1], 1799), N(axes.axisLength[0], 1980),
     N(axes.axisLength[1], 1400), N(axes.axisLength[2], 1400), N3(axes.ticksPerLabel, 2),

@@ -92,7 +92,7 @@ TEST_F(Fonts, SelectorsLoadEveryAlphabet)
 TEST_F(Fonts, EveryGlyphDecodesWithinItsBox)
 {
     for (const FontCase &f : kFonts) {
-        load_font(ctx_, *f.font);
+        load_font(ctx_->text, *f.font);
         const TextFields &t = ctx_->text;
         for (int a = 1; a <= 6; ++a) {
             // Capital height is the y divisor: glyphs stay within generous multiples.
@@ -238,7 +238,7 @@ bool reaches_a_glyph(const TextFields &t, int codeSet, int code, int startAlphab
 TEST_F(Fonts, EveryCodeOfEveryCodeSetReachesAGlyph)
 {
     for (const FontCase &f : kFonts) {
-        load_font(ctx_, *f.font);
+        load_font(ctx_->text, *f.font);
         for (int codeSet = kCodeSetStan; codeSet <= kCodeSetIso7; ++codeSet)
             for (int start = 1; start <= 6; ++start)
                 for (int code = 0; code < 0x500; ++code) {

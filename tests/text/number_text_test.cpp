@@ -113,7 +113,8 @@ TEST_F(NumberSetters, FormatModeAndDigits)
     test::MessageCapture messages;
     GlobalRecord *ctx = test::record();
     ctx->kernel.level = 1;
-    set_text_plot_defaults(ctx);
+    fill_text_plot_defaults(ctx, ctx->text);
+    for (int axis = 0; axis < 3; ++axis) ctx->axes.labelDigits[axis] = 1;
     TextFields &t = ctx->text;
 
     numfmt("xexp");
@@ -134,18 +135,18 @@ TEST_F(NumberSetters, FormatModeAndDigits)
     EXPECT_EQ(t.pieDigitsPercent, 2);
     EXPECT_EQ(t.contourLabelDigits, -2);
     labdig(4, "XZ");
-    EXPECT_EQ(t.labelDigits[0], 4);
-    EXPECT_EQ(t.labelDigits[1], 1);
-    EXPECT_EQ(t.labelDigits[2], 4);
+    EXPECT_EQ(ctx->axes.labelDigits[0], 4);
+    EXPECT_EQ(ctx->axes.labelDigits[1], 1);
+    EXPECT_EQ(ctx->axes.labelDigits[2], 4);
     digits(-2, "xy");
-    EXPECT_EQ(t.autoDigits[0], 1);
-    EXPECT_EQ(t.autoDigits[1], 1);
-    EXPECT_EQ(t.autoDigits[2], 0);
-    EXPECT_EQ(t.labelDigits[0], 4); // automatic decimals keep the stored ones
+    EXPECT_EQ(ctx->axes.autoDigits[0], 1);
+    EXPECT_EQ(ctx->axes.autoDigits[1], 1);
+    EXPECT_EQ(ctx->axes.autoDigits[2], 0);
+    EXPECT_EQ(ctx->axes.labelDigits[0], 4); // automatic decimals keep the stored ones
     EXPECT_EQ(messages.take(), "");
     digits(-3, "X");
     EXPECT_NE(messages.take().find("Warning 2"), std::string::npos);
-    EXPECT_EQ(t.labelDigits[0], 4);
+    EXPECT_EQ(ctx->axes.labelDigits[0], 4);
 
     ctx->kernel.level = 0;
     numode("POIN", "NONE", "NONE", "NOEQ"); // a drawing-level routine: refused at level 0
