@@ -4,7 +4,6 @@
 #include "ruby/binding.h"
 
 #include <algorithm>
-#include <cstring>
 #include <new>
 
 namespace kavrix::ruby {

@@ -33,6 +33,13 @@ module KavrixTestSupport
     saved.close
   end
 
+  # The block's value, with the library's output of the block dropped.
+  def quietly
+    result = nil
+    library_output { result = yield }
+    result
+  end
+
   # Ruby warnings and library output of the block.
   def messages(&block)
     warnings = nil

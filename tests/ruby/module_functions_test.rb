@@ -1,0 +1,184 @@
+# Module functions whose conversion goes beyond one argument per parameter: outputs
+# returned as Arrays, Arrays written back by counts the routine delivers, buffers the
+# binding provides, and the binding's state (spline count, pixel format, legend
+# buffer). Each test runs once the routines it needs are built.
+require_relative "test_helper"
+
+class ModuleFunctionsTest < KavrixTest
+  def open_plot(level = 1)
+    library_output do
+      Kavrix.metafl("ps")
+      Kavrix.kavini
+      Kavrix.graf(0.0, 10.0, 0.0, 2.0, 0.0, 10.0, 0.0, 2.0) if level == 2
+    end
+  end
+
+  def test_outputs_come_back_as_an_array
+    requires :hsvrgb, :rgbhsv
+    r, g, b = Kavrix.hsvrgb(120.0, 1.0, 1.0)
+    assert_in_delta 0.0, r, 1e-6
+    assert_in_delta 1.0, g, 1e-6
+    assert_in_delta 0.0, b, 1e-6
+    h, s, v = Kavrix.rgbhsv(0.0, 0.0, 1.0)
+    assert_equal [240.0, 1.0, 1.0], [h.round(4), s, v]
+    warnings, output = messages { assert_equal [0.0, 0.0, 0.0], Kavrix.rgbhsv(2.0, 0.0, 0.0) }
+    assert_empty warnings
+    assert_match(/Warning 2/, output, "a refusing routine leaves its outputs at 0")
+  end
+
+  def test_curve_arrays_must_hold_the_count
+    requires :metafl, :kavini, :graf, :curve
+    open_plot(2)
+    x = (1..10).map(&:to_f)
+    warnings, = messages { Kavrix.curve(x, x, 12) }
+    assert_equal ["not enough elements in array!"] * 2, warnings
+    warnings, = messages { Kavrix.curve(x, x, 8) }
+    assert_empty warnings
+    assert_raises(ArgumentError) { Kavrix.curve(x, x) }
+  end
+
+  def test_histogram_writes_back_as_many_classes_as_it_finds
+    requires :histog
+    x = [0.0] * 5 + [9.0]
+    n = [0.0] * 5 + [9.0]
+    assert_equal 3, Kavrix.histog([1.0, 2.0, 2.0, 3.0], 4, x, n)
+    assert_equal [1.0, 2.0, 3.0], x.first(3)
+    assert_equal [1.0, 2.0, 1.0], n.first(3)
+    assert_equal [0.0, 0.0, 9.0], x.last(3), "elements beyond the count keep their values"
+  end
+
+  def test_spline_arrays_follow_the_spline_count
+    requires :metafl, :kavini, :graf, :splmod, :spline
+    open_plot(2)
+    x = [1.0, 2.0, 3.0, 4.0, 5.0, 6.0]
+    y = [1.0, 4.0, 9.0, 16.0, 25.0, 36.0]
+    short = [7.0] * 5
+    warnings, = messages { assert_equal 0, Kavrix.spline(x, y, 6, short, short.dup) }
+    assert_equal ["not enough elements in array!"] * 2, warnings, "200 points by default"
+    assert_equal [7.0] * 5, short
+    Kavrix.splmod(3, 4)
+    warnings, = messages { Kavrix.spline(x, y, 6, short, short.dup) }
+    refute_empty warnings, "a count of 4 is not taken over"
+    Kavrix.splmod(3, 5)
+    xs = [7.0] * 5
+    ys = [7.0] * 5
+    n = Kavrix.spline(x, y, 6, xs, ys)
+    assert_operator n, :>, 0
+    assert_operator n, :<=, 5
+    Kavrix.kavfin
+    open_plot(2)
+    warnings, = messages { Kavrix.spline(x, y, 6, xs, ys) }
+    assert_equal ["not enough elements in array!"] * 2, warnings, "kavini restores 200"
+  end
+
+  # The library keeps the dimensions of the last legini it accepted; a refused legini
+  # must not leave a buffer too small for them.
+  def test_legend_buffer_keeps_room_for_the_accepted_dimensions
+    requires :metafl, :kavini, :graf, :legini, :leglin, :legend
+    open_plot(2)
+    _, output = messages { Kavrix.legend(nil, 3) }
+    assert_match(/legini/, output, "legend before any legini")
+    library_output do
+      Kavrix.legini("ignored", 10, 80)
+      Kavrix.legini(nil, 0, 5)
+      Kavrix.leglin(nil, "x" * 80, 10)
+      Kavrix.leglin(:anything, "last line", 10)
+      Kavrix.legend(nil, 3)
+    end
+  end
+
+  def test_item_list_append_keeps_the_whole_first_string
+    requires :itmcat, :itmcnt
+    list = Kavrix.itmcat("one|two     ", "x")
+    assert_equal "one|two|x", list
+    assert_equal 3, Kavrix.itmcnt(list)
+  end
+
+  def test_utf8_conversions
+    requires :intutf, :utfint
+    assert_equal "HI", Kavrix.intutf([72, 73], 2)
+    warnings, = messages { assert_nil Kavrix.intutf([72], 2) }
+    assert_equal ["not enough elements in array!"], warnings
+    assert_equal [], Kavrix.utfint("")
+    assert_equal [72, 228], Kavrix.utfint("Hä")
+  end
+
+  def test_pixel_reads_follow_the_image_format
+    requires :metafl, :kavini, :imgmod, :rpixls
+    library_output { Kavrix.metafl("virt"); Kavrix.kavini }
+    assert_equal 6, Kavrix.rpixls(0, 0, 2, 3).bytesize
+    Kavrix.imgmod("rgb")
+    assert_equal 18, Kavrix.rpixls(0, 0, 2, 3).bytesize
+    Kavrix.imgmod("IND")
+    assert_equal 6, Kavrix.rpixls(0, 0, 2, 3).bytesize
+    Kavrix.imgmod("RGB")
+    library_output { Kavrix.kavfin; Kavrix.metafl("virt"); Kavrix.kavini }
+    assert_equal 6, Kavrix.rpixls(0, 0, 2, 3).bytesize
+  end
+
+  def test_stream_start_points
+    requires :metafl, :kavini, :graf, :stream
+    open_plot(2)
+    u = [1.0] * 9
+    v = [0.0] * 9
+    xs = [0.0, 5.0, 10.0]
+    warnings, output = messages { assert_nil Kavrix.stream(u, v, 3, 3, xs, xs, nil, nil, -1) }
+    assert_empty warnings
+    assert_empty output
+    warnings, = messages { Kavrix.stream(u, v, 3, 3, xs, xs, nil, :ignored, 0) }
+    assert_empty warnings
+  end
+
+  def test_byte_results
+    requires :pdfbuf
+    assert_equal "", quietly { Kavrix.pdfbuf }
+  end
+
+  def test_legend_count_ignores_its_argument
+    requires :nxlegn
+    assert_equal quietly { Kavrix.nxlegn(nil) }, quietly { Kavrix.nxlegn("text") }
+  end
+
+  def test_pie_chart_text_is_a_blank_without_legend
+    requires :metafl, :kavini, :graf, :piegrf
+    open_plot(1)
+    library_output { Kavrix.piegrf(12345, 0, [1.0, 2.0], 2) }
+  end
+
+  def test_triangulation_needs_three_spare_elements
+    requires :triang
+    x = [0.0, 1.0, 0.0]
+    i1 = [0] * 10
+    warnings, = messages { assert_equal 0, Kavrix.triang(x, x.dup, 3, i1, i1.dup, i1.dup, 10) }
+    assert_equal ["not enough elements in array!"] * 2, warnings
+    x = [0.0, 1.0, 0.0, 0.0, 0.0, 0.0]
+    y = [0.0, 0.0, 1.0, 0.0, 0.0, 0.0]
+    assert_equal 1, Kavrix.triang(x, y, 3, i1, i1.dup, i1.dup, 10)
+  end
+
+  def test_polygon_clip_writes_back_only_its_points
+    requires :polclp
+    xo = [9.0] * 8
+    yo = [9.0] * 8
+    n = Kavrix.polclp([0.0, 1.0, 1.0, 0.0], [0.0, 0.0, 1.0, 1.0], 4, xo, yo, 8, 0.5, "LEFT")
+    assert_equal 4, n
+    assert_equal [0.5, 1.0, 1.0, 0.5], xo.first(4)
+    assert_equal [9.0] * 4, xo.last(4)
+  end
+
+  def test_yaxgit_draws_what_ycross_draws
+    requires :metafl, :kavini, :graf, :ycross, :yaxgit, :setfil
+    files = %w[a.ps b.ps].zip(%i[ycross yaxgit]).map do |file, routine|
+      library_output do
+        Kavrix.metafl("ps")
+        Kavrix.setfil(file)
+        Kavrix.kavini
+        Kavrix.graf(-5.0, 5.0, -5.0, 1.0, -5.0, 5.0, -5.0, 1.0)
+        Kavrix.public_send(routine)
+        Kavrix.kavfin
+      end
+      File.read(file).lines.reject { |l| l.start_with?("%%") }
+    end
+    assert_equal files[0], files[1]
+  end
+end
