@@ -369,7 +369,8 @@ def expected_params(row):
     for tok in row.ctokens:
         if m := re.fullmatch(r"\$(\d+)", tok):
             a = row.arg(int(m.group(1)))
-            wanted.append({"I": {"int"}, "I16": {"short"}, "F": {"double"}, "S": {"char*"},
+            # An int argument also reaches a routine that takes a long (window ids).
+            wanted.append({"I": {"int", "long"}, "I16": {"short"}, "F": {"double"}, "S": {"char*"},
                            "B": BYTE_POINTERS, "FA": {"double*"},
                            "IA": {"int*"} if row.hand else {"int*", "long*"}}[a.kind])
         elif m := re.fullmatch(r"@(\d+)(<\$\d+)?", tok):
