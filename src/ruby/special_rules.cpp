@@ -151,7 +151,8 @@ VALUE body_itmncat(Call &c)
     if (c.failed()) return Qnil;
     const std::size_t length = std::strlen(list);
     const auto joined = static_cast<Count>(trimmed_length(list) + trimmed_length(item) + 2);
-    const Count size = std::max<Count>(static_cast<Count>(length) + 1, std::min<Count>(capacity, joined));
+    const Count size =
+        std::max<Count>(static_cast<Count>(length) + 1, std::min<Count>(capacity, joined));
     char *buffer = c.text_buffer(size);
     if (buffer == nullptr) return Qnil;
     std::memcpy(buffer, list, length + 1);

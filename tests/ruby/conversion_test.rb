@@ -84,8 +84,7 @@ class ConversionTest < KavrixTest
   # At level 0 the library turns messages back on for its own warnings, so this
   # looks inside a plot.
   def test_unit_zero_switches_messages_off_and_any_other_value_on
-    requires :metafl, :kavini, :kavfin
-    library_output { Kavrix.metafl("ps"); Kavrix.kavini }
+    open_plot
     off = library_output { Kavrix.unit(0); Kavrix.sortr2([], [], 0, "X") }
     assert_empty off
     on = library_output { Kavrix.unit(7); Kavrix.sortr2([], [], 0, "X") }

@@ -23,6 +23,8 @@ class HostileSweepTest < KavrixTest
   # the hostile method names.
   CALLING_BACK = %w[surfcp surfun].freeze
 
+  DEVICES = %w[ps pdf svg gksl hpgl java].freeze
+
   BIG = Array.new(100_000, 1.0)
 
   HOSTILE_INTEGERS = [nil, "1", 2.9, Float::NAN, Float::INFINITY, -1, 0, -(2**31), 2**31 - 1,
@@ -98,8 +100,12 @@ class HostileSweepTest < KavrixTest
     Kavrix.kavfin if plot_level > 0 && Kavrix.respond_to?(:kavfin)
     return plot_level == 0 if level == 0
     return false unless %i[getlev metafl kavini].all? { |n| Kavrix.respond_to?(n) }
-    Kavrix.metafl("ps")
-    Kavrix.kavini
+    # The first file format that is built opens the plot.
+    DEVICES.find do |device|
+      Kavrix.metafl(device)
+      Kavrix.kavini
+      plot_level == 1
+    end
     case level
     when 2
       return false unless Kavrix.respond_to?(:graf)
@@ -112,45 +118,54 @@ class HostileSweepTest < KavrixTest
   end
 
   def sweep(level)
-    skip "plot level #{level} cannot be reached with the routines built so far" unless reach(level)
     problems = []
+    calls = 0
+    reached = nil
+    library_output do
+      reached = reach(level)
+      calls = call_everything(level, problems) if reached
+      Kavrix.kavfin if Kavrix.respond_to?(:kavfin) && plot_level > 0
+    end
+    skip "plot level #{level} cannot be reached with the routines built so far" unless reached
+    assert_empty problems.first(40), "#{problems.size} problems in #{calls} calls at level #{level}"
+  end
+
+  def call_everything(level, problems)
     warnings = []
     calls = 0
-    library_output do
-      ruby_warnings_into(warnings) do
-        self.class.rows.each do |name, kinds|
-          next unless Kavrix.respond_to?(name)
-          argument_lists(kinds).each do |list|
-            next if WAITING.include?(name) && !wrongly_typed?(kinds, list)
-            unless reach(level)
-              problems << "#{name}: level #{level} lost and not reached again"
-              break
-            end
-            calls += 1
-            begin
-              Kavrix.public_send(name, *list)
-            rescue *CONVERSION_ERRORS
-              # a refusal by conversion
-            rescue NoMethodError => e
-              raise unless CALLING_BACK.include?(name) && e.receiver.nil?
-            rescue StandardError, ScriptError => e
-              problems << "#{name}(#{describe(list)}): #{e.class}: #{e.message[0, 200]}"
-            end
-            odd = warnings.uniq - BINDING_WARNINGS
-            problems << "#{name}(#{describe(list)}): warned #{odd.inspect}" unless odd.empty?
-            warnings.clear
+    ruby_warnings_into(warnings) do
+      self.class.rows.each do |name, kinds|
+        next unless Kavrix.respond_to?(name)
+        argument_lists(kinds).each do |list|
+          next if WAITING.include?(name) && !wrongly_typed?(kinds, list)
+          unless reach(level)
+            problems << "#{name}: level #{level} lost and not reached again"
+            break
           end
+          calls += 1
+          begin
+            Kavrix.public_send(name, *list)
+          rescue *CONVERSION_ERRORS
+            # a refusal by conversion
+          rescue NoMethodError => e
+            raise unless CALLING_BACK.include?(name) && e.receiver.nil?
+          rescue StandardError, ScriptError => e
+            problems << "#{name}(#{describe(list)}): #{e.class}: #{e.message[0, 200]}"
+          end
+          odd = warnings.uniq - BINDING_WARNINGS
+          problems << "#{name}(#{describe(list)}): warned #{odd.inspect}" unless odd.empty?
+          warnings.clear
         end
       end
     end
-    assert_empty problems.first(40), "#{problems.size} problems in #{calls} calls at level #{level}"
-  ensure
-    Kavrix.kavfin if Kavrix.respond_to?(:kavfin) && plot_level > 0
+    calls
   end
 
   def ruby_warnings_into(list)
     Warning.singleton_class.send(:alias_method, :kavrix_sweep_warn, :warn)
-    Warning.define_singleton_method(:warn) { |text, *| list << text.sub(/\A.*?warning: /, "").chomp }
+    Warning.define_singleton_method(:warn) do |text, *|
+      list << text.sub(/\A.*?warning: /, "").chomp
+    end
     yield
   ensure
     Warning.singleton_class.send(:alias_method, :warn, :kavrix_sweep_warn)

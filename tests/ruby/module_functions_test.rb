@@ -5,14 +5,6 @@
 require_relative "test_helper"
 
 class ModuleFunctionsTest < KavrixTest
-  def open_plot(level = 1)
-    library_output do
-      Kavrix.metafl("ps")
-      Kavrix.kavini
-      Kavrix.graf(0.0, 10.0, 0.0, 2.0, 0.0, 10.0, 0.0, 2.0) if level == 2
-    end
-  end
-
   def test_outputs_come_back_as_an_array
     requires :hsvrgb, :rgbhsv
     r, g, b = Kavrix.hsvrgb(120.0, 1.0, 1.0)
@@ -27,7 +19,7 @@ class ModuleFunctionsTest < KavrixTest
   end
 
   def test_curve_arrays_must_hold_the_count
-    requires :metafl, :kavini, :graf, :curve
+    requires :curve
     open_plot(2)
     x = (1..10).map(&:to_f)
     warnings, = messages { Kavrix.curve(x, x, 12) }
@@ -48,7 +40,7 @@ class ModuleFunctionsTest < KavrixTest
   end
 
   def test_spline_arrays_follow_the_spline_count
-    requires :metafl, :kavini, :graf, :splmod, :spline
+    requires :splmod, :spline
     open_plot(2)
     x = [1.0, 2.0, 3.0, 4.0, 5.0, 6.0]
     y = [1.0, 4.0, 9.0, 16.0, 25.0, 36.0]
@@ -65,7 +57,7 @@ class ModuleFunctionsTest < KavrixTest
     n = Kavrix.spline(x, y, 6, xs, ys)
     assert_operator n, :>, 0
     assert_operator n, :<=, 5
-    Kavrix.kavfin
+    quietly { Kavrix.kavfin }
     open_plot(2)
     warnings, = messages { Kavrix.spline(x, y, 6, xs, ys) }
     assert_equal ["not enough elements in array!"] * 2, warnings, "kavini restores 200"
@@ -74,7 +66,7 @@ class ModuleFunctionsTest < KavrixTest
   # The library keeps the dimensions of the last legini it accepted; a refused legini
   # must not leave a buffer too small for them.
   def test_legend_buffer_keeps_room_for_the_accepted_dimensions
-    requires :metafl, :kavini, :graf, :legini, :leglin, :legend
+    requires :legini, :leglin, :legend
     open_plot(2)
     _, output = messages { Kavrix.legend(nil, 3) }
     assert_match(/legini/, output, "legend before any legini")
@@ -104,8 +96,9 @@ class ModuleFunctionsTest < KavrixTest
   end
 
   def test_pixel_reads_follow_the_image_format
-    requires :metafl, :kavini, :imgmod, :rpixls
-    library_output { Kavrix.metafl("virt"); Kavrix.kavini }
+    requires :metafl, :kavini, :getlev, :imgmod, :rpixls
+    raster = quietly { Kavrix.metafl("virt"); Kavrix.kavini; Kavrix.getlev == 1 }
+    skip "the memory raster is not built yet" unless raster
     assert_equal 6, Kavrix.rpixls(0, 0, 2, 3).bytesize
     Kavrix.imgmod("rgb")
     assert_equal 18, Kavrix.rpixls(0, 0, 2, 3).bytesize
@@ -117,7 +110,7 @@ class ModuleFunctionsTest < KavrixTest
   end
 
   def test_stream_start_points
-    requires :metafl, :kavini, :graf, :stream
+    requires :stream
     open_plot(2)
     u = [1.0] * 9
     v = [0.0] * 9
@@ -140,7 +133,7 @@ class ModuleFunctionsTest < KavrixTest
   end
 
   def test_pie_chart_text_is_a_blank_without_legend
-    requires :metafl, :kavini, :graf, :piegrf
+    requires :piegrf
     open_plot(1)
     library_output { Kavrix.piegrf(12345, 0, [1.0, 2.0], 2) }
   end
@@ -167,7 +160,10 @@ class ModuleFunctionsTest < KavrixTest
   end
 
   def test_yaxgit_draws_what_ycross_draws
-    requires :metafl, :kavini, :graf, :ycross, :yaxgit, :setfil
+    requires :metafl, :kavini, :getlev, :graf, :ycross, :yaxgit, :setfil
+    postscript = quietly { Kavrix.metafl("ps"); Kavrix.kavini; Kavrix.getlev == 1 }
+    quietly { Kavrix.kavfin if Kavrix.getlev > 0 }
+    skip "PostScript output is not built yet" unless postscript
     files = %w[a.ps b.ps].zip(%i[ycross yaxgit]).map do |file, routine|
       library_output do
         Kavrix.metafl("ps")

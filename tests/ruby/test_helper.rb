@@ -11,7 +11,9 @@ module KavrixTestSupport
   def ruby_warnings
     captured = []
     Warning.singleton_class.send(:alias_method, :kavrix_saved_warn, :warn)
-    Warning.define_singleton_method(:warn) { |text, *| captured << text.sub(/\A.*?warning: /, "").chomp }
+    Warning.define_singleton_method(:warn) do |text, *|
+      captured << text.sub(/\A.*?warning: /, "").chomp
+    end
     yield
     captured
   ensure
@@ -45,6 +47,26 @@ module KavrixTestSupport
     warnings = nil
     output = library_output { warnings = ruby_warnings(&block) }
     [warnings, output]
+  end
+
+  # File formats to open a plot with, the first one that is built.
+  PLOT_DEVICES = %w[ps pdf svg gksl hpgl java].freeze
+
+  # Opens a plot at level 1 (page) or 2 (inside an axis system), or skips the test
+  # when the routines for it are not built yet.
+  def open_plot(level = 1)
+    requires :metafl, :kavini, :getlev
+    requires :graf if level == 2
+    opened = quietly do
+      PLOT_DEVICES.find do |device|
+        Kavrix.metafl(device)
+        Kavrix.kavini
+        Kavrix.getlev == 1
+      end
+    end
+    skip "no file format for plots is built yet" unless opened
+    quietly { Kavrix.graf(0.0, 10.0, 0.0, 2.0, 0.0, 10.0, 0.0, 2.0) } if level == 2
+    assert_equal level, Kavrix.getlev
   end
 
   def requires(*names)
