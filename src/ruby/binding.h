@@ -117,8 +117,8 @@ public:
     template <class T> void write_back(int k, const T *values, Count n, Count capacity);
 
     // Results.
-    VALUE text(const char *s);                // a library text; none raises ArgumentError
-    VALUE owned_text(char *s);                // the same, then released with free()
+    VALUE text(const char *s); // a library text; none raises ArgumentError
+    VALUE owned_text(char *s); // the same, then released with free()
     VALUE buffer_text(const char *buffer, Count size);
     template <class T> VALUE array_value(const T *values, Count n);
     VALUE bytes_value(const unsigned char *buffer, Count size, long length);

@@ -92,9 +92,9 @@ KAVRIX_RUBY_EXPORT void kav_piecbk(int segment, double value, double percentage,
         return;
     }
     auto fn = [&] {
-        const VALUE args[10] = {INT2NUM(segment), rb_float_new(value), rb_float_new(percentage),
-                                INT2NUM(*radius), INT2NUM(*offset),    rb_float_new(*angle),
-                                INT2NUM(*label_x), INT2NUM(*label_y),  INT2NUM(*draw),
+        const VALUE args[10] = {INT2NUM(segment),  rb_float_new(value), rb_float_new(percentage),
+                                INT2NUM(*radius),  INT2NUM(*offset),    rb_float_new(*angle),
+                                INT2NUM(*label_x), INT2NUM(*label_y),   INT2NUM(*draw),
                                 INT2NUM(*annotate)};
         const VALUE answer = call_method(name, 10, args);
         Check_Type(answer, T_ARRAY);

@@ -29,8 +29,7 @@ namespace {
 
 // Byte results delivered in two calls: the first, without a buffer, gives the size.
 // The routine's buffer parameter may be declared with any byte type.
-template <class R, class P>
-[[maybe_unused]] VALUE two_call_bytes(Call &c, R (*routine)(P *, int))
+template <class R, class P> [[maybe_unused]] VALUE two_call_bytes(Call &c, R (*routine)(P *, int))
 {
     const Count size = routine(nullptr, 0);
     c.routine_returned();
@@ -130,9 +129,9 @@ VALUE body_itmcat(Call &c)
     char *item = c.string_arg(2);
     if (c.failed()) return Qnil;
     const std::size_t length = std::strlen(list);
-    const Count size = std::max<Count>(static_cast<Count>(length) + 1,
-                                       static_cast<Count>(trimmed_length(list) +
-                                                          trimmed_length(item) + 2));
+    const Count size =
+        std::max<Count>(static_cast<Count>(length) + 1,
+                        static_cast<Count>(trimmed_length(list) + trimmed_length(item) + 2));
     char *buffer = c.text_buffer(size);
     if (buffer == nullptr) return Qnil;
     std::memcpy(buffer, list, length + 1);

@@ -161,9 +161,12 @@ TEST_F(CallbackTest, NameReachesNoPrivateKernelMethod)
         const char *error;
         const char *calls;
     } cases[] = {
-        {"srand", "NoMethodError", "[]"},  {"system", "NoMethodError", "[]"},
-        {"exit!", "NoMethodError", "[]"},  {"missing", "NoMethodError", "[]"},
-        {"mine", "", "[5]"},               {"open_door", "", "[-6]"},
+        {"srand", "NoMethodError", "[]"},
+        {"system", "NoMethodError", "[]"},
+        {"exit!", "NoMethodError", "[]"},
+        {"missing", "NoMethodError", "[]"},
+        {"mine", "", "[5]"},
+        {"open_door", "", "[-6]"},
     };
     int id = 0;
     for (const Case &c : cases) {

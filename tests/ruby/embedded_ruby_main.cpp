@@ -8,8 +8,7 @@
 extern "C" void Init_kavrix(void);
 
 // Ruby keeps its heap until the process ends; only leaks of our own code count.
-extern "C" __attribute__((visibility("default"), used)) const char *
-__lsan_default_suppressions()
+extern "C" __attribute__((visibility("default"), used)) const char *__lsan_default_suppressions()
 {
     return "leak:libruby\n";
 }
