@@ -19,7 +19,7 @@ change the binding recompiles nothing.
 
 With --mock-header it writes a header that declares every routine of the table as its
 row needs it, so that the wrappers of all rows can be compiled before the routines
-exist (tests/ruby/check_all_rows_compile.sh).
+exist (the stand-in library of tests/ruby).
 """
 
 import os
@@ -73,7 +73,13 @@ class Expr:
     def args(self):
         return [v for term in self.terms for k, v in term if k == "arg"]
 
-    def cpp(self):
+    def uses_pixel_bytes(self):
+        return any(k == "px" for term in self.terms for k, _ in term)
+
+    def cpp(self, widest_pixels=False):
+        """The count in C++; with widest_pixels, px counts as 3 bytes, the most a
+        pixel takes, whatever image mode the binding last saw."""
+
         def factor(f):
             kind, v = f
             if kind == "num":
@@ -82,7 +88,7 @@ class Expr:
                 return f"count_of(a{v})"
             if kind == "nspline":
                 return "binding_state().spline_points()"
-            return "binding_state().pixel_bytes()"
+            return "Count{3}" if widest_pixels else "binding_state().pixel_bytes()"
 
         def product(term):
             code = factor(term[0])
@@ -417,6 +423,8 @@ def match(row, routines):
         if have not in want:
             return f"parameter {i} is '{have}', the table needs {' or '.join(sorted(want))}"
     want_result = {row.result_override} if row.result_override else row.returns.result_type()
+    if row.result_override == "any":
+        want_result = None
     if row.count:
         want_result = {"int"}
     if want_result and result not in want_result:
@@ -456,7 +464,8 @@ def emit_body(row, routines):
     for a in row.args:
         k = a.index
         if a.kind == "B":
-            add(f"    unsigned char *const a{k} = c.bytes_arg({k}, {a.size.cpp()});")
+            capacity = f", {a.size.cpp(True)}" if a.size.uses_pixel_bytes() else ""
+            add(f"    unsigned char *const a{k} = c.bytes_arg({k}, {a.size.cpp()}{capacity});")
         elif a.is_array():
             etype = element_type(row, cpos[f"${k}"], routines)
             capacity = ", spline_buffer_points()" if a.size.is_spline_count() else ""
@@ -479,7 +488,8 @@ def emit_body(row, routines):
             etype = "int" if row.returns.element == "I" else "double"
             add(f"    {etype} *const o{i} = c.zeroed<{etype}>({row.returns.size.cpp()});")
         else:
-            add(f"    unsigned char *const o{i} = c.zeroed<unsigned char>({row.returns.size.cpp()});")
+            add(f"    unsigned char *const o{i} = "
+                f"c.zeroed<unsigned char>({row.returns.size.cpp(True)});")
     works = []
     for tok in row.ctokens:
         if tok.startswith("work:"):
@@ -754,11 +764,14 @@ def mock_header(rows, path):
             ctype = next((p for p in PREFERRED if p in accepted), sorted(accepted)[0])
             params.append(ctype.replace("(*)", f"(*p{i})") if "(*)" in ctype else f"{ctype} p{i}")
         result = row.result_override or ("int" if row.count else None)
+        if result == "any":
+            result = "void"
         if result is None:
             accepted = row.returns.result_type()
             result = next((p for p in PREFERRED if p in accepted), "void") if accepted else "void"
         lines.append(f"KAVRIX_API {result} {row.routine}({', '.join(params) or 'void'});")
     lines += ["#ifdef __cplusplus", "}", "#endif"]
+    os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
     with open(path, "w", encoding="utf-8") as f:
         f.write("\n".join(lines) + "\n")
 

@@ -91,9 +91,10 @@ public:
     char *string_arg(int k);
     std::size_t string_length(int k) const;
 
-    // A byte String of at least n bytes, copied. A shorter String warns
-    // "not enough elements in array!", an impossible n "not enough memory!".
-    unsigned char *bytes_arg(int k, Count n);
+    // A byte String of at least n bytes, copied into a buffer of at least capacity
+    // bytes (zero beyond n). A shorter String warns "not enough elements in array!",
+    // an impossible n "not enough memory!".
+    unsigned char *bytes_arg(int k, Count n, Count capacity = -1);
 
     // An Array converted to n numbers, in a buffer of at least capacity elements
     // (zero beyond n). Null after a warning; elements that do not convert raise.

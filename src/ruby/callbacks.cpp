@@ -31,17 +31,30 @@ bool defined_at_top_level(ID id)
     return rb_funcall(method, rb_intern("owner"), 0) == rb_cObject;
 }
 
+[[noreturn]] void refuse_method(const char *name)
+{
+    rb_raise(rb_eNoMethodError,
+             "undefined method `%s' for a callback (a callback must be a public method "
+             "or a method defined at the top level of the program)",
+             name);
+}
+
+// The method named by the text, read as UTF-8 like the program's source; a text that
+// is not valid UTF-8 names no method.
+ID method_id(const char *name)
+{
+    VALUE text = rb_str_new2(name);
+    text = rb_funcall(text, rb_intern("force_encoding"), 1, rb_str_new2("UTF-8"));
+    if (!RTEST(rb_funcall(text, rb_intern("valid_encoding?"), 0))) refuse_method(name);
+    return rb_to_id(text);
+}
+
 // Looks the name up anew on every call, as a program may define or redefine the
 // method between two callbacks.
 VALUE call_method(const char *name, int argc, const VALUE *argv)
 {
-    const ID id = rb_intern(name);
-    if (!rb_respond_to(Qnil, id) && !defined_at_top_level(id)) {
-        rb_raise(rb_eNoMethodError,
-                 "undefined method `%s' for a callback (a callback must be a public method "
-                 "or a method defined at the top level of the program)",
-                 name);
-    }
+    const ID id = method_id(name);
+    if (!rb_respond_to(Qnil, id) && !defined_at_top_level(id)) refuse_method(name);
     return rb_funcall2(Qnil, id, argc, argv);
 }
 

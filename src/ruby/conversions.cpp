@@ -101,7 +101,7 @@ std::size_t Call::string_length(int k) const
     return 0;
 }
 
-unsigned char *Call::bytes_arg(int k, Count n)
+unsigned char *Call::bytes_arg(int k, Count n, Count capacity)
 {
     VALUE v = arg(k);
     Check_Type(v, T_STRING);
@@ -109,9 +109,15 @@ unsigned char *Call::bytes_arg(int k, Count n)
         fail(kShortArray);
         return nullptr;
     }
-    unsigned char *copy = zeroed<unsigned char>(n);
+    if (n < 0) {
+        fail(kNoMemory);
+        return nullptr;
+    }
+    const Count size = std::max(n, capacity);
+    unsigned char *copy = zeroed<unsigned char>(size);
     if (copy == nullptr) return nullptr;
-    std::memcpy(copy, RSTRING_PTR(v), static_cast<std::size_t>(n));
+    const Count bytes = std::min<Count>(RSTRING_LEN(v), size);
+    std::memcpy(copy, RSTRING_PTR(v), static_cast<std::size_t>(bytes));
     return copy;
 }
 

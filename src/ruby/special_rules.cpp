@@ -155,9 +155,10 @@ VALUE body_itmncat(Call &c)
     char *buffer = c.text_buffer(size);
     if (buffer == nullptr) return Qnil;
     std::memcpy(buffer, list, length + 1);
-    // The routine fills at most the capacity it is told; never tell it more than the
-    // buffer holds.
-    ::itmncat(buffer, static_cast<int>(std::min<Count>(capacity, size)), item);
+    // The routine fills at most the capacity it is told, terminator included: never
+    // tell it more than the buffer holds, nor less than room for the terminator.
+    const Count room = std::clamp<Count>(capacity, 1, size);
+    ::itmncat(buffer, static_cast<int>(room), item);
     c.routine_returned();
     return c.buffer_text(buffer, size);
 }

@@ -153,8 +153,10 @@ TEST_F(CallbackTest, WidgetTableHoldsTwoHundredEntries)
 // and exit! would end this test.
 TEST_F(CallbackTest, NameReachesNoPrivateKernelMethod)
 {
-    eval("srand(1234)\n"
+    eval("# encoding: utf-8\n"
+         "srand(1234)\n"
          "def mine(id) $calls << id end\n"
+         "def gr\u00f6\u00dfe(id) $calls << id * 10 end\n"
          "class Object; def open_door(id) $calls << -id end; public :open_door; end");
     struct Case {
         const char *method;
@@ -167,6 +169,8 @@ TEST_F(CallbackTest, NameReachesNoPrivateKernelMethod)
         {"missing", "NoMethodError", "[]"},
         {"mine", "", "[5]"},
         {"open_door", "", "[-6]"},
+        {"gr\u00f6\u00dfe", "", "[70]"},
+        {"gr\xf6" "\xdf" "e", "NoMethodError", "[]"}, // not UTF-8
     };
     int id = 0;
     for (const Case &c : cases) {

@@ -19,10 +19,6 @@ class HostileSweepTest < KavrixTest
   WAITING = %w[wgfin msgbox dwgbut dwgerr dwgfil dwglis dwgmsg dwgtxt csrkey csrlin csrmov
                csrpol csrpos csrpt1 csrpts csrrec].freeze
 
-  # Callback registrations that run their method at once may raise NoMethodError for
-  # the hostile method names.
-  CALLING_BACK = %w[surfcp surfun].freeze
-
   DEVICES = %w[ps pdf svg gksl hpgl java].freeze
 
   BIG = Array.new(100_000, 1.0)
@@ -148,7 +144,11 @@ class HostileSweepTest < KavrixTest
           rescue *CONVERSION_ERRORS
             # a refusal by conversion
           rescue NoMethodError => e
-            raise unless CALLING_BACK.include?(name) && e.receiver.nil?
+            # Hostile method names given to a callback registration are refused when
+            # the library calls back, in whichever routine that happens.
+            unless e.message.include?("for a callback")
+              problems << "#{name}(#{describe(list)}): #{e.class}: #{e.message[0, 200]}"
+            end
           rescue StandardError, ScriptError => e
             problems << "#{name}(#{describe(list)}): #{e.class}: #{e.message[0, 200]}"
           end
