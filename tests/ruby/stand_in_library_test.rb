@@ -35,4 +35,35 @@ class StandInLibraryTest < KavrixTest
     assert_equal "", Kavrix.itmncat("abc", 0, "x")
     assert_equal "", Kavrix.itmncat("abc", -5, "x")
   end
+
+  def test_kavini_resets_spline_count_and_pixel_format_even_when_refused
+    Kavrix.kavini
+    Kavrix.splmod(3, 5)
+    Kavrix.imgmod("rgb")
+    assert_equal 6, Kavrix.rpxrow(0, 0, 2).bytesize
+    Kavrix.kavini # a second kavini: the library refuses it
+    assert_equal 2, Kavrix.rpxrow(0, 0, 2).bytesize
+    warnings = ruby_warnings { Kavrix.spline([1.0, 2.0], [1.0, 2.0], 2, [0.0] * 5, [0.0] * 5) }
+    assert_equal ["not enough elements in array!"] * 2, warnings
+  end
+
+  # The stand-in library runs callbacks as soon as they are registered.
+  def test_callback_exceptions_end_the_module_function_that_runs_the_routine
+    assert_raises(NoMethodError) { Kavrix.surfun("no_such_method", 1, 1.0, 1, 1.0) }
+    Object.send(:define_method, :kavrix_float_answer) { |x, _y| x }
+    assert_raises(TypeError) { Kavrix.setcbk("kavrix_float_answer", "MYPR") }
+    Object.send(:define_method, :kavrix_raising) { |*| raise IOError, "from the callback" }
+    error = assert_raises(IOError) { Kavrix.wincbk("kavrix_raising", "SIZE") }
+    assert_equal "from the callback", error.message
+  end
+
+  def test_widget_callback_table_keeps_two_hundred_entries
+    calls = []
+    Object.send(:define_method, :kavrix_widget) { |id| calls << id }
+    200.times { |i| Kavrix.swgcbk(1000 + i, "kavrix_widget") }
+    assert_equal 200, calls.size
+    warnings = ruby_warnings { Kavrix.swgcbk(2000, "kavrix_widget") }
+    assert_equal ["too many callback routines!"], warnings
+    assert_equal 200, calls.size, "the 201st registration reaches no routine"
+  end
 end
