@@ -210,6 +210,22 @@ KAVRIX_API int nwkday(int day, int month, int year);   /* weekday, 1 Monday .. 7
 KAVRIX_API int utfint(const char *text, int *codes, int n); /* UTF-8 to code points */
 KAVRIX_API int intutf(const int *codes, int n, char *text, int nbytes); /* code points to UTF-8 */
 
+/* ---- Raster output: export and format settings ---------------------------------------- */
+
+KAVRIX_API void expimg(const char *file, const char *format); /* write the picture: PNG, ... */
+KAVRIX_API void rtiff(const char *file);  /* write the picture as a TIFF file */
+KAVRIX_API void rpng(const char *file);   /* write the picture as a PNG file */
+KAVRIX_API void rppm(const char *file);   /* write the picture as a PPM file */
+KAVRIX_API void rbmp(const char *file);   /* write the picture as a BMP file */
+KAVRIX_API void rgif(const char *file);   /* write the picture as a GIF file */
+KAVRIX_API int rbfpng(char *buffer, int n); /* PNG file into a buffer; n 0 gives the size */
+KAVRIX_API void bmpmod(int n, const char *unit, const char *key); /* BMP resolution (level 0) */
+KAVRIX_API void tifmod(int n, const char *unit, const char *key); /* TIFF resolution (level 0) */
+KAVRIX_API void pngmod(const char *mode, const char *key); /* PNG transparency (level 0) */
+KAVRIX_API void gifmod(const char *mode, const char *key); /* GIF transparency (level 0) */
+KAVRIX_API void tiforg(int nx, int ny);   /* position of included TIFF pictures */
+KAVRIX_API void tifwin(int nx, int ny, int nw, int nh); /* window cut from included TIFFs */
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,13 +1,19 @@
 // Raster output and images as the other folders see them: their block of the
-// per-thread record and the routines other subsystems call.
+// per-thread record and the routines other subsystems call: the memory
+// raster (creation, colour, pixels, rows, read-back), its lines, areas and
+// symbols, and the raster file output.
 #pragma once
 #ifndef KAVRIX_BUILDING
 #error "raster.h is internal to the Kavrix library"
 #endif
 
+#include <cstdint>
+#include <cstdio>
+
 namespace kavrix {
 
 struct GlobalRecord;
+struct ScreenState;
 struct ImageStore; // attached record of the image readers
 struct FitsFile;   // attached record of an open FITS file
 enum class ResetGroup : int;
@@ -17,6 +23,9 @@ struct RasterFields {
     int bmpResolution;      // BMP resolution in pixels per metre, 2500 at first use
     int tiffResolution;     // TIFF resolution, 100 at first use
     int tiffResolutionUnit; // TIFF resolution unit, 2 (inch) at first use
+    int pngTransparency;    // 1: PNG files mark white (RGB) or entry 0 (palette) transparent
+    int gifTransparency;    // 1: GIF files mark the background transparent
+    int tiffWindow[4];      // x, y, width, height in pixels cut from included TIFF pictures
 
     // Colour table and the colours derived from it
     int colourTable[256];   // entries 0x00RRGGBB
@@ -74,5 +83,71 @@ int store_colour_table_entry(GlobalRecord *ctx, int index, double r, double g, d
 
 // Swaps entry 0 with the last entry of the table in use.
 void swap_background_and_foreground(GlobalRecord *ctx);
+
+// ---- The memory raster ------------------------------------------------------------------
+// Colour values are indices 0..255 (others taken modulo 256) or explicit
+// colours 0x01BBGGRR. Routines that change or read pixels first draw the
+// pending polyline queue, so drawing keeps its order.
+
+// Creates the thread's raster: size given 0 chooses 853 x 603 (landscape page)
+// or 603 x 853 and writes it back; RGB mode 1 makes four bytes per pixel,
+// 0 and 2 one index; screen mode 2 a white background. 0, or 1 when the size
+// is not positive, too large or memory is missing (no raster then).
+[[nodiscard]] int qqvini(GlobalRecord *ctx, int pageWidth, int pageHeight, int &width,
+                         int &height, int sizeGiven, int screenMode, int rgbMode);
+void qqvfin(GlobalRecord *ctx);                                      // frees the raster
+[[nodiscard]] int qqvwin(GlobalRecord *ctx, int x, int y, int w, int h); // crop: 0, -2, -3
+void qqvcrp(GlobalRecord *ctx, int &xmin, int &ymin, int &xmax, int &ymax); // drawn box
+std::uint8_t *qqvptr(GlobalRecord *ctx);                             // pixelRows or null
+void qqvers(GlobalRecord *ctx);                                      // clear to background
+void qqvclr(GlobalRecord *ctx, int colour);                          // current colour
+void qqvvlt(GlobalRecord *ctx, int kind, const int *table);          // load the colour table
+void qqvpix(GlobalRecord *ctx, int x, int y, int colour);            // pixel inside the clip
+void qqvwpx(GlobalRecord *ctx, int x, int y, int colour);            // pixel, transparent skipped
+void qqvrow(GlobalRecord *ctx, const std::uint8_t *bytes, int x, int y, int n, int rgb);
+void qqDrawRow(ScreenState *s, const std::uint8_t *bytes, int x, int y, int n, int rgb);
+int qqvrpx(GlobalRecord *ctx, int x, int y, int rgb);                // read one pixel
+// Reads |rows| rows of n pixels from (x, y), downwards for rows > 0, upwards
+// for rows < 0: three bytes per pixel (rgb 1) or one index. Pixels outside
+// the raster read as 0.
+void qqvrdr(GlobalRecord *ctx, std::uint8_t *buffer, int x, int y, int n, int rows, int rgb);
+// The row reader of the raster writers: height rows of width pixels from the
+// memory raster (device code above 100) or the screen picture.
+void qqprdr(GlobalRecord *ctx, int deviceCode, std::uint8_t *buffer, int x, int y, int width,
+            int height, int rgb);
+
+// ---- Raster lines, areas and symbols -----------------------------------------------------
+
+void qqvdrw(GlobalRecord *ctx, int x, int y, int mode);         // pen point: 2 draw, else move
+void qqvdraw(ScreenState *s, const int *x, const int *y, int n); // polyline with the pen
+void qqvfll(GlobalRecord *ctx, int x1, int y1, int x2, int y2, int colour); // rectangle
+// Even-odd fill of a polygon in pixel coordinates with the current colour;
+// 0, or 1 when a row had more than 99 crossings (the first 99 are used).
+[[nodiscard]] int qqvpol(GlobalRecord *ctx, const double *x, const double *y, int n);
+int qqvpolfll(ScreenState *s, const double *x, const double *y, int n);
+void qqvcircf(ScreenState *s, int xc, int yc, int r, int half); // disc; half 1 upper half
+void qqvcirc(ScreenState *s, int xc, int yc, int r, int half);  // circle outline
+void qqvsym(GlobalRecord *ctx, int symbol, int x, int y, int size); // marker 0..23
+void qqvftr(GlobalRecord *ctx, const int *x, const int *y, int colour); // filled triangle
+// A row span with colour (red, green, blue on 0..255) and depth interpolated
+// from x1 to x2 (x1 <= x2), depth-tested and blended as the record says.
+void qqvhln(ScreenState *s, double x1, double x2, int y, const double *colour1,
+            const double *colour2, double z1, double z2);
+// A row span of colour indices interpolated from c1 at x1 to c2 at x2.
+void qqvhln2(ScreenState *s, int x1, int x2, int y, double c1, double c2);
+
+// ---- Raster file output ------------------------------------------------------------------
+
+// Writes the current picture to an open file in the format of type (device
+// code - 600: 1 TIFF, 2 picture file, 3 none, 4 PNG, 5 PPM, 6 BMP, 7 GIF,
+// 8 raster PostScript, 9 raster PDF); failures give their warnings.
+void qqrfil(GlobalRecord *ctx, std::FILE *file, const char *fileName, int type);
+
+// CRC-32 of PNG chunks (n 0 gives 0; n -1 once released the table, which is
+// now constant data).
+std::uint32_t qqpcrc(const std::uint8_t *bytes, int n);
+// Reverse the byte order of n 32-bit or 16-bit words in place.
+void qqpswp(std::uint32_t *words, int n);
+void qqpswp2(std::uint16_t *words, int n);
 
 } // namespace kavrix

@@ -1,11 +1,14 @@
 // Screen windows and widgets as the other folders see them: their block of
-// the per-thread record, the release of their attached records, and the
+// the per-thread record, the screen and memory-raster record with its
+// options and colour search, the release of their attached records, and the
 // library-directory look-up.
 #pragma once
 #ifndef KAVRIX_BUILDING
 #error "screen.h is internal to the Kavrix library"
 #endif
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
 namespace kavrix {
@@ -13,6 +16,7 @@ namespace kavrix {
 struct GlobalRecord;
 struct ScreenState; // attached record of the screen driver and memory raster
 struct WidgetState; // attached record of the widget system
+struct WindowTable; // the screen driver's windows (8 slots), made by the screen driver
 enum class ResetGroup : int;
 
 struct ScreenFields {
@@ -36,6 +40,104 @@ struct ScreenFields {
 // The screen block's plot defaults (resall) and its part of reset.
 void fill_screen_plot_defaults(const GlobalRecord *ctx, ScreenFields &out);
 void reset_screen_group(GlobalRecord *ctx, ResetGroup group);
+
+// Length of the memory raster's polyline queue, in points.
+inline constexpr int kRasterQueueLength = 100;
+
+// Nearest-colour results of qqGetIndex, remembered per colour: index rasters
+// meet the same few explicit colours over and over (rows of an image, shaded
+// spans), and each search walks up to 256 entries.
+struct NearestColourCache {
+    static constexpr int kSlots = 1024;
+    std::uint32_t key[kSlots];  // 0x01RRGGBB of the colour held, 0 for an empty slot
+    std::uint8_t index[kSlots]; // its nearest table index
+};
+
+// The screen and memory-raster record of a thread. The screen driver's own
+// fields (windows, GDI and OpenGL state, callbacks) join it with the screen
+// driver; the fields below are those the memory raster and its options use.
+struct ScreenState {
+    WindowTable *windowTable; // the window slots; null for a record made for the raster alone
+
+    // The picture. Rows are stored top first, each rowBytes long; pixel (x, y)
+    // starts at y * rowBytes + x (index raster) or y * rowBytes + 4x (RGBA).
+    std::unique_ptr<std::uint8_t[]> rasterBuffer; // the raster's own block, null without raster
+    std::uint8_t *pixelRows;                      // drawing target: rasterBuffer, or a layer
+    std::unique_ptr<std::uint8_t[]> savedPicture; // picture kept by the transparency layer
+    std::unique_ptr<float[]> screenDepthBuffer;   // one depth per pixel, index x + y * width
+    int pictureWidth;                             // raster size in pixels
+    int pictureHeight;
+    int rowBytes;          // bytes per row: width (index) or 4 * width (RGBA)
+    int pixelClip[4];      // clip xmin, ymin, xmax, ymax in pixels, inclusive
+    int rgbaRaster;        // 0 one colour-table index per pixel, 1 red, green, blue, alpha
+    int whiteBackground;   // 1 in reverse screen mode (white background)
+    int screenOutputActive; // 0 while the record serves the memory raster
+    int blendMode;         // 1 after raster creation; read by the blending routines
+    int blendWithBackground; // 1 transparent drawing blends with the background
+
+    // Current colour
+    int rasterColour;               // colour value last set by qqvclr
+    int rasterColourIndex;          // its table index, 0..255 (index rasters)
+    std::uint8_t currentColourRgb[3]; // its red, green, blue
+    int rasterAlpha;                // alpha byte written with every RGBA pixel, 0..255
+
+    // The raster's copy of the colour table
+    std::uint8_t colourTableRed[256];
+    std::uint8_t colourTableGreen[256];
+    std::uint8_t colourTableBlue[256];
+    int screenColourTableKind; // 0 table of 9 entries, 7 of 16, other values 256
+    NearestColourCache nearestColours;
+
+    int screenTransparentColour;     // index that image rows and pixels skip, -1 none
+    std::uint8_t transparentRgb[3];  // red, green, blue of that colour
+
+    // Line attributes
+    int penWidth;    // line width in pixels, 1 or more
+    int penCap;      // 0 flat, 1 round, 2 square
+    int penJoin;     // 0 miter, 1 round, 2 bevel
+    int clipActive;  // 1 lines and rectangles are clipped to pixelClip
+    int antiAliasOn; // 1 smooth lines of width 1 on RGBA rasters
+
+    // The polyline queue of the memory raster
+    int rasterLineX[kRasterQueueLength];
+    int rasterLineY[kRasterQueueLength];
+    int rasterLineCount; // points queued, 0..100
+    int queueDotDrawn;   // 1 when a single queued point needs no dot
+
+    // Shading
+    int screenLightingOn; // 1 while lighting computes the colours of 3D output
+    int depthTestOn;      // 1 spans are tested against screenDepthBuffer
+    int alphaBlendOn;     // 1 spans blend with rasterAlpha
+    double depthTolerance; // depth test tolerance of the screen z-buffer
+
+    int callbacksByAddress; // 1 user routines get all arguments by address
+};
+
+// Makes or completes the thread's screen record: mode 1 the record alone,
+// mode 0 with its window table, mode 2 adds the window table to the existing
+// record. Returns the record, or null when memory is missing (the caller
+// reports it).
+ScreenState *qqInitGlobalVar(GlobalRecord *ctx, int mode);
+
+// Screen-driver options (set: mode 0); the memory raster's queue is drawn
+// before an option changes. Get (mode 1) returns 0 until windows exist.
+int qqwwid(GlobalRecord *ctx, int code, int value, int mode);
+
+// Draws the polyline queue (mode 0 the memory raster's) and keeps its last
+// point as the start of what follows.
+void qqFlushBuffer(ScreenState *s, int mode);
+
+// The table index nearest to a colour, searched as the screen driver does
+// (entries by table kind; black and white first; exact match ends the
+// search). Results are cached until forget_nearest_colours.
+int qqGetIndex(ScreenState *s, int red, int green, int blue);
+
+// Empties the nearest-colour cache; called whenever the colour copy or its
+// kind changes.
+void forget_nearest_colours(ScreenState *s);
+
+// Exchanges pure white and pure black in place.
+void qqGetReverse(std::uint8_t rgb[3]);
 
 // Release the thread's screen and widget records and clear their pointers;
 // nothing when there is none.

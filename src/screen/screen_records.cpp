@@ -1,11 +1,17 @@
 // The screen subsystem's block of the record: plot defaults, its part of
-// reset, and the release of the attached records.
+// reset; its attached records: creation of the screen and memory-raster
+// record with its start values, the per-plot reset of its options, and the
+// release of the screen and widget records.
+
+#include <new>
 
 #include "kernel/global_record.h"
+#include "screen/screen_internal.h"
 
 namespace kavrix {
 
-struct ScreenState {};
+// Filled in by the screen driver and the widget system.
+struct WindowTable {};
 struct WidgetState {};
 
 void fill_screen_plot_defaults(const GlobalRecord *, ScreenFields &out)
@@ -33,9 +39,40 @@ void reset_screen_group(GlobalRecord *ctx, ResetGroup group)
     }
 }
 
+void reset_screen_plot_options(ScreenState *s)
+{
+    s->penWidth = 1;
+    s->penCap = 2;
+    s->penJoin = 2;
+    s->rasterAlpha = 255;
+    s->screenTransparentColour = -1;
+    s->blendWithBackground = 1;
+    s->screenLightingOn = 0;
+    // The screen z-buffer keeps its depths in single precision.
+    s->depthTolerance = static_cast<double>(0.001f);
+}
+
+ScreenState *qqInitGlobalVar(GlobalRecord *ctx, int mode)
+{
+    ScreenState *s = ctx->screen.screenState;
+    if (s == nullptr) {
+        s = new (std::nothrow) ScreenState();
+        if (s == nullptr) return nullptr;
+        s->callbacksByAddress = 1;
+        reset_screen_plot_options(s);
+        ctx->screen.screenState = s;
+    }
+    if ((mode == 0 || mode == 2) && s->windowTable == nullptr) {
+        s->windowTable = new (std::nothrow) WindowTable();
+        if (s->windowTable == nullptr) return nullptr;
+    }
+    return s;
+}
+
 void qqwfree(GlobalRecord *ctx)
 {
-    if (ctx == nullptr) return;
+    if (ctx == nullptr || ctx->screen.screenState == nullptr) return;
+    delete ctx->screen.screenState->windowTable;
     delete ctx->screen.screenState;
     ctx->screen.screenState = nullptr;
 }

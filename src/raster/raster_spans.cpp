@@ -1,0 +1,103 @@
+// Row spans of the shaded 3D output: colour and depth interpolated along a
+// row with an optional depth test and alpha blending (qqvhln), and spans of
+// interpolated colour indices (qqvhln2).
+//
+// Colour channels are on 0..255 and depths run from 0 (near) to 1 (far).
+// Interpolated values are rounded by adding 0.5 and truncating, and channels
+// are kept inside 0..255 whatever the ends gave.
+
+#include <cmath>
+
+#include "raster/raster_internal.h"
+
+namespace kavrix {
+
+namespace {
+
+std::uint8_t channel_byte(double v) { return static_cast<std::uint8_t>(std::clamp(trunc_to_int(v), 0, 255)); }
+
+// The value at column u of a span from (x1, v1) to (x2, v2): the end values
+// beyond the ends, else the line through them.
+double along(double u, double x1, double x2, double v1, double v2, double slope)
+{
+    if (u < x1) return v1;
+    if (u > x2) return v2;
+    return v1 + (u - x1) * slope;
+}
+
+} // namespace
+
+void qqvhln(ScreenState *s, double x1, double x2, int y, const double *colour1, const double *colour2,
+            double z1, double z2)
+{
+    if (s == nullptr || s->pixelRows == nullptr || colour1 == nullptr || colour2 == nullptr) return;
+    if (std::isnan(x1) || std::isnan(x2)) return;
+    const PixelRect clip = clip_rect(*s);
+    if (!clip.contains_y(y)) return;
+    const int r1 = trunc_to_int(x1), r2 = trunc_to_int(x2);
+    if (r1 > clip.xmax || r2 < clip.xmin) return;
+    const int first = std::max(r1, clip.xmin), last = std::min(r2, clip.xmax);
+
+    const bool flat = r1 == r2;
+    const double dx = x1 - x2;
+    const double z_slope = flat ? 0.0 : (z1 - z2) / dx;
+    double c_slope[3];
+    for (int k = 0; k < 3; ++k) c_slope[k] = flat ? 0.0 : (colour1[k] - colour2[k]) / dx;
+
+    float *depth = s->screenDepthBuffer.get();
+    const bool depth_test = s->depthTestOn == 1 && depth != nullptr;
+    const bool rgba = s->rgbaRaster == 1;
+    const bool blend = rgba && s->alphaBlendOn == 1;
+    const bool reverse = s->whiteBackground == 1 && s->screenLightingOn == 1;
+    const std::uint8_t alpha = alpha_byte(*s);
+    const double a = alpha / 255.0;
+    const std::size_t row_start = static_cast<std::size_t>(y) * static_cast<std::size_t>(s->rowBytes);
+    const std::size_t depth_row = static_cast<std::size_t>(y) * static_cast<std::size_t>(s->pictureWidth);
+
+    for (int x = first; x <= last; ++x) {
+        const double u = x;
+        const double z = along(u, x1, x2, z1, z2, z_slope);
+        if (depth_test) {
+            const double stored = depth[depth_row + x];
+            // Blended drawing must lie clearly in front; opaque drawing may
+            // repeat a depth already there.
+            const bool pass = blend ? stored > z + 0.001 : stored >= z - 0.000001;
+            if (!pass) continue;
+            depth[depth_row + x] = static_cast<float>(z);
+        }
+        std::uint8_t rgb[3];
+        for (int k = 0; k < 3; ++k) rgb[k] = channel_byte(along(u, x1, x2, colour1[k], colour2[k], c_slope[k]));
+        if (reverse) qqGetReverse(rgb);
+        if (!rgba) {
+            s->pixelRows[row_start + x] = static_cast<std::uint8_t>(qqGetIndex(s, rgb[0], rgb[1], rgb[2]));
+            continue;
+        }
+        std::uint8_t *p = s->pixelRows + row_start + 4 * static_cast<std::size_t>(x);
+        for (int k = 0; k < 3; ++k)
+            p[k] = blend ? static_cast<std::uint8_t>((1.0 - a) * p[k] + a * rgb[k] + 0.5) : rgb[k];
+        p[3] = alpha;
+    }
+}
+
+void qqvhln2(ScreenState *s, int x1, int x2, int y, double c1, double c2)
+{
+    if (s == nullptr || s->pixelRows == nullptr) return;
+    const PixelRect clip = clip_rect(*s);
+    if (!clip.contains_y(y) || x1 > clip.xmax || x2 < clip.xmin) return;
+    const int first = std::max(x1, clip.xmin), last = std::min(x2, clip.xmax);
+    const double slope = x1 == x2 ? 0.0 : (c1 - c2) / (static_cast<double>(x1) - x2);
+    const std::uint8_t alpha = alpha_byte(*s);
+    const std::size_t row_start = static_cast<std::size_t>(y) * static_cast<std::size_t>(s->rowBytes);
+    for (int x = first; x <= last; ++x) {
+        const int index = trunc_to_int(c1 + (static_cast<double>(x) - x1) * slope) & 0xFF;
+        if (s->rgbaRaster != 1) {
+            s->pixelRows[row_start + x] = static_cast<std::uint8_t>(index);
+            continue;
+        }
+        const std::uint32_t word =
+            rgba_word(s->colourTableRed[index], s->colourTableGreen[index], s->colourTableBlue[index], alpha);
+        std::memcpy(s->pixelRows + row_start + 4 * static_cast<std::size_t>(x), &word, 4);
+    }
+}
+
+} // namespace kavrix
