@@ -10,6 +10,7 @@ packages=(
     python3
     ruby ruby-dev ruby-minitest
     hershey-fonts-data  # source of the stroked fonts, read only by tools/make_font_tables.py
+    pngcheck python3-png
 )
 
 missing=()

@@ -25,7 +25,10 @@ void disc_row(const Pen &pen, const PixelRect &clip, long long xc, long long row
 // The half width of disc row i (0 at the top, r at the centre row).
 double disc_half_width(long long r, long long i)
 {
-    return i == 0 ? 0.0 : std::sqrt(static_cast<double>(2 * r * i - i * i));
+    // sqrt(2 r i - i^2), formed in doubles: the product overflows 64 bits for
+    // radii near the int limit.
+    const double di = static_cast<double>(i);
+    return i == 0 ? 0.0 : std::sqrt(di * (2.0 * static_cast<double>(r) - di));
 }
 
 // Pixels of the outline step at (xc + dx, yc + dy) and its w - 1 neighbours

@@ -21,10 +21,19 @@ struct Side {
     double s, c; // h sin a and h cos a of one segment
 };
 
+// A vertical segment takes the right angle rounded to 1.570796, whose cosine
+// (3e-7) tilts the quadrangle's ends slightly. Downwards that tilt lets the
+// filler's flat-edge rule cover both end rows; upwards the same angle would
+// tilt the other way and leave the end rows empty but for one pixel each
+// (holes at corners). So an upward segment takes the mirrored tilt and
+// covers the same pixels as the same segment drawn downwards.
 Side side_of(double h, int x0, int y0, int x1, int y1)
 {
-    const double a = x0 == x1 ? (y0 >= y1 ? kRightAngle : -kRightAngle)
-                              : std::atan2(static_cast<double>(y0) - y1, static_cast<double>(x1) - x0);
+    if (x0 == x1) {
+        const double along = h * std::sin(kRightAngle), tilt = h * std::cos(kRightAngle);
+        return y0 >= y1 ? Side{along, -tilt} : Side{-along, tilt};
+    }
+    const double a = std::atan2(static_cast<double>(y0) - y1, static_cast<double>(x1) - x0);
     return {h * std::sin(a), h * std::cos(a)};
 }
 

@@ -1,0 +1,83 @@
+// Two threads write PNG files at once, each from its own record and raster:
+// the files are valid and hold the same bytes as the one a single thread
+// writes of the same picture.
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/kavrix_test.h"
+#include "support/real_readers.h"
+
+namespace kavrix {
+namespace {
+
+class RasterThreadsTest : public test::TempDirTest {
+protected:
+    void SetUp() override
+    {
+        TempDirTest::SetUp();
+        thrini(4);
+    }
+    void TearDown() override
+    {
+        thrfin();
+        TempDirTest::TearDown();
+    }
+};
+
+// Draws a picture with lines, a polygon and a disc into a fresh raster of
+// the calling thread's record and writes it as name.
+void draw_and_write(bool rgba, const std::string &name)
+{
+    GlobalRecord *ctx = jqqlev(0, 3, "worker");
+    ctx->kernel.messageUnit = 0;
+    int w = 400, h = 300;
+    ASSERT_EQ(qqvini(ctx, 2969, 2099, w, h, 1, 0, rgba ? 1 : 0), 0);
+    int table[256];
+    for (int i = 0; i < 256; ++i) table[i] = (i << 16) | ((255 - i) << 8) | (i * 7 & 0xFF);
+    qqvvlt(ctx, 1, table);
+    ctx->kernel.level = 1;
+    ctx->device.deviceCode = 604;
+    ctx->raster.rasterFormat = rgba ? 1 : 0;
+    for (int i = 0; i < 200; ++i) {
+        qqvclr(ctx, i % 256);
+        qqwwid(ctx, 26, 1 + i % 7, 0);
+        qqvdrw(ctx, (i * 37) % 400, (i * 11) % 300, 3);
+        qqvdrw(ctx, (i * 53) % 400, (i * 29) % 300, 2);
+    }
+    const double px[] = {10, 390, 200, 50}, py[] = {20, 40, 290, 200};
+    qqvclr(ctx, 0x01336699);
+    (void)qqvpol(ctx, px, py, 4);
+    qqvcircf(ctx->screen.screenState, 200, 150, 60, 0);
+    rpng(name.c_str());
+    qqvfin(ctx);
+    ctx->kernel.level = 0;
+    delglb(); // gives the thread's slot back
+}
+
+TEST_F(RasterThreadsTest, ParallelPngFilesMatchOneThread)
+{
+    for (const bool rgba : {false, true}) {
+        SCOPED_TRACE(rgba ? "RGBA" : "index");
+        const std::string tag = rgba ? "rgb" : "ind";
+        std::thread single([&] { draw_and_write(rgba, tag + "_single.png"); });
+        single.join();
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 2; ++t)
+            threads.emplace_back([&, t] { draw_and_write(rgba, tag + "_" + std::to_string(t) + ".png"); });
+        for (auto &thread : threads) thread.join();
+
+        const std::string expected = read_file(tag + "_single.png");
+        ASSERT_FALSE(expected.empty());
+        for (int t = 0; t < 2; ++t) {
+            const std::string name = tag + "_" + std::to_string(t) + ".png";
+            EXPECT_EQ(read_file(name), expected) << name;
+        }
+        const test::PngCheck check = test::run_pngcheck(tag + "_single.png");
+        EXPECT_TRUE(check.ok) << check.output;
+    }
+}
+
+} // namespace
+} // namespace kavrix
