@@ -18,13 +18,11 @@ namespace {
 
 using raster_limits::checked_multiply;
 
-std::uint8_t background_byte(const ScreenState &s)
-{
+std::uint8_t background_byte(const ScreenState &s) {
     return s.rgbaRaster == 1 && s.whiteBackground == 1 ? 255 : 0;
 }
 
-void clear_to_background(ScreenState &s)
-{
+void clear_to_background(ScreenState &s) {
     const std::size_t bytes =
         static_cast<std::size_t>(s.rowBytes) * static_cast<std::size_t>(s.pictureHeight);
     if (background_byte(s) == 0) {
@@ -35,31 +33,31 @@ void clear_to_background(ScreenState &s)
     for (std::size_t i = 0; i < bytes; i += 4) std::memcpy(s.pixelRows + i, &word, 4);
 }
 
-std::uint8_t *pixel_address(const ScreenState &s, int x, int y)
-{
+std::uint8_t *pixel_address(const ScreenState &s, int x, int y) {
     const std::size_t column = static_cast<std::size_t>(x) * (s.rgbaRaster == 1 ? 4 : 1);
-    return s.pixelRows + static_cast<std::size_t>(y) * static_cast<std::size_t>(s.rowBytes) + column;
+    return s.pixelRows + static_cast<std::size_t>(y) * static_cast<std::size_t>(s.rowBytes) +
+           column;
 }
 
-void write_paint(const ScreenState &s, int x, int y, const Paint &paint)
-{
-    if (s.rgbaRaster == 1) std::memcpy(pixel_address(s, x, y), &paint.word, 4);
-    else *pixel_address(s, x, y) = paint.index;
+void write_paint(const ScreenState &s, int x, int y, const Paint &paint) {
+    if (s.rgbaRaster == 1)
+        std::memcpy(pixel_address(s, x, y), &paint.word, 4);
+    else
+        *pixel_address(s, x, y) = paint.index;
 }
 
-bool is_transparent_colour(const ScreenState &s, int colour)
-{
+bool is_transparent_colour(const ScreenState &s, int colour) {
     if (s.screenTransparentColour == -1) return false;
     if (is_explicit_colour(colour))
-        return (colour & 0xFF) == s.transparentRgb[0] && ((colour >> 8) & 0xFF) == s.transparentRgb[1] &&
+        return (colour & 0xFF) == s.transparentRgb[0] &&
+               ((colour >> 8) & 0xFF) == s.transparentRgb[1] &&
                ((colour >> 16) & 0xFF) == s.transparentRgb[2];
     return (colour & 0xFF) == s.screenTransparentColour;
 }
 
 // Copies columns x .. x + n - 1 of one row into out, 3 bytes (rgb) or 1 byte
 // per pixel; the columns are inside the raster.
-void read_row_part(ScreenState &s, int x, int y, int n, int rgb, std::uint8_t *out)
-{
+void read_row_part(ScreenState &s, int x, int y, int n, int rgb, std::uint8_t *out) {
     const std::uint8_t *p = pixel_address(s, x, y);
     if (s.rgbaRaster == 1) {
         if (rgb != 0) {
@@ -69,7 +67,8 @@ void read_row_part(ScreenState &s, int x, int y, int n, int rgb, std::uint8_t *o
                 out[2] = p[2];
             }
         } else {
-            for (int i = 0; i < n; ++i, p += 4) *out++ = static_cast<std::uint8_t>(qqGetIndex(&s, p[0], p[1], p[2]));
+            for (int i = 0; i < n; ++i, p += 4)
+                *out++ = static_cast<std::uint8_t>(qqGetIndex(&s, p[0], p[1], p[2]));
         }
         return;
     }
@@ -87,8 +86,7 @@ void read_row_part(ScreenState &s, int x, int y, int n, int rgb, std::uint8_t *o
 
 } // namespace
 
-Paint paint_of_colour(ScreenState &s, int colour)
-{
+Paint paint_of_colour(ScreenState &s, int colour) {
     if (is_explicit_colour(colour)) {
         const int r = colour & 0xFF, g = (colour >> 8) & 0xFF, b = (colour >> 16) & 0xFF;
         if (s.rgbaRaster == 1)
@@ -97,13 +95,12 @@ Paint paint_of_colour(ScreenState &s, int colour)
         return {static_cast<std::uint8_t>(qqGetIndex(&s, r, g, b)), 0};
     }
     const int i = colour & 0xFF;
-    return {static_cast<std::uint8_t>(i),
-            rgba_word(s.colourTableRed[i], s.colourTableGreen[i], s.colourTableBlue[i], alpha_byte(s))};
+    return {static_cast<std::uint8_t>(i), rgba_word(s.colourTableRed[i], s.colourTableGreen[i],
+                                                    s.colourTableBlue[i], alpha_byte(s))};
 }
 
 int qqvini(GlobalRecord *ctx, int pageWidth, int pageHeight, int &width, int &height, int sizeGiven,
-           int screenMode, int rgbMode)
-{
+           int screenMode, int rgbMode) {
     ScreenState *s = qqInitGlobalVar(ctx, 1);
     if (s == nullptr) return 1;
     s->rasterBuffer.reset();
@@ -118,7 +115,8 @@ int qqvini(GlobalRecord *ctx, int pageWidth, int pageHeight, int &width, int &he
         height = pageHeight < pageWidth ? 603 : 853;
     }
     // A size that cannot be held is reported like missing memory.
-    if (width < 1 || height < 1 || width > raster_limits::kMaxSide || height > raster_limits::kMaxSide)
+    if (width < 1 || height < 1 || width > raster_limits::kMaxSide ||
+        height > raster_limits::kMaxSide)
         return 1;
     const int row_bytes = s->rgbaRaster == 1 ? 4 * width : width;
     std::size_t bytes = 0;
@@ -140,8 +138,7 @@ int qqvini(GlobalRecord *ctx, int pageWidth, int pageHeight, int &width, int &he
     return 0;
 }
 
-void qqvfin(GlobalRecord *ctx)
-{
+void qqvfin(GlobalRecord *ctx) {
     ScreenState *s = ctx->screen.screenState;
     if (s == nullptr) return;
     s->rasterBuffer.reset();
@@ -150,8 +147,7 @@ void qqvfin(GlobalRecord *ctx)
     s->rasterLineCount = 0;
 }
 
-int qqvwin(GlobalRecord *ctx, int x, int y, int w, int h)
-{
+int qqvwin(GlobalRecord *ctx, int x, int y, int w, int h) {
     ScreenState *s = memory_raster(ctx);
     if (s == nullptr) return -3;
     qqFlushBuffer(s, 0);
@@ -175,8 +171,7 @@ int qqvwin(GlobalRecord *ctx, int x, int y, int w, int h)
     return 0;
 }
 
-void qqvcrp(GlobalRecord *ctx, int &xmin, int &ymin, int &xmax, int &ymax)
-{
+void qqvcrp(GlobalRecord *ctx, int &xmin, int &ymin, int &xmax, int &ymax) {
     xmin = ymin = xmax = ymax = -1;
     ScreenState *s = memory_raster(ctx);
     if (s == nullptr) return;
@@ -214,22 +209,19 @@ void qqvcrp(GlobalRecord *ctx, int &xmin, int &ymin, int &xmax, int &ymax)
     }
 }
 
-std::uint8_t *qqvptr(GlobalRecord *ctx)
-{
+std::uint8_t *qqvptr(GlobalRecord *ctx) {
     ScreenState *s = ctx->screen.screenState;
     return s != nullptr ? s->pixelRows : nullptr;
 }
 
-void qqvers(GlobalRecord *ctx)
-{
+void qqvers(GlobalRecord *ctx) {
     ScreenState *s = memory_raster(ctx);
     if (s == nullptr) return;
     qqFlushBuffer(s, 0);
     clear_to_background(*s);
 }
 
-void qqvclr(GlobalRecord *ctx, int colour)
-{
+void qqvclr(GlobalRecord *ctx, int colour) {
     ScreenState *s = ctx->screen.screenState;
     if (s == nullptr) return;
     qqFlushBuffer(s, 0);
@@ -250,8 +242,7 @@ void qqvclr(GlobalRecord *ctx, int colour)
     s->currentColourRgb[2] = s->colourTableBlue[i];
 }
 
-void qqvvlt(GlobalRecord *ctx, int kind, const int *table)
-{
+void qqvvlt(GlobalRecord *ctx, int kind, const int *table) {
     ScreenState *s = ctx->screen.screenState;
     if (s == nullptr || table == nullptr) return;
     qqFlushBuffer(s, 0);
@@ -265,8 +256,7 @@ void qqvvlt(GlobalRecord *ctx, int kind, const int *table)
     forget_nearest_colours(s);
 }
 
-void qqvpix(GlobalRecord *ctx, int x, int y, int colour)
-{
+void qqvpix(GlobalRecord *ctx, int x, int y, int colour) {
     ScreenState *s = memory_raster(ctx);
     if (s == nullptr) return;
     qqFlushBuffer(s, 0);
@@ -274,8 +264,7 @@ void qqvpix(GlobalRecord *ctx, int x, int y, int colour)
     write_paint(*s, x, y, paint_of_colour(*s, colour));
 }
 
-void qqvwpx(GlobalRecord *ctx, int x, int y, int colour)
-{
+void qqvwpx(GlobalRecord *ctx, int x, int y, int colour) {
     ScreenState *s = memory_raster(ctx);
     if (s == nullptr) return;
     qqFlushBuffer(s, 0);
@@ -283,16 +272,14 @@ void qqvwpx(GlobalRecord *ctx, int x, int y, int colour)
     write_paint(*s, x, y, paint_of_colour(*s, colour));
 }
 
-void qqvrow(GlobalRecord *ctx, const std::uint8_t *bytes, int x, int y, int n, int rgb)
-{
+void qqvrow(GlobalRecord *ctx, const std::uint8_t *bytes, int x, int y, int n, int rgb) {
     ScreenState *s = memory_raster(ctx);
     if (s == nullptr) return;
     qqFlushBuffer(s, 0);
     qqDrawRow(s, bytes, x, y, n, rgb);
 }
 
-void qqDrawRow(ScreenState *s, const std::uint8_t *bytes, int x, int y, int n, int rgb)
-{
+void qqDrawRow(ScreenState *s, const std::uint8_t *bytes, int x, int y, int n, int rgb) {
     if (s == nullptr || s->pixelRows == nullptr || bytes == nullptr) return;
     // Callers keep rows inside the raster; what would still stick out is cut.
     if (y < 0 || y >= s->pictureHeight || n <= 0) return;
@@ -319,8 +306,8 @@ void qqDrawRow(ScreenState *s, const std::uint8_t *bytes, int x, int y, int n, i
             const std::uint8_t k = in[0];
             if (skip && k == s->screenTransparentColour) continue;
             if (s->rgbaRaster == 1) {
-                const std::uint32_t word =
-                    rgba_word(s->colourTableRed[k], s->colourTableGreen[k], s->colourTableBlue[k], alpha);
+                const std::uint32_t word = rgba_word(s->colourTableRed[k], s->colourTableGreen[k],
+                                                     s->colourTableBlue[k], alpha);
                 std::memcpy(p, &word, 4);
             } else {
                 *p = k;
@@ -329,8 +316,7 @@ void qqDrawRow(ScreenState *s, const std::uint8_t *bytes, int x, int y, int n, i
     }
 }
 
-int qqvrpx(GlobalRecord *ctx, int x, int y, int rgb)
-{
+int qqvrpx(GlobalRecord *ctx, int x, int y, int rgb) {
     ScreenState *s = memory_raster(ctx);
     if (s == nullptr) return 0;
     qqFlushBuffer(s, 0);
@@ -341,8 +327,7 @@ int qqvrpx(GlobalRecord *ctx, int x, int y, int rgb)
     return 0x01000000 | (out[2] << 16) | (out[1] << 8) | out[0];
 }
 
-void qqvrdr(GlobalRecord *ctx, std::uint8_t *buffer, int x, int y, int n, int rows, int rgb)
-{
+void qqvrdr(GlobalRecord *ctx, std::uint8_t *buffer, int x, int y, int n, int rows, int rgb) {
     ScreenState *s = memory_raster(ctx);
     if (s == nullptr || buffer == nullptr || n <= 0 || rows == 0) return;
     qqFlushBuffer(s, 0);
@@ -360,15 +345,14 @@ void qqvrdr(GlobalRecord *ctx, std::uint8_t *buffer, int x, int y, int n, int ro
             continue;
         }
         std::memset(out, 0, static_cast<std::size_t>(first) * stride);
-        read_row_part(*s, static_cast<int>(x + first), static_cast<int>(row), static_cast<int>(last - first),
-                      rgb != 0 ? 1 : 0, out + first * stride);
+        read_row_part(*s, static_cast<int>(x + first), static_cast<int>(row),
+                      static_cast<int>(last - first), rgb != 0 ? 1 : 0, out + first * stride);
         std::memset(out + last * stride, 0, static_cast<std::size_t>(n - last) * stride);
     }
 }
 
 void qqprdr(GlobalRecord *ctx, int deviceCode, std::uint8_t *buffer, int x, int y, int width,
-            int height, int rgb)
-{
+            int height, int rgb) {
     if (buffer == nullptr || width <= 0 || height <= 0) return;
     if (deviceCode > 100) {
         qqvrdr(ctx, buffer, x, y, width, height, rgb);
@@ -377,7 +361,8 @@ void qqprdr(GlobalRecord *ctx, int deviceCode, std::uint8_t *buffer, int x, int 
     // The screen picture arrives with the screen driver; until then a screen
     // reads as background.
     std::memset(buffer, 0,
-                static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * (rgb != 0 ? 3 : 1));
+                static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
+                    (rgb != 0 ? 3 : 1));
 }
 
 } // namespace kavrix

@@ -93,20 +93,20 @@ void swap_background_and_foreground(GlobalRecord *ctx);
 // or 603 x 853 and writes it back; RGB mode 1 makes four bytes per pixel,
 // 0 and 2 one index; screen mode 2 a white background. 0, or 1 when the size
 // is not positive, too large or memory is missing (no raster then).
-[[nodiscard]] int qqvini(GlobalRecord *ctx, int pageWidth, int pageHeight, int &width,
-                         int &height, int sizeGiven, int screenMode, int rgbMode);
-void qqvfin(GlobalRecord *ctx);                                      // frees the raster
-[[nodiscard]] int qqvwin(GlobalRecord *ctx, int x, int y, int w, int h); // crop: 0, -2, -3
+[[nodiscard]] int qqvini(GlobalRecord *ctx, int pageWidth, int pageHeight, int &width, int &height,
+                         int sizeGiven, int screenMode, int rgbMode);
+void qqvfin(GlobalRecord *ctx);                                             // frees the raster
+[[nodiscard]] int qqvwin(GlobalRecord *ctx, int x, int y, int w, int h);    // crop: 0, -2, -3
 void qqvcrp(GlobalRecord *ctx, int &xmin, int &ymin, int &xmax, int &ymax); // drawn box
-std::uint8_t *qqvptr(GlobalRecord *ctx);                             // pixelRows or null
-void qqvers(GlobalRecord *ctx);                                      // clear to background
-void qqvclr(GlobalRecord *ctx, int colour);                          // current colour
-void qqvvlt(GlobalRecord *ctx, int kind, const int *table);          // load the colour table
-void qqvpix(GlobalRecord *ctx, int x, int y, int colour);            // pixel inside the clip
-void qqvwpx(GlobalRecord *ctx, int x, int y, int colour);            // pixel, transparent skipped
+std::uint8_t *qqvptr(GlobalRecord *ctx);                                    // pixelRows or null
+void qqvers(GlobalRecord *ctx);                                             // clear to background
+void qqvclr(GlobalRecord *ctx, int colour);                                 // current colour
+void qqvvlt(GlobalRecord *ctx, int kind, const int *table);                 // load the colour table
+void qqvpix(GlobalRecord *ctx, int x, int y, int colour);                   // pixel inside the clip
+void qqvwpx(GlobalRecord *ctx, int x, int y, int colour); // pixel, transparent skipped
 void qqvrow(GlobalRecord *ctx, const std::uint8_t *bytes, int x, int y, int n, int rgb);
 void qqDrawRow(ScreenState *s, const std::uint8_t *bytes, int x, int y, int n, int rgb);
-int qqvrpx(GlobalRecord *ctx, int x, int y, int rgb);                // read one pixel
+int qqvrpx(GlobalRecord *ctx, int x, int y, int rgb); // read one pixel
 // Reads |rows| rows of n pixels from (x, y), downwards for rows > 0, upwards
 // for rows < 0: three bytes per pixel (rgb 1) or one index. Pixels outside
 // the raster read as 0.
@@ -118,16 +118,16 @@ void qqprdr(GlobalRecord *ctx, int deviceCode, std::uint8_t *buffer, int x, int 
 
 // ---- Raster lines, areas and symbols -----------------------------------------------------
 
-void qqvdrw(GlobalRecord *ctx, int x, int y, int mode);         // pen point: 2 draw, else move
+void qqvdrw(GlobalRecord *ctx, int x, int y, int mode);          // pen point: 2 draw, else move
 void qqvdraw(ScreenState *s, const int *x, const int *y, int n); // polyline with the pen
 void qqvfll(GlobalRecord *ctx, int x1, int y1, int x2, int y2, int colour); // rectangle
 // Even-odd fill of a polygon in pixel coordinates with the current colour;
 // 0, or 1 when a row had more than 99 crossings (the first 99 are used).
 [[nodiscard]] int qqvpol(GlobalRecord *ctx, const double *x, const double *y, int n);
 int qqvpolfll(ScreenState *s, const double *x, const double *y, int n);
-void qqvcircf(ScreenState *s, int xc, int yc, int r, int half); // disc; half 1 upper half
-void qqvcirc(ScreenState *s, int xc, int yc, int r, int half);  // circle outline
-void qqvsym(GlobalRecord *ctx, int symbol, int x, int y, int size); // marker 0..23
+void qqvcircf(ScreenState *s, int xc, int yc, int r, int half);         // disc; half 1 upper half
+void qqvcirc(ScreenState *s, int xc, int yc, int r, int half);          // circle outline
+void qqvsym(GlobalRecord *ctx, int symbol, int x, int y, int size);     // marker 0..23
 void qqvftr(GlobalRecord *ctx, const int *x, const int *y, int colour); // filled triangle
 // A row span with colour (red, green, blue on 0..255) and depth interpolated
 // from x1 to x2 (x1 <= x2), depth-tested and blended as the record says.

@@ -15,16 +15,14 @@ namespace {
 
 // One disc row: columns round(xc - d) to round(xc + d).
 template <class Pen>
-void disc_row(const Pen &pen, const PixelRect &clip, long long xc, long long row, double d)
-{
+void disc_row(const Pen &pen, const PixelRect &clip, long long xc, long long row, double d) {
     const long long a = trunc_to_int(static_cast<double>(xc) - d);
     const long long b = trunc_to_int(static_cast<double>(xc) + d);
     clipped_run(pen, clip, a, b, row);
 }
 
 // The half width of disc row i (0 at the top, r at the centre row).
-double disc_half_width(long long r, long long i)
-{
+double disc_half_width(long long r, long long i) {
     // sqrt(2 r i - i^2), formed in doubles: the product overflows 64 bits for
     // radii near the int limit.
     const double di = static_cast<double>(i);
@@ -34,17 +32,18 @@ double disc_half_width(long long r, long long i)
 // Pixels of the outline step at (xc + dx, yc + dy) and its w - 1 neighbours
 // along the given axis (offsets +1, -1, +2, ...), each inside the clip.
 template <class Pen>
-void outline_point(const Pen &pen, const PixelRect &clip, long long px, long long py, int w, bool vertical)
-{
+void outline_point(const Pen &pen, const PixelRect &clip, long long px, long long py, int w,
+                   bool vertical) {
     const long long before = (w - 1) / 2, after = w / 2;
-    if (vertical) clipped_column(pen, clip, px, py - before, py + after);
-    else clipped_run(pen, clip, px - before, px + after, py);
+    if (vertical)
+        clipped_column(pen, clip, px, py - before, py + after);
+    else
+        clipped_run(pen, clip, px - before, px + after, py);
 }
 
 } // namespace
 
-void qqvfll(GlobalRecord *ctx, int x1, int y1, int x2, int y2, int colour)
-{
+void qqvfll(GlobalRecord *ctx, int x1, int y1, int x2, int y2, int colour) {
     ScreenState *s = memory_raster(ctx);
     if (s == nullptr) return;
     qqFlushBuffer(s, 0);
@@ -58,12 +57,12 @@ void qqvfll(GlobalRecord *ctx, int x1, int y1, int x2, int y2, int colour)
     });
 }
 
-void qqvcircf(ScreenState *s, int xc, int yc, int r, int half)
-{
+void qqvcircf(ScreenState *s, int xc, int yc, int r, int half) {
     if (s == nullptr || s->pixelRows == nullptr || r < 0) return;
     const PixelRect clip = clip_rect(*s);
     if (clip.empty()) return;
-    const long long lr = r, top = static_cast<long long>(yc) - lr, bottom = static_cast<long long>(yc) + lr;
+    const long long lr = r, top = static_cast<long long>(yc) - lr,
+                    bottom = static_cast<long long>(yc) + lr;
     with_pen(*s, current_paint(*s), [&](const auto &pen) {
         // Upper rows top + i, then (unless half) the mirrored rows bottom - i,
         // for the i that put them inside the clip.
@@ -79,8 +78,7 @@ void qqvcircf(ScreenState *s, int xc, int yc, int r, int half)
     });
 }
 
-void qqvcirc(ScreenState *s, int xc, int yc, int r, int half)
-{
+void qqvcirc(ScreenState *s, int xc, int yc, int r, int half) {
     if (s == nullptr || s->pixelRows == nullptr || r < 0) return;
     const PixelRect clip = clip_rect(*s);
     if (clip.empty()) return;
@@ -112,8 +110,7 @@ void qqvcirc(ScreenState *s, int xc, int yc, int r, int half)
     });
 }
 
-void qqvftr(GlobalRecord *ctx, const int *x, const int *y, int colour)
-{
+void qqvftr(GlobalRecord *ctx, const int *x, const int *y, int colour) {
     ScreenState *s = memory_raster(ctx);
     if (s == nullptr || x == nullptr || y == nullptr) return;
     qqvclr(ctx, colour);
@@ -136,8 +133,11 @@ void qqvftr(GlobalRecord *ctx, const int *x, const int *y, int colour)
             return;
         }
         const double long_slope = (x2 - x0) / static_cast<double>(y2 - y0);
-        auto long_edge = [&](long long row) { return x0 + long_slope * static_cast<double>(row - y0); };
-        auto rows = [&](long long from, long long to, double start_x, long long start_row, double slope) {
+        auto long_edge = [&](long long row) {
+            return x0 + long_slope * static_cast<double>(row - y0);
+        };
+        auto rows = [&](long long from, long long to, double start_x, long long start_row,
+                        double slope) {
             const long long first = std::max<long long>(from, clip.ymin);
             const long long last = std::min<long long>(to, clip.ymax);
             for (long long row = first; row <= last; ++row)

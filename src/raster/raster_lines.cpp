@@ -21,7 +21,9 @@ namespace kavrix {
 namespace {
 
 // Offset of the i-th extra pixel or run across a wide line: +1, -1, +2, -2, ...
-constexpr int across_offset(int i) { return (i % 2 == 1) ? (i + 1) / 2 : -(i / 2); }
+constexpr int across_offset(int i) {
+    return (i % 2 == 1) ? (i + 1) / 2 : -(i / 2);
+}
 
 // The stepping rule: with da, db the absolute differences along the major
 // and the minor axis (x is major when dy < dx), the walk sets da + 1 pixels,
@@ -37,8 +39,7 @@ constexpr int across_offset(int i) { return (i % 2 == 1) ? (i + 1) / 2 : -(i / 2
 // minor range widened by slack in the walking direction.
 template <bool kJump, class Visit>
 void walk_segment(long long x1, long long y1, long long x2, long long y2, const PixelRect &window,
-                  int slack, Visit &&visit)
-{
+                  int slack, Visit &&visit) {
     const unsigned long long adx = static_cast<unsigned long long>(std::llabs(x2 - x1));
     const unsigned long long ady = static_cast<unsigned long long>(std::llabs(y2 - y1));
     const bool x_major = ady < adx;
@@ -46,7 +47,8 @@ void walk_segment(long long x1, long long y1, long long x2, long long y2, const 
     const long long a2 = x_major ? x2 : y2, b2 = x_major ? y2 : x2;
     const unsigned long long da = x_major ? adx : ady, db = x_major ? ady : adx;
     const long long sa = a2 >= a1 ? 1 : -1, sb = b2 >= b1 ? 1 : -1;
-    const long long alo = x_major ? window.xmin : window.ymin, ahi = x_major ? window.xmax : window.ymax;
+    const long long alo = x_major ? window.xmin : window.ymin,
+                    ahi = x_major ? window.xmax : window.ymax;
     const long long blo = (x_major ? window.ymin : window.xmin) - slack;
     const long long bhi = (x_major ? window.ymax : window.xmax) + slack;
 
@@ -74,8 +76,10 @@ void walk_segment(long long x1, long long y1, long long x2, long long y2, const 
     const long long ldb = static_cast<long long>(db), lda = static_cast<long long>(da);
     for (unsigned long long k = k0; k <= k1; ++k) {
         if (kJump && (sb > 0 ? b > bhi : b < blo)) break;
-        if (x_major) visit(a, b);
-        else visit(b, a);
+        if (x_major)
+            visit(a, b);
+        else
+            visit(b, a);
         error += ldb;
         if (error > 0) {
             b += sb;
@@ -86,8 +90,7 @@ void walk_segment(long long x1, long long y1, long long x2, long long y2, const 
 }
 
 // The same walk for a segment inside the raster, without any test.
-template <class Pen> void step_unchecked(const Pen &pen, int x1, int y1, int x2, int y2)
-{
+template <class Pen> void step_unchecked(const Pen &pen, int x1, int y1, int x2, int y2) {
     const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
     const int sx = x2 >= x1 ? 1 : -1, sy = y2 >= y1 ? 1 : -1;
     int x = x1, y = y1;
@@ -119,9 +122,8 @@ template <class Pen> void step_unchecked(const Pen &pen, int x1, int y1, int x2,
 // nothing and the ends are cut to the clip's columns; the further runs are
 // drawn only on rows inside the clip. Nothing leaves the raster.
 template <class Pen>
-void draw_horizontal_run(const Pen &pen, const ScreenState &s, long long x1, long long y, long long x2,
-                         int w)
-{
+void draw_horizontal_run(const Pen &pen, const ScreenState &s, long long x1, long long y,
+                         long long x2, int w) {
     if (x1 > x2) std::swap(x1, x2);
     const PixelRect raster = raster_rect(s), clip = clip_rect(s);
     if (s.clipActive == 1) {
@@ -137,9 +139,8 @@ void draw_horizontal_run(const Pen &pen, const ScreenState &s, long long x1, lon
 }
 
 template <class Pen>
-void draw_vertical_run(const Pen &pen, const ScreenState &s, long long x, long long y1, long long y2,
-                       int w)
-{
+void draw_vertical_run(const Pen &pen, const ScreenState &s, long long x, long long y1,
+                       long long y2, int w) {
     if (y1 > y2) std::swap(y1, y2);
     const PixelRect raster = raster_rect(s), clip = clip_rect(s);
     if (s.clipActive == 1) {
@@ -157,8 +158,7 @@ void draw_vertical_run(const Pen &pen, const ScreenState &s, long long x, long l
 // A thin segment from its first point to its second; the device layer has
 // clipped it to the page, and what still leaves the raster is not drawn.
 template <bool kFast, class Pen>
-void draw_thin_segment(const Pen &pen, const ScreenState &s, int x1, int y1, int x2, int y2)
-{
+void draw_thin_segment(const Pen &pen, const ScreenState &s, int x1, int y1, int x2, int y2) {
     if (y1 == y2) {
         draw_horizontal_run(pen, s, x1, y1, x2, 1);
         return;
@@ -183,8 +183,8 @@ void draw_thin_segment(const Pen &pen, const ScreenState &s, int x1, int y1, int
 // index raster draws a group only when its centre is inside the clip; an
 // RGBA raster draws whatever part of the group is inside.
 template <bool kFast, bool kRgba, class Pen>
-void draw_clipped_segment(const Pen &pen, const ScreenState &s, int x1, int y1, int x2, int y2, int w)
-{
+void draw_clipped_segment(const Pen &pen, const ScreenState &s, int x1, int y1, int x2, int y2,
+                          int w) {
     if (y1 == y2) {
         draw_horizontal_run(pen, s, x1, y1, x2, w);
         return;
@@ -194,13 +194,15 @@ void draw_clipped_segment(const Pen &pen, const ScreenState &s, int x1, int y1, 
         return;
     }
     const PixelRect clip = clip_rect(s);
-    const bool x_major = std::llabs(static_cast<long long>(y2) - y1) < std::llabs(static_cast<long long>(x2) - x1);
+    const bool x_major =
+        std::llabs(static_cast<long long>(y2) - y1) < std::llabs(static_cast<long long>(x2) - x1);
     if (x_major ? x2 < x1 : y2 < y1) {
         std::swap(x1, x2);
         std::swap(y1, y2);
     }
     walk_segment<kFast>(x1, y1, x2, y2, clip, w > 1 ? 1 : 0, [&](long long x, long long y) {
-        const bool centre_inside = x >= clip.xmin && x <= clip.xmax && y >= clip.ymin && y <= clip.ymax;
+        const bool centre_inside =
+            x >= clip.xmin && x <= clip.xmax && y >= clip.ymin && y <= clip.ymax;
         if (x_major ? (x < clip.xmin || x > clip.xmax) : (y < clip.ymin || y > clip.ymax)) return;
         if (!kRgba && !centre_inside) return;
         if (centre_inside) pen.set(static_cast<int>(x), static_cast<int>(y));
@@ -215,10 +217,10 @@ void draw_clipped_segment(const Pen &pen, const ScreenState &s, int x1, int y1, 
 
 // Mixes the pen colour into one pixel with weight t: each of red, green,
 // blue becomes old + t (new - old), rounded; alpha becomes the pen's.
-void blend_pixel(const RgbaPen &pen, const PixelRect &clip, long long x, long long y, double t)
-{
+void blend_pixel(const RgbaPen &pen, const PixelRect &clip, long long x, long long y, double t) {
     if (x < clip.xmin || x > clip.xmax || y < clip.ymin || y > clip.ymax) return;
-    std::uint8_t *p = pen.rows + static_cast<std::size_t>(y) * pen.rowBytes + 4 * static_cast<std::size_t>(x);
+    std::uint8_t *p =
+        pen.rows + static_cast<std::size_t>(y) * pen.rowBytes + 4 * static_cast<std::size_t>(x);
     std::uint8_t colour[4];
     std::memcpy(colour, &pen.word, 4);
     for (int c = 0; c < 3; ++c)
@@ -231,8 +233,7 @@ void blend_pixel(const RgbaPen &pen, const PixelRect &clip, long long x, long lo
 // each column (row) strictly between them, weighted by the distance of the
 // exact line. The pixel pair straddles the exact position: i = floor(y).
 template <bool kFast>
-void draw_smooth_segment(const RgbaPen &pen, const ScreenState &s, int x1, int y1, int x2, int y2)
-{
+void draw_smooth_segment(const RgbaPen &pen, const ScreenState &s, int x1, int y1, int x2, int y2) {
     if (y1 == y2) {
         draw_horizontal_run(pen, s, x1, y1, x2, 1);
         return;
@@ -265,7 +266,8 @@ void draw_smooth_segment(const RgbaPen &pen, const ScreenState &s, int x1, int y
     if (clip.contains(x2, y2)) pen.set(x2, y2);
     const bool x_major = std::llabs(dx) > std::llabs(dy);
     // Walk from the left (upper) end over the columns (rows) between the ends.
-    long long a1 = x_major ? x1 : y1, b1 = x_major ? y1 : x1, a2 = x_major ? x2 : y2, b2 = x_major ? y2 : x2;
+    long long a1 = x_major ? x1 : y1, b1 = x_major ? y1 : x1, a2 = x_major ? x2 : y2,
+              b2 = x_major ? y2 : x2;
     if (a2 < a1) {
         std::swap(a1, a2);
         std::swap(b1, b2);
@@ -293,8 +295,7 @@ void draw_smooth_segment(const RgbaPen &pen, const ScreenState &s, int x1, int y
 
 // A single point: one pixel for width 1 or flat caps, a square of side w
 // for square caps, a disc of radius w div 2 for round caps.
-template <class Pen> void draw_dot(const Pen &pen, ScreenState &s, int x, int y, int w)
-{
+template <class Pen> void draw_dot(const Pen &pen, ScreenState &s, int x, int y, int w) {
     const PixelRect clip = clip_rect(s);
     if (w == 1 || s.penCap == 0) {
         if (clip.contains(x, y)) pen.set(x, y);
@@ -304,14 +305,14 @@ template <class Pen> void draw_dot(const Pen &pen, ScreenState &s, int x, int y,
         qqvcircf(&s, x, y, w / 2, 0);
         return;
     }
-    const long long left = static_cast<long long>(x) - w / 2, top = static_cast<long long>(y) - w / 2;
+    const long long left = static_cast<long long>(x) - w / 2,
+                    top = static_cast<long long>(y) - w / 2;
     const long long y_end = std::min<long long>(top + w - 1, clip.ymax);
     for (long long row = std::max<long long>(top, clip.ymin); row <= y_end; ++row)
         clipped_run(pen, clip, left, left + w - 1, row);
 }
 
-template <bool kFast> void draw_polyline(ScreenState &s, const int *x, const int *y, int n)
-{
+template <bool kFast> void draw_polyline(ScreenState &s, const int *x, const int *y, int n) {
     if (s.pixelRows == nullptr || x == nullptr || y == nullptr || n < 1) return;
     const int w = pen_width(s);
     if (w > 3 && n > 1) {
@@ -341,24 +342,21 @@ template <bool kFast> void draw_polyline(ScreenState &s, const int *x, const int
 
 } // namespace
 
-void qqvdraw(ScreenState *s, const int *x, const int *y, int n)
-{
+void qqvdraw(ScreenState *s, const int *x, const int *y, int n) {
     if (s != nullptr) draw_polyline<true>(*s, x, y, n);
 }
 
-void qqvdraw_reference(ScreenState *s, const int *x, const int *y, int n)
-{
+void qqvdraw_reference(ScreenState *s, const int *x, const int *y, int n) {
     if (s != nullptr) draw_polyline<false>(*s, x, y, n);
 }
 
-void draw_horizontal_line(ScreenState &s, int x1, int y, int x2)
-{
+void draw_horizontal_line(ScreenState &s, int x1, int y, int x2) {
     if (s.pixelRows == nullptr) return;
-    with_pen(s, current_paint(s), [&](const auto &pen) { draw_horizontal_run(pen, s, x1, y, x2, pen_width(s)); });
+    with_pen(s, current_paint(s),
+             [&](const auto &pen) { draw_horizontal_run(pen, s, x1, y, x2, pen_width(s)); });
 }
 
-void qqvdrw(GlobalRecord *ctx, int x, int y, int mode)
-{
+void qqvdrw(GlobalRecord *ctx, int x, int y, int mode) {
     ScreenState *s = memory_raster(ctx);
     if (s == nullptr) return;
     int &n = s->rasterLineCount;

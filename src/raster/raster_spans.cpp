@@ -14,12 +14,13 @@ namespace kavrix {
 
 namespace {
 
-std::uint8_t channel_byte(double v) { return static_cast<std::uint8_t>(std::clamp(trunc_to_int(v), 0, 255)); }
+std::uint8_t channel_byte(double v) {
+    return static_cast<std::uint8_t>(std::clamp(trunc_to_int(v), 0, 255));
+}
 
 // The value at column u of a span from (x1, v1) to (x2, v2): the end values
 // beyond the ends, else the line through them.
-double along(double u, double x1, double x2, double v1, double v2, double slope)
-{
+double along(double u, double x1, double x2, double v1, double v2, double slope) {
     if (u < x1) return v1;
     if (u > x2) return v2;
     return v1 + (u - x1) * slope;
@@ -27,9 +28,8 @@ double along(double u, double x1, double x2, double v1, double v2, double slope)
 
 } // namespace
 
-void qqvhln(ScreenState *s, double x1, double x2, int y, const double *colour1, const double *colour2,
-            double z1, double z2)
-{
+void qqvhln(ScreenState *s, double x1, double x2, int y, const double *colour1,
+            const double *colour2, double z1, double z2) {
     if (s == nullptr || s->pixelRows == nullptr || colour1 == nullptr || colour2 == nullptr) return;
     if (std::isnan(x1) || std::isnan(x2)) return;
     const PixelRect clip = clip_rect(*s);
@@ -51,8 +51,10 @@ void qqvhln(ScreenState *s, double x1, double x2, int y, const double *colour1, 
     const bool reverse = s->whiteBackground == 1 && s->screenLightingOn == 1;
     const std::uint8_t alpha = alpha_byte(*s);
     const double a = alpha / 255.0;
-    const std::size_t row_start = static_cast<std::size_t>(y) * static_cast<std::size_t>(s->rowBytes);
-    const std::size_t depth_row = static_cast<std::size_t>(y) * static_cast<std::size_t>(s->pictureWidth);
+    const std::size_t row_start =
+        static_cast<std::size_t>(y) * static_cast<std::size_t>(s->rowBytes);
+    const std::size_t depth_row =
+        static_cast<std::size_t>(y) * static_cast<std::size_t>(s->pictureWidth);
 
     for (int x = first; x <= last; ++x) {
         const double u = x;
@@ -66,10 +68,12 @@ void qqvhln(ScreenState *s, double x1, double x2, int y, const double *colour1, 
             depth[depth_row + x] = static_cast<float>(z);
         }
         std::uint8_t rgb[3];
-        for (int k = 0; k < 3; ++k) rgb[k] = channel_byte(along(u, x1, x2, colour1[k], colour2[k], c_slope[k]));
+        for (int k = 0; k < 3; ++k)
+            rgb[k] = channel_byte(along(u, x1, x2, colour1[k], colour2[k], c_slope[k]));
         if (reverse) qqGetReverse(rgb);
         if (!rgba) {
-            s->pixelRows[row_start + x] = static_cast<std::uint8_t>(qqGetIndex(s, rgb[0], rgb[1], rgb[2]));
+            s->pixelRows[row_start + x] =
+                static_cast<std::uint8_t>(qqGetIndex(s, rgb[0], rgb[1], rgb[2]));
             continue;
         }
         std::uint8_t *p = s->pixelRows + row_start + 4 * static_cast<std::size_t>(x);
@@ -79,23 +83,23 @@ void qqvhln(ScreenState *s, double x1, double x2, int y, const double *colour1, 
     }
 }
 
-void qqvhln2(ScreenState *s, int x1, int x2, int y, double c1, double c2)
-{
+void qqvhln2(ScreenState *s, int x1, int x2, int y, double c1, double c2) {
     if (s == nullptr || s->pixelRows == nullptr) return;
     const PixelRect clip = clip_rect(*s);
     if (!clip.contains_y(y) || x1 > clip.xmax || x2 < clip.xmin) return;
     const int first = std::max(x1, clip.xmin), last = std::min(x2, clip.xmax);
     const double slope = x1 == x2 ? 0.0 : (c1 - c2) / (static_cast<double>(x1) - x2);
     const std::uint8_t alpha = alpha_byte(*s);
-    const std::size_t row_start = static_cast<std::size_t>(y) * static_cast<std::size_t>(s->rowBytes);
+    const std::size_t row_start =
+        static_cast<std::size_t>(y) * static_cast<std::size_t>(s->rowBytes);
     for (int x = first; x <= last; ++x) {
         const int index = trunc_to_int(c1 + (static_cast<double>(x) - x1) * slope) & 0xFF;
         if (s->rgbaRaster != 1) {
             s->pixelRows[row_start + x] = static_cast<std::uint8_t>(index);
             continue;
         }
-        const std::uint32_t word =
-            rgba_word(s->colourTableRed[index], s->colourTableGreen[index], s->colourTableBlue[index], alpha);
+        const std::uint32_t word = rgba_word(s->colourTableRed[index], s->colourTableGreen[index],
+                                             s->colourTableBlue[index], alpha);
         std::memcpy(s->pixelRows + row_start + 4 * static_cast<std::size_t>(x), &word, 4);
     }
 }

@@ -64,22 +64,27 @@ constexpr Symbol kSymbols[] = {
 class SymbolDrawer {
 public:
     SymbolDrawer(ScreenState &s, int x, int y, int size)
-        : s_(s), x_(x), y_(y), c_(size / 2), q_(size / 4)
-    {
-    }
+        : s_(s), x_(x), y_(y), c_(size / 2), q_(size / 4) {}
 
-    void draw(Part part, bool filled)
-    {
+    void draw(Part part, bool filled) {
         const int xl = x_ - c_, xr = x_ + c_, yt = y_ - c_, yb = y_ + c_;
         switch (part) {
-        case kSquare: closed(filled, {xl, xr, xr, xl}, {yt, yt, yb, yb}); break;
+        case kSquare:
+            closed(filled, {xl, xr, xr, xl}, {yt, yt, yb, yb});
+            break;
         case kOctagon:
             closed(filled, {x_ - q_, x_ + q_, xr, xr, x_ + q_, x_ - q_, xl, xl},
                    {yt, yt, y_ - q_, y_ + q_, yb, yb, y_ + q_, y_ - q_});
             break;
-        case kTriangleUp: closed(filled, {x_, xr, xl}, {yt, yb, yb}); break;
-        case kTriangleDown: closed(filled, {x_, xl, xr}, {yb, yt, yt}); break;
-        case kDiamond: closed(filled, {x_, xr, x_, xl}, {yt, y_, yb, y_}); break;
+        case kTriangleUp:
+            closed(filled, {x_, xr, xl}, {yt, yb, yb});
+            break;
+        case kTriangleDown:
+            closed(filled, {x_, xl, xr}, {yb, yt, yt});
+            break;
+        case kDiamond:
+            closed(filled, {x_, xr, x_, xl}, {yt, y_, yb, y_});
+            break;
         case kPlus:
             line(xl, y_, xr, y_);
             line(x_, yt, x_, yb);
@@ -88,27 +93,31 @@ public:
             line(xl, yt, xr, yb);
             line(xl, yb, xr, yt);
             break;
-        case kCircle: qqvcirc(&s_, x_, y_, c_, 0); break;
-        case kDisc: qqvcircf(&s_, x_, y_, c_, 0); break;
+        case kCircle:
+            qqvcirc(&s_, x_, y_, c_, 0);
+            break;
+        case kDisc:
+            qqvcircf(&s_, x_, y_, c_, 0);
+            break;
         case kHalfCircleAndLine:
             qqvcirc(&s_, x_, y_, c_, 1);
             draw_horizontal_line(s_, xl, y_, xr);
             break;
-        case kHalfDisc: qqvcircf(&s_, x_, y_, c_, 1); break;
+        case kHalfDisc:
+            qqvcircf(&s_, x_, y_, c_, 1);
+            break;
         }
     }
 
 private:
-    void line(int x1, int y1, int x2, int y2)
-    {
+    void line(int x1, int y1, int x2, int y2) {
         const int px[2] = {x1, x2}, py[2] = {y1, y2};
         qqvdraw(&s_, px, py, 2);
     }
 
     // The outline returns to its first point; a filled symbol fills the same
     // point list after drawing it.
-    void closed(bool filled, std::initializer_list<int> xs, std::initializer_list<int> ys)
-    {
+    void closed(bool filled, std::initializer_list<int> xs, std::initializer_list<int> ys) {
         std::vector<int> px(xs), py(ys);
         px.push_back(px.front());
         py.push_back(py.front());
@@ -125,8 +134,7 @@ private:
 
 } // namespace
 
-void qqvsym(GlobalRecord *ctx, int symbol, int x, int y, int size)
-{
+void qqvsym(GlobalRecord *ctx, int symbol, int x, int y, int size) {
     ScreenState *s = memory_raster(ctx);
     if (s == nullptr) return;
     qqFlushBuffer(s, 0);
@@ -135,7 +143,8 @@ void qqvsym(GlobalRecord *ctx, int symbol, int x, int y, int size)
     // A symbol wholly off the raster draws nothing; the others keep their
     // corners (x +- size) well inside int.
     const long long reach = static_cast<long long>(size) + pen_width(*s);
-    if (x + reach < 0 || x - reach >= s->pictureWidth || y + reach < 0 || y - reach >= s->pictureHeight)
+    if (x + reach < 0 || x - reach >= s->pictureWidth || y + reach < 0 ||
+        y - reach >= s->pictureHeight)
         return;
     const int saved_clip = s->clipActive;
     s->clipActive = 1;

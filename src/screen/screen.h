@@ -67,19 +67,19 @@ struct ScreenState {
     std::unique_ptr<float[]> screenDepthBuffer;   // one depth per pixel, index x + y * width
     int pictureWidth;                             // raster size in pixels
     int pictureHeight;
-    int rowBytes;          // bytes per row: width (index) or 4 * width (RGBA)
-    int pixelClip[4];      // clip xmin, ymin, xmax, ymax in pixels, inclusive
-    int rgbaRaster;        // 0 one colour-table index per pixel, 1 red, green, blue, alpha
-    int whiteBackground;   // 1 in reverse screen mode (white background)
-    int screenOutputActive; // 0 while the record serves the memory raster
-    int blendMode;         // 1 after raster creation; read by the blending routines
+    int rowBytes;            // bytes per row: width (index) or 4 * width (RGBA)
+    int pixelClip[4];        // clip xmin, ymin, xmax, ymax in pixels, inclusive
+    int rgbaRaster;          // 0 one colour-table index per pixel, 1 red, green, blue, alpha
+    int whiteBackground;     // 1 in reverse screen mode (white background)
+    int screenOutputActive;  // 0 while the record serves the memory raster
+    int blendMode;           // 1 after raster creation; read by the blending routines
     int blendWithBackground; // 1 transparent drawing blends with the background
 
     // Current colour
-    int rasterColour;               // colour value last set by qqvclr
-    int rasterColourIndex;          // its table index, 0..255 (index rasters)
+    int rasterColour;                 // colour value last set by qqvclr
+    int rasterColourIndex;            // its table index, 0..255 (index rasters)
     std::uint8_t currentColourRgb[3]; // its red, green, blue
-    int rasterAlpha;                // alpha byte written with every RGBA pixel, 0..255
+    int rasterAlpha;                  // alpha byte written with every RGBA pixel, 0..255
 
     // The raster's copy of the colour table
     std::uint8_t colourTableRed[256];
@@ -88,8 +88,8 @@ struct ScreenState {
     int screenColourTableKind; // 0 table of 9 entries, 7 of 16, other values 256
     NearestColourCache nearestColours;
 
-    int screenTransparentColour;     // index that image rows and pixels skip, -1 none
-    std::uint8_t transparentRgb[3];  // red, green, blue of that colour
+    int screenTransparentColour;    // index that image rows and pixels skip, -1 none
+    std::uint8_t transparentRgb[3]; // red, green, blue of that colour
 
     // Line attributes
     int penWidth;    // line width in pixels, 1 or more
@@ -105,9 +105,9 @@ struct ScreenState {
     int queueDotDrawn;   // 1 when a single queued point needs no dot
 
     // Shading
-    int screenLightingOn; // 1 while lighting computes the colours of 3D output
-    int depthTestOn;      // 1 spans are tested against screenDepthBuffer
-    int alphaBlendOn;     // 1 spans blend with rasterAlpha
+    int screenLightingOn;  // 1 while lighting computes the colours of 3D output
+    int depthTestOn;       // 1 spans are tested against screenDepthBuffer
+    int alphaBlendOn;      // 1 spans blend with rasterAlpha
     double depthTolerance; // depth test tolerance of the screen z-buffer
 
     int callbacksByAddress; // 1 user routines get all arguments by address

@@ -9,8 +9,7 @@ namespace kavrix {
 
 namespace {
 
-void set_transparent_colour(ScreenState *s, int colour)
-{
+void set_transparent_colour(ScreenState *s, int colour) {
     if (colour == -1) {
         s->screenTransparentColour = -1;
         return;
@@ -32,8 +31,7 @@ void set_transparent_colour(ScreenState *s, int colour)
 
 } // namespace
 
-int qqwwid(GlobalRecord *ctx, int code, int value, int mode)
-{
+int qqwwid(GlobalRecord *ctx, int code, int value, int mode) {
     if (mode != 0) return 0;
     // The first option creates the record; without memory the option is lost
     // and drawing later finds no raster.
@@ -41,31 +39,65 @@ int qqwwid(GlobalRecord *ctx, int code, int value, int mode)
     if (s == nullptr) return 0;
     qqFlushBuffer(s, 0);
     switch (code) {
-    case 3: s->screenLightingOn = value; break;
-    case 11: s->pixelClip[0] = value; break;
-    case 12: s->pixelClip[1] = value; break;
-    case 13: s->pixelClip[2] = value; break;
-    case 14: s->pixelClip[3] = value; break;
+    case 3:
+        s->screenLightingOn = value;
+        break;
+    case 11:
+        s->pixelClip[0] = value;
+        break;
+    case 12:
+        s->pixelClip[1] = value;
+        break;
+    case 13:
+        s->pixelClip[2] = value;
+        break;
+    case 14:
+        s->pixelClip[3] = value;
+        break;
     // The z-buffer keeps single-precision depths, so are its tolerances.
-    case 17: s->depthTolerance = static_cast<double>(0.00001f); break;
-    case 18: s->depthTolerance = static_cast<double>(0.001f); break;
-    case 19: s->rasterAlpha = value < 0 ? 0 : (value > 255 ? 255 : value); break;
-    case 21: s->blendWithBackground = 1 - value; break;
-    case 26: s->penWidth = value < 1 ? 1 : value; break;
-    case 27: s->penCap = value; break;
-    case 28: s->penJoin = value; break;
-    case 31: s->callbacksByAddress = 1 - value; break;
-    case 32: set_transparent_colour(s, value); break;
-    case 33: s->clipActive = value != 1 ? 1 : 0; break;
-    case 34: s->antiAliasOn = value >= 2 ? 1 : 0; break; // 1 off, 2 on
-    case 99: reset_screen_plot_options(s); break;
-    default: break;
+    case 17:
+        s->depthTolerance = static_cast<double>(0.00001f);
+        break;
+    case 18:
+        s->depthTolerance = static_cast<double>(0.001f);
+        break;
+    case 19:
+        s->rasterAlpha = value < 0 ? 0 : (value > 255 ? 255 : value);
+        break;
+    case 21:
+        s->blendWithBackground = 1 - value;
+        break;
+    case 26:
+        s->penWidth = value < 1 ? 1 : value;
+        break;
+    case 27:
+        s->penCap = value;
+        break;
+    case 28:
+        s->penJoin = value;
+        break;
+    case 31:
+        s->callbacksByAddress = 1 - value;
+        break;
+    case 32:
+        set_transparent_colour(s, value);
+        break;
+    case 33:
+        s->clipActive = value != 1 ? 1 : 0;
+        break;
+    case 34:
+        s->antiAliasOn = value >= 2 ? 1 : 0;
+        break; // 1 off, 2 on
+    case 99:
+        reset_screen_plot_options(s);
+        break;
+    default:
+        break;
     }
     return 0;
 }
 
-void qqFlushBuffer(ScreenState *s, int mode)
-{
+void qqFlushBuffer(ScreenState *s, int mode) {
     if (s == nullptr || mode != 0) return;
     const int n = s->rasterLineCount;
     if (n <= 0) return;

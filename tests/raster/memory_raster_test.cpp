@@ -16,13 +16,12 @@ using test::kWhite;
 
 class MemoryRasterTest : public test::RasterTest {};
 
-TEST_F(MemoryRasterTest, CreationSizes)
-{
+TEST_F(MemoryRasterTest, CreationSizes) {
     struct Case {
         int page_w, page_h, w, h, given, rgb_mode;
         int status, out_w, out_h, row_bytes;
     } cases[] = {
-        {2969, 2099, 0, 0, 0, 0, 0, 853, 603, 853},    // landscape page
+        {2969, 2099, 0, 0, 0, 0, 0, 853, 603, 853},     // landscape page
         {2099, 2969, 0, 0, 0, 1, 0, 603, 853, 4 * 603}, // portrait page, RGBA
         {2000, 2000, 0, 0, 0, 0, 0, 603, 853, 603},     // square page counts as upright
         {2969, 2099, 40, 30, 1, 2, 0, 40, 30, 40},      // bilevel gives an index raster
@@ -55,8 +54,7 @@ TEST_F(MemoryRasterTest, CreationSizes)
     }
 }
 
-TEST_F(MemoryRasterTest, BackgroundAndClearing)
-{
+TEST_F(MemoryRasterTest, BackgroundAndClearing) {
     for (const bool rgba : {false, true}) {
         SCOPED_TRACE(rgba ? "RGBA" : "index");
         make_raster(6, 4, rgba, 2); // reverse mode
@@ -77,8 +75,7 @@ TEST_F(MemoryRasterTest, BackgroundAndClearing)
     }
 }
 
-TEST_F(MemoryRasterTest, DrawnBoundingBox)
-{
+TEST_F(MemoryRasterTest, DrawnBoundingBox) {
     for (const bool rgba : {false, true}) {
         make_raster(20, 12, rgba);
         int b[4];
@@ -94,8 +91,7 @@ TEST_F(MemoryRasterTest, DrawnBoundingBox)
     }
 }
 
-TEST_F(MemoryRasterTest, CropKeepsTheRectangleOrRefuses)
-{
+TEST_F(MemoryRasterTest, CropKeepsTheRectangleOrRefuses) {
     make_raster(10, 8, false);
     qqvpix(ctx(), 3, 2, 7);
     EXPECT_EQ(qqvwin(ctx(), 2, 1, 9, 3), -3); // one column too wide
@@ -113,8 +109,7 @@ TEST_F(MemoryRasterTest, CropKeepsTheRectangleOrRefuses)
     qqvfin(ctx());
 }
 
-TEST_F(MemoryRasterTest, ColoursOnBothLayouts)
-{
+TEST_F(MemoryRasterTest, ColoursOnBothLayouts) {
     // An explicit colour on an index raster becomes its nearest entry, and
     // reads back as that entry's colour.
     make_raster(4, 4, false);
@@ -137,15 +132,16 @@ TEST_F(MemoryRasterTest, ColoursOnBothLayouts)
     EXPECT_EQ(qqvrpx(ctx(), 1, 0, 1), test::kBlue);
 }
 
-TEST_F(MemoryRasterTest, NearestColourSearch)
-{
+TEST_F(MemoryRasterTest, NearestColourSearch) {
     make_raster(2, 2, false);
     ScreenState &s = raster();
     struct Case {
         int r, g, b, index;
     } cases[] = {
-        {0, 0, 0, 0},       {255, 255, 255, 255}, // white is found at the table's end {250, 5, 0, 2}, {0, 0, 255, 4},
-        {128, 128, 128, 128}, {129, 130, 127, 129},
+        {0, 0, 0, 0},
+        {255, 255, 255, 255}, // white is found at the table's end {250, 5, 0, 2}, {0, 0, 255, 4},
+        {128, 128, 128, 128},
+        {129, 130, 127, 129},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.r << "," << c.g << "," << c.b);
@@ -166,8 +162,7 @@ TEST_F(MemoryRasterTest, NearestColourSearch)
     EXPECT_EQ(qqGetIndex(&s, 200, 200, 200), 1);
 }
 
-TEST_F(MemoryRasterTest, TransparentColourAndPixelClip)
-{
+TEST_F(MemoryRasterTest, TransparentColourAndPixelClip) {
     make_raster(8, 8, true);
     qqwwid(ctx(), 32, 3, 0); // entry 3 (green) is transparent for image pixels
     qqvwpx(ctx(), 1, 1, 3);
@@ -177,17 +172,16 @@ TEST_F(MemoryRasterTest, TransparentColourAndPixelClip)
 
     qqwwid(ctx(), 11, 2, 0);
     qqwwid(ctx(), 13, 4, 0);
-    qqvpix(ctx(), 5, 2, 2);  // outside the clip
-    qqvwpx(ctx(), 5, 3, 2);  // qqvwpx ignores the clip
-    qqvwpx(ctx(), 8, 3, 2);  // but not the raster
+    qqvpix(ctx(), 5, 2, 2); // outside the clip
+    qqvwpx(ctx(), 5, 3, 2); // qqvwpx ignores the clip
+    qqvwpx(ctx(), 8, 3, 2); // but not the raster
     qqvwpx(ctx(), -1, 3, 2);
     EXPECT_EQ(set_pixels(), (test::PixelSet{{3, 1}, {5, 3}}));
     EXPECT_EQ(qqvrpx(ctx(), 8, 3, 1), 0);
     EXPECT_EQ(qqvrpx(ctx(), INT_MIN, INT_MAX, 0), 0);
 }
 
-TEST_F(MemoryRasterTest, RowsAndReadBack)
-{
+TEST_F(MemoryRasterTest, RowsAndReadBack) {
     make_raster(5, 4, false);
     const std::uint8_t indices[] = {1, 2, 3, 4, 5, 6, 7};
     qqvrow(ctx(), indices, 0, 0, 5, 0);
@@ -200,7 +194,8 @@ TEST_F(MemoryRasterTest, RowsAndReadBack)
     std::uint8_t out[3 * 6];
     std::memset(out, 0xEE, sizeof out);
     qqvrdr(ctx(), out, 0, 2, 2, -3, 0); // rows 2, 1, 0 in that order
-    EXPECT_EQ(std::vector<std::uint8_t>(out, out + 6), (std::vector<std::uint8_t>{1, 2, 3, 4, 1, 2}));
+    EXPECT_EQ(std::vector<std::uint8_t>(out, out + 6),
+              (std::vector<std::uint8_t>{1, 2, 3, 4, 1, 2}));
     qqvrdr(ctx(), out, 3, 3, 3, 1, 1); // RGB triples, the last pixel outside
     EXPECT_EQ(std::vector<std::uint8_t>(out, out + 9),
               (std::vector<std::uint8_t>{255, 255, 255, 255, 0, 0, 0, 0, 0}));

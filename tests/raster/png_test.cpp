@@ -21,23 +21,22 @@ using test::PixelSet;
 class PngTest : public test::RasterTest {
 protected:
     // Writes the whole raster as a PNG file through the file mode.
-    long long write_file(const std::string &name, int transparency)
-    {
+    long long write_file(const std::string &name, int transparency) {
         std::FILE *file = std::fopen(name.c_str(), "wb");
         EXPECT_NE(file, nullptr);
-        const long long status = qqppng(ctx(), file, nullptr, picture_of_raster(), transparency, 0, 0);
+        const long long status =
+            qqppng(ctx(), file, nullptr, picture_of_raster(), transparency, 0, 0);
         std::fclose(file);
         return status;
     }
 
-    RasterPicture picture_of_raster()
-    {
+    RasterPicture picture_of_raster() {
         const ScreenState &s = raster();
         return {604, 0, 0, s.pictureWidth, s.pictureHeight, test::test_palette(), s.rgbaRaster, 8};
     }
 
-    std::vector<std::uint8_t> write_buffer(std::size_t size, long long &status, int transparency = 0)
-    {
+    std::vector<std::uint8_t> write_buffer(std::size_t size, long long &status,
+                                           int transparency = 0) {
         std::vector<std::uint8_t> bytes(size);
         status = qqppng(ctx(), nullptr, bytes.data(), picture_of_raster(), transparency, 1, size);
         return bytes;
@@ -45,8 +44,7 @@ protected:
 
     // The drawing whose pixels the Parts fix: a thin line, a wide line with
     // flat ends, a filled triangle and a circle outline, all in colour 2.
-    void draw_known_picture()
-    {
+    void draw_known_picture() {
         qqvclr(ctx(), 2);
         const int lx[] = {0, 5}, ly[] = {0, 2};
         qqvdraw(&raster(), lx, ly, 2);
@@ -60,8 +58,7 @@ protected:
         qqvcirc(&raster(), 20, 28, 5, 0);
     }
 
-    static PixelSet known_picture_pixels()
-    {
+    static PixelSet known_picture_pixels() {
         PixelSet p{{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 2}};
         for (int y = 4; y <= 14; ++y)
             for (int x = 27; x <= 33; ++x) p.insert({x, y});
@@ -77,8 +74,7 @@ protected:
     }
 };
 
-TEST_F(PngTest, ChecksumsAndByteHelpers)
-{
+TEST_F(PngTest, ChecksumsAndByteHelpers) {
     EXPECT_EQ(qqpcrc(reinterpret_cast<const std::uint8_t *>("IEND"), 4), 0xAE426082u);
     EXPECT_EQ(qqpcrc(reinterpret_cast<const std::uint8_t *>("123456789"), 9), 0xCBF43926u);
     EXPECT_EQ(qqpcrc(reinterpret_cast<const std::uint8_t *>("x"), 0), 0u);
@@ -100,8 +96,7 @@ TEST_F(PngTest, ChecksumsAndByteHelpers)
     EXPECT_EQ(halves[0], 0x3412);
 }
 
-TEST_F(PngTest, OnePixelRgbFile)
-{
+TEST_F(PngTest, OnePixelRgbFile) {
     make_raster(1, 1, true);
     qqvpix(ctx(), 0, 0, 0x01336699); // red 0x99, green 0x66, blue 0x33
     long long size = 0;
@@ -117,19 +112,20 @@ TEST_F(PngTest, OnePixelRgbFile)
     // the zlib stream of the filter byte and the pixel.
     const std::size_t idat = 8 + 25;
     ASSERT_EQ(std::memcmp(bytes.data() + idat + 4, "IDAT", 4), 0);
-    const uLong length = (uLong{bytes[idat]} << 24) | (bytes[idat + 1] << 16) | (bytes[idat + 2] << 8) | bytes[idat + 3];
+    const uLong length = (uLong{bytes[idat]} << 24) | (bytes[idat + 1] << 16) |
+                         (bytes[idat + 2] << 8) | bytes[idat + 3];
     std::uint8_t row[8];
     uLongf row_size = sizeof row;
     ASSERT_EQ(uncompress(row, &row_size, bytes.data() + idat + 8, length), Z_OK);
-    EXPECT_EQ(std::vector<std::uint8_t>(row, row + row_size), (std::vector<std::uint8_t>{0, 0x99, 0x66, 0x33}));
+    EXPECT_EQ(std::vector<std::uint8_t>(row, row + row_size),
+              (std::vector<std::uint8_t>{0, 0x99, 0x66, 0x33}));
 }
 
 // Index and RGB pictures, with and without transparency: pngcheck accepts
 // the file and lists the chunks in order, and a reader decodes the pixels
 // the raster holds, with the transparent ones (palette entry 0, RGB white)
 // at alpha 0.
-TEST_F(PngTest, FilesThatReadersAccept)
-{
+TEST_F(PngTest, FilesThatReadersAccept) {
     struct Case {
         bool rgb;
         int transparency;
@@ -141,12 +137,14 @@ TEST_F(PngTest, FilesThatReadersAccept)
         {true, 1, {"IHDR", "tRNS", "IDAT", "IEND"}},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.rgb ? "RGB" : "index") << " transparency " << c.transparency);
+        SCOPED_TRACE(testing::Message()
+                     << (c.rgb ? "RGB" : "index") << " transparency " << c.transparency);
         make_raster(41, 37, c.rgb);
         draw_known_picture();
-        qqvfll(ctx(), 35, 30, 40, 36, 1);          // white
+        qqvfll(ctx(), 35, 30, 40, 36, 1);           // white
         qqvfll(ctx(), 35, 20, 40, 25, test::kBlue); // an explicit colour
-        const std::string name = std::string(c.rgb ? "rgb" : "index") + std::to_string(c.transparency) + ".png";
+        const std::string name =
+            std::string(c.rgb ? "rgb" : "index") + std::to_string(c.transparency) + ".png";
         ASSERT_EQ(write_file(name, c.transparency), 0);
         const test::PngCheck check = test::run_pngcheck(name);
         EXPECT_TRUE(check.ok) << check.output;
@@ -161,8 +159,9 @@ TEST_F(PngTest, FilesThatReadersAccept)
             for (int x = 0; x < 41; ++x) {
                 const int colour = qqvrpx(ctx(), x, y, 1);
                 const std::uint8_t *p = image.pixel(x, y);
-                const bool transparent = c.transparency == 1 &&
-                                         (c.rgb ? colour == test::kWhite : qqvrpx(ctx(), x, y, 0) == 0);
+                const bool transparent =
+                    c.transparency == 1 &&
+                    (c.rgb ? colour == test::kWhite : qqvrpx(ctx(), x, y, 0) == 0);
                 ASSERT_EQ(p[0], colour & 0xFF) << x << "," << y;
                 ASSERT_EQ(p[1], (colour >> 8) & 0xFF) << x << "," << y;
                 ASSERT_EQ(p[2], (colour >> 16) & 0xFF) << x << "," << y;
@@ -175,8 +174,7 @@ TEST_F(PngTest, FilesThatReadersAccept)
     }
 }
 
-TEST_F(PngTest, PaletteIsTheColourTable)
-{
+TEST_F(PngTest, PaletteIsTheColourTable) {
     make_raster(256, 1, false);
     std::uint8_t row[256];
     for (int i = 0; i < 256; ++i) row[i] = static_cast<std::uint8_t>(i);
@@ -192,15 +190,15 @@ TEST_F(PngTest, PaletteIsTheColourTable)
     }
 }
 
-TEST_F(PngTest, BufferModeMeasuresAndStopsWhenFull)
-{
+TEST_F(PngTest, BufferModeMeasuresAndStopsWhenFull) {
     make_raster(60, 40, true);
     draw_known_picture();
     long long measured = 0;
     write_buffer(0, measured, 1);
     ASSERT_GT(measured, 0);
     long long written = 0;
-    const std::vector<std::uint8_t> exact = write_buffer(static_cast<std::size_t>(measured), written, 1);
+    const std::vector<std::uint8_t> exact =
+        write_buffer(static_cast<std::size_t>(measured), written, 1);
     EXPECT_EQ(written, measured);
     long long short_status = -99;
     write_buffer(static_cast<std::size_t>(measured - 1), short_status, 1);
@@ -210,8 +208,7 @@ TEST_F(PngTest, BufferModeMeasuresAndStopsWhenFull)
     EXPECT_EQ(read_file("same.png"), std::string(exact.begin(), exact.end()));
 }
 
-TEST_F(PngTest, WriteFailureIsReported)
-{
+TEST_F(PngTest, WriteFailureIsReported) {
     make_raster(300, 200, false);
     std::FILE *full = std::fopen("/dev/full", "wb");
     ASSERT_NE(full, nullptr);

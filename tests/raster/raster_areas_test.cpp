@@ -19,8 +19,7 @@ using test::PixelSet;
 
 class RasterAreasTest : public test::RasterTest {
 protected:
-    static PixelSet rows_of_spans(std::initializer_list<std::tuple<int, int, int>> spans)
-    {
+    static PixelSet rows_of_spans(std::initializer_list<std::tuple<int, int, int>> spans) {
         PixelSet out;
         for (const auto &[y, x0, x1] : spans)
             for (int x = x0; x <= x1; ++x) out.insert({x, y});
@@ -28,8 +27,7 @@ protected:
     }
 };
 
-TEST_F(RasterAreasTest, Rectangles)
-{
+TEST_F(RasterAreasTest, Rectangles) {
     make_raster(20, 10, false);
     qqvfll(ctx(), 5, 2, 4, 6, 3); // x2 < x1
     EXPECT_TRUE(set_pixels().empty());
@@ -49,8 +47,7 @@ TEST_F(RasterAreasTest, Rectangles)
     EXPECT_EQ(set_pixels(), rows_of_spans({{2, 3, 4}, {3, 3, 4}}));
 }
 
-TEST_F(RasterAreasTest, PolygonCrossingRule)
-{
+TEST_F(RasterAreasTest, PolygonCrossingRule) {
     make_raster(20, 16, false);
     // Rows 1 to 10; row 0 meets only the horizontal edge, which gives no
     // crossing.
@@ -69,8 +66,7 @@ TEST_F(RasterAreasTest, PolygonCrossingRule)
     EXPECT_EQ(set_pixels(), rows_of_spans({{2, 2, 7}, {3, 2, 7}})) << picture();
 }
 
-TEST_F(RasterAreasTest, CrowdedRowKeepsTheFirst99Crossings)
-{
+TEST_F(RasterAreasTest, CrowdedRowKeepsTheFirst99Crossings) {
     make_raster(210, 12, false);
     // A zigzag of 100 edges, each crossing row 5 at an odd column; the
     // closing edge is horizontal.
@@ -93,11 +89,12 @@ TEST_F(RasterAreasTest, CrowdedRowKeepsTheFirst99Crossings)
 // Random polygons, also with vertices far outside, NaN and infinite
 // coordinates and crowded rows: the active-edge filler must set exactly the
 // pixels of the plain one and report the same status.
-TEST_F(RasterAreasTest, ActiveEdgeFillerMatchesThePlainOne)
-{
+TEST_F(RasterAreasTest, ActiveEdgeFillerMatchesThePlainOne) {
     const unsigned seed = 7031;
     std::mt19937 random(seed);
-    auto real = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+    auto real = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(random);
+    };
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
     for (const bool rgba : {false, true}) {
         make_raster(64, 48, rgba);
@@ -116,19 +113,31 @@ TEST_F(RasterAreasTest, ActiveEdgeFillerMatchesThePlainOne)
                 x[i] = whole ? pick(-20, 80) : real(-30, 90);
                 y[i] = whole ? pick(-20, 60) : real(-30, 80);
                 switch (pick(0, 60)) {
-                case 0: x[i] = NAN; break;
-                case 1: y[i] = NAN; break;
-                case 2: y[i] = (pick(0, 1) ? 1 : -1) * INFINITY; break;
-                case 3: x[i] = (pick(0, 1) ? 1 : -1) * 1e300; break;
-                case 4: y[i] = y[i > 0 ? i - 1 : 0] + real(-0.009, 0.009); break; // nearly flat edge
-                default: break;
+                case 0:
+                    x[i] = NAN;
+                    break;
+                case 1:
+                    y[i] = NAN;
+                    break;
+                case 2:
+                    y[i] = (pick(0, 1) ? 1 : -1) * INFINITY;
+                    break;
+                case 3:
+                    x[i] = (pick(0, 1) ? 1 : -1) * 1e300;
+                    break;
+                case 4:
+                    y[i] = y[i > 0 ? i - 1 : 0] + real(-0.009, 0.009);
+                    break; // nearly flat edge
+                default:
+                    break;
                 }
             }
             std::memset(s.pixelRows, 0, bytes);
             const int fast_status = fill_polygon(s, current_paint(s), x.data(), y.data(), n);
             const std::vector<std::uint8_t> fast(s.pixelRows, s.pixelRows + bytes);
             std::memset(s.pixelRows, 0, bytes);
-            const int plain_status = fill_polygon_reference(s, current_paint(s), x.data(), y.data(), n);
+            const int plain_status =
+                fill_polygon_reference(s, current_paint(s), x.data(), y.data(), n);
             ASSERT_EQ(fast_status, plain_status);
             ASSERT_TRUE(std::memcmp(fast.data(), s.pixelRows, bytes) == 0);
         }
@@ -136,8 +145,7 @@ TEST_F(RasterAreasTest, ActiveEdgeFillerMatchesThePlainOne)
     }
 }
 
-TEST_F(RasterAreasTest, DiscsAndCircles)
-{
+TEST_F(RasterAreasTest, DiscsAndCircles) {
     make_raster(24, 20, false);
     qqvcircf(&raster(), 10, 10, 3, 0);
     const PixelSet disc = rows_of_spans(
@@ -183,8 +191,7 @@ TEST_F(RasterAreasTest, DiscsAndCircles)
     EXPECT_FALSE(is_set(9, 10) || is_set(10, 10)) << picture();
 }
 
-TEST_F(RasterAreasTest, HugeShapesAreCheap)
-{
+TEST_F(RasterAreasTest, HugeShapesAreCheap) {
     make_raster(40, 30, true);
     const auto start = std::chrono::steady_clock::now();
     qqvcircf(&raster(), 20, INT_MAX - 5, INT_MAX, 0);
@@ -199,8 +206,7 @@ TEST_F(RasterAreasTest, HugeShapesAreCheap)
     EXPECT_FALSE(set_pixels().empty());
 }
 
-TEST_F(RasterAreasTest, Symbols)
-{
+TEST_F(RasterAreasTest, Symbols) {
     make_raster(30, 30, false);
     auto symbol = [&](int n, int size) {
         clear();
@@ -214,7 +220,13 @@ TEST_F(RasterAreasTest, Symbols)
     EXPECT_EQ(symbol(21, 1), (PixelSet{{15, 15}}));
     EXPECT_TRUE(symbol(24, 10).empty());
     EXPECT_TRUE(symbol(-1, 10).empty());
-    EXPECT_EQ(symbol(16, 6), rows_of_spans({{12, 12, 18}, {13, 12, 18}, {14, 12, 18}, {15, 12, 18}, {16, 12, 18}, {17, 12, 18}, {18, 12, 18}}))
+    EXPECT_EQ(symbol(16, 6), rows_of_spans({{12, 12, 18},
+                                            {13, 12, 18},
+                                            {14, 12, 18},
+                                            {15, 12, 18},
+                                            {16, 12, 18},
+                                            {17, 12, 18},
+                                            {18, 12, 18}}))
         << picture();
     const PixelSet square = symbol(0, 6);
     EXPECT_TRUE(square.count({12, 12}) && square.count({18, 18}) && !square.count({15, 15}));
@@ -224,12 +236,12 @@ TEST_F(RasterAreasTest, Symbols)
     // Symbols at the edge are cut.
     clear();
     qqvsym(ctx(), 16, 0, 29, 8);
-    EXPECT_EQ(set_pixels(), rows_of_spans({{25, 0, 4}, {26, 0, 4}, {27, 0, 4}, {28, 0, 4}, {29, 0, 4}}))
+    EXPECT_EQ(set_pixels(),
+              rows_of_spans({{25, 0, 4}, {26, 0, 4}, {27, 0, 4}, {28, 0, 4}, {29, 0, 4}}))
         << picture();
 }
 
-TEST_F(RasterAreasTest, Triangles)
-{
+TEST_F(RasterAreasTest, Triangles) {
     make_raster(20, 12, false);
     const int tx[] = {2, 12, 7}, ty[] = {2, 2, 7}; // two vertices on the top row
     qqvftr(ctx(), tx, ty, 3);
@@ -242,8 +254,7 @@ TEST_F(RasterAreasTest, Triangles)
     EXPECT_EQ(set_pixels(), rows_of_spans({{4, 3, 15}}));
 }
 
-TEST_F(RasterAreasTest, ShadedSpans)
-{
+TEST_F(RasterAreasTest, ShadedSpans) {
     make_raster(12, 4, true);
     ScreenState &s = raster();
     const double black[3] = {0, 0, 0}, white[3] = {255, 255, 255};

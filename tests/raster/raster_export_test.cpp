@@ -15,8 +15,7 @@ using test::MessageCapture;
 class RasterExportTest : public test::RasterTest {
 protected:
     // A plot on the PNG device with a small picture in its raster.
-    void open_png_plot(bool rgba)
-    {
+    void open_png_plot(bool rgba) {
         make_raster(24, 16, rgba);
         ctx()->kernel.level = 1;
         ctx()->device.deviceCode = 604;
@@ -26,8 +25,7 @@ protected:
     }
 };
 
-TEST_F(RasterExportTest, BufferExportGivesItsSizeFirst)
-{
+TEST_F(RasterExportTest, BufferExportGivesItsSizeFirst) {
     open_png_plot(true);
     MessageCapture out;
     const int size = rbfpng(nullptr, 0);
@@ -40,15 +38,15 @@ TEST_F(RasterExportTest, BufferExportGivesItsSizeFirst)
     EXPECT_EQ(rbfpng(buffer.data(), -4), 0);
     EXPECT_EQ(out.take(), " <<<< Warning 2: Incorrect parameter in rbfpng!   ( -4)\n");
 
-    ASSERT_TRUE(test::write_bytes("buffer.png", std::vector<std::uint8_t>(buffer.begin(), buffer.end())));
+    ASSERT_TRUE(
+        test::write_bytes("buffer.png", std::vector<std::uint8_t>(buffer.begin(), buffer.end())));
     const test::DecodedImage image = test::decode_png("buffer.png");
     ASSERT_TRUE(image.error.empty()) << image.error;
     EXPECT_EQ(image.pixel(2, 3)[0], 255); // the queued line reached the picture
     EXPECT_EQ(image.pixel(20, 12)[0], 255);
 }
 
-TEST_F(RasterExportTest, FileExportNamesAndWrites)
-{
+TEST_F(RasterExportTest, FileExportNamesAndWrites) {
     open_png_plot(false);
     MessageCapture out;
     touch("plot.png");
@@ -67,8 +65,7 @@ TEST_F(RasterExportTest, FileExportNamesAndWrites)
     }
 }
 
-TEST_F(RasterExportTest, RefusedExports)
-{
+TEST_F(RasterExportTest, RefusedExports) {
     open_png_plot(false);
     MessageCapture out;
     expimg("picture.tif", "TIFF"); // no TIFF writer yet: nothing is created
@@ -82,16 +79,16 @@ TEST_F(RasterExportTest, RefusedExports)
     ctx()->device.deviceCode = 511; // PDF has no picture to export
     rpng("pdf.png");
     EXPECT_EQ(rbfpng(nullptr, 0), 0);
-    EXPECT_EQ(out.take(), " <<<< Warning 40: File format and output device are incompatible in rpng!\n"
-                          " <<<< Warning 40: File format and output device are incompatible in rbfpng!\n");
+    EXPECT_EQ(out.take(),
+              " <<<< Warning 40: File format and output device are incompatible in rpng!\n"
+              " <<<< Warning 40: File format and output device are incompatible in rbfpng!\n");
     ctx()->kernel.level = 0;
     rpng("level.png");
     EXPECT_EQ(out.take(), " <<<< Warning 3: Incorrect level in rpng!   ( 0)\n");
     EXPECT_FALSE(exists("pdf.png") || exists("level.png"));
 }
 
-TEST_F(RasterExportTest, WriteErrorsGiveWarning36)
-{
+TEST_F(RasterExportTest, WriteErrorsGiveWarning36) {
     open_png_plot(false);
     MessageCapture out;
     std::FILE *full = std::fopen("/dev/full", "wb");
@@ -103,8 +100,7 @@ TEST_F(RasterExportTest, WriteErrorsGiveWarning36)
     EXPECT_EQ(out.take(), "");
 }
 
-TEST_F(RasterExportTest, FormatSettings)
-{
+TEST_F(RasterExportTest, FormatSettings) {
     GlobalRecord *ctx = test::record();
     MessageCapture out;
     bmpmod(300, "INCH", "RESO");

@@ -18,8 +18,7 @@ using test::PixelSet;
 
 class RasterLinesTest : public test::RasterTest {
 protected:
-    void polyline(std::initializer_list<std::pair<int, int>> points)
-    {
+    void polyline(std::initializer_list<std::pair<int, int>> points) {
         std::vector<int> x, y;
         for (const auto &p : points) {
             x.push_back(p.first);
@@ -28,15 +27,13 @@ protected:
         qqvdraw(&raster(), x.data(), y.data(), static_cast<int>(x.size()));
     }
 
-    void pen(int width, int cap, int join = 2)
-    {
+    void pen(int width, int cap, int join = 2) {
         qqwwid(ctx(), 26, width, 0);
         qqwwid(ctx(), 27, cap, 0);
         qqwwid(ctx(), 28, join, 0);
     }
 
-    static PixelSet box(int x0, int y0, int x1, int y1)
-    {
+    static PixelSet box(int x0, int y0, int x1, int y1) {
         PixelSet out;
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x) out.insert({x, y});
@@ -44,8 +41,7 @@ protected:
     }
 };
 
-TEST_F(RasterLinesTest, QueueDrawsDotsAndKeepsOrder)
-{
+TEST_F(RasterLinesTest, QueueDrawsDotsAndKeepsOrder) {
     make_raster(40, 30, false);
     qqvdrw(ctx(), 10, 10, 3);
     qqvdrw(ctx(), 10, 10, 2); // a draw to the pen's own position leaves a dot
@@ -66,8 +62,7 @@ TEST_F(RasterLinesTest, QueueDrawsDotsAndKeepsOrder)
     EXPECT_EQ(qqvrpx(ctx(), 5, 2, 0), 3);
 }
 
-TEST_F(RasterLinesTest, LongPolylineIsDrawnInPiecesWithoutGaps)
-{
+TEST_F(RasterLinesTest, LongPolylineIsDrawnInPiecesWithoutGaps) {
     make_raster(260, 40, false);
     std::vector<int> x(250), y(250);
     for (int i = 0; i < 250; ++i) {
@@ -85,18 +80,17 @@ TEST_F(RasterLinesTest, LongPolylineIsDrawnInPiecesWithoutGaps)
     EXPECT_EQ(queued, set_pixels());
 }
 
-TEST_F(RasterLinesTest, ThinSegmentSteps)
-{
+TEST_F(RasterLinesTest, ThinSegmentSteps) {
     make_raster(12, 8, false);
     polyline({{0, 0}, {5, 2}});
     EXPECT_EQ(set_pixels(), (PixelSet{{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 2}}));
     clear();
     polyline({{2, 7}, {0, 0}}); // steep, walked from its first point
-    EXPECT_EQ(set_pixels(), (PixelSet{{2, 7}, {2, 6}, {1, 5}, {1, 4}, {1, 3}, {1, 2}, {0, 1}, {0, 0}}));
+    EXPECT_EQ(set_pixels(),
+              (PixelSet{{2, 7}, {2, 6}, {1, 5}, {1, 4}, {1, 3}, {1, 2}, {0, 1}, {0, 0}}));
 }
 
-TEST_F(RasterLinesTest, WideRunsAndClippedSegments)
-{
+TEST_F(RasterLinesTest, WideRunsAndClippedSegments) {
     make_raster(20, 12, false);
     qqwwid(ctx(), 33, 2, 0); // clipping on
     qqwwid(ctx(), 14, 9, 0); // clip ymax 9
@@ -115,8 +109,7 @@ TEST_F(RasterLinesTest, WideRunsAndClippedSegments)
     EXPECT_EQ(set_pixels(), expected) << picture();
 }
 
-TEST_F(RasterLinesTest, ThickCapsAndJoins)
-{
+TEST_F(RasterLinesTest, ThickCapsAndJoins) {
     make_raster(40, 40, false);
     auto bounds = [&] {
         int b[4];
@@ -146,7 +139,8 @@ TEST_F(RasterLinesTest, ThickCapsAndJoins)
     for (const int cap : {0, 1, 2}) {
         for (const auto &[from, to] : std::vector<std::pair<Pixel, Pixel>>{
                  {{10, 10}, {10, 25}}, {{5, 12}, {30, 12}}, {{8, 6}, {27, 31}}}) {
-            SCOPED_TRACE(testing::Message() << "cap " << cap << " from " << from.first << "," << from.second);
+            SCOPED_TRACE(testing::Message()
+                         << "cap " << cap << " from " << from.first << "," << from.second);
             clear();
             pen(7, cap);
             polyline({from, to});
@@ -167,14 +161,14 @@ TEST_F(RasterLinesTest, ThickCapsAndJoins)
         EXPECT_EQ(is_set(6, 7) && is_set(34, 7) && is_set(34, 34) && is_set(6, 34), join == 0)
             << picture();
         for (int i = 10; i <= 30; ++i)
-            EXPECT_TRUE(is_set(7, i) && is_set(i, 8) && is_set(33, i) && is_set(i, 33)) << i << picture();
+            EXPECT_TRUE(is_set(7, i) && is_set(i, 8) && is_set(33, i) && is_set(i, 33))
+                << i << picture();
         EXPECT_FALSE(is_set(5, 10) || is_set(10, 6) || is_set(35, 30)) << picture();
         EXPECT_FALSE(is_set(20, 20) || is_set(15, 15)) << picture();
     }
 }
 
-TEST_F(RasterLinesTest, AntiAliasedSegmentWeightsAddUp)
-{
+TEST_F(RasterLinesTest, AntiAliasedSegmentWeightsAddUp) {
     make_raster(14, 6, true);
     qqwwid(ctx(), 34, 2, 0);
     polyline({{0, 0}, {10, 3}});
@@ -197,8 +191,7 @@ TEST_F(RasterLinesTest, AntiAliasedSegmentWeightsAddUp)
 
 // Random polylines with every pen setting, drawn by the fast paths and by
 // the plain ones, must give the same bytes, also where they leave the raster.
-TEST_F(RasterLinesTest, FastPathsMatchThePlainOnes)
-{
+TEST_F(RasterLinesTest, FastPathsMatchThePlainOnes) {
     const unsigned seed = 20240611;
     std::mt19937 random(seed);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
@@ -207,7 +200,8 @@ TEST_F(RasterLinesTest, FastPathsMatchThePlainOnes)
         ScreenState &s = raster();
         const std::size_t bytes = static_cast<std::size_t>(s.rowBytes) * s.pictureHeight;
         for (int trial = 0; trial < 1500; ++trial) {
-            SCOPED_TRACE(testing::Message() << "seed " << seed << " trial " << trial << (rgba ? " RGBA" : ""));
+            SCOPED_TRACE(testing::Message()
+                         << "seed " << seed << " trial " << trial << (rgba ? " RGBA" : ""));
             s.penWidth = pick(1, 4) == 1 ? pick(4, 11) : pick(1, 3);
             s.penCap = pick(0, 2);
             s.penJoin = pick(0, 2);
@@ -238,8 +232,7 @@ TEST_F(RasterLinesTest, FastPathsMatchThePlainOnes)
     }
 }
 
-TEST_F(RasterLinesTest, HugeCoordinatesStayInsideAndAreQuick)
-{
+TEST_F(RasterLinesTest, HugeCoordinatesStayInsideAndAreQuick) {
     for (const bool rgba : {false, true}) {
         make_raster(30, 20, rgba);
         const auto start = std::chrono::steady_clock::now();
@@ -250,7 +243,11 @@ TEST_F(RasterLinesTest, HugeCoordinatesStayInsideAndAreQuick)
             raster().penWidth = p.width;
             raster().clipActive = p.clip;
             raster().antiAliasOn = p.smooth;
-            polyline({{INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, {INT_MIN, 7}, {INT_MAX, 11}, {3, INT_MIN}});
+            polyline({{INT_MIN, INT_MIN},
+                      {INT_MAX, INT_MAX},
+                      {INT_MIN, 7},
+                      {INT_MAX, 11},
+                      {3, INT_MIN}});
         }
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
         // The diagonal through the origin is exact whatever its length.

@@ -9,8 +9,7 @@ namespace kavrix::test {
 namespace {
 
 // Runs a command and returns its standard output (and error) and exit status.
-std::string run(const std::string &command, int &status)
-{
+std::string run(const std::string &command, int &status) {
     std::string output;
     FILE *pipe = popen((command + " 2>&1").c_str(), "r");
     if (pipe == nullptr) {
@@ -24,12 +23,13 @@ std::string run(const std::string &command, int &status)
     return output;
 }
 
-std::string quoted(const std::string &path) { return "'" + path + "'"; }
+std::string quoted(const std::string &path) {
+    return "'" + path + "'";
+}
 
 } // namespace
 
-PngCheck run_pngcheck(const std::string &path)
-{
+PngCheck run_pngcheck(const std::string &path) {
     PngCheck result;
     int status = 0;
     result.output = run("pngcheck -v " + quoted(path), status);
@@ -44,13 +44,11 @@ PngCheck run_pngcheck(const std::string &path)
     return result;
 }
 
-DecodedImage decode_png(const std::string &path)
-{
-    static const char *kScript =
-        "import png, sys\n"
-        "w, h, rows, info = png.Reader(filename=sys.argv[1]).asRGBA8()\n"
-        "print(w, h)\n"
-        "for row in rows: print(bytes(row).hex())\n";
+DecodedImage decode_png(const std::string &path) {
+    static const char *kScript = "import png, sys\n"
+                                 "w, h, rows, info = png.Reader(filename=sys.argv[1]).asRGBA8()\n"
+                                 "print(w, h)\n"
+                                 "for row in rows: print(bytes(row).hex())\n";
     DecodedImage image;
     int status = 0;
     const std::string output =
@@ -64,7 +62,8 @@ DecodedImage decode_png(const std::string &path)
     std::string hex;
     while (in >> hex) {
         for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
-            image.rgba.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+            image.rgba.push_back(
+                static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
     }
     if (image.rgba.size() != 4 * static_cast<std::size_t>(image.width) * image.height) {
         image.error = "unexpected reader output: " + output.substr(0, 200);
@@ -73,10 +72,10 @@ DecodedImage decode_png(const std::string &path)
     return image;
 }
 
-bool write_bytes(const std::string &path, const std::vector<std::uint8_t> &bytes)
-{
+bool write_bytes(const std::string &path, const std::vector<std::uint8_t> &bytes) {
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char *>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
 }
 

@@ -14,13 +14,11 @@ namespace {
 
 class RasterThreadsTest : public test::TempDirTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         TempDirTest::SetUp();
         thrini(4);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         thrfin();
         TempDirTest::TearDown();
     }
@@ -28,8 +26,7 @@ protected:
 
 // Draws a picture with lines, a polygon and a disc into a fresh raster of
 // the calling thread's record and writes it as name.
-void draw_and_write(bool rgba, const std::string &name)
-{
+void draw_and_write(bool rgba, const std::string &name) {
     GlobalRecord *ctx = jqqlev(0, 3, "worker");
     ctx->kernel.messageUnit = 0;
     int w = 400, h = 300;
@@ -56,8 +53,7 @@ void draw_and_write(bool rgba, const std::string &name)
     delglb(); // gives the thread's slot back
 }
 
-TEST_F(RasterThreadsTest, ParallelPngFilesMatchOneThread)
-{
+TEST_F(RasterThreadsTest, ParallelPngFilesMatchOneThread) {
     for (const bool rgba : {false, true}) {
         SCOPED_TRACE(rgba ? "RGBA" : "index");
         const std::string tag = rgba ? "rgb" : "ind";
@@ -65,7 +61,8 @@ TEST_F(RasterThreadsTest, ParallelPngFilesMatchOneThread)
         single.join();
         std::vector<std::thread> threads;
         for (int t = 0; t < 2; ++t)
-            threads.emplace_back([&, t] { draw_and_write(rgba, tag + "_" + std::to_string(t) + ".png"); });
+            threads.emplace_back(
+                [&, t] { draw_and_write(rgba, tag + "_" + std::to_string(t) + ".png"); });
         for (auto &thread : threads) thread.join();
 
         const std::string expected = read_file(tag + "_single.png");
