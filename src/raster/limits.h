@@ -34,7 +34,8 @@ inline constexpr int kMaxRowCrossings = 99;
 // a * b into *product; false when it does not fit in std::size_t or exceeds
 // limit. Negative factors never fit.
 [[nodiscard]] inline bool checked_multiply(long long a, long long b, std::size_t limit,
-                                           std::size_t *product) {
+                                           std::size_t *product)
+{
     if (a < 0 || b < 0) return false;
     const auto ua = static_cast<unsigned long long>(a);
     const auto ub = static_cast<unsigned long long>(b);

@@ -18,11 +18,13 @@ namespace {
 
 using raster_limits::checked_multiply;
 
-std::uint8_t background_byte(const ScreenState &s) {
+std::uint8_t background_byte(const ScreenState &s)
+{
     return s.rgbaRaster == 1 && s.whiteBackground == 1 ? 255 : 0;
 }
 
-void clear_to_background(ScreenState &s) {
+void clear_to_background(ScreenState &s)
+{
     const std::size_t bytes =
         static_cast<std::size_t>(s.rowBytes) * static_cast<std::size_t>(s.pictureHeight);
     if (background_byte(s) == 0) {
@@ -33,20 +35,23 @@ void clear_to_background(ScreenState &s) {
     for (std::size_t i = 0; i < bytes; i += 4) std::memcpy(s.pixelRows + i, &word, 4);
 }
 
-std::uint8_t *pixel_address(const ScreenState &s, int x, int y) {
+std::uint8_t *pixel_address(const ScreenState &s, int x, int y)
+{
     const std::size_t column = static_cast<std::size_t>(x) * (s.rgbaRaster == 1 ? 4 : 1);
     return s.pixelRows + static_cast<std::size_t>(y) * static_cast<std::size_t>(s.rowBytes) +
            column;
 }
 
-void write_paint(const ScreenState &s, int x, int y, const Paint &paint) {
+void write_paint(const ScreenState &s, int x, int y, const Paint &paint)
+{
     if (s.rgbaRaster == 1)
         std::memcpy(pixel_address(s, x, y), &paint.word, 4);
     else
         *pixel_address(s, x, y) = paint.index;
 }
 
-bool is_transparent_colour(const ScreenState &s, int colour) {
+bool is_transparent_colour(const ScreenState &s, int colour)
+{
     if (s.screenTransparentColour == -1) return false;
     if (is_explicit_colour(colour))
         return (colour & 0xFF) == s.transparentRgb[0] &&
@@ -57,7 +62,8 @@ bool is_transparent_colour(const ScreenState &s, int colour) {
 
 // Copies columns x .. x + n - 1 of one row into out, 3 bytes (rgb) or 1 byte
 // per pixel; the columns are inside the raster.
-void read_row_part(ScreenState &s, int x, int y, int n, int rgb, std::uint8_t *out) {
+void read_row_part(ScreenState &s, int x, int y, int n, int rgb, std::uint8_t *out)
+{
     const std::uint8_t *p = pixel_address(s, x, y);
     if (s.rgbaRaster == 1) {
         if (rgb != 0) {
@@ -86,7 +92,8 @@ void read_row_part(ScreenState &s, int x, int y, int n, int rgb, std::uint8_t *o
 
 } // namespace
 
-Paint paint_of_colour(ScreenState &s, int colour) {
+Paint paint_of_colour(ScreenState &s, int colour)
+{
     if (is_explicit_colour(colour)) {
         const int r = colour & 0xFF, g = (colour >> 8) & 0xFF, b = (colour >> 16) & 0xFF;
         if (s.rgbaRaster == 1)
@@ -100,7 +107,8 @@ Paint paint_of_colour(ScreenState &s, int colour) {
 }
 
 int qqvini(GlobalRecord *ctx, int pageWidth, int pageHeight, int &width, int &height, int sizeGiven,
-           int screenMode, int rgbMode) {
+           int screenMode, int rgbMode)
+{
     ScreenState *s = qqInitGlobalVar(ctx, 1);
     if (s == nullptr) return 1;
     s->rasterBuffer.reset();
@@ -138,7 +146,8 @@ int qqvini(GlobalRecord *ctx, int pageWidth, int pageHeight, int &width, int &he
     return 0;
 }
 
-void qqvfin(GlobalRecord *ctx) {
+void qqvfin(GlobalRecord *ctx)
+{
     ScreenState *s = ctx->screen.screenState;
     if (s == nullptr) return;
     s->rasterBuffer.reset();
@@ -147,7 +156,8 @@ void qqvfin(GlobalRecord *ctx) {
     s->rasterLineCount = 0;
 }
 
-int qqvwin(GlobalRecord *ctx, int x, int y, int w, int h) {
+int qqvwin(GlobalRecord *ctx, int x, int y, int w, int h)
+{
     ScreenState *s = memory_raster(ctx);
     if (s == nullptr) return -3;
     qqFlushBuffer(s, 0);
@@ -171,7 +181,8 @@ int qqvwin(GlobalRecord *ctx, int x, int y, int w, int h) {
     return 0;
 }
 
-void qqvcrp(GlobalRecord *ctx, int &xmin, int &ymin, int &xmax, int &ymax) {
+void qqvcrp(GlobalRecord *ctx, int &xmin, int &ymin, int &xmax, int &ymax)
+{
     xmin = ymin = xmax = ymax = -1;
     ScreenState *s = memory_raster(ctx);
     if (s == nullptr) return;
@@ -209,19 +220,22 @@ void qqvcrp(GlobalRecord *ctx, int &xmin, int &ymin, int &xmax, int &ymax) {
     }
 }
 
-std::uint8_t *qqvptr(GlobalRecord *ctx) {
+std::uint8_t *qqvptr(GlobalRecord *ctx)
+{
     ScreenState *s = ctx->screen.screenState;
     return s != nullptr ? s->pixelRows : nullptr;
 }
 
-void qqvers(GlobalRecord *ctx) {
+void qqvers(GlobalRecord *ctx)
+{
     ScreenState *s = memory_raster(ctx);
     if (s == nullptr) return;
     qqFlushBuffer(s, 0);
     clear_to_background(*s);
 }
 
-void qqvclr(GlobalRecord *ctx, int colour) {
+void qqvclr(GlobalRecord *ctx, int colour)
+{
     ScreenState *s = ctx->screen.screenState;
     if (s == nullptr) return;
     qqFlushBuffer(s, 0);
@@ -242,7 +256,8 @@ void qqvclr(GlobalRecord *ctx, int colour) {
     s->currentColourRgb[2] = s->colourTableBlue[i];
 }
 
-void qqvvlt(GlobalRecord *ctx, int kind, const int *table) {
+void qqvvlt(GlobalRecord *ctx, int kind, const int *table)
+{
     ScreenState *s = ctx->screen.screenState;
     if (s == nullptr || table == nullptr) return;
     qqFlushBuffer(s, 0);
@@ -256,7 +271,8 @@ void qqvvlt(GlobalRecord *ctx, int kind, const int *table) {
     forget_nearest_colours(s);
 }
 
-void qqvpix(GlobalRecord *ctx, int x, int y, int colour) {
+void qqvpix(GlobalRecord *ctx, int x, int y, int colour)
+{
     ScreenState *s = memory_raster(ctx);
     if (s == nullptr) return;
     qqFlushBuffer(s, 0);
@@ -264,7 +280,8 @@ void qqvpix(GlobalRecord *ctx, int x, int y, int colour) {
     write_paint(*s, x, y, paint_of_colour(*s, colour));
 }
 
-void qqvwpx(GlobalRecord *ctx, int x, int y, int colour) {
+void qqvwpx(GlobalRecord *ctx, int x, int y, int colour)
+{
     ScreenState *s = memory_raster(ctx);
     if (s == nullptr) return;
     qqFlushBuffer(s, 0);
@@ -272,14 +289,16 @@ void qqvwpx(GlobalRecord *ctx, int x, int y, int colour) {
     write_paint(*s, x, y, paint_of_colour(*s, colour));
 }
 
-void qqvrow(GlobalRecord *ctx, const std::uint8_t *bytes, int x, int y, int n, int rgb) {
+void qqvrow(GlobalRecord *ctx, const std::uint8_t *bytes, int x, int y, int n, int rgb)
+{
     ScreenState *s = memory_raster(ctx);
     if (s == nullptr) return;
     qqFlushBuffer(s, 0);
     qqDrawRow(s, bytes, x, y, n, rgb);
 }
 
-void qqDrawRow(ScreenState *s, const std::uint8_t *bytes, int x, int y, int n, int rgb) {
+void qqDrawRow(ScreenState *s, const std::uint8_t *bytes, int x, int y, int n, int rgb)
+{
     if (s == nullptr || s->pixelRows == nullptr || bytes == nullptr) return;
     // Callers keep rows inside the raster; what would still stick out is cut.
     if (y < 0 || y >= s->pictureHeight || n <= 0) return;
@@ -316,7 +335,8 @@ void qqDrawRow(ScreenState *s, const std::uint8_t *bytes, int x, int y, int n, i
     }
 }
 
-int qqvrpx(GlobalRecord *ctx, int x, int y, int rgb) {
+int qqvrpx(GlobalRecord *ctx, int x, int y, int rgb)
+{
     ScreenState *s = memory_raster(ctx);
     if (s == nullptr) return 0;
     qqFlushBuffer(s, 0);
@@ -327,7 +347,8 @@ int qqvrpx(GlobalRecord *ctx, int x, int y, int rgb) {
     return 0x01000000 | (out[2] << 16) | (out[1] << 8) | out[0];
 }
 
-void qqvrdr(GlobalRecord *ctx, std::uint8_t *buffer, int x, int y, int n, int rows, int rgb) {
+void qqvrdr(GlobalRecord *ctx, std::uint8_t *buffer, int x, int y, int n, int rows, int rgb)
+{
     ScreenState *s = memory_raster(ctx);
     if (s == nullptr || buffer == nullptr || n <= 0 || rows == 0) return;
     qqFlushBuffer(s, 0);
@@ -352,7 +373,8 @@ void qqvrdr(GlobalRecord *ctx, std::uint8_t *buffer, int x, int y, int n, int ro
 }
 
 void qqprdr(GlobalRecord *ctx, int deviceCode, std::uint8_t *buffer, int x, int y, int width,
-            int height, int rgb) {
+            int height, int rgb)
+{
     if (buffer == nullptr || width <= 0 || height <= 0) return;
     if (deviceCode > 100) {
         qqvrdr(ctx, buffer, x, y, width, height, rgb);

@@ -28,7 +28,8 @@ namespace {
 
 // The CRC of PNG: reflected, polynomial 0xEDB88320. The table is constant
 // data, shared by every thread that writes PNG, GIF or TIFF files.
-constexpr std::array<std::uint32_t, 256> make_crc_table() {
+constexpr std::array<std::uint32_t, 256> make_crc_table()
+{
     std::array<std::uint32_t, 256> table{};
     for (std::uint32_t n = 0; n < 256; ++n) {
         std::uint32_t c = n;
@@ -40,13 +41,15 @@ constexpr std::array<std::uint32_t, 256> make_crc_table() {
 
 constexpr std::array<std::uint32_t, 256> kCrcTable = make_crc_table();
 
-std::uint32_t update_crc(std::uint32_t crc, const std::uint8_t *bytes, std::size_t n) {
+std::uint32_t update_crc(std::uint32_t crc, const std::uint8_t *bytes, std::size_t n)
+{
     for (std::size_t i = 0; i < n; ++i) crc = kCrcTable[(crc ^ bytes[i]) & 0xFF] ^ (crc >> 8);
     return crc;
 }
 
 // type is the 4-letter chunk type; data may be null for an empty chunk.
-void write_chunk(RasterSink &sink, const char *type, const std::uint8_t *data, std::size_t n) {
+void write_chunk(RasterSink &sink, const char *type, const std::uint8_t *data, std::size_t n)
+{
     sink.put_u32(static_cast<std::uint32_t>(n));
     const auto *type_bytes = reinterpret_cast<const std::uint8_t *>(type);
     sink.put(type_bytes, 4);
@@ -54,7 +57,8 @@ void write_chunk(RasterSink &sink, const char *type, const std::uint8_t *data, s
     sink.put_u32(~update_crc(update_crc(0xFFFFFFFFu, type_bytes, 4), data, n));
 }
 
-void put_be32(std::uint8_t *p, std::uint32_t v) {
+void put_be32(std::uint8_t *p, std::uint32_t v)
+{
     p[0] = static_cast<std::uint8_t>(v >> 24);
     p[1] = static_cast<std::uint8_t>(v >> 16);
     p[2] = static_cast<std::uint8_t>(v >> 8);
@@ -64,7 +68,8 @@ void put_be32(std::uint8_t *p, std::uint32_t v) {
 // The rows of the picture, each led by filter byte 0; null when the size is
 // beyond the raster limits or memory is missing.
 std::unique_ptr<std::uint8_t[]> filtered_rows(GlobalRecord *ctx, const RasterPicture &p, bool rgb,
-                                              std::size_t &size) {
+                                              std::size_t &size)
+{
     const long long row_bytes = static_cast<long long>(p.width) * (rgb ? 3 : 1) + 1;
     if (!raster_limits::checked_multiply(row_bytes, p.height, raster_limits::kMaxBytes, &size))
         return nullptr;
@@ -83,7 +88,8 @@ std::unique_ptr<std::uint8_t[]> filtered_rows(GlobalRecord *ctx, const RasterPic
 // area that starts with "IDAT", ready to be written as the chunk's type and
 // data; n receives the stream's length.
 int compress_rows(const std::uint8_t *rows, std::size_t size, std::unique_ptr<std::uint8_t[]> &out,
-                  std::size_t &n) {
+                  std::size_t &n)
+{
     z_stream z{};
     if (deflateInit(&z, Z_DEFAULT_COMPRESSION) != Z_OK) return kWriteCompressorStart;
     // Room for the stream: what deflateBound promises, and never less than
@@ -112,32 +118,37 @@ int compress_rows(const std::uint8_t *rows, std::size_t size, std::unique_ptr<st
 
 } // namespace
 
-std::uint32_t qqpcrc(const std::uint8_t *bytes, int n) {
+std::uint32_t qqpcrc(const std::uint8_t *bytes, int n)
+{
     if (bytes == nullptr || n <= 0) return 0;
     return ~update_crc(0xFFFFFFFFu, bytes, static_cast<std::size_t>(n));
 }
 
-void qqpswp(std::uint32_t *words, int n) {
+void qqpswp(std::uint32_t *words, int n)
+{
     for (int i = 0; i < n; ++i) {
         const std::uint32_t v = words[i];
         words[i] = (v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24);
     }
 }
 
-void qqpswp2(std::uint16_t *words, int n) {
+void qqpswp2(std::uint16_t *words, int n)
+{
     for (int i = 0; i < n; ++i)
         words[i] = static_cast<std::uint16_t>((words[i] >> 8) | (words[i] << 8));
 }
 
 std::size_t qqpbuf(std::uint8_t *buffer, std::size_t size, std::size_t position, const void *bytes,
-                   std::size_t n) {
+                   std::size_t n)
+{
     if (size == 0) return position + n;
     if (position > size || n > size - position) return 0;
     if (n > 0) std::memcpy(buffer + position, bytes, n);
     return position + n;
 }
 
-void RasterSink::put(const void *bytes, std::size_t n) {
+void RasterSink::put(const void *bytes, std::size_t n)
+{
     if (failed_ || n == 0) return;
     if (file_ != nullptr) {
         if (std::fwrite(bytes, 1, n, file_) != n)
@@ -153,13 +164,15 @@ void RasterSink::put(const void *bytes, std::size_t n) {
         position_ = next;
 }
 
-void RasterSink::put_u32(std::uint32_t v) {
+void RasterSink::put_u32(std::uint32_t v)
+{
     std::uint8_t bytes[4];
     put_be32(bytes, v);
     put(bytes, 4);
 }
 
-int write_png(GlobalRecord *ctx, const RasterPicture &p, int transparency, RasterSink &sink) {
+int write_png(GlobalRecord *ctx, const RasterPicture &p, int transparency, RasterSink &sink)
+{
     if (p.width < 1 || p.height < 1) return kWriteNoMemory;
     const bool rgb_file = p.rasterFormat == 1;
     static constexpr std::uint8_t kSignature[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
@@ -211,7 +224,8 @@ int write_png(GlobalRecord *ctx, const RasterPicture &p, int transparency, Raste
 
 long long qqppng(GlobalRecord *ctx, std::FILE *file, std::uint8_t *buffer,
                  const RasterPicture &picture, int transparency, int bufferMode,
-                 std::size_t bufferSize) {
+                 std::size_t bufferSize)
+{
     if (bufferMode == 1) {
         RasterSink sink = RasterSink::to_buffer(buffer, buffer != nullptr ? bufferSize : 0);
         const int status = write_png(ctx, picture, transparency, sink);

@@ -15,14 +15,16 @@ namespace {
 
 // One disc row: columns round(xc - d) to round(xc + d).
 template <class Pen>
-void disc_row(const Pen &pen, const PixelRect &clip, long long xc, long long row, double d) {
+void disc_row(const Pen &pen, const PixelRect &clip, long long xc, long long row, double d)
+{
     const long long a = trunc_to_int(static_cast<double>(xc) - d);
     const long long b = trunc_to_int(static_cast<double>(xc) + d);
     clipped_run(pen, clip, a, b, row);
 }
 
 // The half width of disc row i (0 at the top, r at the centre row).
-double disc_half_width(long long r, long long i) {
+double disc_half_width(long long r, long long i)
+{
     // sqrt(2 r i - i^2), formed in doubles: the product overflows 64 bits for
     // radii near the int limit.
     const double di = static_cast<double>(i);
@@ -33,7 +35,8 @@ double disc_half_width(long long r, long long i) {
 // along the given axis (offsets +1, -1, +2, ...), each inside the clip.
 template <class Pen>
 void outline_point(const Pen &pen, const PixelRect &clip, long long px, long long py, int w,
-                   bool vertical) {
+                   bool vertical)
+{
     const long long before = (w - 1) / 2, after = w / 2;
     if (vertical)
         clipped_column(pen, clip, px, py - before, py + after);
@@ -43,7 +46,8 @@ void outline_point(const Pen &pen, const PixelRect &clip, long long px, long lon
 
 } // namespace
 
-void qqvfll(GlobalRecord *ctx, int x1, int y1, int x2, int y2, int colour) {
+void qqvfll(GlobalRecord *ctx, int x1, int y1, int x2, int y2, int colour)
+{
     ScreenState *s = memory_raster(ctx);
     if (s == nullptr) return;
     qqFlushBuffer(s, 0);
@@ -57,7 +61,8 @@ void qqvfll(GlobalRecord *ctx, int x1, int y1, int x2, int y2, int colour) {
     });
 }
 
-void qqvcircf(ScreenState *s, int xc, int yc, int r, int half) {
+void qqvcircf(ScreenState *s, int xc, int yc, int r, int half)
+{
     if (s == nullptr || s->pixelRows == nullptr || r < 0) return;
     const PixelRect clip = clip_rect(*s);
     if (clip.empty()) return;
@@ -78,7 +83,8 @@ void qqvcircf(ScreenState *s, int xc, int yc, int r, int half) {
     });
 }
 
-void qqvcirc(ScreenState *s, int xc, int yc, int r, int half) {
+void qqvcirc(ScreenState *s, int xc, int yc, int r, int half)
+{
     if (s == nullptr || s->pixelRows == nullptr || r < 0) return;
     const PixelRect clip = clip_rect(*s);
     if (clip.empty()) return;
@@ -110,7 +116,8 @@ void qqvcirc(ScreenState *s, int xc, int yc, int r, int half) {
     });
 }
 
-void qqvftr(GlobalRecord *ctx, const int *x, const int *y, int colour) {
+void qqvftr(GlobalRecord *ctx, const int *x, const int *y, int colour)
+{
     ScreenState *s = memory_raster(ctx);
     if (s == nullptr || x == nullptr || y == nullptr) return;
     qqvclr(ctx, colour);

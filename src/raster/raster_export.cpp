@@ -26,46 +26,35 @@ enum FormatType {
     kRasterPdf = 9
 };
 
-// The raster's copy of the colour table, packed as the writers take it.
-struct PackedTable {
-    int entries[256];
-};
-
-PackedTable packed_table(const ScreenState &s) {
-    PackedTable t{};
-    for (int i = 0; i < 256; ++i)
-        t.entries[i] =
-            (s.colourTableRed[i] << 16) | (s.colourTableGreen[i] << 8) | s.colourTableBlue[i];
-    return t;
-}
-
 // The devices whose picture can be written: raster devices with their
 // memory raster. Screens join them with the screen driver.
-bool has_picture(GlobalRecord *ctx) {
+bool has_picture(GlobalRecord *ctx)
+{
     const int device = ctx->device.deviceCode;
     return device >= 601 && device <= 700 && memory_raster(ctx) != nullptr;
 }
 
-// The picture as the writers see it: the whole raster. (The export window
-// of image mode will choose a part of it.)
-RasterPicture whole_picture(GlobalRecord *ctx, const PackedTable &table) {
+// The picture as the writers see it: the whole raster, the record's colour
+// table and format. (The export window of image mode will choose a part of
+// the raster.)
+RasterPicture whole_picture(GlobalRecord *ctx)
+{
     const ScreenState &s = *memory_raster(ctx);
-    return {ctx->device.deviceCode,
-            0,
-            0,
-            s.pictureWidth,
-            s.pictureHeight,
-            table.entries,
-            ctx->raster.rasterFormat,
-            s.rgbaRaster == 1 ? 24 : 8};
+    RasterPicture p{};
+    p.deviceCode = ctx->device.deviceCode;
+    p.width = s.pictureWidth;
+    p.height = s.pictureHeight;
+    p.colourTable = ctx->raster.colourTable;
+    p.rasterFormat = ctx->raster.rasterFormat;
+    p.bitsPerPixel = ctx->device.bitsPerPixel;
+    return p;
 }
 
 // Writes the picture in the format of type; the status of the writer.
-int write_picture(GlobalRecord *ctx, std::FILE *file, int type) {
-    ScreenState *s = memory_raster(ctx);
-    qqFlushBuffer(s, 0);
-    const PackedTable table = packed_table(*s);
-    const RasterPicture picture = whole_picture(ctx, table);
+int write_picture(GlobalRecord *ctx, std::FILE *file, int type)
+{
+    qqFlushBuffer(memory_raster(ctx), 0);
+    const RasterPicture picture = whole_picture(ctx);
     switch (type) {
     case kPng:
         return static_cast<int>(
@@ -75,11 +64,13 @@ int write_picture(GlobalRecord *ctx, std::FILE *file, int type) {
     }
 }
 
-bool has_writer(int type) {
+bool has_writer(int type)
+{
     return type == kPng || type == kVirt;
 }
 
-void report_write_status(GlobalRecord *ctx, int status) {
+void report_write_status(GlobalRecord *ctx, int status)
+{
     if (status == kWriteOk) return;
     if (status == kWriteFileError)
         warnin(ctx, 36);
@@ -91,7 +82,8 @@ void report_write_status(GlobalRecord *ctx, int status) {
 
 // expimg and the fixed-format exports: the file is made new under the
 // file mode, written and closed; a failed close is a failed write.
-void export_picture(GlobalRecord *ctx, const char *file_name, int type) {
+void export_picture(GlobalRecord *ctx, const char *file_name, int type)
+{
     if (!has_picture(ctx)) {
         warnin(ctx, 40);
         return;
@@ -119,7 +111,8 @@ void export_picture(GlobalRecord *ctx, const char *file_name, int type) {
 
 } // namespace
 
-void qqrfil(GlobalRecord *ctx, std::FILE *file, const char *, int type) {
+void qqrfil(GlobalRecord *ctx, std::FILE *file, const char *, int type)
+{
     if (type == kVirt || !has_picture(ctx)) return;
     if (!has_writer(type)) {
         warnin(ctx, 56);
@@ -134,7 +127,8 @@ using namespace kavrix;
 
 extern "C" {
 
-KAVRIX_API void expimg(const char *file, const char *format) {
+KAVRIX_API void expimg(const char *file, const char *format)
+{
     GlobalRecord *ctx = jqqlev(1, 3, "expimg");
     if (ctx == nullptr) return;
     static constexpr int kTypes[] = {1, 2, 9, 4, 5, 6, 7, 8};
@@ -143,27 +137,33 @@ KAVRIX_API void expimg(const char *file, const char *format) {
     export_picture(ctx, file, kTypes[which - 1]);
 }
 
-KAVRIX_API void rtiff(const char *file) {
+KAVRIX_API void rtiff(const char *file)
+{
     if (GlobalRecord *ctx = jqqlev(1, 3, "rtiff")) export_picture(ctx, file, 1);
 }
 
-KAVRIX_API void rpng(const char *file) {
+KAVRIX_API void rpng(const char *file)
+{
     if (GlobalRecord *ctx = jqqlev(1, 3, "rpng")) export_picture(ctx, file, 4);
 }
 
-KAVRIX_API void rppm(const char *file) {
+KAVRIX_API void rppm(const char *file)
+{
     if (GlobalRecord *ctx = jqqlev(1, 3, "rppm")) export_picture(ctx, file, 5);
 }
 
-KAVRIX_API void rbmp(const char *file) {
+KAVRIX_API void rbmp(const char *file)
+{
     if (GlobalRecord *ctx = jqqlev(1, 3, "rbmp")) export_picture(ctx, file, 6);
 }
 
-KAVRIX_API void rgif(const char *file) {
+KAVRIX_API void rgif(const char *file)
+{
     if (GlobalRecord *ctx = jqqlev(1, 3, "rgif")) export_picture(ctx, file, 7);
 }
 
-KAVRIX_API int rbfpng(char *buffer, int n) {
+KAVRIX_API int rbfpng(char *buffer, int n)
+{
     GlobalRecord *ctx = jqqlev(1, 3, "rbfpng");
     if (ctx == nullptr) return 0;
     if (!has_picture(ctx)) {
@@ -174,11 +174,9 @@ KAVRIX_API int rbfpng(char *buffer, int n) {
         warni1(ctx, 2, n);
         return 0;
     }
-    ScreenState *s = memory_raster(ctx);
-    qqFlushBuffer(s, 0);
-    const PackedTable table = packed_table(*s);
+    qqFlushBuffer(memory_raster(ctx), 0);
     const long long result =
-        qqppng(ctx, nullptr, reinterpret_cast<std::uint8_t *>(buffer), whole_picture(ctx, table),
+        qqppng(ctx, nullptr, reinterpret_cast<std::uint8_t *>(buffer), whole_picture(ctx),
                ctx->raster.pngTransparency, 1, static_cast<std::size_t>(n));
     if (result == 0) {
         qqerror(ctx, 125, "Buffer too small for PNG file");
@@ -191,7 +189,8 @@ KAVRIX_API int rbfpng(char *buffer, int n) {
     return static_cast<int>(result);
 }
 
-KAVRIX_API void bmpmod(int n, const char *unit, const char *key) {
+KAVRIX_API void bmpmod(int n, const char *unit, const char *key)
+{
     GlobalRecord *ctx = jqqlev(0, 0, "bmpmod");
     if (ctx == nullptr || jqqind(ctx, "RESO", 1, key) == 0) return;
     const int which = jqqind(ctx, "METE+INCH", 2, unit);
@@ -201,7 +200,8 @@ KAVRIX_API void bmpmod(int n, const char *unit, const char *key) {
         ctx->raster.bmpResolution = trunc_to_int(n * 100.0 / 2.54);
 }
 
-KAVRIX_API void tifmod(int n, const char *unit, const char *key) {
+KAVRIX_API void tifmod(int n, const char *unit, const char *key)
+{
     GlobalRecord *ctx = jqqlev(0, 0, "tifmod");
     if (ctx == nullptr || jqqind(ctx, "RESO", 1, key) == 0) return;
     const int which = jqqind(ctx, "INCH+CM  ", 2, unit);
@@ -210,21 +210,24 @@ KAVRIX_API void tifmod(int n, const char *unit, const char *key) {
     ctx->raster.tiffResolutionUnit = which + 1;
 }
 
-KAVRIX_API void pngmod(const char *mode, const char *key) {
+KAVRIX_API void pngmod(const char *mode, const char *key)
+{
     GlobalRecord *ctx = jqqlev(0, 0, "pngmod");
     if (ctx == nullptr || jqqind(ctx, "TRAN", 1, key) == 0) return;
     const int which = jqqind(ctx, "OFF +ON  ", 2, mode);
     if (which != 0) ctx->raster.pngTransparency = which - 1;
 }
 
-KAVRIX_API void gifmod(const char *mode, const char *key) {
+KAVRIX_API void gifmod(const char *mode, const char *key)
+{
     GlobalRecord *ctx = jqqlev(0, 0, "gifmod");
     if (ctx == nullptr || jqqind(ctx, "TRAN", 1, key) == 0) return;
     const int which = jqqind(ctx, "OFF +ON  ", 2, mode);
     if (which != 0) ctx->raster.gifTransparency = which - 1;
 }
 
-KAVRIX_API void tiforg(int nx, int ny) {
+KAVRIX_API void tiforg(int nx, int ny)
+{
     GlobalRecord *ctx = chkini("tiforg");
     if (nx < 0 || ny < 0) {
         warni1(ctx, 2, std::min(nx, ny));
@@ -234,7 +237,8 @@ KAVRIX_API void tiforg(int nx, int ny) {
     ctx->raster.tiffOrigin[1] = ny;
 }
 
-KAVRIX_API void tifwin(int nx, int ny, int nw, int nh) {
+KAVRIX_API void tifwin(int nx, int ny, int nw, int nh)
+{
     GlobalRecord *ctx = chkini("tifwin");
     if (nx < 0 || ny < 0) {
         warni1(ctx, 2, std::min(nx, ny));

@@ -25,13 +25,15 @@ struct PixelRect {
     bool contains_y(int y) const { return y >= ymin && y <= ymax; }
 };
 
-inline PixelRect raster_rect(const ScreenState &s) {
+inline PixelRect raster_rect(const ScreenState &s)
+{
     return {0, 0, s.pictureWidth - 1, s.pictureHeight - 1};
 }
 
 // pixelClip as the drawing routines use it: never reaching outside the
 // raster, whatever the clip options gave.
-inline PixelRect clip_rect(const ScreenState &s) {
+inline PixelRect clip_rect(const ScreenState &s)
+{
     return {std::max(s.pixelClip[0], 0), std::max(s.pixelClip[1], 0),
             std::min(s.pixelClip[2], s.pictureWidth - 1),
             std::min(s.pixelClip[3], s.pictureHeight - 1)};
@@ -39,33 +41,39 @@ inline PixelRect clip_rect(const ScreenState &s) {
 
 // The rectangle of routines that clip only while clipActive is 1: the raster
 // itself otherwise.
-inline PixelRect active_clip_rect(const ScreenState &s) {
+inline PixelRect active_clip_rect(const ScreenState &s)
+{
     return s.clipActive == 1 ? clip_rect(s) : raster_rect(s);
 }
 
 // The thread's raster, or null when it has none (no record or no block).
-inline ScreenState *memory_raster(GlobalRecord *ctx) {
+inline ScreenState *memory_raster(GlobalRecord *ctx)
+{
     ScreenState *s = ctx->screen.screenState;
     return s != nullptr && s->pixelRows != nullptr ? s : nullptr;
 }
 
-inline int pen_width(const ScreenState &s) {
+inline int pen_width(const ScreenState &s)
+{
     return std::clamp(s.penWidth, 1, raster_limits::kMaxPenWidth);
 }
 
-inline bool is_explicit_colour(int colour) {
+inline bool is_explicit_colour(int colour)
+{
     return ((colour >> 24) & 0xFF) == 1;
 }
 
 // The four bytes of an RGBA pixel, in memory order, as one word.
-inline std::uint32_t rgba_word(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+inline std::uint32_t rgba_word(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a)
+{
     const std::uint8_t bytes[4] = {r, g, b, a};
     std::uint32_t word;
     std::memcpy(&word, bytes, 4);
     return word;
 }
 
-inline std::uint8_t alpha_byte(const ScreenState &s) {
+inline std::uint8_t alpha_byte(const ScreenState &s)
+{
     return static_cast<std::uint8_t>(std::clamp(s.rasterAlpha, 0, 255));
 }
 
@@ -76,7 +84,8 @@ struct Paint {
 };
 
 // The current colour of the raster.
-inline Paint current_paint(const ScreenState &s) {
+inline Paint current_paint(const ScreenState &s)
+{
     return {static_cast<std::uint8_t>(s.rasterColourIndex & 0xFF),
             rgba_word(s.currentColourRgb[0], s.currentColourRgb[1], s.currentColourRgb[2],
                       alpha_byte(s))};
@@ -107,7 +116,8 @@ struct RgbaPen {
     std::size_t rowBytes;
     std::uint32_t word;
 
-    void set(int x, int y) const {
+    void set(int x, int y) const
+    {
         std::memcpy(rows + static_cast<std::size_t>(y) * rowBytes + 4 * static_cast<std::size_t>(x),
                     &word, 4);
     }
@@ -121,7 +131,8 @@ struct RgbaPen {
 
 // Calls draw with the pen of the raster's layout, so that each drawing loop
 // is compiled once per layout and decides nothing per pixel.
-template <class Draw> void with_pen(ScreenState &s, const Paint &paint, Draw &&draw) {
+template <class Draw> void with_pen(ScreenState &s, const Paint &paint, Draw &&draw)
+{
     const auto row_bytes = static_cast<std::size_t>(s.rowBytes);
     if (s.rgbaRaster == 1)
         draw(RgbaPen{s.pixelRows, row_bytes, paint.word});
@@ -131,7 +142,8 @@ template <class Draw> void with_pen(ScreenState &s, const Paint &paint, Draw &&d
 
 // Sets the pixels of a row from x1 to x2, cut to the rectangle.
 template <class Pen>
-void clipped_run(const Pen &pen, const PixelRect &r, long long x1, long long x2, long long y) {
+void clipped_run(const Pen &pen, const PixelRect &r, long long x1, long long x2, long long y)
+{
     if (y < r.ymin || y > r.ymax) return;
     const long long a = std::max<long long>(x1, r.xmin), b = std::min<long long>(x2, r.xmax);
     if (a <= b) pen.run(static_cast<int>(a), static_cast<int>(b), static_cast<int>(y));
@@ -139,7 +151,8 @@ void clipped_run(const Pen &pen, const PixelRect &r, long long x1, long long x2,
 
 // Sets the pixels of a column from y1 to y2, cut to the rectangle.
 template <class Pen>
-void clipped_column(const Pen &pen, const PixelRect &r, long long x, long long y1, long long y2) {
+void clipped_column(const Pen &pen, const PixelRect &r, long long x, long long y1, long long y2)
+{
     if (x < r.xmin || x > r.xmax) return;
     const long long a = std::max<long long>(y1, r.ymin), b = std::min<long long>(y2, r.ymax);
     for (long long y = a; y <= b; ++y) pen.set(static_cast<int>(x), static_cast<int>(y));

@@ -21,7 +21,8 @@ namespace kavrix {
 namespace {
 
 // Offset of the i-th extra pixel or run across a wide line: +1, -1, +2, -2, ...
-constexpr int across_offset(int i) {
+constexpr int across_offset(int i)
+{
     return (i % 2 == 1) ? (i + 1) / 2 : -(i / 2);
 }
 
@@ -39,7 +40,8 @@ constexpr int across_offset(int i) {
 // minor range widened by slack in the walking direction.
 template <bool kJump, class Visit>
 void walk_segment(long long x1, long long y1, long long x2, long long y2, const PixelRect &window,
-                  int slack, Visit &&visit) {
+                  int slack, Visit &&visit)
+{
     const unsigned long long adx = static_cast<unsigned long long>(std::llabs(x2 - x1));
     const unsigned long long ady = static_cast<unsigned long long>(std::llabs(y2 - y1));
     const bool x_major = ady < adx;
@@ -90,7 +92,8 @@ void walk_segment(long long x1, long long y1, long long x2, long long y2, const 
 }
 
 // The same walk for a segment inside the raster, without any test.
-template <class Pen> void step_unchecked(const Pen &pen, int x1, int y1, int x2, int y2) {
+template <class Pen> void step_unchecked(const Pen &pen, int x1, int y1, int x2, int y2)
+{
     const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
     const int sx = x2 >= x1 ? 1 : -1, sy = y2 >= y1 ? 1 : -1;
     int x = x1, y = y1;
@@ -123,7 +126,8 @@ template <class Pen> void step_unchecked(const Pen &pen, int x1, int y1, int x2,
 // drawn only on rows inside the clip. Nothing leaves the raster.
 template <class Pen>
 void draw_horizontal_run(const Pen &pen, const ScreenState &s, long long x1, long long y,
-                         long long x2, int w) {
+                         long long x2, int w)
+{
     if (x1 > x2) std::swap(x1, x2);
     const PixelRect raster = raster_rect(s), clip = clip_rect(s);
     if (s.clipActive == 1) {
@@ -140,7 +144,8 @@ void draw_horizontal_run(const Pen &pen, const ScreenState &s, long long x1, lon
 
 template <class Pen>
 void draw_vertical_run(const Pen &pen, const ScreenState &s, long long x, long long y1,
-                       long long y2, int w) {
+                       long long y2, int w)
+{
     if (y1 > y2) std::swap(y1, y2);
     const PixelRect raster = raster_rect(s), clip = clip_rect(s);
     if (s.clipActive == 1) {
@@ -158,7 +163,8 @@ void draw_vertical_run(const Pen &pen, const ScreenState &s, long long x, long l
 // A thin segment from its first point to its second; the device layer has
 // clipped it to the page, and what still leaves the raster is not drawn.
 template <bool kFast, class Pen>
-void draw_thin_segment(const Pen &pen, const ScreenState &s, int x1, int y1, int x2, int y2) {
+void draw_thin_segment(const Pen &pen, const ScreenState &s, int x1, int y1, int x2, int y2)
+{
     if (y1 == y2) {
         draw_horizontal_run(pen, s, x1, y1, x2, 1);
         return;
@@ -184,7 +190,8 @@ void draw_thin_segment(const Pen &pen, const ScreenState &s, int x1, int y1, int
 // RGBA raster draws whatever part of the group is inside.
 template <bool kFast, bool kRgba, class Pen>
 void draw_clipped_segment(const Pen &pen, const ScreenState &s, int x1, int y1, int x2, int y2,
-                          int w) {
+                          int w)
+{
     if (y1 == y2) {
         draw_horizontal_run(pen, s, x1, y1, x2, w);
         return;
@@ -217,7 +224,8 @@ void draw_clipped_segment(const Pen &pen, const ScreenState &s, int x1, int y1, 
 
 // Mixes the pen colour into one pixel with weight t: each of red, green,
 // blue becomes old + t (new - old), rounded; alpha becomes the pen's.
-void blend_pixel(const RgbaPen &pen, const PixelRect &clip, long long x, long long y, double t) {
+void blend_pixel(const RgbaPen &pen, const PixelRect &clip, long long x, long long y, double t)
+{
     if (x < clip.xmin || x > clip.xmax || y < clip.ymin || y > clip.ymax) return;
     std::uint8_t *p =
         pen.rows + static_cast<std::size_t>(y) * pen.rowBytes + 4 * static_cast<std::size_t>(x);
@@ -233,7 +241,8 @@ void blend_pixel(const RgbaPen &pen, const PixelRect &clip, long long x, long lo
 // each column (row) strictly between them, weighted by the distance of the
 // exact line. The pixel pair straddles the exact position: i = floor(y).
 template <bool kFast>
-void draw_smooth_segment(const RgbaPen &pen, const ScreenState &s, int x1, int y1, int x2, int y2) {
+void draw_smooth_segment(const RgbaPen &pen, const ScreenState &s, int x1, int y1, int x2, int y2)
+{
     if (y1 == y2) {
         draw_horizontal_run(pen, s, x1, y1, x2, 1);
         return;
@@ -295,7 +304,8 @@ void draw_smooth_segment(const RgbaPen &pen, const ScreenState &s, int x1, int y
 
 // A single point: one pixel for width 1 or flat caps, a square of side w
 // for square caps, a disc of radius w div 2 for round caps.
-template <class Pen> void draw_dot(const Pen &pen, ScreenState &s, int x, int y, int w) {
+template <class Pen> void draw_dot(const Pen &pen, ScreenState &s, int x, int y, int w)
+{
     const PixelRect clip = clip_rect(s);
     if (w == 1 || s.penCap == 0) {
         if (clip.contains(x, y)) pen.set(x, y);
@@ -312,7 +322,8 @@ template <class Pen> void draw_dot(const Pen &pen, ScreenState &s, int x, int y,
         clipped_run(pen, clip, left, left + w - 1, row);
 }
 
-template <bool kFast> void draw_polyline(ScreenState &s, const int *x, const int *y, int n) {
+template <bool kFast> void draw_polyline(ScreenState &s, const int *x, const int *y, int n)
+{
     if (s.pixelRows == nullptr || x == nullptr || y == nullptr || n < 1) return;
     const int w = pen_width(s);
     if (w > 3 && n > 1) {
@@ -342,21 +353,25 @@ template <bool kFast> void draw_polyline(ScreenState &s, const int *x, const int
 
 } // namespace
 
-void qqvdraw(ScreenState *s, const int *x, const int *y, int n) {
+void qqvdraw(ScreenState *s, const int *x, const int *y, int n)
+{
     if (s != nullptr) draw_polyline<true>(*s, x, y, n);
 }
 
-void qqvdraw_reference(ScreenState *s, const int *x, const int *y, int n) {
+void qqvdraw_reference(ScreenState *s, const int *x, const int *y, int n)
+{
     if (s != nullptr) draw_polyline<false>(*s, x, y, n);
 }
 
-void draw_horizontal_line(ScreenState &s, int x1, int y, int x2) {
+void draw_horizontal_line(ScreenState &s, int x1, int y, int x2)
+{
     if (s.pixelRows == nullptr) return;
     with_pen(s, current_paint(s),
              [&](const auto &pen) { draw_horizontal_run(pen, s, x1, y, x2, pen_width(s)); });
 }
 
-void qqvdrw(GlobalRecord *ctx, int x, int y, int mode) {
+void qqvdrw(GlobalRecord *ctx, int x, int y, int mode)
+{
     ScreenState *s = memory_raster(ctx);
     if (s == nullptr) return;
     int &n = s->rasterLineCount;

@@ -32,16 +32,19 @@ struct Edge {
     int index;             // l, which decides the crossings kept on a crowded row
 };
 
-int crossing(double xa, double ya, double xb, double yb, int j) {
+int crossing(double xa, double ya, double xb, double yb, int j)
+{
     if (std::fabs(ya - yb) < 0.01) return trunc_to_int(xa);
     return trunc_to_int(xa + (xb - xa) * (j - ya) / (yb - ya));
 }
 
-bool crosses(double ya, double yb, int j) {
+bool crosses(double ya, double yb, int j)
+{
     return (ya < j && j <= yb) || (yb < j && j <= ya);
 }
 
-void sort_crossings(int *c, int n) {
+void sort_crossings(int *c, int n)
+{
     if (n > 16) {
         std::sort(c, c + n);
         return;
@@ -54,8 +57,8 @@ void sort_crossings(int *c, int n) {
     }
 }
 
-template <class Pen>
-void fill_spans(const Pen &pen, const PixelRect &clip, int *c, int n, int row) {
+template <class Pen> void fill_spans(const Pen &pen, const PixelRect &clip, int *c, int n, int row)
+{
     sort_crossings(c, n);
     for (int i = 0; i + 1 < n; i += 2) {
         if (c[i] > clip.xmax || c[i + 1] < clip.xmin) continue;
@@ -64,7 +67,8 @@ void fill_spans(const Pen &pen, const PixelRect &clip, int *c, int n, int row) {
 }
 
 // The rows of an edge that lie in the clip: j > min y and j <= max y.
-bool edge_rows(double ya, double yb, const PixelRect &clip, int &first, int &last) {
+bool edge_rows(double ya, double yb, const PixelRect &clip, int &first, int &last)
+{
     if (!(ya != yb) || std::isnan(ya) || std::isnan(yb)) return false;
     const double lo = std::floor(std::min(ya, yb)) + 1.0, hi = std::floor(std::max(ya, yb));
     if (lo > hi || hi < clip.ymin || lo > clip.ymax) return false;
@@ -74,7 +78,8 @@ bool edge_rows(double ya, double yb, const PixelRect &clip, int &first, int &las
 }
 
 template <class Pen>
-int scan_active_edges(const Pen &pen, const PixelRect &clip, Edge *edges, int count) {
+int scan_active_edges(const Pen &pen, const PixelRect &clip, Edge *edges, int count)
+{
     std::sort(edges, edges + count, [](const Edge &a, const Edge &b) {
         return a.first != b.first ? a.first < b.first : a.index < b.index;
     });
@@ -121,7 +126,8 @@ int scan_active_edges(const Pen &pen, const PixelRect &clip, Edge *edges, int co
 
 } // namespace
 
-int fill_polygon(ScreenState &s, const Paint &paint, const double *x, const double *y, int n) {
+int fill_polygon(ScreenState &s, const Paint &paint, const double *x, const double *y, int n)
+{
     if (s.pixelRows == nullptr || x == nullptr || y == nullptr || n < 1) return 0;
     const PixelRect clip = clip_rect(s);
     if (clip.empty()) return 0;
@@ -152,7 +158,8 @@ int fill_polygon(ScreenState &s, const Paint &paint, const double *x, const doub
 }
 
 int fill_polygon_reference(ScreenState &s, const Paint &paint, const double *x, const double *y,
-                           int n) {
+                           int n)
+{
     if (s.pixelRows == nullptr || x == nullptr || y == nullptr || n < 1) return 0;
     const PixelRect clip = clip_rect(s);
     double ymin = INFINITY, ymax = -INFINITY;
@@ -184,12 +191,14 @@ int fill_polygon_reference(ScreenState &s, const Paint &paint, const double *x, 
     return status;
 }
 
-int qqvpolfll(ScreenState *s, const double *x, const double *y, int n) {
+int qqvpolfll(ScreenState *s, const double *x, const double *y, int n)
+{
     if (s == nullptr) return 0;
     return fill_polygon(*s, current_paint(*s), x, y, n);
 }
 
-int qqvpol(GlobalRecord *ctx, const double *x, const double *y, int n) {
+int qqvpol(GlobalRecord *ctx, const double *x, const double *y, int n)
+{
     ScreenState *s = memory_raster(ctx);
     if (s == nullptr) return 0;
     qqFlushBuffer(s, 0);

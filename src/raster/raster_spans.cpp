@@ -14,13 +14,15 @@ namespace kavrix {
 
 namespace {
 
-std::uint8_t channel_byte(double v) {
+std::uint8_t channel_byte(double v)
+{
     return static_cast<std::uint8_t>(std::clamp(trunc_to_int(v), 0, 255));
 }
 
 // The value at column u of a span from (x1, v1) to (x2, v2): the end values
 // beyond the ends, else the line through them.
-double along(double u, double x1, double x2, double v1, double v2, double slope) {
+double along(double u, double x1, double x2, double v1, double v2, double slope)
+{
     if (u < x1) return v1;
     if (u > x2) return v2;
     return v1 + (u - x1) * slope;
@@ -29,7 +31,8 @@ double along(double u, double x1, double x2, double v1, double v2, double slope)
 } // namespace
 
 void qqvhln(ScreenState *s, double x1, double x2, int y, const double *colour1,
-            const double *colour2, double z1, double z2) {
+            const double *colour2, double z1, double z2)
+{
     if (s == nullptr || s->pixelRows == nullptr || colour1 == nullptr || colour2 == nullptr) return;
     if (std::isnan(x1) || std::isnan(x2)) return;
     const PixelRect clip = clip_rect(*s);
@@ -83,7 +86,8 @@ void qqvhln(ScreenState *s, double x1, double x2, int y, const double *colour1,
     }
 }
 
-void qqvhln2(ScreenState *s, int x1, int x2, int y, double c1, double c2) {
+void qqvhln2(ScreenState *s, int x1, int x2, int y, double c1, double c2)
+{
     if (s == nullptr || s->pixelRows == nullptr) return;
     const PixelRect clip = clip_rect(*s);
     if (!clip.contains_y(y) || x1 > clip.xmax || x2 < clip.xmin) return;

@@ -64,9 +64,12 @@ constexpr Symbol kSymbols[] = {
 class SymbolDrawer {
 public:
     SymbolDrawer(ScreenState &s, int x, int y, int size)
-        : s_(s), x_(x), y_(y), c_(size / 2), q_(size / 4) {}
+        : s_(s), x_(x), y_(y), c_(size / 2), q_(size / 4)
+    {
+    }
 
-    void draw(Part part, bool filled) {
+    void draw(Part part, bool filled)
+    {
         const int xl = x_ - c_, xr = x_ + c_, yt = y_ - c_, yb = y_ + c_;
         switch (part) {
         case kSquare:
@@ -110,14 +113,16 @@ public:
     }
 
 private:
-    void line(int x1, int y1, int x2, int y2) {
+    void line(int x1, int y1, int x2, int y2)
+    {
         const int px[2] = {x1, x2}, py[2] = {y1, y2};
         qqvdraw(&s_, px, py, 2);
     }
 
     // The outline returns to its first point; a filled symbol fills the same
     // point list after drawing it.
-    void closed(bool filled, std::initializer_list<int> xs, std::initializer_list<int> ys) {
+    void closed(bool filled, std::initializer_list<int> xs, std::initializer_list<int> ys)
+    {
         std::vector<int> px(xs), py(ys);
         px.push_back(px.front());
         py.push_back(py.front());
@@ -134,7 +139,8 @@ private:
 
 } // namespace
 
-void qqvsym(GlobalRecord *ctx, int symbol, int x, int y, int size) {
+void qqvsym(GlobalRecord *ctx, int symbol, int x, int y, int size)
+{
     ScreenState *s = memory_raster(ctx);
     if (s == nullptr) return;
     qqFlushBuffer(s, 0);

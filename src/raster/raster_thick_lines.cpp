@@ -27,7 +27,8 @@ struct Side {
 // tilt the other way and leave the end rows empty but for one pixel each
 // (holes at corners). So an upward segment takes the mirrored tilt and
 // covers the same pixels as the same segment drawn downwards.
-Side side_of(double h, int x0, int y0, int x1, int y1) {
+Side side_of(double h, int x0, int y0, int x1, int y1)
+{
     if (x0 == x1) {
         const double along = h * std::sin(kRightAngle), tilt = h * std::cos(kRightAngle);
         return y0 >= y1 ? Side{along, -tilt} : Side{-along, tilt};
@@ -39,9 +40,12 @@ Side side_of(double h, int x0, int y0, int x1, int y1) {
 class ThickLine {
 public:
     ThickLine(ScreenState &s, bool reference)
-        : s_(s), paint_(current_paint(s)), reference_(reference), h_(pen_width(s) * 0.5) {}
+        : s_(s), paint_(current_paint(s)), reference_(reference), h_(pen_width(s) * 0.5)
+    {
+    }
 
-    void draw(const int *x, const int *y, int n) {
+    void draw(const int *x, const int *y, int n)
+    {
         const bool closed = x[0] == x[n - 1] && y[0] == y[n - 1];
         Side previous{};
         for (int k = 1; k < n; ++k) {
@@ -63,7 +67,8 @@ public:
     }
 
 private:
-    void fill(const double *px, const double *py, int n) {
+    void fill(const double *px, const double *py, int n)
+    {
         // A crossing overflow cannot happen with these few points, and a thick
         // line has nobody to report it to.
         if (reference_)
@@ -72,7 +77,8 @@ private:
             (void)fill_polygon(s_, paint_, px, py, n);
     }
 
-    void fill_quadrangle(int x0, int y0, int x1, int y1, const Side &d) {
+    void fill_quadrangle(int x0, int y0, int x1, int y1, const Side &d)
+    {
         const double px[4] = {x0 - d.s, x1 - d.s, x1 + d.s, x0 + d.s};
         const double py[4] = {y0 - d.c, y1 - d.c, y1 + d.c, y0 + d.c};
         fill(px, py, 4);
@@ -82,7 +88,8 @@ private:
 
     // The join at P between the segment from A to P (side d0) and the
     // segment from P to B (side d1).
-    void join(int ax, int ay, int px, int py, int bx, int by, const Side &d0, const Side &d1) {
+    void join(int ax, int ay, int px, int py, int bx, int by, const Side &d0, const Side &d1)
+    {
         if (s_.penJoin == 1) return; // round joins are discs after each quadrangle
         for (const double sign : {-1.0, 1.0}) {
             const double ex = px + sign * d0.s, ey = py + sign * d0.c; // end of the previous edge
@@ -103,7 +110,8 @@ private:
         }
     }
 
-    void caps(const int *x, const int *y, int n, const Side &last) {
+    void caps(const int *x, const int *y, int n, const Side &last)
+    {
         if (s_.penCap == 0) return;
         if (s_.penCap == 1) {
             disc(x[0], y[0]);
@@ -117,7 +125,8 @@ private:
         cap(x[n - 1], y[n - 1], last, 1.0);
     }
 
-    void cap(int x, int y, const Side &d, double direction) {
+    void cap(int x, int y, const Side &d, double direction)
+    {
         const double fx = direction * d.c, fy = -direction * d.s;
         const double px[4] = {x - d.s, x + d.s, x + d.s + fx, x - d.s + fx};
         const double py[4] = {y - d.c, y + d.c, y + d.c + fy, y - d.c + fy};
@@ -133,7 +142,8 @@ private:
 } // namespace
 
 int qqvcutlin(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
-              double y4, double &ix, double &iy) {
+              double y4, double &ix, double &iy)
+{
     const bool first_vertical = x1 == x2, second_vertical = x3 == x4;
     if (first_vertical && second_vertical) return 0;
     const double m1 = first_vertical ? 0.0 : (y2 - y1) / (x2 - x1);
@@ -155,7 +165,8 @@ int qqvcutlin(double x1, double y1, double x2, double y2, double x3, double y3, 
     return 1;
 }
 
-void draw_thick_polyline(ScreenState &s, const int *x, const int *y, int n, bool reference) {
+void draw_thick_polyline(ScreenState &s, const int *x, const int *y, int n, bool reference)
+{
     if (n < 2) return;
     ThickLine(s, reference).draw(x, y, n);
 }

@@ -44,7 +44,8 @@ class RasterSink {
 public:
     static RasterSink to_file(std::FILE *file) { return RasterSink(file, nullptr, 0); }
     // size 0 only measures.
-    static RasterSink to_buffer(std::uint8_t *buffer, std::size_t size) {
+    static RasterSink to_buffer(std::uint8_t *buffer, std::size_t size)
+    {
         return RasterSink(nullptr, buffer, size);
     }
 
@@ -56,7 +57,9 @@ public:
 
 private:
     RasterSink(std::FILE *file, std::uint8_t *buffer, std::size_t size)
-        : file_(file), buffer_(buffer), size_(size) {}
+        : file_(file), buffer_(buffer), size_(size)
+    {
+    }
 
     std::FILE *file_;
     std::uint8_t *buffer_;

@@ -14,7 +14,8 @@ namespace kavrix {
 
 namespace {
 
-int last_searched_entry(const ScreenState *s) {
+int last_searched_entry(const ScreenState *s)
+{
     switch (s->screenColourTableKind) {
     case 0:
         return 8;
@@ -25,11 +26,13 @@ int last_searched_entry(const ScreenState *s) {
     }
 }
 
-bool entry_is(const ScreenState *s, int i, int r, int g, int b) {
+bool entry_is(const ScreenState *s, int i, int r, int g, int b)
+{
     return s->colourTableRed[i] == r && s->colourTableGreen[i] == g && s->colourTableBlue[i] == b;
 }
 
-int search_nearest(const ScreenState *s, int r, int g, int b) {
+int search_nearest(const ScreenState *s, int r, int g, int b)
+{
     const int last = last_searched_entry(s);
     // Black and white are looked for at the ends of the table first, where
     // every predefined table keeps them.
@@ -55,7 +58,8 @@ int search_nearest(const ScreenState *s, int r, int g, int b) {
 
 } // namespace
 
-int qqGetIndex(ScreenState *s, int red, int green, int blue) {
+int qqGetIndex(ScreenState *s, int red, int green, int blue)
+{
     const int r = red & 0xFF, g = green & 0xFF, b = blue & 0xFF;
     const std::uint32_t key = 0x01000000u | (static_cast<std::uint32_t>(r) << 16) |
                               (static_cast<std::uint32_t>(g) << 8) | static_cast<std::uint32_t>(b);
@@ -68,11 +72,13 @@ int qqGetIndex(ScreenState *s, int red, int green, int blue) {
     return index;
 }
 
-void forget_nearest_colours(ScreenState *s) {
+void forget_nearest_colours(ScreenState *s)
+{
     std::memset(s->nearestColours.key, 0, sizeof s->nearestColours.key);
 }
 
-void qqGetReverse(std::uint8_t rgb[3]) {
+void qqGetReverse(std::uint8_t rgb[3])
+{
     if (rgb[0] == 255 && rgb[1] == 255 && rgb[2] == 255)
         rgb[0] = rgb[1] = rgb[2] = 0;
     else if (rgb[0] == 0 && rgb[1] == 0 && rgb[2] == 0)

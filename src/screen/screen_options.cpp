@@ -9,7 +9,8 @@ namespace kavrix {
 
 namespace {
 
-void set_transparent_colour(ScreenState *s, int colour) {
+void set_transparent_colour(ScreenState *s, int colour)
+{
     if (colour == -1) {
         s->screenTransparentColour = -1;
         return;
@@ -31,7 +32,8 @@ void set_transparent_colour(ScreenState *s, int colour) {
 
 } // namespace
 
-int qqwwid(GlobalRecord *ctx, int code, int value, int mode) {
+int qqwwid(GlobalRecord *ctx, int code, int value, int mode)
+{
     if (mode != 0) return 0;
     // The first option creates the record; without memory the option is lost
     // and drawing later finds no raster.
@@ -97,7 +99,8 @@ int qqwwid(GlobalRecord *ctx, int code, int value, int mode) {
     return 0;
 }
 
-void qqFlushBuffer(ScreenState *s, int mode) {
+void qqFlushBuffer(ScreenState *s, int mode)
+{
     if (s == nullptr || mode != 0) return;
     const int n = s->rasterLineCount;
     if (n <= 0) return;

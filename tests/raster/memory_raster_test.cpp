@@ -16,7 +16,8 @@ using test::kWhite;
 
 class MemoryRasterTest : public test::RasterTest {};
 
-TEST_F(MemoryRasterTest, CreationSizes) {
+TEST_F(MemoryRasterTest, CreationSizes)
+{
     struct Case {
         int page_w, page_h, w, h, given, rgb_mode;
         int status, out_w, out_h, row_bytes;
@@ -54,7 +55,8 @@ TEST_F(MemoryRasterTest, CreationSizes) {
     }
 }
 
-TEST_F(MemoryRasterTest, BackgroundAndClearing) {
+TEST_F(MemoryRasterTest, BackgroundAndClearing)
+{
     for (const bool rgba : {false, true}) {
         SCOPED_TRACE(rgba ? "RGBA" : "index");
         make_raster(6, 4, rgba, 2); // reverse mode
@@ -75,7 +77,8 @@ TEST_F(MemoryRasterTest, BackgroundAndClearing) {
     }
 }
 
-TEST_F(MemoryRasterTest, DrawnBoundingBox) {
+TEST_F(MemoryRasterTest, DrawnBoundingBox)
+{
     for (const bool rgba : {false, true}) {
         make_raster(20, 12, rgba);
         int b[4];
@@ -91,7 +94,8 @@ TEST_F(MemoryRasterTest, DrawnBoundingBox) {
     }
 }
 
-TEST_F(MemoryRasterTest, CropKeepsTheRectangleOrRefuses) {
+TEST_F(MemoryRasterTest, CropKeepsTheRectangleOrRefuses)
+{
     make_raster(10, 8, false);
     qqvpix(ctx(), 3, 2, 7);
     EXPECT_EQ(qqvwin(ctx(), 2, 1, 9, 3), -3); // one column too wide
@@ -109,7 +113,8 @@ TEST_F(MemoryRasterTest, CropKeepsTheRectangleOrRefuses) {
     qqvfin(ctx());
 }
 
-TEST_F(MemoryRasterTest, ColoursOnBothLayouts) {
+TEST_F(MemoryRasterTest, ColoursOnBothLayouts)
+{
     // An explicit colour on an index raster becomes its nearest entry, and
     // reads back as that entry's colour.
     make_raster(4, 4, false);
@@ -132,7 +137,8 @@ TEST_F(MemoryRasterTest, ColoursOnBothLayouts) {
     EXPECT_EQ(qqvrpx(ctx(), 1, 0, 1), test::kBlue);
 }
 
-TEST_F(MemoryRasterTest, NearestColourSearch) {
+TEST_F(MemoryRasterTest, NearestColourSearch)
+{
     make_raster(2, 2, false);
     ScreenState &s = raster();
     struct Case {
@@ -162,7 +168,8 @@ TEST_F(MemoryRasterTest, NearestColourSearch) {
     EXPECT_EQ(qqGetIndex(&s, 200, 200, 200), 1);
 }
 
-TEST_F(MemoryRasterTest, TransparentColourAndPixelClip) {
+TEST_F(MemoryRasterTest, TransparentColourAndPixelClip)
+{
     make_raster(8, 8, true);
     qqwwid(ctx(), 32, 3, 0); // entry 3 (green) is transparent for image pixels
     qqvwpx(ctx(), 1, 1, 3);
@@ -181,7 +188,8 @@ TEST_F(MemoryRasterTest, TransparentColourAndPixelClip) {
     EXPECT_EQ(qqvrpx(ctx(), INT_MIN, INT_MAX, 0), 0);
 }
 
-TEST_F(MemoryRasterTest, RowsAndReadBack) {
+TEST_F(MemoryRasterTest, RowsAndReadBack)
+{
     make_raster(5, 4, false);
     const std::uint8_t indices[] = {1, 2, 3, 4, 5, 6, 7};
     qqvrow(ctx(), indices, 0, 0, 5, 0);

@@ -21,7 +21,8 @@ using test::PixelSet;
 class PngTest : public test::RasterTest {
 protected:
     // Writes the whole raster as a PNG file through the file mode.
-    long long write_file(const std::string &name, int transparency) {
+    long long write_file(const std::string &name, int transparency)
+    {
         std::FILE *file = std::fopen(name.c_str(), "wb");
         EXPECT_NE(file, nullptr);
         const long long status =
@@ -30,13 +31,15 @@ protected:
         return status;
     }
 
-    RasterPicture picture_of_raster() {
+    RasterPicture picture_of_raster()
+    {
         const ScreenState &s = raster();
         return {604, 0, 0, s.pictureWidth, s.pictureHeight, test::test_palette(), s.rgbaRaster, 8};
     }
 
     std::vector<std::uint8_t> write_buffer(std::size_t size, long long &status,
-                                           int transparency = 0) {
+                                           int transparency = 0)
+    {
         std::vector<std::uint8_t> bytes(size);
         status = qqppng(ctx(), nullptr, bytes.data(), picture_of_raster(), transparency, 1, size);
         return bytes;
@@ -44,7 +47,8 @@ protected:
 
     // The drawing whose pixels the Parts fix: a thin line, a wide line with
     // flat ends, a filled triangle and a circle outline, all in colour 2.
-    void draw_known_picture() {
+    void draw_known_picture()
+    {
         qqvclr(ctx(), 2);
         const int lx[] = {0, 5}, ly[] = {0, 2};
         qqvdraw(&raster(), lx, ly, 2);
@@ -58,7 +62,8 @@ protected:
         qqvcirc(&raster(), 20, 28, 5, 0);
     }
 
-    static PixelSet known_picture_pixels() {
+    static PixelSet known_picture_pixels()
+    {
         PixelSet p{{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 2}};
         for (int y = 4; y <= 14; ++y)
             for (int x = 27; x <= 33; ++x) p.insert({x, y});
@@ -74,7 +79,8 @@ protected:
     }
 };
 
-TEST_F(PngTest, ChecksumsAndByteHelpers) {
+TEST_F(PngTest, ChecksumsAndByteHelpers)
+{
     EXPECT_EQ(qqpcrc(reinterpret_cast<const std::uint8_t *>("IEND"), 4), 0xAE426082u);
     EXPECT_EQ(qqpcrc(reinterpret_cast<const std::uint8_t *>("123456789"), 9), 0xCBF43926u);
     EXPECT_EQ(qqpcrc(reinterpret_cast<const std::uint8_t *>("x"), 0), 0u);
@@ -96,7 +102,8 @@ TEST_F(PngTest, ChecksumsAndByteHelpers) {
     EXPECT_EQ(halves[0], 0x3412);
 }
 
-TEST_F(PngTest, OnePixelRgbFile) {
+TEST_F(PngTest, OnePixelRgbFile)
+{
     make_raster(1, 1, true);
     qqvpix(ctx(), 0, 0, 0x01336699); // red 0x99, green 0x66, blue 0x33
     long long size = 0;
@@ -125,7 +132,8 @@ TEST_F(PngTest, OnePixelRgbFile) {
 // the file and lists the chunks in order, and a reader decodes the pixels
 // the raster holds, with the transparent ones (palette entry 0, RGB white)
 // at alpha 0.
-TEST_F(PngTest, FilesThatReadersAccept) {
+TEST_F(PngTest, FilesThatReadersAccept)
+{
     struct Case {
         bool rgb;
         int transparency;
@@ -174,7 +182,8 @@ TEST_F(PngTest, FilesThatReadersAccept) {
     }
 }
 
-TEST_F(PngTest, PaletteIsTheColourTable) {
+TEST_F(PngTest, PaletteIsTheColourTable)
+{
     make_raster(256, 1, false);
     std::uint8_t row[256];
     for (int i = 0; i < 256; ++i) row[i] = static_cast<std::uint8_t>(i);
@@ -190,7 +199,8 @@ TEST_F(PngTest, PaletteIsTheColourTable) {
     }
 }
 
-TEST_F(PngTest, BufferModeMeasuresAndStopsWhenFull) {
+TEST_F(PngTest, BufferModeMeasuresAndStopsWhenFull)
+{
     make_raster(60, 40, true);
     draw_known_picture();
     long long measured = 0;
@@ -208,7 +218,8 @@ TEST_F(PngTest, BufferModeMeasuresAndStopsWhenFull) {
     EXPECT_EQ(read_file("same.png"), std::string(exact.begin(), exact.end()));
 }
 
-TEST_F(PngTest, WriteFailureIsReported) {
+TEST_F(PngTest, WriteFailureIsReported)
+{
     make_raster(300, 200, false);
     std::FILE *full = std::fopen("/dev/full", "wb");
     ASSERT_NE(full, nullptr);

@@ -19,7 +19,8 @@ using test::PixelSet;
 
 class RasterAreasTest : public test::RasterTest {
 protected:
-    static PixelSet rows_of_spans(std::initializer_list<std::tuple<int, int, int>> spans) {
+    static PixelSet rows_of_spans(std::initializer_list<std::tuple<int, int, int>> spans)
+    {
         PixelSet out;
         for (const auto &[y, x0, x1] : spans)
             for (int x = x0; x <= x1; ++x) out.insert({x, y});
@@ -27,7 +28,8 @@ protected:
     }
 };
 
-TEST_F(RasterAreasTest, Rectangles) {
+TEST_F(RasterAreasTest, Rectangles)
+{
     make_raster(20, 10, false);
     qqvfll(ctx(), 5, 2, 4, 6, 3); // x2 < x1
     EXPECT_TRUE(set_pixels().empty());
@@ -47,7 +49,8 @@ TEST_F(RasterAreasTest, Rectangles) {
     EXPECT_EQ(set_pixels(), rows_of_spans({{2, 3, 4}, {3, 3, 4}}));
 }
 
-TEST_F(RasterAreasTest, PolygonCrossingRule) {
+TEST_F(RasterAreasTest, PolygonCrossingRule)
+{
     make_raster(20, 16, false);
     // Rows 1 to 10; row 0 meets only the horizontal edge, which gives no
     // crossing.
@@ -66,7 +69,8 @@ TEST_F(RasterAreasTest, PolygonCrossingRule) {
     EXPECT_EQ(set_pixels(), rows_of_spans({{2, 2, 7}, {3, 2, 7}})) << picture();
 }
 
-TEST_F(RasterAreasTest, CrowdedRowKeepsTheFirst99Crossings) {
+TEST_F(RasterAreasTest, CrowdedRowKeepsTheFirst99Crossings)
+{
     make_raster(210, 12, false);
     // A zigzag of 100 edges, each crossing row 5 at an odd column; the
     // closing edge is horizontal.
@@ -89,7 +93,8 @@ TEST_F(RasterAreasTest, CrowdedRowKeepsTheFirst99Crossings) {
 // Random polygons, also with vertices far outside, NaN and infinite
 // coordinates and crowded rows: the active-edge filler must set exactly the
 // pixels of the plain one and report the same status.
-TEST_F(RasterAreasTest, ActiveEdgeFillerMatchesThePlainOne) {
+TEST_F(RasterAreasTest, ActiveEdgeFillerMatchesThePlainOne)
+{
     const unsigned seed = 7031;
     std::mt19937 random(seed);
     auto real = [&](double lo, double hi) {
@@ -145,7 +150,8 @@ TEST_F(RasterAreasTest, ActiveEdgeFillerMatchesThePlainOne) {
     }
 }
 
-TEST_F(RasterAreasTest, DiscsAndCircles) {
+TEST_F(RasterAreasTest, DiscsAndCircles)
+{
     make_raster(24, 20, false);
     qqvcircf(&raster(), 10, 10, 3, 0);
     const PixelSet disc = rows_of_spans(
@@ -191,7 +197,8 @@ TEST_F(RasterAreasTest, DiscsAndCircles) {
     EXPECT_FALSE(is_set(9, 10) || is_set(10, 10)) << picture();
 }
 
-TEST_F(RasterAreasTest, HugeShapesAreCheap) {
+TEST_F(RasterAreasTest, HugeShapesAreCheap)
+{
     make_raster(40, 30, true);
     const auto start = std::chrono::steady_clock::now();
     qqvcircf(&raster(), 20, INT_MAX - 5, INT_MAX, 0);
@@ -206,7 +213,8 @@ TEST_F(RasterAreasTest, HugeShapesAreCheap) {
     EXPECT_FALSE(set_pixels().empty());
 }
 
-TEST_F(RasterAreasTest, Symbols) {
+TEST_F(RasterAreasTest, Symbols)
+{
     make_raster(30, 30, false);
     auto symbol = [&](int n, int size) {
         clear();
@@ -241,7 +249,8 @@ TEST_F(RasterAreasTest, Symbols) {
         << picture();
 }
 
-TEST_F(RasterAreasTest, Triangles) {
+TEST_F(RasterAreasTest, Triangles)
+{
     make_raster(20, 12, false);
     const int tx[] = {2, 12, 7}, ty[] = {2, 2, 7}; // two vertices on the top row
     qqvftr(ctx(), tx, ty, 3);
@@ -254,7 +263,8 @@ TEST_F(RasterAreasTest, Triangles) {
     EXPECT_EQ(set_pixels(), rows_of_spans({{4, 3, 15}}));
 }
 
-TEST_F(RasterAreasTest, ShadedSpans) {
+TEST_F(RasterAreasTest, ShadedSpans)
+{
     make_raster(12, 4, true);
     ScreenState &s = raster();
     const double black[3] = {0, 0, 0}, white[3] = {255, 255, 255};

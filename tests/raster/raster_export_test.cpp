@@ -15,7 +15,8 @@ using test::MessageCapture;
 class RasterExportTest : public test::RasterTest {
 protected:
     // A plot on the PNG device with a small picture in its raster.
-    void open_png_plot(bool rgba) {
+    void open_png_plot(bool rgba)
+    {
         make_raster(24, 16, rgba);
         ctx()->kernel.level = 1;
         ctx()->device.deviceCode = 604;
@@ -25,7 +26,8 @@ protected:
     }
 };
 
-TEST_F(RasterExportTest, BufferExportGivesItsSizeFirst) {
+TEST_F(RasterExportTest, BufferExportGivesItsSizeFirst)
+{
     open_png_plot(true);
     MessageCapture out;
     const int size = rbfpng(nullptr, 0);
@@ -46,7 +48,8 @@ TEST_F(RasterExportTest, BufferExportGivesItsSizeFirst) {
     EXPECT_EQ(image.pixel(20, 12)[0], 255);
 }
 
-TEST_F(RasterExportTest, FileExportNamesAndWrites) {
+TEST_F(RasterExportTest, FileExportNamesAndWrites)
+{
     open_png_plot(false);
     MessageCapture out;
     touch("plot.png");
@@ -65,7 +68,8 @@ TEST_F(RasterExportTest, FileExportNamesAndWrites) {
     }
 }
 
-TEST_F(RasterExportTest, RefusedExports) {
+TEST_F(RasterExportTest, RefusedExports)
+{
     open_png_plot(false);
     MessageCapture out;
     expimg("picture.tif", "TIFF"); // no TIFF writer yet: nothing is created
@@ -88,7 +92,8 @@ TEST_F(RasterExportTest, RefusedExports) {
     EXPECT_FALSE(exists("pdf.png") || exists("level.png"));
 }
 
-TEST_F(RasterExportTest, WriteErrorsGiveWarning36) {
+TEST_F(RasterExportTest, WriteErrorsGiveWarning36)
+{
     open_png_plot(false);
     MessageCapture out;
     std::FILE *full = std::fopen("/dev/full", "wb");
@@ -100,7 +105,8 @@ TEST_F(RasterExportTest, WriteErrorsGiveWarning36) {
     EXPECT_EQ(out.take(), "");
 }
 
-TEST_F(RasterExportTest, FormatSettings) {
+TEST_F(RasterExportTest, FormatSettings)
+{
     GlobalRecord *ctx = test::record();
     MessageCapture out;
     bmpmod(300, "INCH", "RESO");

@@ -3,6 +3,7 @@
 // helpers that list and show the pixels that were set.
 #pragma once
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <utility>
@@ -15,7 +16,8 @@ using Pixel = std::pair<int, int>; // (x, y)
 using PixelSet = std::set<Pixel>;
 
 // Entry 0 black, 1 white, 2 red, 3 green, 4 blue, then a grey ramp.
-inline const int *test_palette() {
+inline const int *test_palette()
+{
     static int table[256];
     static bool made = false;
     if (!made) {
@@ -39,10 +41,13 @@ class RasterTest : public TempDirTest {
 protected:
     // A raster of w x h pixels (RGBA or index) with the test palette and
     // colour index 2 (red) current.
-    ScreenState *make_raster(int w, int h, bool rgba, int screen_mode = 0) {
+    ScreenState *make_raster(int w, int h, bool rgba, int screen_mode = 0)
+    {
         ctx_ = record();
         int width = w, height = h;
         EXPECT_EQ(qqvini(ctx_, 2969, 2099, width, height, 1, screen_mode, rgba ? 1 : 0), 0);
+        // As the device layer sends the record's table to the raster.
+        std::copy(test_palette(), test_palette() + 256, ctx_->raster.colourTable);
         qqvvlt(ctx_, 1, test_palette());
         qqvclr(ctx_, 2);
         return ctx_->screen.screenState;
@@ -53,7 +58,8 @@ protected:
 
     // Whether a pixel differs from the background (black, or white with
     // alpha 0 on a reverse RGBA raster).
-    bool is_set(int x, int y) const {
+    bool is_set(int x, int y) const
+    {
         const ScreenState &s = raster();
         if (s.rgbaRaster == 0) return s.pixelRows[y * s.rowBytes + x] != 0;
         const std::uint8_t *p = s.pixelRows + y * s.rowBytes + 4 * x;
@@ -61,7 +67,8 @@ protected:
         return p[0] != bg || p[1] != bg || p[2] != bg;
     }
 
-    PixelSet set_pixels() const {
+    PixelSet set_pixels() const
+    {
         PixelSet out;
         for (int y = 0; y < raster().pictureHeight; ++y)
             for (int x = 0; x < raster().pictureWidth; ++x)
@@ -70,7 +77,8 @@ protected:
     }
 
     // The raster as rows of '.' and '#', for failure messages.
-    std::string picture() const {
+    std::string picture() const
+    {
         std::string text = "\n";
         for (int y = 0; y < raster().pictureHeight; ++y) {
             for (int x = 0; x < raster().pictureWidth; ++x) text += is_set(x, y) ? '#' : '.';

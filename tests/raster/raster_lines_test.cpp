@@ -18,7 +18,8 @@ using test::PixelSet;
 
 class RasterLinesTest : public test::RasterTest {
 protected:
-    void polyline(std::initializer_list<std::pair<int, int>> points) {
+    void polyline(std::initializer_list<std::pair<int, int>> points)
+    {
         std::vector<int> x, y;
         for (const auto &p : points) {
             x.push_back(p.first);
@@ -27,13 +28,15 @@ protected:
         qqvdraw(&raster(), x.data(), y.data(), static_cast<int>(x.size()));
     }
 
-    void pen(int width, int cap, int join = 2) {
+    void pen(int width, int cap, int join = 2)
+    {
         qqwwid(ctx(), 26, width, 0);
         qqwwid(ctx(), 27, cap, 0);
         qqwwid(ctx(), 28, join, 0);
     }
 
-    static PixelSet box(int x0, int y0, int x1, int y1) {
+    static PixelSet box(int x0, int y0, int x1, int y1)
+    {
         PixelSet out;
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x) out.insert({x, y});
@@ -41,7 +44,8 @@ protected:
     }
 };
 
-TEST_F(RasterLinesTest, QueueDrawsDotsAndKeepsOrder) {
+TEST_F(RasterLinesTest, QueueDrawsDotsAndKeepsOrder)
+{
     make_raster(40, 30, false);
     qqvdrw(ctx(), 10, 10, 3);
     qqvdrw(ctx(), 10, 10, 2); // a draw to the pen's own position leaves a dot
@@ -62,7 +66,8 @@ TEST_F(RasterLinesTest, QueueDrawsDotsAndKeepsOrder) {
     EXPECT_EQ(qqvrpx(ctx(), 5, 2, 0), 3);
 }
 
-TEST_F(RasterLinesTest, LongPolylineIsDrawnInPiecesWithoutGaps) {
+TEST_F(RasterLinesTest, LongPolylineIsDrawnInPiecesWithoutGaps)
+{
     make_raster(260, 40, false);
     std::vector<int> x(250), y(250);
     for (int i = 0; i < 250; ++i) {
@@ -80,7 +85,8 @@ TEST_F(RasterLinesTest, LongPolylineIsDrawnInPiecesWithoutGaps) {
     EXPECT_EQ(queued, set_pixels());
 }
 
-TEST_F(RasterLinesTest, ThinSegmentSteps) {
+TEST_F(RasterLinesTest, ThinSegmentSteps)
+{
     make_raster(12, 8, false);
     polyline({{0, 0}, {5, 2}});
     EXPECT_EQ(set_pixels(), (PixelSet{{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}, {5, 2}}));
@@ -90,7 +96,8 @@ TEST_F(RasterLinesTest, ThinSegmentSteps) {
               (PixelSet{{2, 7}, {2, 6}, {1, 5}, {1, 4}, {1, 3}, {1, 2}, {0, 1}, {0, 0}}));
 }
 
-TEST_F(RasterLinesTest, WideRunsAndClippedSegments) {
+TEST_F(RasterLinesTest, WideRunsAndClippedSegments)
+{
     make_raster(20, 12, false);
     qqwwid(ctx(), 33, 2, 0); // clipping on
     qqwwid(ctx(), 14, 9, 0); // clip ymax 9
@@ -109,7 +116,8 @@ TEST_F(RasterLinesTest, WideRunsAndClippedSegments) {
     EXPECT_EQ(set_pixels(), expected) << picture();
 }
 
-TEST_F(RasterLinesTest, ThickCapsAndJoins) {
+TEST_F(RasterLinesTest, ThickCapsAndJoins)
+{
     make_raster(40, 40, false);
     auto bounds = [&] {
         int b[4];
@@ -168,7 +176,8 @@ TEST_F(RasterLinesTest, ThickCapsAndJoins) {
     }
 }
 
-TEST_F(RasterLinesTest, AntiAliasedSegmentWeightsAddUp) {
+TEST_F(RasterLinesTest, AntiAliasedSegmentWeightsAddUp)
+{
     make_raster(14, 6, true);
     qqwwid(ctx(), 34, 2, 0);
     polyline({{0, 0}, {10, 3}});
@@ -191,7 +200,8 @@ TEST_F(RasterLinesTest, AntiAliasedSegmentWeightsAddUp) {
 
 // Random polylines with every pen setting, drawn by the fast paths and by
 // the plain ones, must give the same bytes, also where they leave the raster.
-TEST_F(RasterLinesTest, FastPathsMatchThePlainOnes) {
+TEST_F(RasterLinesTest, FastPathsMatchThePlainOnes)
+{
     const unsigned seed = 20240611;
     std::mt19937 random(seed);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
@@ -232,7 +242,8 @@ TEST_F(RasterLinesTest, FastPathsMatchThePlainOnes) {
     }
 }
 
-TEST_F(RasterLinesTest, HugeCoordinatesStayInsideAndAreQuick) {
+TEST_F(RasterLinesTest, HugeCoordinatesStayInsideAndAreQuick)
+{
     for (const bool rgba : {false, true}) {
         make_raster(30, 20, rgba);
         const auto start = std::chrono::steady_clock::now();

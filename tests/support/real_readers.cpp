@@ -9,7 +9,8 @@ namespace kavrix::test {
 namespace {
 
 // Runs a command and returns its standard output (and error) and exit status.
-std::string run(const std::string &command, int &status) {
+std::string run(const std::string &command, int &status)
+{
     std::string output;
     FILE *pipe = popen((command + " 2>&1").c_str(), "r");
     if (pipe == nullptr) {
@@ -23,13 +24,15 @@ std::string run(const std::string &command, int &status) {
     return output;
 }
 
-std::string quoted(const std::string &path) {
+std::string quoted(const std::string &path)
+{
     return "'" + path + "'";
 }
 
 } // namespace
 
-PngCheck run_pngcheck(const std::string &path) {
+PngCheck run_pngcheck(const std::string &path)
+{
     PngCheck result;
     int status = 0;
     result.output = run("pngcheck -v " + quoted(path), status);
@@ -44,7 +47,8 @@ PngCheck run_pngcheck(const std::string &path) {
     return result;
 }
 
-DecodedImage decode_png(const std::string &path) {
+DecodedImage decode_png(const std::string &path)
+{
     static const char *kScript = "import png, sys\n"
                                  "w, h, rows, info = png.Reader(filename=sys.argv[1]).asRGBA8()\n"
                                  "print(w, h)\n"
@@ -72,7 +76,8 @@ DecodedImage decode_png(const std::string &path) {
     return image;
 }
 
-bool write_bytes(const std::string &path, const std::vector<std::uint8_t> &bytes) {
+bool write_bytes(const std::string &path, const std::vector<std::uint8_t> &bytes)
+{
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char *>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));

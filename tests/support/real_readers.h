@@ -25,7 +25,8 @@ struct DecodedImage {
     std::vector<std::uint8_t> rgba; // 4 bytes per pixel, rows top first
     std::string error;              // what the reader said when it failed
 
-    const std::uint8_t *pixel(int x, int y) const {
+    const std::uint8_t *pixel(int x, int y) const
+    {
         return rgba.data() + 4 * (static_cast<std::size_t>(y) * width + x);
     }
 };

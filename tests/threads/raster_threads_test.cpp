@@ -2,6 +2,7 @@
 // the files are valid and hold the same bytes as the one a single thread
 // writes of the same picture.
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,11 +15,13 @@ namespace {
 
 class RasterThreadsTest : public test::TempDirTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         TempDirTest::SetUp();
         thrini(4);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         thrfin();
         TempDirTest::TearDown();
     }
@@ -26,13 +29,15 @@ protected:
 
 // Draws a picture with lines, a polygon and a disc into a fresh raster of
 // the calling thread's record and writes it as name.
-void draw_and_write(bool rgba, const std::string &name) {
+void draw_and_write(bool rgba, const std::string &name)
+{
     GlobalRecord *ctx = jqqlev(0, 3, "worker");
     ctx->kernel.messageUnit = 0;
     int w = 400, h = 300;
     ASSERT_EQ(qqvini(ctx, 2969, 2099, w, h, 1, 0, rgba ? 1 : 0), 0);
     int table[256];
     for (int i = 0; i < 256; ++i) table[i] = (i << 16) | ((255 - i) << 8) | (i * 7 & 0xFF);
+    std::copy(table, table + 256, ctx->raster.colourTable);
     qqvvlt(ctx, 1, table);
     ctx->kernel.level = 1;
     ctx->device.deviceCode = 604;
@@ -53,7 +58,8 @@ void draw_and_write(bool rgba, const std::string &name) {
     delglb(); // gives the thread's slot back
 }
 
-TEST_F(RasterThreadsTest, ParallelPngFilesMatchOneThread) {
+TEST_F(RasterThreadsTest, ParallelPngFilesMatchOneThread)
+{
     for (const bool rgba : {false, true}) {
         SCOPED_TRACE(rgba ? "RGBA" : "index");
         const std::string tag = rgba ? "rgb" : "ind";
