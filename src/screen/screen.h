@@ -119,9 +119,10 @@ struct ScreenState {
 // reports it).
 ScreenState *qqInitGlobalVar(GlobalRecord *ctx, int mode);
 
-// Screen-driver options (set: mode 0); the memory raster's queue is drawn
-// before an option changes. Get (mode 1) returns 0 until windows exist.
-int qqwwid(GlobalRecord *ctx, int code, int value, int mode);
+// The screen driver's option interface: set 1 sets option code to value,
+// drawing the memory raster's queue first; set 0 asks for a value, which is
+// 0 until windows exist.
+int qqwwid(GlobalRecord *ctx, int code, int value, int set);
 
 // Draws the polyline queue (mode 0 the memory raster's) and keeps its last
 // point as the start of what follows.

@@ -32,9 +32,9 @@ void set_transparent_colour(ScreenState *s, int colour)
 
 } // namespace
 
-int qqwwid(GlobalRecord *ctx, int code, int value, int mode)
+int qqwwid(GlobalRecord *ctx, int code, int value, int set)
 {
-    if (mode != 0) return 0;
+    if (set != 1) return 0;
     // The first option creates the record; without memory the option is lost
     // and drawing later finds no raster.
     ScreenState *s = qqInitGlobalVar(ctx, 1);

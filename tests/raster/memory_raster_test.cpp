@@ -171,14 +171,14 @@ TEST_F(MemoryRasterTest, NearestColourSearch)
 TEST_F(MemoryRasterTest, TransparentColourAndPixelClip)
 {
     make_raster(8, 8, true);
-    qqwwid(ctx(), 32, 3, 0); // entry 3 (green) is transparent for image pixels
+    qqwwid(ctx(), 32, 3, 1); // entry 3 (green) is transparent for image pixels
     qqvwpx(ctx(), 1, 1, 3);
     qqvwpx(ctx(), 2, 1, test::kGreen);
     qqvpix(ctx(), 3, 1, 3);
     EXPECT_EQ(set_pixels(), (test::PixelSet{{3, 1}}));
 
-    qqwwid(ctx(), 11, 2, 0);
-    qqwwid(ctx(), 13, 4, 0);
+    qqwwid(ctx(), 11, 2, 1);
+    qqwwid(ctx(), 13, 4, 1);
     qqvpix(ctx(), 5, 2, 2); // outside the clip
     qqvwpx(ctx(), 5, 3, 2); // qqvwpx ignores the clip
     qqvwpx(ctx(), 8, 3, 2); // but not the raster

@@ -38,13 +38,13 @@ TEST_F(RasterAreasTest, Rectangles)
     EXPECT_EQ(raster().rasterColourIndex, 2); // the current colour stays
 
     clear();
-    qqwwid(ctx(), 11, 3, 0);
-    qqwwid(ctx(), 12, 2, 0);
+    qqwwid(ctx(), 11, 3, 1);
+    qqwwid(ctx(), 12, 2, 1);
     qqvfll(ctx(), INT_MIN, INT_MIN, 4, 3, test::kBlue); // clipping off: the raster only
     EXPECT_EQ(set_pixels().size(), 5u * 4u);
     EXPECT_EQ(qqvrpx(ctx(), 0, 0, 0), 4);
     clear();
-    qqwwid(ctx(), 33, 2, 0); // clipping on
+    qqwwid(ctx(), 33, 2, 1); // clipping on
     qqvfll(ctx(), INT_MIN, INT_MIN, 4, 3, 3);
     EXPECT_EQ(set_pixels(), rows_of_spans({{2, 3, 4}, {3, 3, 4}}));
 }
@@ -63,7 +63,7 @@ TEST_F(RasterAreasTest, PolygonCrossingRule)
 
     // Rounding adds 0.5 and truncates; the clip cuts the spans.
     clear();
-    qqwwid(ctx(), 13, 7, 0);
+    qqwwid(ctx(), 13, 7, 1);
     const double rx[] = {2.4, 9.6, 9.6, 2.4}, ry[] = {1.2, 1.2, 3.9, 3.9};
     EXPECT_EQ(qqvpol(ctx(), rx, ry, 4), 0);
     EXPECT_EQ(set_pixels(), rows_of_spans({{2, 2, 7}, {3, 2, 7}})) << picture();
@@ -160,13 +160,13 @@ TEST_F(RasterAreasTest, DiscsAndCircles)
     // Centred 2 rows below the clip's top: the rows above are cut, every row
     // below the centre is drawn.
     clear();
-    qqwwid(ctx(), 12, 8, 0);
+    qqwwid(ctx(), 12, 8, 1);
     qqvcircf(&raster(), 10, 10, 3, 0);
     PixelSet cut;
     for (const Pixel &p : disc)
         if (p.second >= 8) cut.insert(p);
     EXPECT_EQ(set_pixels(), cut) << picture();
-    qqwwid(ctx(), 12, 0, 0);
+    qqwwid(ctx(), 12, 0, 1);
 
     // The midpoint outline of radius 5: octant points (0,5), (1,5), (2,5),
     // (3,4), (4,3) and their mirror images.

@@ -30,9 +30,9 @@ protected:
 
     void pen(int width, int cap, int join = 2)
     {
-        qqwwid(ctx(), 26, width, 0);
-        qqwwid(ctx(), 27, cap, 0);
-        qqwwid(ctx(), 28, join, 0);
+        qqwwid(ctx(), 26, width, 1);
+        qqwwid(ctx(), 27, cap, 1);
+        qqwwid(ctx(), 28, join, 1);
     }
 
     static PixelSet box(int x0, int y0, int x1, int y1)
@@ -99,8 +99,8 @@ TEST_F(RasterLinesTest, ThinSegmentSteps)
 TEST_F(RasterLinesTest, WideRunsAndClippedSegments)
 {
     make_raster(20, 12, false);
-    qqwwid(ctx(), 33, 2, 0); // clipping on
-    qqwwid(ctx(), 14, 9, 0); // clip ymax 9
+    qqwwid(ctx(), 33, 2, 1); // clipping on
+    qqwwid(ctx(), 14, 9, 1); // clip ymax 9
     pen(3, 2);
     polyline({{2, 9}, {8, 9}}); // width 3 on the clip's last row: rows 9 and 8
     EXPECT_EQ(set_pixels(), box(2, 8, 8, 9)) << picture();
@@ -179,7 +179,7 @@ TEST_F(RasterLinesTest, ThickCapsAndJoins)
 TEST_F(RasterLinesTest, AntiAliasedSegmentWeightsAddUp)
 {
     make_raster(14, 6, true);
-    qqwwid(ctx(), 34, 2, 0);
+    qqwwid(ctx(), 34, 2, 1);
     polyline({{0, 0}, {10, 3}});
     auto red = [&](int x, int y) { return raster().pixelRows[y * raster().rowBytes + 4 * x]; };
     EXPECT_EQ(red(0, 0), 255);

@@ -44,7 +44,7 @@ void draw_and_write(bool rgba, const std::string &name)
     ctx->raster.rasterFormat = rgba ? 1 : 0;
     for (int i = 0; i < 200; ++i) {
         qqvclr(ctx, i % 256);
-        qqwwid(ctx, 26, 1 + i % 7, 0);
+        qqwwid(ctx, 26, 1 + i % 7, 1);
         qqvdrw(ctx, (i * 37) % 400, (i * 11) % 300, 3);
         qqvdrw(ctx, (i * 53) % 400, (i * 29) % 300, 2);
     }
