@@ -7,6 +7,30 @@
 
 #include "kavrix.h"
 
+/* A small picture: lines in several colours, styles and widths, clipped by a
+ * window, written in one of the vector formats. */
+static void lines_picture(const char *device, const char *file)
+{
+    int i;
+    metafl(device);
+    setfil(file);
+    filmod("DELETE");
+    kavini();
+    errmod("PROT", "OFF");
+    clpwin(300, 300, 2369, 1499);
+    for (i = 0; i < 8; ++i) {
+        setclr(30 + 30 * i);
+        lintyp(i);
+        linwid(1 + 3 * (i % 3));
+        line(100, 350 + 180 * i, 2869, 150 + 200 * i);
+    }
+    linwid(1);
+    solid();
+    color("RED");
+    pagera();
+    kavfin();
+}
+
 int main(int argc, char **argv)
 {
     const char *folder = argc > 1 ? argv[1] : "kavrix-demo";
@@ -21,6 +45,9 @@ int main(int argc, char **argv)
     if (info == NULL) return 1;
     fprintf(info, "Kavrix %.1f patch level %d\n", getver(), getplv());
     fclose(info);
+    lines_picture("GKSL", "lines.met");
+    lines_picture("HPGL", "lines.hpg");
+    lines_picture("JAVA", "Lines.java");
     printf("Kavrix demo: output written to %s\n", folder);
     return 0;
 }

@@ -39,6 +39,14 @@ KAVRIX_API void unit(FILE *file);             /* message stream; NULL switches m
 KAVRIX_API double getver(void);       /* library version, 11.5 */
 KAVRIX_API int getplv(void);          /* patch level */
 
+/* ---- Kernel: output, device and environment options ----------------------------------- */
+
+KAVRIX_API void bufmod(const char *mode, const char *item); /* SEND: OFF or ON */
+KAVRIX_API void hpgmod(const char *mode, const char *item); /* PLOT: STAN or ARIS (level 0) */
+KAVRIX_API void pdfmod(const char *mode, const char *item); /* COMP or BUFF: OFF or ON (level 0) */
+KAVRIX_API void setxid(long id, const char *kind); /* draw into a window, pixmap or widget */
+KAVRIX_API void kavenv(const char *path);    /* library directory, NONE clears it */
+
 /* ---- Kernel: string, bit and sort utilities -------------------------------------------- */
 
 KAVRIX_API void upstr(char *s);       /* upper-case a to z in place */
@@ -225,6 +233,38 @@ KAVRIX_API void pngmod(const char *mode, const char *key); /* PNG transparency (
 KAVRIX_API void gifmod(const char *mode, const char *key); /* GIF transparency (level 0) */
 KAVRIX_API void tiforg(int nx, int ny);   /* position of included TIFF pictures */
 KAVRIX_API void tifwin(int nx, int ny, int nw, int nh); /* window cut from included TIFFs */
+/* ---- Device: plot opening and closing, output files ------------------------------------ */
+
+KAVRIX_API void metafl(const char *keyword); /* output device: GKSL, HPGL, JAVA, ... (level 0) */
+KAVRIX_API void setfil(const char *name);    /* plot file name (level 0) */
+KAVRIX_API void filmod(const char *mode);    /* existing files: COUN, DELE, BREA or VERS */
+KAVRIX_API void filopt(const char *value, const char *option); /* SEPA, NUMB, DIGI, SCAL */
+KAVRIX_API void kavini(void);                /* open a plot */
+KAVRIX_API void kavfin(void);                /* close the plot and print the protocol */
+
+/* ---- Device: pages and screen output --------------------------------------------------- */
+
+KAVRIX_API void newpag(void);                /* end the page and start the next */
+KAVRIX_API void erase(void);                 /* clear the picture */
+KAVRIX_API void pagera(void);                /* draw the page border */
+KAVRIX_API void sendbf(void);                /* stroke pending lines and show screen output */
+KAVRIX_API void winupd(void);                /* show buffered screen output */
+KAVRIX_API void winini(void);                /* the program is a windowed application (level 0) */
+
+/* ---- Device: lines and colours --------------------------------------------------------- */
+
+KAVRIX_API void line(int x1, int y1, int x2, int y2); /* a line in plot coordinates */
+KAVRIX_API void lintyp(int n);               /* line style 0..7 */
+KAVRIX_API void myline(const int *lengths, int n); /* dash pattern of n lengths, plot units */
+KAVRIX_API void solid(void);                 /* line style 0 */
+KAVRIX_API void dot(void);                   /* line style 1 */
+KAVRIX_API void dash(void);                  /* line style 2 */
+KAVRIX_API void chndsh(void);                /* line style 3 */
+KAVRIX_API void chndot(void);                /* line style 4 */
+KAVRIX_API void dashm(void);                 /* line style 5 */
+KAVRIX_API void dotl(void);                  /* line style 6 */
+KAVRIX_API void dashl(void);                 /* line style 7 */
+KAVRIX_API void color(const char *name);     /* colour by name: RED, FORE, GRAY, HALF, ... */
 
 #ifdef __cplusplus
 }

@@ -11,6 +11,7 @@ packages=(
     ruby ruby-dev ruby-minitest
     hershey-fonts-data  # source of the stroked fonts, read only by tools/make_font_tables.py
     pngcheck python3-png
+    hp2xx default-jdk-headless
 )
 
 missing=()

@@ -13,6 +13,7 @@ enum class ResetGroup : int;
 // Per-axis settings are arrays of three: index 0 X, 1 Y, 2 Z.
 struct AxisFields {
     int nanCount; // NaN data points skipped in the current plot, for the protocol
+    int outOfScalingCount; // points found outside the axis scaling in the current plot
 
     // Axis system geometry and switches
     int axisSystemType;     // open axis system: 0 cartesian, 1 polar, 2 map, 3 3D, 4 Smith
@@ -50,6 +51,8 @@ struct AxisFields {
     double box3dLength[3];  // axis3d: lengths of the 3D box, > 0
     int axis3dLabelStyle;   // labl3d: 0 STAN, 1 HORI, 2 PARA, 3 OTHE
     int baseTransformOn;    // 1 while the base transformation applies
+    double baseTransform[6]; // x' = a x + b y + c, y' = d x + e y + f: (a, b, c, d, e, f)
+    double clipCircle[3];    // clipping circle of polar and azimuthal systems: centre x, y, radius
 
     // Per-axis settings
     int axisLineOn[3];       // noline: 1 the axis line is drawn
@@ -187,6 +190,9 @@ struct AxisFields {
 };
 
 void set_axes_first_use_defaults(GlobalRecord *ctx);
+
+// Zeroes the per-plot counters of curves (NaN and out-of-scaling points); kavini.
+void reset_axes_plot_counters(GlobalRecord *ctx);
 
 // The axis block's plot defaults (resall), its part of reset, and the
 // restart of the curve attribute cycle.

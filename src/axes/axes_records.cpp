@@ -187,6 +187,12 @@ void fill_bar_and_pie_defaults(const GlobalRecord *ctx, AxisFields &a)
 
 void set_axes_first_use_defaults(GlobalRecord *) {}
 
+void reset_axes_plot_counters(GlobalRecord *ctx)
+{
+    ctx->axes.nanCount = 0;
+    ctx->axes.outOfScalingCount = 0;
+}
+
 void resatt_fields(AxisFields &a)
 {
     a.attrIndex = 1;

@@ -1,18 +1,35 @@
 // The device layer as the other folders see it: its block of the per-thread
-// record (device selection, output file and its naming, the writers' attached
-// states) and the routines of the layer that other subsystems call.
+// record (device selection, output file and its naming, the pen and its
+// polyline buffer, the writers' states) and the routines of the layer that
+// other subsystems call: the pen pipeline, stroking and clipping, device
+// dispatch, colour selection and the output line buffer.
 #pragma once
 #ifndef KAVRIX_BUILDING
 #error "device.h is internal to the Kavrix library"
 #endif
 
+#include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 namespace kavrix {
 
 struct GlobalRecord;
 struct PdfWriter; // attached record of the PDF writer
 struct WmfWriter; // attached record of the Windows metafile writer
+struct Horizon;   // attached record of the hidden-line horizon (dhline)
+
+// The open plot file: every writer goes through it (out_stream.cpp). The
+// first failing write sticks in error, later writes are dropped, and closing
+// reports it, so that a partial file is never reported as written.
+struct OutStream {
+    std::FILE *file; // null while no plot file is open
+    int error;       // errno of the first failed write or close, 0 while all went well
+};
+
+inline constexpr int kPolylineCapacity = 100; // points of the pen buffer
+inline constexpr int kLineBufferLength = 80;  // characters of one output text line
+inline constexpr int kWindowCount = 8;        // screen windows 1 to 8
 
 struct DeviceFields {
     // Device selection
@@ -23,18 +40,59 @@ struct DeviceFields {
     int cgmVersion;        // CGM version written, 1 or 4
 
     // Output file and its naming
-    char outputFileName[257]; // plot file name, up to 256 characters
-    std::FILE *outputFile;    // the open plot file
+    char outputFileName[257];    // plot file name, up to 256 characters
+    char savedPlotFileName[257]; // the setfil name kept for later plots
+    int plotFileNameState;       // 0 default name, 1 given by setfil, 2 kept for later plots
+    OutStream outputFile;        // the open plot file
     int fileMode;             // filmod: 0 COUNT, 1 DELETE, 2 BREAK, 3 VERSION
     int fileNameSeparator;    // filopt SEPA: 0 "_", 1 "-", 2 none
     int fileNumberForm;       // filopt NUMB: 0 plain number, 1 zero-padded to the digit count
     int fileNumberDigits;     // filopt DIGI: 2..6, 4 at first use
+    int includeScaling;       // filopt SCAL: 0 OFF, 1 PAGE, 2 VIEW; scaling of included files
 
     int metaflCalled;      // 1 after metafl: setpag then keeps the device
     int screenMode;        // effective screen mode of the plot: 0 erase, 1 no erase, 2 reverse
     int bitsPerPixel;      // colour depth of the output; 8 or less: the device works with indices
     double deviceScale;    // device units per plot unit
     int windowSystem;      // native window system of the output: 0 none, 1 Windows
+    int kavfinCalled;      // 0 after kavini, 1 after kavfin
+    int externalWindowMode; // 1 while output goes to a window given by the caller
+
+    // Picture and window geometry (pixels)
+    int windowX, windowY;           // window position
+    int windowWidth, windowHeight;  // window, raster, Java and SVG picture size
+    int currentWindowId;            // screen window 1..8 of this plot
+    double windowScale[kWindowCount];        // deviceScale of each screen window
+    int savedWindowX[kWindowCount], savedWindowY[kWindowCount];
+    int savedWindowWidth[kWindowCount], savedWindowHeight[kWindowCount];
+    int savedPageWidth[kWindowCount], savedPageHeight[kWindowCount]; // plot units
+
+    // Output line buffer of the text formats and CGM: 80 characters, a line
+    // feed and a terminating zero
+    char lineBuffer[kLineBufferLength + 2];
+    int lineBufferOn;   // 1 while the plot file has a line buffer (kavi02 to kavfin)
+    int lineBufferSize; // line length, 80
+    int lineBufferPos;  // characters in the buffer
+
+    // Pen and polyline buffer (plot units; the buffer holds projected and
+    // transformed points)
+    double penX, penY;      // pen position with the origin shift, before projection
+    int polylineCount;      // points in the buffer, 0..100
+    int polylineCarried;    // 1 while the buffer holds only the point carried over a colour change
+    double polylineX[kPolylineCapacity], polylineY[kPolylineCapacity];
+    int gapPending;         // 1 after strtqq while a shifted line has not started
+
+    // Stroking and the hidden-line horizon
+    int inStroke;           // 1 while qqstrk runs: colour changes do not stroke again
+    int horizonAllocated;   // 1 while the horizon exists
+    Horizon *horizon;       // per page column: highest and lowest Y drawn (dhline)
+    int horizonX, horizonY; // integer position of the hidden-line pen
+    int surfaceSideActive;  // side colour set by the horizon: 0 none, 1 top, 2 bottom
+
+    // Device dispatch
+    int lastGksMode;          // last move/draw mode field of the GKSLIN file, 0 at its start
+    double glLastX, glLastY;  // last point of OpenGL output
+    int javaLastX, javaLastY; // last pen position of Java output, device units
 
     // Counters
     int vectorCount; // vectors drawn in the current plot, for the protocol
@@ -109,5 +167,91 @@ int gfilnn(GlobalRecord *ctx, char *name, int capacity);
 // 0 with *file set, or the warning number (36 when the file cannot be made).
 int create_named_file(GlobalRecord *ctx, char *name, int capacity, bool binary,
                       std::FILE **file);
+
+
+// ---- Plot opening and closing ------------------------------------------------------------
+
+// Shows the end-of-plot protocol of mode m in a message box (windowed
+// applications).
+void qqmprc(GlobalRecord *ctx, int mode);
+
+// ---- Output files -----------------------------------------------------------------------
+
+// Device code of a keyword, 0 after warning 2 for an unknown one.
+int qqgdnr(GlobalRecord *ctx, const char *keyword);
+
+// Writes the default file extension of a device code into buffer (at most
+// length characters, NUL-terminated) and returns its length: "java" for 701,
+// three blanks for devices without a file.
+int qqgfxt(int code, char *buffer, int length);
+
+// Opens map data file n (0..17 map files, 21..24 shorelines or rivers, 25 the
+// user map file) for reading; null after warning 36.
+std::FILE *sopnfl(GlobalRecord *ctx, int n);
+
+// Appends n bytes to the output line buffer; a full line is written first.
+void qqsbuf(GlobalRecord *ctx, const char *text, int n);
+
+// Appends the words of text with word wrapping; n = -1 ends the current line.
+void qpsbuf(GlobalRecord *ctx, const char *text, int n);
+
+// Writes a non-empty line buffer (kavfin): a text line with its line feed,
+// or the last CGM record padded with blanks.
+void flush_line_buffer(GlobalRecord *ctx);
+
+// ---- Pen pipeline -----------------------------------------------------------------------
+
+void strtqq(GlobalRecord *ctx, double x, double y); // start a line (origin shift added)
+void connqq(GlobalRecord *ctx, double x, double y); // draw to a point (origin shift added)
+void qqmove(GlobalRecord *ctx, double x, double y); // stroke and start a polyline
+void qqdraw(GlobalRecord *ctx, double x, double y); // append a point to the polyline
+void lineqq(GlobalRecord *ctx, int x1, int y1, int x2, int y2);
+void xline(GlobalRecord *ctx, const double *xs, const double *ys);
+void inityp(GlobalRecord *ctx);                     // restart the dash pattern
+// Strokes the pen, then makes lengths (n of them, checked) the dash pattern.
+void set_dash_pattern(GlobalRecord *ctx, const int *lengths, int n);
+double qqatan(double a, double b);
+void qqprj3d(GlobalRecord *ctx, double &x, double &y);
+void btrf01(GlobalRecord *ctx, double &x, double &y);
+
+// ---- Stroking, clipping and the horizon ---------------------------------------------------
+
+void qqstrk(GlobalRecord *ctx);                     // stroke and empty the polyline buffer
+void clip2d(GlobalRecord *ctx, double x1, double y1, double x2, double y2);
+int jqqclp(GlobalRecord *ctx, double x, double y); // 1 outside the clipping area
+void dhline(GlobalRecord *ctx, double x, double y, int mode);
+void release_horizon(GlobalRecord *ctx); // frees the horizon; accepts none
+
+// ---- Device dispatch and colours ----------------------------------------------------------
+
+// A pen move (mode 3) or draw (mode 2) in plot units with the origin added,
+// converted to device units and handed to the selected device.
+void xjdraw(GlobalRecord *ctx, double x, double y, int mode);
+
+void qqsclr(GlobalRecord *ctx, int colour);         // set the current colour
+int qqgidx(GlobalRecord *ctx, int r, int g, int b); // nearest table entry
+void gbyt03(int entry, int &r, int &g, int &b);     // split a packed table entry
+void shwvlt(GlobalRecord *ctx);                     // colour table to devices keeping a copy
+
+// ---- Pages and the screen driver glue -----------------------------------------------------
+
+// The colour-map hook of setind: nothing to do on this system.
+void cmap(GlobalRecord *ctx, int index, int r, int g, int b);
+
+// Reads n 32-bit values of a map data file; 1 at the end of the file, else 0.
+int qqgmap(GlobalRecord *ctx, std::int32_t *buffer, int n, std::FILE *file);
+
+// Splits a 16-bit word into its low and high bytes, each signed -128..127.
+void gbyt01(int word, int &low, int &high);
+
+// The next 16-bit big-endian word of a CGM file from a buffer of 40 words,
+// refilled when index reaches 40 or reload is 1. False at the end of the
+// file, after error 194.
+bool gbyte2(GlobalRecord *ctx, std::FILE *file, int &word, int &reload, int &index,
+            std::uint16_t *buffer);
+
+// Passes an option code and value to the screen driver; codes 0 and 1 also
+// set externalWindowMode.
+void qqwext(GlobalRecord *ctx, int code, int value);
 
 } // namespace kavrix

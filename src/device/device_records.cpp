@@ -3,6 +3,7 @@
 // selection of shading patterns (the pattern fields that the fill routines
 // read).
 
+#include "device/out_stream.h"
 #include "kernel/global_record.h"
 
 namespace kavrix {
@@ -63,7 +64,11 @@ void reset_device_group(GlobalRecord *ctx, ResetGroup group)
     DeviceFields defaults{};
     fill_device_plot_defaults(ctx, defaults);
     DeviceFields &d = ctx->device;
+    // Lines drawn so far keep the shielding and hiding they were drawn with.
+    if (group == ResetGroup::Nohi || group == ResetGroup::Shie || group == ResetGroup::Shls)
+        qqstrk(ctx);
     switch (group) {
+    case ResetGroup::Colo: qqsclr(ctx, ctx->raster.foregroundColour); break;
     case ResetGroup::Psme: d.psMetaSet = 0; break;
     case ResetGroup::Shdp: qqshdpat(ctx, 0); break;
     case ResetGroup::Shie:
@@ -133,6 +138,8 @@ void release_device_records(GlobalRecord *ctx)
     ctx->device.pdfWriter = nullptr;
     delete ctx->device.wmfWriter;
     ctx->device.wmfWriter = nullptr;
+    release_horizon(ctx);
+    if (ctx->device.outputFile.file != nullptr) (void)out_close(ctx->device.outputFile);
 }
 
 } // namespace kavrix

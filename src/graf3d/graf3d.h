@@ -26,6 +26,10 @@ struct Graf3dFields {
     double orthoScale;    // scale of the orthographic projection
     int clipMode3d;       // 0 clip at the box, 1 at the view volume, 2 not at all
     int planeProjection;  // 1 while 2D output is projected onto a plane of the 3D box
+    double projectionPlane[9];  // corner Q1 and edge vectors D1, D2 of that plane (box units)
+    double viewMatrix[16];      // row-major 4 by 4: rows x, y, depth, w
+    double projectionScale;     // plot units per projected unit
+    double projectionCenter[2]; // plot position of the projected origin
     int userTransformOn;  // 1 while the 3D user transformation applies
     int solidRotationOn[3]; // 1 where solids are rotated about X, Y, Z
 
@@ -36,6 +40,9 @@ struct Graf3dFields {
     int isoLineMode;      // suropt: 0 BOTH, 1 XISO, 2 YISO
     int surfaceSizeSet;   // 1 after sursze
     int surfaceColorsSet; // 1 after surclr
+    int surfaceSideColors[2]; // surclr: colours of the top and bottom side, -1 the saved colour
+    int surfaceSavedColour;   // colour current when the surface started
+    int hiddenLinePass;       // horizon pass: 0 draw visible parts, 1 draw and update, 2 update only
     int zScaleSet;        // 1 after zscale
     int meshMode;         // surmsh: 0 OFF, 1 ON, 2 ONLY, 3 LINE, 4 POIN
     int faceOption;       // setfce: 0 TOP, 1 BOTT, 2 BOTH

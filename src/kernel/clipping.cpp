@@ -82,6 +82,7 @@ KAVRIX_API void clpbor(const char *name)
     GlobalRecord *ctx = jqqlev(2, 3, "clpbor");
     if (ctx == nullptr) return;
     const int k = jqqind(ctx, "PAGE+AXIS", 2, name);
+    if (k != 0) qqstrk(ctx);
     if (k == 1) {
         set_page_rectangle(ctx->kernel);
         ctx->kernel.circleClipOn = 0;
@@ -112,6 +113,7 @@ KAVRIX_API void clpwin(int nx, int ny, int nw, int nh)
         warnin(ctx, 2);
         return;
     }
+    qqstrk(ctx);
     k.clipBorder = 1;
     k.clipXmin = nx;
     k.clipYmin = static_cast<int>(y0);

@@ -38,7 +38,11 @@ KAVRIX_API void setclr(int colour)
 {
     GlobalRecord *ctx = jqqlev(1, 3, "setclr");
     if (ctx == nullptr) return;
-    if (colour < 0) warni1(ctx, 2, colour);
+    if (colour < 0) {
+        warni1(ctx, 2, colour);
+        return;
+    }
+    qqsclr(ctx, colour);
 }
 
 KAVRIX_API void setrgb(double r, double g, double b)
@@ -52,6 +56,8 @@ KAVRIX_API void setrgb(double r, double g, double b)
             return;
         }
     }
+    const auto component = [](double c) { return trunc_to_int(c * 255.0) & 0xFF; };
+    qqsclr(ctx, 0x1000000 + component(b) * 65536 + component(g) * 256 + component(r));
 }
 
 KAVRIX_API void setind(int index, double r, double g, double b)
@@ -60,7 +66,14 @@ KAVRIX_API void setind(int index, double r, double g, double b)
     if (ctx == nullptr) return;
     if (check_finite(ctx, r) != 0 || check_finite(ctx, g) != 0 || check_finite(ctx, b) != 0)
         return;
-    store_colour_table_entry(ctx, index, r, g, b);
+    if (store_colour_table_entry(ctx, index, r, g, b) != 0) return;
+    if (ctx->device.deviceCode > 70) {
+        shwvlt(ctx);
+    } else {
+        int red = 0, green = 0, blue = 0;
+        gbyt03(ctx->raster.colourTable[index], red, green, blue);
+        cmap(ctx, index, red, green, blue);
+    }
 }
 
 KAVRIX_API void revscr(void)
@@ -68,6 +81,9 @@ KAVRIX_API void revscr(void)
     GlobalRecord *ctx = jqqlev(1, 3, "revscr");
     if (ctx == nullptr) return;
     swap_background_and_foreground(ctx);
+    const int device = ctx->device.deviceCode;
+    if (device >= 501 && device <= 600) qqsclr(ctx, ctx->device.currentColour);
+    else shwvlt(ctx);
 }
 
 KAVRIX_API void shdpat(int n)

@@ -137,6 +137,9 @@ enum class ResetGroup : int {
 // length and position, page count. kavini calls it before resall.
 void defvar(GlobalRecord *ctx);
 
+// Counts the next page of a multi-page plot (newpag).
+void count_new_page(GlobalRecord *ctx);
+
 // Puts every drawing parameter back to its plot default; kavini calls it
 // after opening the device, reset with ALL at any level.
 void resall(GlobalRecord *ctx);
@@ -170,6 +173,10 @@ GlobalRecord *qqsglb(int op, int &io);
 // The library lock: op 0 enters, op 1 leaves. Returns 0.
 int qqmutex(int op);
 
+// Sets the plot level; called by the routines that open and close plots and
+// axis systems.
+void set_plot_level(GlobalRecord *ctx, int level);
+
 // ---- Messages ---------------------------------------------------------------------------
 
 const char *errmes(int n);                                 // text of message n
@@ -181,6 +188,7 @@ void qqserr(GlobalRecord *ctx, const char *text);          // text of the next n
 void qqprint(GlobalRecord *ctx, const char *line);         // a line to the message output
 void qqerrfil(GlobalRecord *ctx);                          // open the error file when due
 void close_error_file(GlobalRecord *ctx);                  // at the end of a plot
+void clear_warning_count(GlobalRecord *ctx);               // at the start of a plot
 
 // ---- Keyword, range, date and monotonic checks -----------------------------------------
 

@@ -54,6 +54,7 @@ void apply_line_width(GlobalRecord *ctx, double x, int nominal, bool real)
     const DeviceFields &d = ctx->device;
     const double ds = d.deviceScale;
     const bool device_widths = k.hwLineMode == 1;
+    qqstrk(ctx); // lines drawn so far keep their width
     k.lineWidth = nominal;
     switch (device_group(d.deviceCode)) {
     case DeviceGroup::Screen:
@@ -153,6 +154,7 @@ KAVRIX_API void lncap(const char *name)
 {
     GlobalRecord *ctx = jqqlev(1, 3, "lncap");
     if (ctx == nullptr) return;
+    qqstrk(ctx);
     const int k = jqqind(ctx, "CUT +ROUN+LONG", 3, name);
     if (k != 0) ctx->kernel.lineCap = k - 1;
     if (has_native_pen(ctx)) renew_device_line_width(ctx);
@@ -162,6 +164,7 @@ KAVRIX_API void lnjoin(const char *name)
 {
     GlobalRecord *ctx = jqqlev(1, 3, "lnjoin");
     if (ctx == nullptr) return;
+    qqstrk(ctx);
     const int k = jqqind(ctx, "SHAR+ROUN+TRUN", 3, name);
     if (k != 0) ctx->kernel.lineJoin = k - 1;
     if (has_native_pen(ctx)) renew_device_line_width(ctx);
@@ -175,6 +178,7 @@ KAVRIX_API void lnmlt(double x)
         warnin(ctx, 2);
         return;
     }
+    qqstrk(ctx);
     ctx->kernel.miterLimit = x;
 }
 

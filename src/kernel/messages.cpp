@@ -228,6 +228,8 @@ void close_error_file(GlobalRecord *ctx)
     k.errorFileOpen = 0;
 }
 
+void clear_warning_count(GlobalRecord *ctx) { ctx->kernel.warningCount = 0; }
+
 } // namespace kavrix
 
 using namespace kavrix;

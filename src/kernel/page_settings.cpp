@@ -91,6 +91,8 @@ PageHeaderPlace page_header_place(const GlobalRecord *ctx, int corner, int direc
     }
 }
 
+void count_new_page(GlobalRecord *ctx) { ++ctx->kernel.pageCount; }
+
 } // namespace kavrix
 
 using namespace kavrix;

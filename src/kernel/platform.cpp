@@ -97,7 +97,15 @@ std::FILE *open_for_append(const char *path)
     return file;
 }
 
-bool remove_file(const char *path) { return ::unlink(path) == 0; }
+bool remove_file(const char *path)
+{
+    // Only a plain file or a link is ever removed: a device, pipe or socket
+    // that happens to carry the name stays.
+    struct stat info{};
+    if (::lstat(path, &info) != 0) return false;
+    if (!S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) return false;
+    return ::unlink(path) == 0;
+}
 
 std::size_t directory_part_length(std::string_view name)
 {

@@ -61,7 +61,8 @@ std::FILE *create_exclusive(const char *path, bool binary);
 // Opens a file for appending, creating it when absent.
 std::FILE *open_for_append(const char *path);
 
-// Removes a file; true on success.
+// Removes a plain file or a symbolic link (never a device, pipe, socket or
+// directory); true on success.
 bool remove_file(const char *path);
 
 // Length of the directory part of a name: the position after its last "/" or

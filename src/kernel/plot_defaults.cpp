@@ -73,7 +73,10 @@ void fill_kernel_plot_defaults(const GlobalRecord *ctx, KernelFields &out)
 void resall(GlobalRecord *ctx)
 {
     // A solid line, colour 0 and the colour table of the device: reversed
-    // grey on PostScript paper, the rainbow elsewhere.
+    // grey on PostScript paper, the rainbow elsewhere. Lines still in the pen
+    // are drawn with the attributes they were given first.
+    const int solid_line = 1;
+    set_dash_pattern(ctx, &solid_line, 1);
     fill_device_plot_defaults(ctx, ctx->device);
     load_colour_table(ctx, ctx->device.deviceCode == 501 ? 6 : 1);
 

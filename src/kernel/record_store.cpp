@@ -215,6 +215,8 @@ int qqmutex(int op)
     return 0;
 }
 
+void set_plot_level(GlobalRecord *ctx, int level) { ctx->kernel.level = level; }
+
 GlobalRecord *jqqlev(int lo, int hi, const char *name)
 {
     int existed = 0;

@@ -24,6 +24,7 @@ struct MapFields {
     int mapLevel;         // maplev: polygon level drawn, 4 rivers
     int mapDirectoryOn;   // 1 map data is read from a directory of its own
     int mapFileFormat;    // mapfil: 0 none, 1 GSHH, 2 MAPG
+    char mapFileName[257]; // mapfil: the user map file
     int mapXAxisMode;     // mapopt XAXI: 0 STAN, 1 AUTO
     int mapWorldMode;     // mapopt WORL: 0 COAS, 1 BORD, 2 BOTH
     int mapLatLabels;     // maplab: latitude labels 0 NONE, 1 LEFT, 2 RIGH, 3 BOTH

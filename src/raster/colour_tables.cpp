@@ -234,6 +234,7 @@ void load_colour_table(GlobalRecord *ctx, int kind)
     set_foreground_and_range(r, kind, d.deviceCode, d.bitsPerPixel);
     apply_reverse_mode(r, kind, d.deviceCode, d.screenMode);
     for (int k = 0; k < 30; ++k) r.colourCycle[k] = r.namedColours[k % 8];
+    shwvlt(ctx);
 }
 
 void qqgrgb(const GlobalRecord *ctx, int colour, double *r, double *g, double *b)
@@ -322,6 +323,7 @@ KAVRIX_API void myvlt(const double *red, const double *green, const double *blue
             (nintqq(red[i] * 255) << 16) + (nintqq(green[i] * 255) << 8) + nintqq(blue[i] * 255);
     // Before a plot the table is kept for the next setvlt of kavini.
     if (ctx->kernel.level == 0) ctx->raster.userColourTable = 1;
+    else shwvlt(ctx);
 }
 
 KAVRIX_API void clrcyc(int index, int colour)

@@ -62,6 +62,11 @@ struct RasterFields {
 };
 
 void set_raster_first_use_defaults(GlobalRecord *ctx);
+
+// Whether the memory raster and the raster file writers exist in this build;
+// kavini refuses the raster devices 601..607 before creating a file while
+// they do not.
+bool raster_output_available();
 void release_raster_records(GlobalRecord *ctx);
 
 // The raster block's plot defaults (resall, without the colour table) and

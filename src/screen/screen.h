@@ -32,6 +32,9 @@ struct ScreenFields {
     int cursorPosMode;   // csrmod: 0 STAN, 1 SET, 2 READ, 3 GET
     int cursorUnits;     // csruni: 0 PLOT, 1 PIXE
     int pagwinSet;       // 1 after pagwin: the window page size replaces the page
+    int windowUserX, windowUserY;          // window position given by the caller, pixels
+    int windowUserWidth, windowUserHeight; // window size given by the caller, pixels
+    int backingStoreMode;                  // backing store of screen windows: 3 PIXM, 0 STOR
 
     ScreenState *screenState;
     WidgetState *widgetState;
@@ -144,6 +147,51 @@ void qqGetReverse(std::uint8_t rgb[3]);
 // nothing when there is none.
 void qqwfree(GlobalRecord *ctx);
 void qqdfree(GlobalRecord *ctx);
+
+// ---- The screen driver as the device layer calls it. Screen windows are
+// not available in this build: opening one fails and the other services do
+// nothing (screen_services.cpp).
+
+// Opens screen output for the devices 72..81 at kavini with the window
+// option code; 0 with the drawable size in pixels, else nonzero (the caller
+// warns and leaves the plot unopened).
+int qqwini(GlobalRecord *ctx, int option, int &width, int &height);
+
+// Ends screen output at kavfin with the end code; may wait for the user.
+void qqwfin(GlobalRecord *ctx, int endCode);
+
+// Calls the caller's window-size routine for changed windows (kavfin).
+void qqwwincb(GlobalRecord *ctx);
+
+// The wait between pages (newpag).
+void qqwnnp(GlobalRecord *ctx);
+
+// Draws the driver's buffered lines and shows the window's picture.
+void qqwsbf(GlobalRecord *ctx);
+
+// The screen driver's option interface: sets (set 1) or reads (set 0) the
+// option code; returns the value read.
+int qqwwid(GlobalRecord *ctx, int code, int value, int set);
+
+// Shows text in a message box with the given title.
+void qqwmsg(GlobalRecord *ctx, const char *text, const char *title);
+
+// Whether screen window n is in use; for window 0 whether OpenGL output
+// exists.
+int qqwsta(int window);
+
+// The system window of widget id, -1 when there is none.
+long widget_window(GlobalRecord *ctx, long id);
+
+// The value stored with the drawing widget whose window is id, 0 when none.
+long qqdcxid(GlobalRecord *ctx, long id);
+
+// Marks the program as a windowed application (winini).
+void set_application_type(GlobalRecord *ctx, int type);
+
+// Output into a caller's window keeps its backing store unless it is a
+// pixmap (setxid).
+void use_backing_store_for_external_window(GlobalRecord *ctx);
 
 // The library-directory look-up. name "KAVRIX" gives the environment variable
 // KAVRIX, else the installation setting, else the compiled default; "KAVENV"

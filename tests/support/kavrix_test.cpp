@@ -45,6 +45,8 @@ MessageCapture::~MessageCapture()
     std::free(buffer_);
 }
 
+void MessageCapture::attach() { record()->kernel.messageFile = stream_; }
+
 std::string MessageCapture::take()
 {
     std::fflush(stream_);

@@ -37,6 +37,10 @@ public:
     // Everything written so far; clears the capture.
     std::string take();
 
+    // Points the record's messages at the capture again: kavini (resall)
+    // sends them back to standard output.
+    void attach();
+
 private:
     char *buffer_ = nullptr;
     std::size_t size_ = 0;

@@ -72,3 +72,43 @@ TEST_F(ThreadRecordsTest, ParallelNamingGivesDistinctFiles)
 
 } // namespace
 } // namespace kavrix
+
+namespace kavrix {
+namespace {
+
+// Whole plots from several threads: every plot gets its own numbered file,
+// and each file is complete.
+TEST_F(ThreadRecordsTest, ParallelPlotsWriteCompleteFiles)
+{
+    constexpr int kThreads = 4, kPlotsEach = 5;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t] {
+            unit(nullptr);
+            for (int i = 0; i < kPlotsEach; ++i) {
+                metafl(t % 2 == 0 ? "GKSL" : "HPGL");
+                kavini();
+                lintyp(t % 8);
+                line(10 * i, 10, 2000, 1500 + t);
+                kavfin();
+            }
+        });
+    }
+    for (auto &thread : threads) thread.join();
+    int gkslin = 0, hpgl = 0;
+    for (const auto &entry : std::filesystem::directory_iterator(".")) {
+        const std::string text = read_file(entry.path().string());
+        if (entry.path().extension() == ".met") {
+            ++gkslin;
+            EXPECT_NE(text.find(" 9.0000000\n"), std::string::npos) << entry.path();
+        } else if (entry.path().extension() == ".hpg") {
+            ++hpgl;
+            EXPECT_NE(text.find("PU0,0;\n"), std::string::npos) << entry.path();
+        }
+    }
+    EXPECT_EQ(gkslin, kThreads / 2 * kPlotsEach);
+    EXPECT_EQ(hpgl, kThreads / 2 * kPlotsEach);
+}
+
+} // namespace
+} // namespace kavrix

@@ -1,0 +1,92 @@
+// xjdraw: the one place where a pen move or draw in plot units becomes an
+// operation of the selected device. The point is scaled by deviceScale and,
+// on a turned page (pageOrientation 1), its axes are exchanged as each device
+// needs; "rounded" below means trunc(v + 0.5). Every draw counts one vector,
+// also on devices that ignore it.
+
+#include "device/devices.h"
+#include "kernel/global_record.h"
+
+namespace kavrix {
+
+namespace {
+
+double rounded(double v) { return static_cast<double>(trunc_to_int(v)); }
+
+struct DevicePoint {
+    double x, y;
+};
+
+// Screens, raster devices, metafiles and Java: Y down from the top.
+DevicePoint screen_point(const GlobalRecord *ctx, double x, double y, double s)
+{
+    if (ctx->kernel.pageOrientation == 1)
+        return {rounded(y * s), rounded((ctx->kernel.pageWidth - x) * s)};
+    return {rounded(x * s), rounded(y * s)};
+}
+
+// GKSLIN, CGM and IPE: Y up from the bottom.
+DevicePoint metafile_point(const GlobalRecord *ctx, double x, double y, double s)
+{
+    if (ctx->kernel.pageOrientation == 1) return {y * s, x * s};
+    return {x * s, (ctx->kernel.pageHeight - y) * s};
+}
+
+// The plotter page of HPA4 to HPA1 is always landscape: an upright page is
+// turned whatever pageOrientation says.
+DevicePoint plotter_point(const GlobalRecord *ctx, double x, double y, double s)
+{
+    const KernelFields &k = ctx->kernel;
+    if (k.pageWidth > k.pageHeight) return {rounded(x * s), rounded((k.pageHeight - y) * s)};
+    return {rounded((k.pageHeight - y) * s), rounded((k.pageWidth - x) * s)};
+}
+
+DevicePoint postscript_point(const GlobalRecord *ctx, double x, double y, double s)
+{
+    const KernelFields &k = ctx->kernel;
+    if (k.pageWidth > k.pageHeight && k.pageOrientation != 2) return {y * s, x * s};
+    return {x * s, (k.pageHeight - y) * s};
+}
+
+DevicePoint svg_point(const GlobalRecord *ctx, double x, double y, double s)
+{
+    if (ctx->kernel.pageOrientation == 1) return {y * s, (ctx->kernel.pageWidth - x) * s};
+    return {x * s, y * s};
+}
+
+} // namespace
+
+// The device point of a plot point as xjdraw converts it for the device.
+bool convert_to_device(const GlobalRecord *ctx, double x, double y, double &dx, double &dy)
+{
+    const int code = ctx->device.deviceCode;
+    const double s = ctx->device.deviceScale;
+    DevicePoint p;
+    if (code == 81) p = svg_point(ctx, x, y, s);
+    else if (code <= 80 || is_raster_device(code) || code == 221 || code == 231 ||
+             code == kJavaDevice)
+        p = screen_point(ctx, x, y, s);
+    else if (code == kGkslinDevice || code == 211 || code == 802) p = metafile_point(ctx, x, y, s);
+    else if (code == 401) {
+        p = metafile_point(ctx, x, y, s);
+        p = {rounded(p.x), rounded(p.y)};
+    } else if (is_hpgl_device(code)) p = plotter_point(ctx, x, y, s);
+    else if ((code >= 501 && code <= 504) || code == 511) p = postscript_point(ctx, x, y, s);
+    else if (code == 801) p = svg_point(ctx, x, y, s);
+    else return false;
+    dx = p.x;
+    dy = p.y;
+    return true;
+}
+
+void xjdraw(GlobalRecord *ctx, double x, double y, int mode)
+{
+    DeviceFields &d = ctx->device;
+    if (mode == 2) ++d.vectorCount;
+    const VectorWriter *writer = device_writer(d.deviceCode);
+    if (writer == nullptr || d.outputFile.file == nullptr) return;
+    double dx = 0, dy = 0;
+    if (convert_to_device(ctx, x, y, dx, dy)) writer->draw(ctx, dx, dy, mode);
+}
+
+} // namespace kavrix

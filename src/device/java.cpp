@@ -1,0 +1,115 @@
+// Java source files (device 701, extension "java"): an applet class whose
+// paint method replays the picture with java.awt.Graphics calls, one
+// statement per line, in integer pixels of a windowWidth by windowHeight
+// picture.
+//
+// The class name comes from the plot file name: the part after its last
+// directory separator or drive colon, cut at its first point, at most 60
+// characters, and only letters, digits and "_", so that no file name can put
+// text into the program.
+
+#include <string>
+
+#include "device/out_stream.h"
+#include "device/writer.h"
+#include "kavrix.h"
+#include "kernel/global_record.h"
+
+namespace kavrix {
+
+namespace {
+
+constexpr std::size_t kMaxClassName = 60;
+
+bool is_name_character(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+void write(GlobalRecord *ctx, const std::string &text) { out_write(ctx->device.outputFile, text); }
+
+std::string pixel_list(std::initializer_list<int> values)
+{
+    std::string text;
+    for (int v : values) text += (text.empty() ? "" : ",") + format_int(v);
+    return text;
+}
+
+} // namespace
+
+std::string java_class_name(const char *file_name)
+{
+    std::string name(file_name);
+    const std::size_t last_separator = name.find_last_of("/\\:");
+    if (last_separator != std::string::npos) name.erase(0, last_separator + 1);
+    name = name.substr(0, kMaxClassName);
+    name = name.substr(0, name.find('.'));
+    std::string kept;
+    for (char c : name)
+        if (is_name_character(c)) kept += c;
+    // A Java identifier cannot be empty or start with a digit.
+    if (kept.empty() || (kept[0] >= '0' && kept[0] <= '9')) kept.insert(0, "_");
+    return kept;
+}
+
+namespace {
+
+bool open_java(GlobalRecord *ctx)
+{
+    const DeviceFields &d = ctx->device;
+    write(ctx, "// KAVRIX Java Metafile\n");
+    write(ctx, "// Creator: KAVRIX " + format_fixed(getver(), 1, 4) + "\n");
+    write(ctx, "// Date   : " + dddate() + ", " + ddtime() + "\n");
+    write(ctx, "// Size   : " + format_int(d.windowWidth) + " " + format_int(d.windowHeight) + "\n");
+    write(ctx, "\nimport java.applet.*;\nimport java.awt.*;\n\n");
+    write(ctx, "public class " + java_class_name(d.outputFileName) + " extends Applet {\n");
+    write(ctx, "public void paint(Graphics g) {\n");
+    ctx->device.javaLastX = 0;
+    ctx->device.javaLastY = 0;
+    return true;
+}
+
+void draw_java(GlobalRecord *ctx, double x, double y, int mode)
+{
+    if (mode != 2 && mode != 3) return;
+    DeviceFields &d = ctx->device;
+    const int px = trunc_to_int(x - 0.5);
+    const int py = trunc_to_int(y - 0.5);
+    if (mode == 2)
+        write(ctx, "  g.drawLine (" + pixel_list({d.javaLastX, d.javaLastY, px, py}) + ");\n");
+    d.javaLastX = px;
+    d.javaLastY = py;
+}
+
+void colour_java(GlobalRecord *ctx, int, int red, int green, int blue)
+{
+    write(ctx, "  g.setColor (new Color (" + pixel_list({red, green, blue}) + "));\n");
+}
+
+void filled_box_java(GlobalRecord *ctx, int left, int top, int width, int height)
+{
+    write(ctx, "  g.fillRect (" + pixel_list({left, top, width, height}) + ");\n");
+}
+
+void erase_java(GlobalRecord *ctx)
+{
+    const DeviceFields &d = ctx->device;
+    write(ctx, "  g.clearRect (0,0," + pixel_list({d.windowWidth, d.windowHeight}) + ");\n");
+}
+
+void close_java(GlobalRecord *ctx) { write(ctx, "  }\n}\n"); }
+
+} // namespace
+
+const VectorWriter java_writer = {
+    .name = "Java",
+    .open = open_java,
+    .draw = draw_java,
+    .colour = colour_java,
+    .filled_box = filled_box_java,
+    .erase = erase_java,
+    .new_page = nullptr,
+    .close = close_java,
+};
+
+} // namespace kavrix

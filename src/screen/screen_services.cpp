@@ -1,0 +1,46 @@
+// The screen driver's services as the device layer calls them, in a build
+// without screen windows: opening a window fails, so no plot reaches the
+// drawing services, and the option interface keeps nothing. Message boxes
+// become lines on the message output, so that nothing is lost.
+
+#include "kernel/global_record.h"
+
+namespace kavrix {
+
+int qqwini(GlobalRecord *, int, int &width, int &height)
+{
+    width = 0;
+    height = 0;
+    return 1;
+}
+
+void qqwfin(GlobalRecord *, int) {}
+
+void qqwwincb(GlobalRecord *) {}
+
+void qqwnnp(GlobalRecord *) {}
+
+void qqwsbf(GlobalRecord *) {}
+
+int qqwwid(GlobalRecord *, int, int, int) { return 0; }
+
+void qqwmsg(GlobalRecord *ctx, const char *text, const char *title)
+{
+    std::string line = std::string(title) + ": " + text + "\n";
+    qqprint(ctx, line.c_str());
+}
+
+int qqwsta(int) { return 0; }
+
+long widget_window(GlobalRecord *, long) { return -1; }
+
+long qqdcxid(GlobalRecord *, long) { return 0; }
+
+void set_application_type(GlobalRecord *ctx, int type) { ctx->screen.applicationType = type; }
+
+void use_backing_store_for_external_window(GlobalRecord *ctx)
+{
+    if (ctx->screen.backingStoreMode != 3) ctx->screen.backingStoreMode = 0;
+}
+
+} // namespace kavrix

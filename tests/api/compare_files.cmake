@@ -1,0 +1,22 @@
+# Runs PROGRAM in a fresh temporary folder and compares each of the files it
+# writes, named in FILES (separated by commas), with the file of the same name in EXPECTED_DIR byte
+# for byte.
+string(RANDOM LENGTH 12 suffix)
+set(work "${CMAKE_CURRENT_BINARY_DIR}/api-files-${suffix}")
+file(MAKE_DIRECTORY "${work}")
+execute_process(COMMAND "${PROGRAM}" WORKING_DIRECTORY "${work}" RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    file(REMOVE_RECURSE "${work}")
+    message(FATAL_ERROR "${PROGRAM} ended with status ${status}")
+endif()
+string(REPLACE "," ";" file_list "${FILES}")
+foreach(name IN LISTS file_list)
+    file(READ "${work}/${name}" actual HEX)
+    file(READ "${EXPECTED_DIR}/${name}" expected HEX)
+    if(NOT actual STREQUAL expected)
+        file(READ "${work}/${name}" text)
+        file(REMOVE_RECURSE "${work}")
+        message(FATAL_ERROR "${name} differs from ${EXPECTED_DIR}/${name}:\n${text}")
+    endif()
+endforeach()
+file(REMOVE_RECURSE "${work}")

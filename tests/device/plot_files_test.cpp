@@ -1,0 +1,217 @@
+// Device selection, plot opening and closing, plot file names, the output
+// options, and what happens when a device or a file is not available.
+
+#include <sys/stat.h>
+
+#include <cstdio>
+
+#include "device/devices.h"
+#include "plot_fixture.h"
+
+namespace kavrix {
+namespace {
+
+class PlotFilesTest : public test::TempDirTest {
+protected:
+    test::MessageCapture *messages = nullptr;
+    void SetUp() override
+    {
+        TempDirTest::SetUp();
+        messages = new test::MessageCapture;
+    }
+    void TearDown() override
+    {
+        delete messages;
+        TempDirTest::TearDown();
+    }
+    GlobalRecord *ctx() { return test::record(); }
+    void start_plot()
+    {
+        kavini();
+        messages->attach();
+    }
+    void plot()
+    {
+        start_plot();
+        if (ctx()->kernel.level == 1) line(10, 10, 100, 100);
+        kavfin();
+    }
+};
+
+TEST_F(PlotFilesTest, DeviceKeywords)
+{
+    struct Case {
+        const char *keyword;
+        int code;
+        const char *name;
+        bool warns;
+    } cases[] = {
+        {"png", 604, "PNG", false},   {"met5", 80, "MET5", false}, {"MET9", 80, "MET9", false},
+        {"cons", 80, "CONS", false},  {"GL", 80, "GL", true},      {"hpa4", 402, "HPA4", false},
+        {"javascript", 701, "JAVA", false}, {"MET0", 701, "JAVA", true},
+        {"", 701, "JAVA", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.keyword);
+        messages->take();
+        metafl(c.keyword);
+        EXPECT_EQ(ctx()->device.deviceCode, c.code);
+        EXPECT_STREQ(ctx()->device.formatName, c.name);
+        EXPECT_EQ(messages->take().find("Warning") != std::string::npos, c.warns);
+    }
+    metafl(nullptr);
+    EXPECT_NE(messages->take().find("Warning 2"), std::string::npos);
+}
+
+TEST_F(PlotFilesTest, DefaultFileIsGkslinAndExistingNamesAreNumbered)
+{
+    plot();
+    plot();
+    EXPECT_TRUE(exists("kavrix.met"));
+    EXPECT_TRUE(exists("kavrix_1.met"));
+    EXPECT_EQ(ctx()->device.deviceCode, 201);
+
+    filmod("BREAK");
+    messages->take();
+    start_plot();
+    EXPECT_EQ(ctx()->kernel.level, 0);
+    kavfin();
+    const std::string text = messages->take();
+    EXPECT_NE(text.find("Warning 169: Plotfile does exist in kavini!"), std::string::npos);
+    EXPECT_NE(text.find("Warning 3: Incorrect level in kavfin!"), std::string::npos);
+}
+
+TEST_F(PlotFilesTest, SetfilNameServesEveryLaterPlot)
+{
+    setfil("figure.met");
+    plot();
+    plot();
+    filopt("LONG", "NUMB");
+    filopt("3", "DIGI");
+    filopt("HYPH", "SEPA");
+    filmod("VERS");
+    plot();
+    EXPECT_TRUE(exists("figure.met"));
+    EXPECT_TRUE(exists("figure_1.met"));
+    EXPECT_TRUE(exists("figure-001.met"));
+    messages->take();
+    filopt("7", "DIGI");
+    filopt("LONG", "NAME");
+    filmod("SOMETIMES");
+    EXPECT_EQ(ctx()->device.fileNumberDigits, 3);
+    EXPECT_EQ(ctx()->device.fileMode, 3);
+    const std::string text = messages->take();
+    int warnings = 0;
+    for (std::size_t at = text.find("Warning 2:"); at != std::string::npos;
+         at = text.find("Warning 2:", at + 1))
+        ++warnings;
+    EXPECT_EQ(warnings, 3);
+}
+
+TEST_F(PlotFilesTest, DevicesWithoutOutputAreRefusedWithoutAFile)
+{
+    for (const char *keyword : {"PNG", "POST", "PDF", "SVG", "CGM", "XWIN", "CONS", "VIRT"}) {
+        SCOPED_TRACE(keyword);
+        metafl(keyword);
+        messages->take();
+        start_plot();
+        EXPECT_EQ(ctx()->kernel.level, 0);
+        EXPECT_NE(messages->take().find("Warning 161: Output device is not available in kavini!"),
+                  std::string::npos);
+    }
+    std::size_t files = 0;
+    for (const auto &entry : std::filesystem::directory_iterator(".")) files += entry.is_regular_file();
+    EXPECT_EQ(files, 0u);
+}
+
+TEST_F(PlotFilesTest, FailedWriteGivesFileErrorAndNoFileInTheProtocol)
+{
+    std::FILE *full = std::fopen("/dev/full", "w");
+    if (full == nullptr) GTEST_SKIP() << "no /dev/full";
+    start_plot();
+    GlobalRecord *c = ctx();
+    std::fclose(c->device.outputFile.file);
+    c->device.outputFile.file = full;
+    line(10, 10, 100, 100);
+    messages->take();
+    kavfin();
+    const std::string text = messages->take();
+    EXPECT_NE(text.find("Warning 36: File error in kavfin!   (kavrix.met)"), std::string::npos);
+    EXPECT_NE(text.find("<<  Metafile:         "), std::string::npos) << text;
+    EXPECT_EQ(text.find("Metafile: kavrix.met"), std::string::npos);
+    EXPECT_EQ(c->kernel.level, 0);
+}
+
+TEST_F(PlotFilesTest, UnwritableFileLeavesThePlotUnopened)
+{
+    setfil("no-such-folder/plot.met");
+    messages->take();
+    start_plot();
+    EXPECT_EQ(ctx()->kernel.level, 0);
+    EXPECT_NE(messages->take().find("Warning 36: File error in kavini!"), std::string::npos);
+}
+
+TEST_F(PlotFilesTest, OutputOptions)
+{
+    pdfmod("OFF", "COMP");
+    EXPECT_EQ(ctx()->kernel.pdfMode, 0);
+    pdfmod("ON", "BUFF");
+    EXPECT_EQ(ctx()->kernel.pdfMode, 2);
+    bufmod("OFF", "SENDING");
+    EXPECT_EQ(ctx()->kernel.bufferMode, 0);
+    for (const char *none : {"NONE", "none", "NONEXYZ"}) {
+        kavenv("/opt/kavrix");
+        EXPECT_EQ(ctx()->kernel.kavenvSet, 1);
+        kavenv(none);
+        EXPECT_EQ(ctx()->kernel.kavenvSet, 0) << none;
+    }
+    hpgmod("ARIS", "PLOT");
+    EXPECT_EQ(ctx()->kernel.hpglMode, 1);
+    messages->take();
+    start_plot();
+    hpgmod("STAN", "PLOT");
+    EXPECT_NE(messages->take().find("Warning 3: Incorrect level in hpgmod!"), std::string::npos);
+    kavfin();
+    setxid(0, "WINDOW");
+    EXPECT_EQ(ctx()->device.externalWindowMode, 1);
+    setxid(0, "NONE");
+    EXPECT_EQ(ctx()->device.externalWindowMode, 0);
+}
+
+TEST_F(PlotFilesTest, PlotterPagesAreAlwaysLandscape)
+{
+    GlobalRecord *c = ctx();
+    c->device.deviceCode = 402;
+    c->device.deviceScale = 2.0;
+    c->kernel.pageWidth = 2099;
+    c->kernel.pageHeight = 2969;
+    double x = 0, y = 0;
+    ASSERT_TRUE(convert_to_device(c, 100, 200, x, y));
+    EXPECT_EQ(x, (2969 - 200) * 2.0);
+    EXPECT_EQ(y, (2099 - 100) * 2.0);
+    c->device.deviceCode = 999; // draws nothing, yet counts the vector
+    c->device.vectorCount = 0;
+    xjdraw(c, 1, 1, 2);
+    EXPECT_EQ(c->device.vectorCount, 1);
+}
+
+} // namespace
+} // namespace kavrix
+
+namespace kavrix {
+namespace {
+
+TEST_F(PlotFilesTest, DeleteModeNeverRemovesAnythingButAPlainFile)
+{
+    ASSERT_EQ(mkfifo("plot.met", 0600), 0);
+    setfil("plot.met");
+    filmod("DELETE");
+    messages->take();
+    start_plot();
+    EXPECT_EQ(ctx()->kernel.level, 0);
+    EXPECT_NE(messages->take().find("Warning 168: Plotfile cannot be deleted"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_fifo("plot.met"));
+}
+
+} // namespace
+} // namespace kavrix

@@ -1,0 +1,74 @@
+// A plot on the HPGL device with a fine device scale, read back from the
+// file as the moves and draws a plotter would carry out, in plot units.
+#pragma once
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "support/kavrix_test.h"
+
+namespace kavrix::test {
+
+struct PenStep {
+    bool draw; // false: pen up (move)
+    double x, y;
+};
+
+class PlotTest : public TempDirTest {
+protected:
+    static constexpr double kScale = 64.0; // plotter units per plot unit, exact in binary
+
+    GlobalRecord *ctx = nullptr;
+    MessageCapture *messages = nullptr;
+
+    void SetUp() override
+    {
+        TempDirTest::SetUp();
+        messages = new MessageCapture;
+    }
+    void TearDown() override
+    {
+        delete messages;
+        TempDirTest::TearDown();
+    }
+
+    // Opens a plot on the plain HPGL device, its points scaled by kScale.
+    void open_plot()
+    {
+        metafl("HPGL");
+        kavini();
+        messages->attach();
+        ctx = record();
+        ctx->kernel.protocolMode = 0;
+        ctx->device.deviceScale = kScale;
+    }
+
+    // Ends the plot and reads the pen steps of the HPGL file back.
+    std::vector<PenStep> close_plot()
+    {
+        kavfin();
+        std::vector<PenStep> steps;
+        const std::string text = read_file("kavrix.hpg");
+        const double height = record()->kernel.pageHeight;
+        for (std::size_t at = text.find('P'); at != std::string::npos; at = text.find('P', at + 1)) {
+            const char kind = text[at + 1];
+            if (kind != 'U' && kind != 'D') continue;
+            int x = 0, y = 0;
+            if (std::sscanf(text.c_str() + at + 2, "%d,%d", &x, &y) != 2) continue;
+            steps.push_back({kind == 'D', x / kScale, height - y / kScale});
+        }
+        if (!steps.empty()) steps.pop_back(); // the closing PU0,0;
+        std::filesystem::remove("kavrix.hpg");
+        return steps;
+    }
+
+    static int draws(const std::vector<PenStep> &steps)
+    {
+        int n = 0;
+        for (const PenStep &s : steps) n += s.draw ? 1 : 0;
+        return n;
+    }
+};
+
+} // namespace kavrix::test

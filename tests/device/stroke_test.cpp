@@ -1,0 +1,172 @@
+// Stroking: clipping against the rectangle and the circle, thick lines as
+// outlines with caps and joins, and the hidden-line horizon.
+
+#include <set>
+#include <utility>
+
+#include "plot_fixture.h"
+
+namespace kavrix {
+namespace {
+
+using test::PenStep;
+
+class StrokeTest : public test::PlotTest {
+protected:
+    void clip_to(int xmin, int ymin, int xmax, int ymax)
+    {
+        ctx->kernel.clipXmin = xmin;
+        ctx->kernel.clipYmin = ymin;
+        ctx->kernel.clipXmax = xmax;
+        ctx->kernel.clipYmax = ymax;
+    }
+    void polyline(std::initializer_list<std::pair<double, double>> points)
+    {
+        bool first = true;
+        for (const auto &[x, y] : points) {
+            if (first) strtqq(ctx, x, y);
+            else connqq(ctx, x, y);
+            first = false;
+        }
+        qqstrk(ctx);
+    }
+    static std::set<std::pair<double, double>> points_of(const std::vector<PenStep> &steps)
+    {
+        std::set<std::pair<double, double>> points;
+        for (const PenStep &s : steps) points.insert({s.x, s.y});
+        return points;
+    }
+    static std::set<double> ys_of(const std::vector<PenStep> &steps)
+    {
+        std::set<double> ys;
+        for (const PenStep &s : steps) ys.insert(s.y);
+        return ys;
+    }
+};
+
+TEST_F(StrokeTest, PolylineThroughTheClippingRectangle)
+{
+    open_plot();
+    clip_to(100, 100, 200, 200);
+    polyline({{50, 150}, {150, 150}, {180, 160}, {250, 160}, {300, 300}});
+    const auto steps = close_plot();
+    ASSERT_EQ(steps.size(), 4u);
+    EXPECT_FALSE(steps[0].draw);
+    EXPECT_DOUBLE_EQ(steps[0].x, 100);
+    EXPECT_TRUE(steps[1].draw && steps[2].draw && steps[3].draw);
+    EXPECT_DOUBLE_EQ(steps[3].x, 200);
+}
+
+TEST_F(StrokeTest, SegmentAcrossAClippingCircle)
+{
+    open_plot();
+    ctx->kernel.circleClipOn = 1;
+    ctx->axes.clipCircle[0] = 500;
+    ctx->axes.clipCircle[1] = 500;
+    ctx->axes.clipCircle[2] = 100;
+    polyline({{300, 500}, {700, 500}});
+    polyline({{300, 300}, {350, 300}}); // wholly outside
+    const auto steps = close_plot();
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_FALSE(steps[0].draw);
+    EXPECT_NEAR(steps[0].x, 600, 0.02);
+    EXPECT_NEAR(steps[1].x, 400, 0.02);
+}
+
+TEST_F(StrokeTest, ThickLinesAreOutlinesAtGrowingDistances)
+{
+    struct Case {
+        int width, cap;
+        std::set<double> ys;
+        int draws;
+    } cases[] = {
+        {1, 2, {100}, 1},
+        {5, 0, {97.5, 98.5, 100, 101.5, 102.5}, 9},
+        {10, 0, {95, 97, 98.5, 100, 101.5, 103, 105}, 13},
+        // Round caps: half circles of 6 and 3 points on the outlines at 5 and
+        // 3 units; the one at 1.5 is too small for any.
+        {10, 1, {}, 1 + 4 + (4 + 3 + 3) + (4 + 6 + 6)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.width * 10 + c.cap);
+        open_plot();
+        ctx->kernel.lineWidth = c.width;
+        ctx->kernel.lineCap = c.cap;
+        polyline({{100, 100}, {200, 100}});
+        const auto steps = close_plot();
+        if (!c.ys.empty()) {
+            EXPECT_EQ(ys_of(steps), c.ys);
+        }
+        EXPECT_EQ(draws(steps), c.draws);
+    }
+}
+
+TEST_F(StrokeTest, ClosedSquareJoins)
+{
+    for (const double limit : {2.0, 1.0}) {
+        SCOPED_TRACE(limit);
+        open_plot();
+        ctx->kernel.lineWidth = 10;
+        ctx->kernel.lineJoin = 0;
+        ctx->kernel.miterLimit = limit;
+        polyline({{100, 100}, {200, 100}, {200, 200}, {100, 200}, {100, 100}});
+        const auto points = points_of(close_plot());
+        // Sharp corners of the outer and inner outline at half the width.
+        const bool sharp = points.count({95, 95}) && points.count({205, 205}) &&
+                           points.count({105, 105}) && points.count({195, 195});
+        EXPECT_EQ(sharp, limit == 2.0);
+    }
+}
+
+TEST_F(StrokeTest, HorizonHidesLinesBetweenEarlierLines)
+{
+    open_plot();
+    ctx->graf3d.hiddenLineOn = 1;
+    ctx->graf3d.hiddenLinePass = 1;
+    dhline(ctx, 0, 0, 0);
+    polyline({{100, 400}, {300, 400}});
+    polyline({{100, 600}, {300, 600}});
+    const int before = ctx->device.vectorCount;
+    polyline({{120, 500}, {280, 500}}); // between the two: hidden
+    polyline({{150, 100}, {150, 900}}); // steep: not hidden by itself
+    const auto steps = close_plot();
+    for (const PenStep &s : steps)
+        if (s.draw && s.y == 500) ADD_FAILURE() << "hidden line drawn at x " << s.x;
+    EXPECT_GT(ctx->device.vectorCount, before);
+    bool steep_top = false, steep_bottom = false;
+    for (const PenStep &s : steps) {
+        if (s.x == 150 && s.y == 100) steep_top = true;
+        if (s.x == 150 && s.y == 900 && s.draw) steep_bottom = true;
+    }
+    EXPECT_TRUE(steep_top && steep_bottom);
+}
+
+TEST_F(StrokeTest, HorizonWorksOnTallPagesAndNeverLeavesItsColumns)
+{
+    open_plot();
+    ctx->kernel.pageHeight = 20000;
+    ctx->kernel.clipYmax = 20000;
+    ctx->graf3d.hiddenLineOn = 1;
+    ctx->graf3d.hiddenLinePass = 1;
+    dhline(ctx, 0, 0, 0);
+    polyline({{100, 12000}, {300, 12000}});
+    polyline({{100, 15000}, {300, 15000}});
+    polyline({{100, 13000}, {300, 13000}});
+    // Columns beyond the page: drawn, never indexed.
+    dhline(ctx, -50, 100, 3);
+    dhline(ctx, ctx->kernel.pageWidth + 500, 100, 2);
+    dhline(ctx, 0, 0, 999);
+    dhline(ctx, 10, 10, 2); // no horizon: nothing
+    // The last column of a line is not yet on the horizon, so a hidden line
+    // may end in a dot there; nothing before it is drawn.
+    std::set<double> drawn;
+    const auto steps = close_plot();
+    for (std::size_t i = 1; i < steps.size(); ++i)
+        if (steps[i].draw && steps[i - 1].y == steps[i].y && steps[i - 1].x < 290)
+            drawn.insert(steps[i].y);
+    EXPECT_TRUE(drawn.count(12000) && drawn.count(15000));
+    EXPECT_FALSE(drawn.count(13000));
+}
+
+} // namespace
+} // namespace kavrix

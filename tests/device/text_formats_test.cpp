@@ -1,0 +1,216 @@
+// The text formats as their readers see them: GKSLIN fields and colour
+// records, the 80-column line buffer, HPGL records, Java class names, the
+// colour selection per device, and the external checkers (hp2xx, javac).
+
+#include <cstdlib>
+#include <sstream>
+
+#include "device/writer.h"
+#include "plot_fixture.h"
+
+namespace kavrix {
+namespace {
+
+class TextFormatsTest : public test::PlotTest {
+protected:
+    void open(const char *device)
+    {
+        metafl(device);
+        kavini();
+        messages->attach();
+        ctx = test::record();
+        ctx->kernel.protocolMode = 0;
+    }
+    static std::vector<std::string> lines_of(const std::string &text)
+    {
+        std::vector<std::string> lines;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+};
+
+TEST_F(TextFormatsTest, GkslinModeFieldsOnlyWhereTheModeChanges)
+{
+    open("GKSL");
+    strtqq(ctx, 0, ctx->kernel.pageHeight);
+    connqq(ctx, ctx->kernel.pageWidth, ctx->kernel.pageHeight);
+    connqq(ctx, ctx->kernel.pageWidth, 0);
+    kavfin();
+    const auto lines = lines_of(read_file("kavrix.met"));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "      29.7      21.0");
+    EXPECT_EQ(lines[1], " 0.0000000 0.0000000 3.0000000 1.0000000 0.0000000 2.0000000 1.0000000 0.7069720");
+    EXPECT_EQ(lines[2], " 9.0000000");
+}
+
+TEST_F(TextFormatsTest, GkslinColourRecords)
+{
+    struct Case {
+        int index;
+        const char *fields;
+    } cases[] = {
+        {1, "10.0000000"},
+        {89, "98.0000000"},
+        {90, "99.000000010.0000000"},
+        {0, "99.000000099.000000087.0000000"},
+        {-1, "99.000000099.000000086.0000000"}, // 255
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.index);
+        open("GKSL");
+        qqsclr(ctx, c.index);
+        kavfin();
+        const auto lines = lines_of(read_file("kavrix.met"));
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[1], std::string(c.fields) + " 9.0000000");
+        std::filesystem::remove("kavrix.met");
+    }
+}
+
+TEST_F(TextFormatsTest, LineBufferLinesAndRecords)
+{
+    open("GKSL");
+    for (int i = 0; i < 10; ++i) qqsbuf(ctx, "abcdefghij", 10);
+    messages->take();
+    qqsbuf(ctx, std::string(81, 'x').c_str(), 81);
+    EXPECT_NE(messages->take().find("Warning 176: Internal overflow in qqsbuf"), std::string::npos);
+    qpsbuf(ctx, "alpha  beta ", 12);
+    qpsbuf(ctx, nullptr, -1);
+    const std::string words = std::string(30, 'w') + " " + std::string(30, 'v') + " " +
+                              std::string(30, 'u');
+    qpsbuf(ctx, words.c_str(), static_cast<int>(words.size()));
+    qpsbuf(ctx, nullptr, -1);
+    ctx->device.deviceCode = 211; // CGM records: an element runs on into the next record
+    qqsbuf(ctx, std::string(77, 'c').c_str(), 77);
+    qqsbuf(ctx, "ABCDEF", 6);
+    kavfin();
+    const std::string text = read_file("kavrix.met");
+    const auto lines = lines_of(text);
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_EQ(lines[1].size(), 80u);
+    EXPECT_EQ(lines[2], "abcdefghijabcdefghij");
+    EXPECT_EQ(lines[3], "alpha beta ");
+    EXPECT_EQ(lines[4], std::string(30, 'w') + " " + std::string(30, 'v') + " ");
+    EXPECT_EQ(lines[5], std::string(30, 'u'));
+    const std::string records = text.substr(text.size() - 160);
+    EXPECT_EQ(records.substr(0, 80), std::string(77, 'c') + "ABC");
+    EXPECT_EQ(records.substr(80), "DEF" + std::string(77, ' '));
+}
+
+TEST_F(TextFormatsTest, ColourPerDevice)
+{
+    open("HPGL");
+    RasterFields &t = ctx->raster;
+    t.colourTableKind = 0; // SMAL: only entries 0..8 are candidates
+    for (int i = 0; i < 256; ++i) t.colourTable[i] = 0x808080;
+    t.colourTable[2] = 0xF00000;
+    t.colourTable[20] = 0xFF0000;
+    const int red = 0x1000000 + 255;
+    qqsclr(ctx, red);
+    EXPECT_EQ(ctx->device.currentColour, red);
+    kavfin();
+    EXPECT_NE(read_file("kavrix.hpg").find("SP2;"), std::string::npos);
+
+    open("JAVA");
+    t.colourTable[5] = 0x102030;
+    t.colourTable[255] = 0x0A0B0C;
+    qqsclr(ctx, 5);
+    qqsclr(ctx, red);
+    qqsclr(ctx, -1);
+    kavfin();
+    const std::string java = read_file("kavrix.java");
+    EXPECT_NE(java.find("  g.setColor (new Color (16,32,48));\n"
+                        "  g.setColor (new Color (255,0,0));\n"
+                        "  g.setColor (new Color (10,11,12));\n"),
+              std::string::npos);
+}
+
+TEST_F(TextFormatsTest, ColourChangeInTheMiddleOfALineKeepsTheLine)
+{
+    open_plot();
+    strtqq(ctx, 100, 100);
+    connqq(ctx, 200, 100);
+    qqsclr(ctx, 3);
+    connqq(ctx, 300, 100);
+    kavfin();
+    EXPECT_NE(read_file("kavrix.hpg").find("PU6400,127936;PD12800,127936;SP3;PU12800,127936;PD19200,127936;"),
+              std::string::npos)
+        << read_file("kavrix.hpg");
+}
+
+TEST_F(TextFormatsTest, JavaClassNames)
+{
+    struct Case {
+        const char *file, *name;
+    } cases[] = {
+        {"kavrix.java", "kavrix"},
+        {"c:\\plots\\fig.1.java", "fig"},
+        {"/tmp/out/plot_2.java", "plot_2"},
+        {"my-plot.java", "myplot"},
+        {"x {} static { System.exit(1); } class y.java", "xstaticSystem"},
+        {"2020.java", "_2020"},
+        {".java", "_"},
+    };
+    for (const Case &c : cases) EXPECT_EQ(java_class_name(c.file), c.name) << c.file;
+}
+
+TEST_F(TextFormatsTest, HpglPlotterAndJavaCompilerAcceptOurFiles)
+{
+    if (std::system("command -v hp2xx > /dev/null && command -v javac > /dev/null") != 0)
+        GTEST_SKIP() << "hp2xx or javac missing (scripts/install-deps.sh installs them)";
+    for (const char *device : {"HPGL", "JAVA"}) {
+        metafl(device);
+        setfil(std::string(device[0] == 'J' ? "Picture.java" : "picture.hpg").c_str());
+        kavini();
+        messages->attach();
+        test::record()->kernel.protocolMode = 0;
+        lintyp(2);
+        line(100, 100, 2800, 2000);
+        qqsclr(test::record(), 3);
+        line(100, 2000, 2800, 100);
+        kavfin();
+    }
+    EXPECT_EQ(std::system("hp2xx -q -m pbm -f picture.pbm picture.hpg > /dev/null 2>&1"), 0);
+    EXPECT_GT(std::filesystem::file_size("picture.pbm"), 100u);
+    EXPECT_EQ(std::system("javac -d classes Picture.java > javac.log 2>&1"), 0)
+        << read_file("javac.log");
+    EXPECT_TRUE(exists("classes/Picture.class"));
+}
+
+} // namespace
+} // namespace kavrix
+
+namespace kavrix {
+namespace {
+
+TEST_F(TextFormatsTest, MetafileReaderBytes)
+{
+    int low = 0, high = 0;
+    gbyt01(0x80FF, low, high);
+    EXPECT_EQ(low, -1);
+    EXPECT_EQ(high, -128);
+
+    {
+        std::FILE *out = std::fopen("words.cgm", "wb");
+        const unsigned char bytes[] = {0x00, 0x20, 0xFF, 0xFE, 0x12};
+        std::fwrite(bytes, 1, sizeof bytes, out);
+        std::fclose(out);
+    }
+    std::FILE *in = std::fopen("words.cgm", "rb");
+    std::uint16_t buffer[40];
+    int word = 0, reload = 1, index = 0;
+    ctx = test::record();
+    ASSERT_TRUE(gbyte2(ctx, in, word, reload, index, buffer));
+    EXPECT_EQ(word, 0x20);
+    ASSERT_TRUE(gbyte2(ctx, in, word, reload, index, buffer));
+    EXPECT_EQ(word, -2);
+    index = 40; // the 40 words are used up: the file is at its end
+    messages->take();
+    EXPECT_FALSE(gbyte2(ctx, in, word, reload, index, buffer));
+    EXPECT_NE(messages->take().find("Warning 194: Unexpected end of CGM file"), std::string::npos);
+    std::fclose(in);
+}
+
+} // namespace
+} // namespace kavrix
