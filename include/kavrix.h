@@ -44,7 +44,7 @@ KAVRIX_API int getplv(void);          /* patch level */
 KAVRIX_API void bufmod(const char *mode, const char *item); /* SEND: OFF or ON */
 KAVRIX_API void hpgmod(const char *mode, const char *item); /* PLOT: STAN or ARIS (level 0) */
 KAVRIX_API void pdfmod(const char *mode, const char *item); /* COMP or BUFF: OFF or ON (level 0) */
-KAVRIX_API void setxid(long id, const char *kind); /* draw into a window, pixmap or widget */
+KAVRIX_API void setxid(int id, const char *kind); /* draw into a window, pixmap or widget */
 KAVRIX_API void kavenv(const char *path);    /* library directory, NONE clears it */
 
 /* ---- Kernel: string, bit and sort utilities -------------------------------------------- */

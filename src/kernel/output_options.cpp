@@ -69,7 +69,7 @@ KAVRIX_API void pdfmod(const char *mode, const char *item)
     kf.pdfMode = k == 2 ? (kf.pdfMode | bit) : (kf.pdfMode & ~bit);
 }
 
-KAVRIX_API void setxid(long id, const char *kind)
+KAVRIX_API void setxid(int id, const char *kind)
 {
     GlobalRecord *ctx = jqqlev(0, 3, "setxid");
     if (ctx == nullptr) return;
