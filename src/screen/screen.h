@@ -169,10 +169,6 @@ void qqwnnp(GlobalRecord *ctx);
 // Draws the driver's buffered lines and shows the window's picture.
 void qqwsbf(GlobalRecord *ctx);
 
-// The screen driver's option interface: sets (set 1) or reads (set 0) the
-// option code; returns the value read.
-int qqwwid(GlobalRecord *ctx, int code, int value, int set);
-
 // Shows text in a message box with the given title.
 void qqwmsg(GlobalRecord *ctx, const char *text, const char *title);
 

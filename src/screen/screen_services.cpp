@@ -1,6 +1,6 @@
 // The screen driver's services as the device layer calls them, in a build
 // without screen windows: opening a window fails, so no plot reaches the
-// drawing services, and the option interface keeps nothing. Message boxes
+// drawing services. Message boxes
 // become lines on the message output, so that nothing is lost.
 
 #include "kernel/global_record.h"
@@ -21,8 +21,6 @@ void qqwwincb(GlobalRecord *) {}
 void qqwnnp(GlobalRecord *) {}
 
 void qqwsbf(GlobalRecord *) {}
-
-int qqwwid(GlobalRecord *, int, int, int) { return 0; }
 
 void qqwmsg(GlobalRecord *ctx, const char *text, const char *title)
 {
