@@ -36,9 +36,9 @@ int truncated(double v)
     return static_cast<int>(v);
 }
 
-std::string padded(int value, int width)
+std::string padded(long long value, int width)
 {
-    std::string text = format_int(value);
+    std::string text = std::to_string(value);
     if (static_cast<int>(text.size()) < width)
         text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
     return text;
@@ -130,21 +130,27 @@ void write_placement(GlobalRecord *ctx)
     const std::string scaling =
         format_fixed(scale, 6, 10) + format_fixed(scale, 6, 10) + " scale";
     if (k.hwOriginSet == 1)
-        header_line(ctx, padded(2 * k.hwOriginX, 5) + " cm " + padded(2 * k.hwOriginY, 5) +
+        header_line(ctx, padded(2LL * k.hwOriginX, 5) + " cm " + padded(2LL * k.hwOriginY, 5) +
                              " cm translate " + scaling);
     else
         header_line(ctx, "  150 cm   200 cm translate " + scaling);
 }
 
 // Devices 502, 503 and 504 start on black unless the screen mode is reverse.
+// An EPS picture is clipped to its page: lines on the page's edge would
+// otherwise reach half their width beyond the %%BoundingBox.
 void write_background(GlobalRecord *ctx)
 {
     const KernelFields &k = ctx->kernel;
     const DeviceFields &d = ctx->device;
     const int code = d.deviceCode;
+    const std::string h = format_int(trunc_to_int(k.pageHeight * d.deviceScale));
+    const std::string w = format_int(trunc_to_int(k.pageWidth * d.deviceScale));
+    if (code == kEpsDevice) {
+        if (landscape(ctx)) header_line(ctx, "0 0 " + h + " " + w + " clp newpath");
+        else header_line(ctx, "0 0 " + w + " " + h + " clp newpath");
+    }
     if (code != kPostScriptDevice && d.screenMode != kReverseScreen) {
-        const std::string h = format_int(trunc_to_int(k.pageHeight * d.deviceScale));
-        const std::string w = format_int(trunc_to_int(k.pageWidth * d.deviceScale));
         if (landscape(ctx)) header_line(ctx, "0 0 " + h + " " + w + " 0 0 0 e ");
         else header_line(ctx, "0 " + h + " " + w + " 0 0 0 0 e ");
     } else if (code != kEpsDevice) {

@@ -236,6 +236,9 @@ void qqbl07(GlobalRecord *ctx, int shape, const double *xs, const double *ys, in
     DeviceFields &d = ctx->device;
     if (shape < kShieldRectangle || shape > kShieldPolygon || count < 1) return;
     if (shape == kShieldPolygon && ys == nullptr) return;
+    // Lines drawn before the region, its producer's own outline among them,
+    // are not shielded by it.
+    qqstrk(ctx);
     const int words = shield_record_words(shape, count);
     if (count > kShieldTableWords || d.shieldTableLength + words > kShieldTableWords) {
         warnin(ctx, 47);
