@@ -40,6 +40,26 @@ int truncate_width(double v)
     return static_cast<int>(v);
 }
 
+// PDF widths are given in half-units of 0.1 mm and written in points. xjdraw
+// multiplies by the device scale, so values handed to it are divided by it.
+constexpr double kPointsPerHalfUnit = 0.5 * 72.0 / 254.0;
+constexpr int kPdfWidthMode = 6, kPdfJoinMode = 7, kPdfCapMode = 8, kPdfMiterMode = 9;
+
+void send_pdf_attribute(GlobalRecord *ctx, double value, int mode)
+{
+    const double v = value / ctx->device.deviceScale;
+    if (std::isfinite(v)) xjdraw(ctx, v, v, mode);
+}
+
+// The device width of PostScript and PDF in half-units: twice the width, at
+// least 5, for real widths below 0.99 five times the width.
+double postscript_width(double x, bool real, bool device_widths)
+{
+    if (!device_widths) return 5;
+    if (real && x < 0.99) return 5 * x;
+    return std::fmax(2 * x, 5);
+}
+
 // The width of IPE strokes for one plot unit: 0.25 mm.
 double ipe_unit_width(const GlobalRecord *ctx)
 {
@@ -61,8 +81,13 @@ void apply_line_width(GlobalRecord *ctx, double x, int nominal, bool real)
     case DeviceGroup::Raster:
         if (device_widths && d.windowSystem != 0) k.lineWidth = -nominal;
         break;
-    case DeviceGroup::PostScript:
     case DeviceGroup::Pdf:
+        if (device_widths) k.lineWidth = -nominal;
+        send_pdf_attribute(ctx, postscript_width(x, real, device_widths) * k.scalingFactor *
+                                    kPointsPerHalfUnit,
+                           kPdfWidthMode);
+        break;
+    case DeviceGroup::PostScript:
     case DeviceGroup::Svg:
         if (device_widths) k.lineWidth = -nominal;
         break;
@@ -107,6 +132,13 @@ void apply_line_width(GlobalRecord *ctx, double x, int nominal, bool real)
 void renew_device_line_width(GlobalRecord *ctx)
 {
     if (ctx->kernel.lineWidth < 0) set_line_width(ctx, -ctx->kernel.lineWidth);
+}
+
+// Cap and join codes go to PDF as operators of their own.
+void send_cap_or_join(GlobalRecord *ctx, int code, int pdf_mode)
+{
+    if (device_group(ctx->device.deviceCode) == DeviceGroup::Pdf)
+        send_pdf_attribute(ctx, code, pdf_mode);
 }
 
 // Screens, rasters and Windows metafiles make a new pen for a new cap or join.
@@ -157,6 +189,7 @@ KAVRIX_API void lncap(const char *name)
     qqstrk(ctx);
     const int k = jqqind(ctx, "CUT +ROUN+LONG", 3, name);
     if (k != 0) ctx->kernel.lineCap = k - 1;
+    send_cap_or_join(ctx, ctx->kernel.lineCap, kPdfCapMode);
     if (has_native_pen(ctx)) renew_device_line_width(ctx);
 }
 
@@ -167,6 +200,7 @@ KAVRIX_API void lnjoin(const char *name)
     qqstrk(ctx);
     const int k = jqqind(ctx, "SHAR+ROUN+TRUN", 3, name);
     if (k != 0) ctx->kernel.lineJoin = k - 1;
+    send_cap_or_join(ctx, ctx->kernel.lineJoin, kPdfJoinMode);
     if (has_native_pen(ctx)) renew_device_line_width(ctx);
 }
 
@@ -179,6 +213,10 @@ KAVRIX_API void lnmlt(double x)
         return;
     }
     qqstrk(ctx);
+    // The miter limit is a ratio of miter length to line width, as the pen
+    // pipeline uses it, so PDF gets it as it is, whatever the width.
+    if (device_group(ctx->device.deviceCode) == DeviceGroup::Pdf)
+        send_pdf_attribute(ctx, x, kPdfMiterMode);
     ctx->kernel.miterLimit = x;
 }
 
