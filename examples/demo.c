@@ -48,6 +48,7 @@ int main(int argc, char **argv)
     lines_picture("GKSL", "lines.met");
     lines_picture("HPGL", "lines.hpg");
     lines_picture("JAVA", "Lines.java");
+    lines_picture("PDF", "lines.pdf");
     printf("Kavrix demo: output written to %s\n", folder);
     return 0;
 }
