@@ -319,7 +319,8 @@ void qqpdfbuf(PdfWriter *writer, const void *bytes, long long length);
 
 // Objects: kind 1 content stream (mode 1 begin, 2 end), 2 the fonts used
 // since the last call, 3 the page object, 4 the document end, 5 an image of
-// the size set before (mode 1 begin, 2 end).
+// the size set before (mode 1 begin, 2 end). A stream begins only while no
+// other is open: end the content stream before an image.
 void qqpdfadd(PdfWriter *writer, int kind, int mode);
 void set_pdf_image_size(PdfWriter *writer, int width, int height);
 

@@ -1,5 +1,5 @@
 // PDF page content: poppler renders the test picture and the tests sample its
-// pixels (lines, a clip, the state after the clip, images); the operators of
+// pixels (lines, a clip, the state after the clip, images, forms); the operators of
 // paths, line attributes, text objects and new pages in plain documents.
 
 #include "pdf_fixture.h"
@@ -55,10 +55,15 @@ TEST_F(PdfPageContentTest, PopplerRendersLinesClipAndTheStateAfterTheClip)
     }
 }
 
-TEST_F(PdfPageContentTest, ImagesShowTheirPixelsWhereTheyArePlaced)
+TEST_F(PdfPageContentTest, ImagesAndFormsShowWhereTheyArePlaced)
 {
     if (!have_tools()) GTEST_SKIP() << "poppler-utils missing";
     open("image.pdf", true, "DA4P");
+    // A form of a blue square in a 10 x 10 box, drawn 50 points wide at (300, 400).
+    const std::string form = "0 0 1 rg\n0 0 10 10 re\nf\n";
+    EXPECT_EQ(qqpdf8(ctx, reinterpret_cast<const unsigned char *>(form.data()), form.size(), 0, 0,
+                     10, 10, 300, 400, 50, 50, 1, 0),
+              0);
     // Two rows of two pixels, top row first: red green / blue white.
     const unsigned char rows[12] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
     qqpdf2(ctx, 2, 2, 10);
@@ -76,6 +81,9 @@ TEST_F(PdfPageContentTest, ImagesShowTheirPixelsWhereTheyArePlaced)
     EXPECT_EQ(p.pixel(125, top + 75), kBlue);
     EXPECT_EQ(p.pixel(175, top + 75), kWhite);
     EXPECT_EQ(p.pixel(90, top + 25), kWhite);
+    EXPECT_EQ(p.pixel(325, 782 - 425), kBlue);
+    EXPECT_EQ(p.pixel(360, 782 - 425), kWhite);
+    EXPECT_EQ(qpdf_problems("image.pdf"), "");
 }
 
 TEST_F(PdfPageContentTest, PathsKeepDotsDropRepeatsAndFillWithoutStroking)
