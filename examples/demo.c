@@ -83,6 +83,7 @@ int main(int argc, char **argv)
     lines_picture("PS", "lines.ps");
     areas_picture("POST", "areas.ps");
     areas_picture("EPS", "areas.eps");
+    lines_picture("PDF", "lines.pdf");
     printf("Kavrix demo: output written to %s\n", folder);
     return 0;
 }

@@ -289,6 +289,10 @@ KAVRIX_API void shield(const char *element, const char *mode); /* MESS, SYMB, ..
 
 KAVRIX_API void psmeta(const char *text, const char *option); /* INFO: a header comment (level 0) */
 KAVRIX_API void psmode(const char *keyword); /* NONE, GREE, ITAL, BOTH fonts; MULT, SING pages */
+/* ---- Device: PDF documents ------------------------------------------------------------- */
+
+KAVRIX_API int pdfbuf(char *buffer, int size); /* copy the PDF kept in memory; size 0 asks its size */
+KAVRIX_API void pdfmrk(const char *text, const char *keyword); /* bookmark CHAP..SUBP to the page */
 
 #ifdef __cplusplus
 }

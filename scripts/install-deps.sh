@@ -13,6 +13,7 @@ packages=(
     pngcheck python3-png
     hp2xx default-jdk-headless
     ghostscript  # renders the PostScript and EPS output in the tests
+    qpdf poppler-utils  # PDF tests: structure check, page info, rendering, fonts and text
 )
 
 missing=()

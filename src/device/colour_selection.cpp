@@ -80,8 +80,8 @@ void qqsclr(GlobalRecord *ctx, int colour)
     d.currentColour = colour;
     const int code = d.deviceCode;
     if (code <= 200 || is_raster_device(code)) return;
-    const VectorWriter *writer = device_writer(code);
-    if (writer == nullptr || d.outputFile.file == nullptr) return;
+    const VectorWriter *writer = active_writer(ctx);
+    if (writer == nullptr) return;
 
     int n = 0, r = 0, g = 0, b = 0;
     if (is_explicit(colour)) {

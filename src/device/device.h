@@ -8,6 +8,7 @@
 #error "device.h is internal to the Kavrix library"
 #endif
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string_view>
@@ -47,6 +48,7 @@ struct DeviceFields {
     char savedPlotFileName[257]; // the setfil name kept for later plots
     int plotFileNameState;       // 0 default name, 1 given by setfil, 2 kept for later plots
     OutStream outputFile;        // the open plot file
+    int writerOpen;              // 1 while the device's writer has its output open (kavini to kavfin)
     int fileMode;             // filmod: 0 COUNT, 1 DELETE, 2 BREAK, 3 VERSION
     int fileNameSeparator;    // filopt SEPA: 0 "_", 1 "-", 2 none
     int fileNumberForm;       // filopt NUMB: 0 plain number, 1 zero-padded to the digit count
@@ -252,6 +254,10 @@ void release_horizon(GlobalRecord *ctx); // frees the horizon; accepts none
 // converted to device units and handed to the selected device.
 void xjdraw(GlobalRecord *ctx, double x, double y, int mode);
 
+// Hands the clipping rectangle (plot units) to the devices that clip by
+// themselves: mode 0 clips to it, 1 removes the clip. Strokes the pen first.
+void qqhwclp(GlobalRecord *ctx, double x1, double y1, double x2, double y2, int mode);
+
 void qqsclr(GlobalRecord *ctx, int colour);         // set the current colour
 int qqgidx(GlobalRecord *ctx, int r, int g, int b); // nearest table entry
 void gbyt03(int entry, int &r, int &g, int &b);     // split a packed table entry
@@ -393,5 +399,68 @@ int qqbl06(const GlobalRecord *ctx, double x, double y);
 // writes the pending path and keeps the pen, 0 resets, 999 writes and ends.
 // Records of other routines go through qpsbuf after a flush with mode 9.
 void drwpsc(GlobalRecord *ctx, double x, double y, int mode);
+// ---- PDF output (device 511) ---------------------------------------------------------------
+//
+// Coordinates are points with Y upwards, as xjdraw converts them for PDF. All
+// routines taking the record draw into the document of the current PDF plot
+// and do nothing when no such document is open.
+
+// Page operations: 2 line to, 3 move to, 5 fill the path (even-odd), 6 line
+// width x, 7 line join x, 8 line cap x, 9 miter limit x, 10 begin an image of
+// x by y pixels, 11 end it, 12 image position, 13 image rotation, 14 image
+// size and draw, 15 white mask of the next image (x 1 on, 0 off), 16 and 17
+// clip corners, 18 clip (x 0 sets the clip of the corners, 1 removes it).
+void qqpdf2(GlobalRecord *ctx, double x, double y, int operation);
+
+// Colour components 0..255; mode 1 fill colour, 0 stroke colour.
+void qqpdf3(GlobalRecord *ctx, int r, int g, int b, int mode);
+
+// Fills a rectangle (corner and size in points) with the fill colour.
+void qqpdf4(GlobalRecord *ctx, double x, double y, double width, double height);
+
+// One character of a standard font: the text matrix (a, b, c, d, position in
+// points) and the horizontal width factor of the text object.
+struct PdfTextMatrix {
+    double a, b, c, d, x, y;
+    double widthFactor;
+};
+// code is the library's character code, angle in degrees, font 0..34 an
+// index of the standard font table, size in tenths of a point.
+void qqpdf5(GlobalRecord *ctx, int code, const PdfTextMatrix &matrix, double angle, int font,
+            int size);
+
+// Raw bytes into the current stream (image rows between operations 10 and 11).
+void qqpdf7(GlobalRecord *ctx, const unsigned char *bytes, std::size_t length);
+
+// Writes the content stream given as a form object with the bounding box
+// (x0, y0, w, h) and draws it into the page rectangle (px, py, pw, ph), turned
+// by 90 degrees when rotate is 1. 0, or 1 when no document is open.
+int qqpdf8(GlobalRecord *ctx, const unsigned char *content, std::size_t length, double x0,
+           double y0, double w, double h, double px, double py, double pw, double ph,
+           int compress, int rotate);
+
+// Frees the thread's PDF writer and its memory buffer; accepts none and may
+// run twice.
+void qqpfree(GlobalRecord *ctx);
+
+// A document of its own on an open plot stream (the raster PDF): the start
+// values of a PDF plot with mode (bit 0 compress, bit 1 memory), rotate
+// (pages carry "/Rotate 90") and the MediaBox in points. Null without memory.
+PdfWriter *create_pdf_writer(OutStream *file, int mode, int rotate, int width, int height);
+void destroy_pdf_writer(PdfWriter *writer); // accepts null
+
+// The object table (number -1 creates it, -2 frees it; 0 or 1 when memory
+// fails), otherwise the header of object number of the given kind.
+int qqpdfobj(PdfWriter *writer, int number, int kind);
+
+// The byte sink; length -1 writes up to the terminating zero.
+void qqpdfbuf(PdfWriter *writer, const void *bytes, long long length);
+
+// Objects: kind 1 content stream (mode 1 begin, 2 end), 2 the fonts used
+// since the last call, 3 the page object, 4 the document end, 5 an image of
+// the size set before (mode 1 begin, 2 end). A stream begins only while no
+// other is open: end the content stream before an image.
+void qqpdfadd(PdfWriter *writer, int kind, int mode);
+void set_pdf_image_size(PdfWriter *writer, int width, int height);
 
 } // namespace kavrix

@@ -8,8 +8,7 @@
 
 namespace kavrix {
 
-// Filled in by the PDF and metafile writers.
-struct PdfWriter {};
+// Filled in by the metafile writer.
 struct WmfWriter {};
 
 namespace {
@@ -134,8 +133,7 @@ void qqshdpat(GlobalRecord *ctx, int n)
 
 void release_device_records(GlobalRecord *ctx)
 {
-    delete ctx->device.pdfWriter;
-    ctx->device.pdfWriter = nullptr;
+    qqpfree(ctx);
     delete ctx->device.wmfWriter;
     ctx->device.wmfWriter = nullptr;
     release_horizon(ctx);

@@ -42,5 +42,10 @@ inline bool is_raster_device(int code) { return code >= 601 && code <= 700; }
 inline bool is_hpgl_device(int code) { return code >= 401 && code <= 405; }
 inline constexpr int kGkslinDevice = 201;
 inline constexpr int kJavaDevice = 701;
+inline constexpr int kPdfDevice = 511;
+
+// The writer of the selected device while its output is open (from kavini to
+// kavfin), else null.
+const VectorWriter *active_writer(const GlobalRecord *ctx);
 
 } // namespace kavrix

@@ -75,6 +75,7 @@ extern const VectorWriter gkslin_writer;
 extern const VectorWriter hpgl_writer;
 extern const VectorWriter java_writer;
 extern const VectorWriter postscript_writer;
+extern const VectorWriter pdf_writer;
 
 // The Java class name made from a plot file name (letters, digits, "_").
 std::string java_class_name(const char *file_name);
