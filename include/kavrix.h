@@ -266,6 +266,12 @@ KAVRIX_API void dotl(void);                  /* line style 6 */
 KAVRIX_API void dashl(void);                 /* line style 7 */
 KAVRIX_API void color(const char *name);     /* colour by name: RED, FORE, GRAY, HALF, ... */
 
+/* ---- Device: format settings ----------------------------------------------------------- */
+
+KAVRIX_API void cgmver(int n);               /* CGM version 1 or 4 (level 0) */
+KAVRIX_API void cgmpic(const char *text);    /* CGM picture identifier, up to 256 characters */
+KAVRIX_API void cgmbgd(double r, double g, double b); /* CGM background colour, components 0..1 */
+
 #ifdef __cplusplus
 }
 #endif

@@ -52,6 +52,9 @@ const VectorWriter *device_writer(int code)
     if (code == kGkslinDevice) return &gkslin_writer;
     if (is_hpgl_device(code)) return &hpgl_writer;
     if (code == kJavaDevice) return &java_writer;
+    if (code == kSvgDevice) return &svg_writer;
+    if (code == kIpeDevice) return &ipe_writer;
+    if (code == kCgmDevice) return &cgm_writer;
     return nullptr;
 }
 

@@ -49,6 +49,9 @@ struct VectorWriter {
 extern const VectorWriter gkslin_writer;
 extern const VectorWriter hpgl_writer;
 extern const VectorWriter java_writer;
+extern const VectorWriter svg_writer;
+extern const VectorWriter ipe_writer;
+extern const VectorWriter cgm_writer;
 
 // The Java class name made from a plot file name (letters, digits, "_").
 std::string java_class_name(const char *file_name);
