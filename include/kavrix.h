@@ -271,6 +271,7 @@ KAVRIX_API void color(const char *name);     /* colour by name: RED, FORE, GRAY,
 KAVRIX_API void cgmver(int n);               /* CGM version 1 or 4 (level 0) */
 KAVRIX_API void cgmpic(const char *text);    /* CGM picture identifier, up to 256 characters */
 KAVRIX_API void cgmbgd(double r, double g, double b); /* CGM background colour, components 0..1 */
+KAVRIX_API void wmfmod(const char *mode, const char *option); /* FORM: STAN or PLAC (level 0) */
 
 #ifdef __cplusplus
 }

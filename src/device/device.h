@@ -293,6 +293,22 @@ void inicgm(GlobalRecord *ctx, int kind);
 void drwcgm(GlobalRecord *ctx, double x, double y, int mode);
 void qqcgm1(GlobalRecord *ctx, const char *text);
 
+// Windows metafiles (WMF 221, EMF 231), integer device units with Y down.
+// qqwmf1 opens the plot file and the metafile of width by height units, with
+// the placeable header (WMF) and the 254 units per inch fallback as asked:
+// 0, -1 when the file could not be made (after its warning), -2 without
+// memory. qqwmf2 ends the file and frees the writer. qqwmf3 makes a pen of
+// the colour and width; qqwmf4 draws (mode 2) or moves; qqwmf5 fills a
+// rectangle; qqwmf6 collects a polygon (mode 1 starts, 9 fills it in the
+// current colour, any other mode adds the point a, b).
+int qqwmf1(GlobalRecord *ctx, int device, int width, int height, int placeable, int twips);
+void qqwmf2(GlobalRecord *ctx);
+void qqwmf3(GlobalRecord *ctx, int r, int g, int b, int width);
+void qqwmf4(GlobalRecord *ctx, double x, double y, int mode);
+void qqwmf5(GlobalRecord *ctx, int x, int y, int width, int height, int r, int g, int b);
+void qqwmf6(GlobalRecord *ctx, int a, int b, int mode);
+void release_wmf_writer(GlobalRecord *ctx); // accepts none, may run twice
+
 // ---- Pages and the screen driver glue -----------------------------------------------------
 
 // The colour-map hook of setind: nothing to do on this system.

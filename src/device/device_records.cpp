@@ -8,9 +8,8 @@
 
 namespace kavrix {
 
-// Filled in by the PDF and metafile writers.
+// Filled in by the PDF writer.
 struct PdfWriter {};
-struct WmfWriter {};
 
 namespace {
 
@@ -136,8 +135,7 @@ void release_device_records(GlobalRecord *ctx)
 {
     delete ctx->device.pdfWriter;
     ctx->device.pdfWriter = nullptr;
-    delete ctx->device.wmfWriter;
-    ctx->device.wmfWriter = nullptr;
+    release_wmf_writer(ctx);
     release_horizon(ctx);
     if (ctx->device.outputFile.file != nullptr) (void)out_close(ctx->device.outputFile);
 }

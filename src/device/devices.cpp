@@ -55,6 +55,7 @@ const VectorWriter *device_writer(int code)
     if (code == kSvgDevice) return &svg_writer;
     if (code == kIpeDevice) return &ipe_writer;
     if (code == kCgmDevice) return &cgm_writer;
+    if (code == kWmfDevice || code == kEmfDevice) return &wmf_writer;
     return nullptr;
 }
 
