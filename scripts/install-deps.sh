@@ -12,6 +12,8 @@ packages=(
     hershey-fonts-data  # source of the stroked fonts, read only by tools/make_font_tables.py
     pngcheck python3-png
     hp2xx default-jdk-headless
+    libxml2-utils w3c-sgml-lib librsvg2-bin libwmf-bin ghostscript  # readers of SVG, WMF, PDF
+    ipe libreoffice-draw libreoffice-impress  # heavy readers: IPE; CGM, WMF and EMF
 )
 
 missing=()

@@ -30,7 +30,7 @@ struct Element {
 };
 
 constexpr std::pair<int, int> kBeginMetafile{0, 1}, kEndMetafile{0, 2}, kBeginPicture{0, 3},
-    kBeginBody{0, 4}, kEndPicture{0, 5}, kVersion{1, 1}, kDescription{1, 2}, kRealPrecision{1, 6},
+    kBeginBody{0, 4}, kEndPicture{0, 5}, kVersion{1, 1}, kDescription{1, 2}, kRealPrecision{1, 5},
     kElementList{1, 11}, kScalingMode{2, 1}, kColourSelection{2, 2}, kVdcExtent{2, 6},
     kBackground{2, 7}, kPolyline{4, 1}, kLineColour{5, 4};
 

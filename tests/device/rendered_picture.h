@@ -62,13 +62,12 @@ inline bool read_ppm(const std::string &path, Image &image)
     return static_cast<std::size_t>(in.gcount()) == image.pixels.size();
 }
 
-// Renders the first page of a PDF or PostScript file, fitted into width by
-// height pixels.
-inline bool render_page(const std::string &file, int width, int height, Image &image)
+// Renders the first page of a PDF or PostScript file at dpi pixels per inch
+// (no fitting, which would turn a page of the other orientation).
+inline bool render_page(const std::string &file, int dpi, Image &image)
 {
-    const std::string fit = file.ends_with(".pdf") ? "-dPDFFitPage" : "-dPSFitPage";
-    return run("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -g" + std::to_string(width) + "x" +
-               std::to_string(height) + " " + fit + " -sOutputFile=rendered.ppm " + file) &&
+    return run("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -r" + std::to_string(dpi) +
+               " -sOutputFile=rendered.ppm " + file) &&
            read_ppm("rendered.ppm", image);
 }
 

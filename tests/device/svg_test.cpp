@@ -126,7 +126,7 @@ TEST_F(SvgTest, ValidSvgThatRendersThePicture)
     ASSERT_TRUE(test::run("rsvg-convert -f pdf -o picture.pdf picture.svg"))
         << read_file("reader.log");
     test::Image image;
-    ASSERT_TRUE(test::render_page("picture.pdf", 1200, 850, image)) << read_file("reader.log");
+    ASSERT_TRUE(test::render_page("picture.pdf", 100, image)) << read_file("reader.log");
     test::expect_reference_picture(image);
 }
 
