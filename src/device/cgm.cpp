@@ -78,8 +78,10 @@ void write_element(GlobalRecord *ctx, Element e, const std::string &params, bool
     const int n = static_cast<int>(params.size());
     const int header = e.elementClass << 12 | e.id << 5;
     std::string text;
-    if (long_form || n >= kLongForm) text = word(header | kLongForm) + word(n);
-    else text = word(header | n);
+    if (long_form || n >= kLongForm)
+        text = word(header | kLongForm) + word(n);
+    else
+        text = word(header | n);
     text += params;
     if (n % 2 == 1) text += '\0';
     write_bytes(ctx, text);
@@ -148,9 +150,8 @@ void start_picture(GlobalRecord *ctx)
 {
     DeviceFields &d = ctx->device;
     const KernelFields &k = ctx->kernel;
-    const std::string id = d.cgmPictureIdSet == 1
-                               ? std::string(d.cgmPictureId)
-                               : "Picture " + format_int(d.cgmPictureCount);
+    const std::string id = d.cgmPictureIdSet == 1 ? std::string(d.cgmPictureId)
+                                                  : "Picture " + format_int(d.cgmPictureCount);
     write_string_element(ctx, kBeginPicture, id.c_str());
     if (d.cgmVersion == 4)
         write_element(ctx, kScalingMode, bytes({0x00, 0x01, 0x3D, 0x4C, 0xCC, 0xC8}));
@@ -173,7 +174,10 @@ bool open_cgm(GlobalRecord *ctx)
     return true;
 }
 
-void draw_cgm(GlobalRecord *ctx, double x, double y, int mode) { drwcgm(ctx, x, y, mode); }
+void draw_cgm(GlobalRecord *ctx, double x, double y, int mode)
+{
+    drwcgm(ctx, x, y, mode);
+}
 
 void colour_cgm(GlobalRecord *ctx, int, int red, int green, int blue)
 {
@@ -181,7 +185,10 @@ void colour_cgm(GlobalRecord *ctx, int, int red, int green, int blue)
     write_element(ctx, kLineColour, bytes({red, green, blue}));
 }
 
-void new_page_cgm(GlobalRecord *ctx) { inicgm(ctx, 2); }
+void new_page_cgm(GlobalRecord *ctx)
+{
+    inicgm(ctx, 2);
+}
 
 void close_cgm(GlobalRecord *ctx)
 {
@@ -222,7 +229,9 @@ void drwcgm(GlobalRecord *ctx, double x, double y, int mode)
     WriterPolyline &p = ctx->device.cgmPath;
     auto emit = [ctx](const WriterPolyline &points) { write_polyline(ctx, points); };
     switch (mode) {
-    case 0: reset_writer_polyline(p); break;
+    case 0:
+        reset_writer_polyline(p);
+        break;
     case kPenEnd:
         step_writer_polyline(p, 0, 0, kPenFlush, emit);
         reset_writer_polyline(p);
@@ -231,7 +240,9 @@ void drwcgm(GlobalRecord *ctx, double x, double y, int mode)
     case kPenDraw:
         step_writer_polyline(p, clamp_to_word(ctx, x), clamp_to_word(ctx, y), mode, emit);
         break;
-    default: step_writer_polyline(p, x, y, mode, emit); break;
+    default:
+        step_writer_polyline(p, x, y, mode, emit);
+        break;
     }
 }
 

@@ -27,16 +27,25 @@ bool ipe_active(const GlobalRecord *ctx)
     return ctx->device.deviceCode == kIpeDevice && ctx->device.outputFile.file != nullptr;
 }
 
-void write(GlobalRecord *ctx, const std::string &text) { out_write(ctx->device.outputFile, text); }
+void write(GlobalRecord *ctx, const std::string &text)
+{
+    out_write(ctx->device.outputFile, text);
+}
 
-std::string quoted(const std::string &value) { return "\"" + value + "\""; }
+std::string quoted(const std::string &value)
+{
+    return "\"" + value + "\"";
+}
 
 std::string point(double x, double y)
 {
     return format_fixed(x, 1) + " " + format_fixed(y, 1);
 }
 
-std::string two_digits(int v) { return (v < 10 ? "0" : "") + format_int(v); }
+std::string two_digits(int v)
+{
+    return (v < 10 ? "0" : "") + format_int(v);
+}
 
 // "D:" and the local date and time as yyyymmddhhmmss.
 std::string time_stamp()
@@ -91,7 +100,10 @@ bool open_ipe(GlobalRecord *ctx)
     return true;
 }
 
-void draw_ipe(GlobalRecord *ctx, double x, double y, int mode) { qqipe2(ctx, x, y, mode); }
+void draw_ipe(GlobalRecord *ctx, double x, double y, int mode)
+{
+    qqipe2(ctx, x, y, mode);
+}
 
 void colour_ipe(GlobalRecord *ctx, int, int red, int green, int blue)
 {
@@ -104,7 +116,10 @@ void new_page_ipe(GlobalRecord *ctx)
     write(ctx, "</page>\n<page>\n");
 }
 
-void close_ipe(GlobalRecord *ctx) { qqipe2(ctx, 0, 0, kPenEnd); }
+void close_ipe(GlobalRecord *ctx)
+{
+    qqipe2(ctx, 0, 0, kPenEnd);
+}
 
 } // namespace
 
@@ -114,9 +129,12 @@ std::string qqipec(int r, int g, int b)
     for (int c : {r, g, b}) {
         if (!text.empty()) text += " ";
         c &= 0xFF;
-        if (c == 255) text += "1";
-        else if (c == 0) text += "0";
-        else text += format_fixed(c / 255.0, 3);
+        if (c == 255)
+            text += "1";
+        else if (c == 0)
+            text += "0";
+        else
+            text += format_fixed(c / 255.0, 3);
     }
     return text;
 }
@@ -127,14 +145,20 @@ void qqipe2(GlobalRecord *ctx, double x, double y, int mode)
     DeviceFields &d = ctx->device;
     auto emit = [ctx](const WriterPolyline &p) { write_path(ctx, p); };
     switch (mode) {
-    case 1: write_header(ctx); break;
-    case kPenWidth: step_writer_polyline(d.vectorPath, x, y, kPenFlush, emit); break;
+    case 1:
+        write_header(ctx);
+        break;
+    case kPenWidth:
+        step_writer_polyline(d.vectorPath, x, y, kPenFlush, emit);
+        break;
     case kPenEnd:
         step_writer_polyline(d.vectorPath, 0, 0, kPenFlush, emit);
         write(ctx, "</page>\n</ipe>\n");
         reset_writer_polyline(d.vectorPath);
         break;
-    default: step_writer_polyline(d.vectorPath, x, y, mode, emit); break;
+    default:
+        step_writer_polyline(d.vectorPath, x, y, mode, emit);
+        break;
     }
 }
 

@@ -107,7 +107,10 @@ private:
 
 // WMF coordinates are 16-bit; the writer keeps pictures below 32700 units,
 // so only points far off the page are clamped here.
-int wmf_coordinate(int v) { return std::clamp(v, -32768, 32767); }
+int wmf_coordinate(int v)
+{
+    return std::clamp(v, -32768, 32767);
+}
 
 void put(MetafileRecords &m, const std::string &record)
 {
@@ -137,8 +140,10 @@ int allocate_object(MetafileRecords &m)
 {
     const auto free_slot = std::find(m.objects.begin(), m.objects.end(), false);
     const std::size_t index = static_cast<std::size_t>(free_slot - m.objects.begin());
-    if (free_slot == m.objects.end()) m.objects.push_back(true);
-    else *free_slot = true;
+    if (free_slot == m.objects.end())
+        m.objects.push_back(true);
+    else
+        *free_slot = true;
     // EMF handle 0 stands for the metafile itself.
     return static_cast<int>(index) + (m.kind == MetafileKind::Emf ? 1 : 0);
 }
@@ -170,13 +175,16 @@ std::string emf_header(const MetafileRecords &m)
     b.u32(sizeof kEmfDescription / 2).u32(kEmfHeaderBytes).u32(0);
     b.i32(kReferencePixels).i32(kReferencePixels);
     b.i32(kReferenceMillimetres).i32(kReferenceMillimetres);
-    b.u32(0).u32(0).u32(0);                                     // no pixel format, no OpenGL
+    b.u32(0).u32(0).u32(0); // no pixel format, no OpenGL
     b.i32(kReferenceMillimetres * 1000).i32(kReferenceMillimetres * 1000); // micrometres
     for (char16_t c : kEmfDescription) b.u16(c);
     return b.text();
 }
 
-std::string font_face(const std::string &face) { return face.substr(0, 31); }
+std::string font_face(const std::string &face)
+{
+    return face.substr(0, 31);
+}
 
 } // namespace
 
@@ -276,8 +284,10 @@ int metafile_create_font(MetafileRecords &m, const MetafileFont &font)
 
 void metafile_select(MetafileRecords &m, int object)
 {
-    if (m.kind == MetafileKind::Wmf) wmf_record(m, kWmfSelectObject, Bytes().u16(object));
-    else emf_record(m, kEmfSelectObject, Bytes().u32(static_cast<std::uint32_t>(object)));
+    if (m.kind == MetafileKind::Wmf)
+        wmf_record(m, kWmfSelectObject, Bytes().u16(object));
+    else
+        emf_record(m, kEmfSelectObject, Bytes().u32(static_cast<std::uint32_t>(object)));
 }
 
 void metafile_delete(MetafileRecords &m, int object)
@@ -285,30 +295,37 @@ void metafile_delete(MetafileRecords &m, int object)
     const int index = object - (m.kind == MetafileKind::Emf ? 1 : 0);
     if (index < 0 || index >= static_cast<int>(m.objects.size())) return; // stock objects stay
     m.objects[static_cast<std::size_t>(index)] = false;
-    if (m.kind == MetafileKind::Wmf) wmf_record(m, kWmfDeleteObject, Bytes().u16(object));
-    else emf_record(m, kEmfDeleteObject, Bytes().i32(object));
+    if (m.kind == MetafileKind::Wmf)
+        wmf_record(m, kWmfDeleteObject, Bytes().u16(object));
+    else
+        emf_record(m, kEmfDeleteObject, Bytes().i32(object));
 }
 
 void metafile_move_to(MetafileRecords &m, int x, int y)
 {
     if (m.kind == MetafileKind::Wmf)
         wmf_record(m, kWmfMoveTo, Bytes().u16(wmf_coordinate(y)).u16(wmf_coordinate(x)));
-    else emf_record(m, kEmfMoveTo, Bytes().i32(x).i32(y));
+    else
+        emf_record(m, kEmfMoveTo, Bytes().i32(x).i32(y));
 }
 
 void metafile_line_to(MetafileRecords &m, int x, int y)
 {
     if (m.kind == MetafileKind::Wmf)
         wmf_record(m, kWmfLineTo, Bytes().u16(wmf_coordinate(y)).u16(wmf_coordinate(x)));
-    else emf_record(m, kEmfLineTo, Bytes().i32(x).i32(y));
+    else
+        emf_record(m, kEmfLineTo, Bytes().i32(x).i32(y));
 }
 
 void metafile_rectangle(MetafileRecords &m, int left, int top, int right, int bottom)
 {
     if (m.kind == MetafileKind::Wmf) {
         wmf_record(m, kWmfRectangle,
-                   Bytes().u16(wmf_coordinate(bottom)).u16(wmf_coordinate(right))
-                       .u16(wmf_coordinate(top)).u16(wmf_coordinate(left)));
+                   Bytes()
+                       .u16(wmf_coordinate(bottom))
+                       .u16(wmf_coordinate(right))
+                       .u16(wmf_coordinate(top))
+                       .u16(wmf_coordinate(left)));
     } else {
         emf_record(m, kEmfRectangle, Bytes().i32(left).i32(top).i32(right).i32(bottom));
     }
@@ -341,14 +358,18 @@ void metafile_polygon(MetafileRecords &m, const std::vector<std::int32_t> &xy)
 
 void metafile_text_colour(MetafileRecords &m, ColourRef colour)
 {
-    if (m.kind == MetafileKind::Wmf) wmf_record(m, kWmfSetTextColor, Bytes().u32(colour));
-    else emf_record(m, kEmfSetTextColor, Bytes().u32(colour));
+    if (m.kind == MetafileKind::Wmf)
+        wmf_record(m, kWmfSetTextColor, Bytes().u32(colour));
+    else
+        emf_record(m, kEmfSetTextColor, Bytes().u32(colour));
 }
 
 void metafile_transparent_text(MetafileRecords &m)
 {
-    if (m.kind == MetafileKind::Wmf) wmf_record(m, kWmfSetBkMode, Bytes().u16(kTransparent));
-    else emf_record(m, kEmfSetBkMode, Bytes().u32(kTransparent));
+    if (m.kind == MetafileKind::Wmf)
+        wmf_record(m, kWmfSetBkMode, Bytes().u16(kTransparent));
+    else
+        emf_record(m, kEmfSetBkMode, Bytes().u32(kTransparent));
 }
 
 void metafile_character(MetafileRecords &m, int x, int y, int code)

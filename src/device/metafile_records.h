@@ -41,7 +41,7 @@ inline constexpr int kPenJoinRound = 0x0000, kPenJoinBevel = 0x1000, kPenJoinMit
 struct MetafileFont {
     int height;
     int escapement;
-    int weight;  // 0 default, 700 bold
+    int weight; // 0 default, 700 bold
     bool italic;
     std::string face; // up to 31 characters
 };
@@ -49,12 +49,12 @@ struct MetafileFont {
 struct MetafileRecords {
     MetafileKind kind;
     OutStream *out;
-    std::uint64_t headerOffset; // where the WMF or EMF header starts in the file
-    std::uint64_t bytes;        // bytes written from the header on
-    std::uint32_t records;      // records written (EMF counts the header and EOF)
+    std::uint64_t headerOffset;  // where the WMF or EMF header starts in the file
+    std::uint64_t bytes;         // bytes written from the header on
+    std::uint32_t records;       // records written (EMF counts the header and EOF)
     std::uint32_t largestRecord; // the longest record in 16-bit words (WMF)
-    std::vector<bool> objects;  // object table: true where an object lives
-    int width, height;          // picture size in device units (EMF bounds and frame)
+    std::vector<bool> objects;   // object table: true where an object lives
+    int width, height;           // picture size in device units (EMF bounds and frame)
 };
 
 // Starts the metafile: the header, which finish_metafile writes again.

@@ -34,11 +34,20 @@ bool svg_active(const GlobalRecord *ctx)
     return ctx->device.deviceCode == kSvgDevice && ctx->device.outputFile.file != nullptr;
 }
 
-void write(GlobalRecord *ctx, const std::string &text) { out_write(ctx->device.outputFile, text); }
+void write(GlobalRecord *ctx, const std::string &text)
+{
+    out_write(ctx->device.outputFile, text);
+}
 
-std::string quoted(const std::string &value) { return "\"" + value + "\""; }
+std::string quoted(const std::string &value)
+{
+    return "\"" + value + "\"";
+}
 
-std::string pixels(double v) { return quoted(format_fixed(v, 2)); }
+std::string pixels(double v)
+{
+    return quoted(format_fixed(v, 2));
+}
 
 std::string hex_colour(int r, int g, int b)
 {
@@ -73,8 +82,8 @@ void write_polyline(GlobalRecord *ctx, const WriterPolyline &p)
     if (p.count < 2) return; // a lone move draws nothing
     qqsvg1(ctx, kStrokeGroup);
     if (p.count == 2) {
-        write(ctx, "<line x1=" + pixels(p.x[0]) + " y1=" + pixels(p.y[0]) + " x2=" +
-                       pixels(p.x[1]) + " y2=" + pixels(p.y[1]) + "/>\n");
+        write(ctx, "<line x1=" + pixels(p.x[0]) + " y1=" + pixels(p.y[0]) +
+                       " x2=" + pixels(p.x[1]) + " y2=" + pixels(p.y[1]) + "/>\n");
         return;
     }
     write(ctx, "<polyline points=\"\n");
@@ -112,14 +121,20 @@ bool open_svg(GlobalRecord *ctx)
     return true;
 }
 
-void draw_svg(GlobalRecord *ctx, double x, double y, int mode) { qqsvg2(ctx, x, y, mode); }
+void draw_svg(GlobalRecord *ctx, double x, double y, int mode)
+{
+    qqsvg2(ctx, x, y, mode);
+}
 
 void colour_svg(GlobalRecord *ctx, int, int red, int green, int blue)
 {
     qqsvg3(ctx, red, green, blue);
 }
 
-void close_svg(GlobalRecord *ctx) { qqsvg2(ctx, 0, 0, kPenEnd); }
+void close_svg(GlobalRecord *ctx)
+{
+    qqsvg2(ctx, 0, 0, kPenEnd);
+}
 
 } // namespace
 
@@ -143,7 +158,9 @@ void qqsvg2(GlobalRecord *ctx, double x, double y, int mode)
     DeviceFields &d = ctx->device;
     auto emit = [ctx](const WriterPolyline &p) { write_polyline(ctx, p); };
     switch (mode) {
-    case 1: write_header(ctx, x, y); break;
+    case 1:
+        write_header(ctx, x, y);
+        break;
     case kPenWidth:
         step_writer_polyline(d.vectorPath, 0, 0, kPenFlush, emit);
         qqsvg1(ctx, kNoGroup);
@@ -155,7 +172,9 @@ void qqsvg2(GlobalRecord *ctx, double x, double y, int mode)
         write(ctx, "</svg>\n");
         reset_writer_polyline(d.vectorPath);
         break;
-    default: step_writer_polyline(d.vectorPath, x, y, mode, emit); break;
+    default:
+        step_writer_polyline(d.vectorPath, x, y, mode, emit);
+        break;
     }
 }
 
@@ -170,8 +189,7 @@ void qqsvg3(GlobalRecord *ctx, int r, int g, int b)
     rgb[2] = b & 0xFF;
 }
 
-void qqsvg4(GlobalRecord *ctx, double x, double y, double width, double height, int r, int g,
-            int b)
+void qqsvg4(GlobalRecord *ctx, double x, double y, double width, double height, int r, int g, int b)
 {
     if (!svg_active(ctx)) return;
     qqsvg1(ctx, kStrokeGroup);

@@ -41,7 +41,10 @@ WmfWriter *active_writer(GlobalRecord *ctx)
     return d.wmfWriter;
 }
 
-int device_int(double v) { return trunc_to_int(v - 0.5); } // an already rounded device value
+int device_int(double v)
+{
+    return trunc_to_int(v - 0.5);
+} // an already rounded device value
 
 std::string placeable_header(int width, int height, bool twips_fallback)
 {
@@ -85,8 +88,10 @@ int open_metafile_file(GlobalRecord *ctx, WmfWriter &w)
     const int status =
         create_named_file(ctx, d.outputFileName, sizeof d.outputFileName, true, &file);
     if (status != 0) {
-        if (status == 36 || status == 37) warnc1(ctx, status, d.outputFileName);
-        else warnin(ctx, status);
+        if (status == 36 || status == 37)
+            warnc1(ctx, status, d.outputFileName);
+        else
+            warnin(ctx, status);
         return status;
     }
     out_attach(d.outputFile, file);
@@ -124,14 +129,20 @@ bool open_wmf(GlobalRecord *ctx)
     return true;
 }
 
-void draw_wmf(GlobalRecord *ctx, double x, double y, int mode) { qqwmf4(ctx, x, y, mode); }
+void draw_wmf(GlobalRecord *ctx, double x, double y, int mode)
+{
+    qqwmf4(ctx, x, y, mode);
+}
 
 void colour_wmf(GlobalRecord *ctx, int, int red, int green, int blue)
 {
     qqwmf3(ctx, red, green, blue, ctx->kernel.deviceLineWidth);
 }
 
-void close_wmf(GlobalRecord *ctx) { qqwmf2(ctx); }
+void close_wmf(GlobalRecord *ctx)
+{
+    qqwmf2(ctx);
+}
 
 } // namespace
 
@@ -188,8 +199,10 @@ void qqwmf4(GlobalRecord *ctx, double x, double y, int mode)
 {
     WmfWriter *w = active_writer(ctx);
     if (w == nullptr) return;
-    if (mode == 2) metafile_line_to(w->records, device_int(x), device_int(y));
-    else metafile_move_to(w->records, device_int(x), device_int(y));
+    if (mode == 2)
+        metafile_line_to(w->records, device_int(x), device_int(y));
+    else
+        metafile_move_to(w->records, device_int(x), device_int(y));
 }
 
 void qqwmf5(GlobalRecord *ctx, int x, int y, int width, int height, int r, int g, int b)

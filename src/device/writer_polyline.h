@@ -28,8 +28,8 @@ inline void reset_writer_polyline(WriterPolyline &p)
 // Applies mode 3, 2 or 9 to the buffer; write(const WriterPolyline &) emits
 // the pending points (it may be handed an empty or one-point buffer). Any
 // other mode does nothing.
-template <class Write> void step_writer_polyline(WriterPolyline &p, double x, double y, int mode,
-                                                 Write &&write)
+template <class Write>
+void step_writer_polyline(WriterPolyline &p, double x, double y, int mode, Write &&write)
 {
     switch (mode) {
     case kPenMove:

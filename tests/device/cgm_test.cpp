@@ -23,8 +23,8 @@ struct Element {
     {
         const int n = static_cast<unsigned char>(params[0]);
         if (n < 255) return params.substr(1, static_cast<std::size_t>(n));
-        const int length = (static_cast<unsigned char>(params[1]) << 8) |
-                           static_cast<unsigned char>(params[2]);
+        const int length =
+            (static_cast<unsigned char>(params[1]) << 8) | static_cast<unsigned char>(params[2]);
         return params.substr(3, static_cast<std::size_t>(length));
     }
 };
@@ -60,7 +60,8 @@ std::vector<Element> read_elements(const std::string &bytes)
         at += n + n % 2;
         if (std::make_pair(elements.back().elementClass, elements.back().id) == kEndMetafile) break;
     }
-    EXPECT_EQ(bytes.find_first_not_of(' ', at), std::string::npos) << "more than padding at the end";
+    EXPECT_EQ(bytes.find_first_not_of(' ', at), std::string::npos)
+        << "more than padding at the end";
     return elements;
 }
 
@@ -103,8 +104,8 @@ TEST_F(CgmTest, EmptyPlotInBothVersions)
         if (version == 4) expected.push_back(kRealPrecision);
         expected.push_back(kBeginPicture);
         if (version == 4) expected.push_back(kScalingMode);
-        for (auto k : {kColourSelection, kVdcExtent, kBackground, kBeginBody, kEndPicture,
-                       kEndMetafile})
+        for (auto k :
+             {kColourSelection, kVdcExtent, kBackground, kBeginBody, kEndPicture, kEndMetafile})
             expected.push_back(k);
         ASSERT_EQ(e.size(), expected.size());
         for (std::size_t i = 0; i < e.size(); ++i)
@@ -150,10 +151,14 @@ TEST_F(CgmTest, StringsOfTwoThreeAndMoreThan254Characters)
 {
     open_cgm("ab");
     close_cgm("ab");
-    EXPECT_EQ(bytes.substr(0, 8), std::string("\x00\x3F\x00\x03\x02" "ab\x00", 8));
+    EXPECT_EQ(bytes.substr(0, 8), std::string("\x00\x3F\x00\x03\x02"
+                                              "ab\x00",
+                                              8));
     open_cgm("abc");
     close_cgm("abc");
-    EXPECT_EQ(bytes.substr(0, 8), std::string("\x00\x3F\x00\x04\x03" "abc", 8));
+    EXPECT_EQ(bytes.substr(0, 8), std::string("\x00\x3F\x00\x04\x03"
+                                              "abc",
+                                              8));
 
     cgmpic(std::string(300, 'p').c_str()); // kept to 256 characters
     open_cgm();

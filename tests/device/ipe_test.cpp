@@ -45,7 +45,9 @@ TEST_F(IpeTest, HeaderWithThePageLayout)
     EXPECT_EQ(lines[0], "<?xml version=\"1.0\"?>");
     EXPECT_EQ(lines[1], "<!DOCTYPE ipe SYSTEM \"ipe.dtd\">");
     EXPECT_EQ(lines[2], "<ipe version=\"70010\" creator=\"Kavrix 11.5\">");
-    ASSERT_EQ(lines[3].size(), std::string("<info created=\"D:20260102030405\" modified=\"D:20260102030405\"/>").size());
+    ASSERT_EQ(
+        lines[3].size(),
+        std::string("<info created=\"D:20260102030405\" modified=\"D:20260102030405\"/>").size());
     EXPECT_EQ(lines[3].substr(15, 16), lines[3].substr(43, 16)); // one time stamp twice
     EXPECT_EQ(lines[4], "<preamble>\\usepackage{times,graphicx}</preamble>");
     EXPECT_EQ(lines[5], "<ipestyle name=\"basic\">");
@@ -74,16 +76,19 @@ TEST_F(IpeTest, PathsColoursWidthsAndPages)
     line(0, ctx->kernel.pageHeight, 10, ctx->kernel.pageHeight);
     const std::string text = after_view(close_ipe());
     const std::string unit = "0.709"; // 0.25 mm: the pen of one plot unit
-    EXPECT_EQ(text, "<path layer=\"alpha\" stroke=\"0 0 0\" pen=\"" + unit + "\">\n"
-                    "50.0 100.0 m\n150.0 100.0 l\n150.0 0.0 l\n</path>\n"
-                    "<path layer=\"alpha\" stroke=\"0 0.502 1\" pen=\"" + unit + "\">\n"
-                    "150.0 0.0 m\n200.0 0.0 l\n</path>\n"
-                    "<path layer=\"alpha\" stroke=\"0 0.502 1\" pen=\"10.000\">\n"
-                    "0.0 0.0 m\n5.0 0.0 l\n</path>\n"
-                    "</page>\n<page>\n"
-                    "<path layer=\"alpha\" stroke=\"0 0.502 1\" pen=\"10.000\">\n"
-                    "0.0 0.0 m\n5.0 0.0 l\n</path>\n"
-                    "</page>\n</ipe>\n");
+    EXPECT_EQ(text, "<path layer=\"alpha\" stroke=\"0 0 0\" pen=\"" + unit +
+                        "\">\n"
+                        "50.0 100.0 m\n150.0 100.0 l\n150.0 0.0 l\n</path>\n"
+                        "<path layer=\"alpha\" stroke=\"0 0.502 1\" pen=\"" +
+                        unit +
+                        "\">\n"
+                        "150.0 0.0 m\n200.0 0.0 l\n</path>\n"
+                        "<path layer=\"alpha\" stroke=\"0 0.502 1\" pen=\"10.000\">\n"
+                        "0.0 0.0 m\n5.0 0.0 l\n</path>\n"
+                        "</page>\n<page>\n"
+                        "<path layer=\"alpha\" stroke=\"0 0.502 1\" pen=\"10.000\">\n"
+                        "0.0 0.0 m\n5.0 0.0 l\n</path>\n"
+                        "</page>\n</ipe>\n");
 }
 
 TEST_F(IpeTest, ColourTextsAndRectangles)

@@ -55,7 +55,8 @@ inline bool read_ppm(const std::string &path, Image &image)
     while (in >> std::ws && in.peek() == '#') in.ignore(1 << 20, '\n');
     in >> image.width >> image.height >> maxval;
     in.get();
-    if (!in || magic != "P6" || maxval != 255 || image.width <= 0 || image.height <= 0) return false;
+    if (!in || magic != "P6" || maxval != 255 || image.width <= 0 || image.height <= 0)
+        return false;
     image.pixels.resize(3 * static_cast<std::size_t>(image.width) * image.height);
     in.read(reinterpret_cast<char *>(image.pixels.data()),
             static_cast<std::streamsize>(image.pixels.size()));
@@ -71,11 +72,26 @@ inline bool render_page(const std::string &file, int dpi, Image &image)
            read_ppm("rendered.ppm", image);
 }
 
-inline bool is_dark(Rgb c) { return c.r < 90 && c.g < 90 && c.b < 90; }
-inline bool is_red(Rgb c) { return c.r > 150 && c.g < 110 && c.b < 110; }
-inline bool is_blue(Rgb c) { return c.b > 150 && c.r < 110 && c.g < 110; }
-inline bool is_green(Rgb c) { return c.g > 120 && c.r < 110 && c.b < 110; }
-inline bool is_white(Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; }
+inline bool is_dark(Rgb c)
+{
+    return c.r < 90 && c.g < 90 && c.b < 90;
+}
+inline bool is_red(Rgb c)
+{
+    return c.r > 150 && c.g < 110 && c.b < 110;
+}
+inline bool is_blue(Rgb c)
+{
+    return c.b > 150 && c.r < 110 && c.g < 110;
+}
+inline bool is_green(Rgb c)
+{
+    return c.g > 120 && c.r < 110 && c.b < 110;
+}
+inline bool is_white(Rgb c)
+{
+    return c.r > 200 && c.g > 200 && c.b > 200;
+}
 
 // The page in the image: the bounding box of the dark pixels of its border.
 struct PageFrame {

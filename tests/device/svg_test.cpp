@@ -75,16 +75,15 @@ TEST_F(SvgTest, LinesPolylinesAndGroups)
     for (int i = 1; i <= 6; ++i) connqq(ctx, 10.0 * i, 20.0 * i);
     qqsclr(ctx, 0x1000000 + 0xFF0000); // blue: the group closes, the line goes on
     connqq(ctx, 100, 100);
-    EXPECT_EQ(body(close_svg()),
-              "<g fill=\"none\" stroke=\"#ff8000\" stroke-width=\"1.000\">\n"
-              "<line x1=\"50.00\" y1=\"100.00\" x2=\"150.00\" y2=\"100.50\"/>\n"
-              "<polyline points=\"\n"
-              " 0.00, 0.00 5.00, 10.00 10.00, 20.00 15.00, 30.00 20.00, 40.00\n"
-              " 25.00, 50.00 30.00, 60.00\"/>\n"
-              "</g>\n"
-              "<g fill=\"none\" stroke=\"#0000ff\" stroke-width=\"1.000\">\n"
-              "<line x1=\"30.00\" y1=\"60.00\" x2=\"50.00\" y2=\"50.00\"/>\n"
-              "</g>\n</svg>\n");
+    EXPECT_EQ(body(close_svg()), "<g fill=\"none\" stroke=\"#ff8000\" stroke-width=\"1.000\">\n"
+                                 "<line x1=\"50.00\" y1=\"100.00\" x2=\"150.00\" y2=\"100.50\"/>\n"
+                                 "<polyline points=\"\n"
+                                 " 0.00, 0.00 5.00, 10.00 10.00, 20.00 15.00, 30.00 20.00, 40.00\n"
+                                 " 25.00, 50.00 30.00, 60.00\"/>\n"
+                                 "</g>\n"
+                                 "<g fill=\"none\" stroke=\"#0000ff\" stroke-width=\"1.000\">\n"
+                                 "<line x1=\"30.00\" y1=\"60.00\" x2=\"50.00\" y2=\"50.00\"/>\n"
+                                 "</g>\n</svg>\n");
 }
 
 TEST_F(SvgTest, FullBufferContinuesFromItsLastPoint)
@@ -110,7 +109,8 @@ TEST_F(SvgTest, StrokeWidthsArePixelsOfTheLineWidth)
     EXPECT_NE(text.find("stroke-width=\"5.000\">\n<line x1=\"0.00\" y1=\"5.00\" x2=\"50.00\""),
               std::string::npos)
         << text;
-    const std::size_t emulated = text.find("stroke-width=\"1.000\">\n<line x1=\"0.00\" y1=\"25.00\"");
+    const std::size_t emulated =
+        text.find("stroke-width=\"1.000\">\n<line x1=\"0.00\" y1=\"25.00\"");
     ASSERT_NE(emulated, std::string::npos) << text;
     EXPECT_GT(std::count(text.begin() + static_cast<long>(emulated), text.end(), '\n'), 4);
 }
@@ -122,7 +122,8 @@ TEST_F(SvgTest, ValidSvgThatRendersThePicture)
     if (!test::have_programs("xmllint rsvg-convert gs"))
         GTEST_SKIP() << "xmllint, rsvg-convert or gs missing (scripts/install-deps.sh)";
     test::draw_reference_picture("SVG", "picture.svg");
-    EXPECT_TRUE(test::run("xmllint --noout --nonet --valid picture.svg")) << read_file("reader.log");
+    EXPECT_TRUE(test::run("xmllint --noout --nonet --valid picture.svg"))
+        << read_file("reader.log");
     ASSERT_TRUE(test::run("rsvg-convert -f pdf -o picture.pdf picture.svg"))
         << read_file("reader.log");
     test::Image image;

@@ -153,7 +153,8 @@ TEST_F(WmfTest, WmfRecordsAndTheirHeader)
     EXPECT_EQ(le16(bytes, 4), 0x0300); // version
     EXPECT_EQ(le32(bytes, 6), bytes.size() / 2);
     std::uint32_t largest = 0;
-    for (const Record &r : records) largest = std::max<std::uint32_t>(largest, 3 + r.params.size() / 2);
+    for (const Record &r : records)
+        largest = std::max<std::uint32_t>(largest, 3 + r.params.size() / 2);
     EXPECT_EQ(le32(bytes, 12), largest);
 
     ASSERT_GE(records.size(), 3u);
@@ -232,8 +233,8 @@ TEST_F(WmfTest, PensFollowWidthCapAndJoin)
     const Record &last = pens.back();
     EXPECT_EQ(last.i32(6), 10);
     const std::uint32_t style = static_cast<std::uint32_t>(last.i32(5));
-    EXPECT_EQ(style & 0x0F00u, 0x0000u);  // round cap
-    EXPECT_EQ(style & 0xF000u, 0x2000u);  // miter join
+    EXPECT_EQ(style & 0x0F00u, 0x0000u);   // round cap
+    EXPECT_EQ(style & 0xF000u, 0x2000u);   // miter join
     EXPECT_EQ(style & 0x10000u, 0x10000u); // geometric
     EXPECT_EQ(test::record()->kernel.lineWidth, -5);
 }

@@ -16,7 +16,8 @@ protected:
     // lower part, so only what is left of the page can be measured.
     static void expect_lines(const test::Image &image)
     {
-        int red[4] = {image.width, image.height, -1, -1}, blue[4] = {image.width, image.height, -1, -1};
+        int red[4] = {image.width, image.height, -1, -1},
+            blue[4] = {image.width, image.height, -1, -1};
         for (int y = 0; y < image.height; ++y)
             for (int x = 0; x < image.width; ++x) {
                 const test::Rgb c = image.at(x, y);
@@ -44,8 +45,10 @@ TEST_F(OfficeAndIpeTest, LibreOfficeOpensCgmWmfAndEmf)
         const char *device, *file, *option;
         bool whole_page;
     } cases[] = {
-        {"CGM", "cgm_v1.cgm", "1", false},      {"CGM", "cgm_v4.cgm", "4", false},
-        {"WMF", "wmf_standard.wmf", "STAN", true}, {"WMF", "wmf_placeable.wmf", "PLAC", true},
+        {"CGM", "cgm_v1.cgm", "1", false},
+        {"CGM", "cgm_v4.cgm", "4", false},
+        {"WMF", "wmf_standard.wmf", "STAN", true},
+        {"WMF", "wmf_placeable.wmf", "PLAC", true},
         {"EMF", "emf.emf", "", true},
     };
     std::string files;
@@ -59,7 +62,8 @@ TEST_F(OfficeAndIpeTest, LibreOfficeOpensCgmWmfAndEmf)
     wmfmod("STAN", "FORM");
     // A profile of its own in the test's folder: no shared state, no lock.
     ASSERT_TRUE(test::run("HOME=$PWD soffice -env:UserInstallation=file://$PWD/office "
-                          "--headless --convert-to pdf" + files))
+                          "--headless --convert-to pdf" +
+                          files))
         << read_file("reader.log");
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
@@ -67,8 +71,10 @@ TEST_F(OfficeAndIpeTest, LibreOfficeOpensCgmWmfAndEmf)
         const std::string pdf = file.substr(0, file.find('.')) + ".pdf";
         test::Image image;
         ASSERT_TRUE(test::render_page(pdf, 60, image)) << read_file("reader.log");
-        if (c.whole_page) test::expect_reference_picture(image);
-        else expect_lines(image);
+        if (c.whole_page)
+            test::expect_reference_picture(image);
+        else
+            expect_lines(image);
     }
 }
 
