@@ -48,6 +48,13 @@ int main(int argc, char **argv)
     lines_picture("GKSL", "lines.met");
     lines_picture("HPGL", "lines.hpg");
     lines_picture("JAVA", "Lines.java");
+    lines_picture("SVG", "lines.svg");
+    lines_picture("IPE", "lines.ipe");
+    cgmver(4);
+    lines_picture("CGM", "lines.cgm");
+    wmfmod("PLAC", "FORM");
+    lines_picture("WMF", "lines.wmf");
+    lines_picture("EMF", "lines.emf");
     printf("Kavrix demo: output written to %s\n", folder);
     return 0;
 }
