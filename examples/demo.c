@@ -84,6 +84,13 @@ int main(int argc, char **argv)
     areas_picture("POST", "areas.ps");
     areas_picture("EPS", "areas.eps");
     lines_picture("PDF", "lines.pdf");
+    lines_picture("SVG", "lines.svg");
+    lines_picture("IPE", "lines.ipe");
+    cgmver(4);
+    lines_picture("CGM", "lines.cgm");
+    wmfmod("PLAC", "FORM");
+    lines_picture("WMF", "lines.wmf");
+    lines_picture("EMF", "lines.emf");
     printf("Kavrix demo: output written to %s\n", folder);
     return 0;
 }

@@ -266,6 +266,7 @@ KAVRIX_API void dotl(void);                  /* line style 6 */
 KAVRIX_API void dashl(void);                 /* line style 7 */
 KAVRIX_API void color(const char *name);     /* colour by name: RED, FORE, GRAY, HALF, ... */
 
+<<<<<<< HEAD
 /* ---- Device: areas --------------------------------------------------------------------- */
 
 KAVRIX_API void areaf(const int *xs, const int *ys, int n); /* outline and fill a polygon */
@@ -293,6 +294,14 @@ KAVRIX_API void psmode(const char *keyword); /* NONE, GREE, ITAL, BOTH fonts; MU
 
 KAVRIX_API int pdfbuf(char *buffer, int size); /* copy the PDF kept in memory; size 0 asks its size */
 KAVRIX_API void pdfmrk(const char *text, const char *keyword); /* bookmark CHAP..SUBP to the page */
+=======
+/* ---- Device: format settings ----------------------------------------------------------- */
+
+KAVRIX_API void cgmver(int n);               /* CGM version 1 or 4 (level 0) */
+KAVRIX_API void cgmpic(const char *text);    /* CGM picture identifier, up to 256 characters */
+KAVRIX_API void cgmbgd(double r, double g, double b); /* CGM background colour, components 0..1 */
+KAVRIX_API void wmfmod(const char *mode, const char *option); /* FORM: STAN or PLAC (level 0) */
+>>>>>>> fdd7d19
 
 #ifdef __cplusplus
 }

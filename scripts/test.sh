@@ -8,7 +8,7 @@ jobs=$(nproc)
 "$root/scripts/install-deps.sh"
 
 run_suite() {
-    local name=$1 sanitize=$2 label=${3:-}
+    local name=$1 sanitize=$2 label=${3:-} exclude=${4:-}
     local dir="$root/build/test-$name"
     echo "==== $name build"
     # The thread tests do not load the Ruby extension, so the TSan build leaves it out.
@@ -17,17 +17,17 @@ run_suite() {
           -DKAVRIX_RUBY=$([ "$name" = tsan ] && echo OFF || echo ON) > /dev/null
     cmake --build "$dir" -j "$jobs"
     echo "==== $name tests"
-    if [ -n "$label" ]; then
-        ctest --test-dir "$dir" --output-on-failure -j "$jobs" -L "$label"
-    else
-        ctest --test-dir "$dir" --output-on-failure -j "$jobs"
-    fi
+    local select=()
+    [ -n "$label" ] && select+=(-L "$label")
+    [ -n "$exclude" ] && select+=(-LE "$exclude")
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs" "${select[@]}"
 }
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export TSAN_OPTIONS=halt_on_error=1
 run_suite plain ""
-run_suite asan address
+# The heavy readers (LibreOffice, ipe) read the same files in every build: once is enough.
+run_suite asan address "" heavy
 run_suite tsan thread threads
 echo "==== all tests passed"

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 namespace kavrix {
@@ -34,6 +35,15 @@ inline constexpr int kWindowCount = 8;        // screen windows 1 to 8
 inline constexpr int kShieldTableWords = 1000; // words of the shielded-region table
 // Longest psmeta text: a DSC header line holds at most 255 characters.
 inline constexpr int kPsMetaLength = 255;
+
+// The polyline buffer that the SVG, IPE and CGM writers keep of their own:
+// points in device units, written as one element when a move comes, a colour
+// or width changes, or it is full (writer_polyline.h).
+struct WriterPolyline {
+    double x[kPolylineCapacity], y[kPolylineCapacity];
+    int count;          // points in the buffer, 0..100
+    double moveX, moveY; // kept pen position: point 0 of the next polyline
+};
 
 struct DeviceFields {
     // Device selection
@@ -158,6 +168,25 @@ struct DeviceFields {
     char psMetaText[kPsMetaLength + 1]; // psmeta: one comment line for the PostScript header
     double metafileShift; // shift of CGM coordinates, plot units
 
+    // SVG and IPE writers: their shared polyline buffer and colour
+    int vectorGroupState;    // open SVG group: 0 none, 1 stroke group, 2 text group
+    int vectorGroupFont;     // PostScript font index of the open SVG text group
+    double svgStrokeWidth;   // stroke width written into SVG stroke groups, pixels
+    int vectorRgb[3];        // current SVG and IPE colour: red, green, blue 0..255
+    WriterPolyline vectorPath; // pixels (SVG) or points (IPE)
+
+    // CGM writer and its settings (cgmpic and cgmbgd last for later plots)
+    int cgmPictureCount;      // number of the current picture, 1 for the first
+    char cgmPictureId[257];   // picture identifier given with cgmpic
+    int cgmPictureIdSet;      // 1 after cgmpic
+    int cgmBackground[3];     // background colour R, G, B 0..255
+    int cgmBackgroundSet;     // 1 after cgmbgd
+    int cgmClampWarned;       // 1 once this plot warned of a coordinate beyond 16 bits
+    WriterPolyline cgmPath;   // CGM device units (0.05 mm), integral values
+
+    // Windows metafiles
+    int wmfFormat;            // wmfmod FORM: 0 STAN, 1 PLAC (placeable header)
+
     // Attached records, owned and freed by their writers
     PdfWriter *pdfWriter;
     WmfWriter *wmfWriter;
@@ -265,6 +294,53 @@ void gbyt03(int entry, int &r, int &g, int &b);     // split a packed table entr
 // or the table entry of an index taken modulo 256.
 void colour_components(const GlobalRecord *ctx, int colour, int &r, int &g, int &b);
 void shwvlt(GlobalRecord *ctx);                     // colour table to devices keeping a copy
+
+// ---- Operations of the SVG, IPE, CGM and Windows metafile writers ------------------------
+// Other subsystems call them directly (line widths, text); each does nothing
+// unless its device is the current one and its plot file is open.
+
+// SVG (device 801), pixels with Y down. qqsvg2 modes: 1 header (x, y = width
+// and height - 1), 3 move, 2 draw, 6 write the pending polyline and take x as
+// the new stroke width, 9 write the pending polyline and keep the pen, 999
+// end of document. qqsvg1 kind: 0 close the open group, 1 open a stroke group.
+void qqsvg1(GlobalRecord *ctx, int kind);
+void qqsvg2(GlobalRecord *ctx, double x, double y, int mode);
+void qqsvg3(GlobalRecord *ctx, int r, int g, int b); // new colour, components 0..255
+void qqsvg4(GlobalRecord *ctx, double x, double y, double width, double height, int r, int g,
+            int b); // filled rectangle in pixels
+
+// IPE (device 802), points with Y up. qqipe2 modes: 1 header, 3 move, 2 draw,
+// 6 and 9 write the pending path and keep the pen, 999 end of document.
+void qqipe2(GlobalRecord *ctx, double x, double y, int mode);
+void qqipe3(GlobalRecord *ctx, int r, int g, int b); // new colour, components 0..255
+void qqipe4(GlobalRecord *ctx, double x1, double y1, double x2, double y2, int r, int g,
+            int b); // filled rectangle between two corners in points
+std::string qqipec(int r, int g, int b); // IPE colour text: "1", "0" or c / 255, e.g. "0.502 0 1"
+
+// CGM (device 211), 16-bit units of 0.05 mm with Y up. inicgm kind 1 writes
+// the metafile header and starts the first picture, kind 2 ends the picture
+// and starts the next. drwcgm modes: 0 empty buffer, 3 move, 2 draw, 9 write
+// the pending polyline and keep the pen, 999 write it and end. qqcgm1 writes
+// the length word and string of an element in long form.
+void inicgm(GlobalRecord *ctx, int kind);
+void drwcgm(GlobalRecord *ctx, double x, double y, int mode);
+void qqcgm1(GlobalRecord *ctx, const char *text);
+
+// Windows metafiles (WMF 221, EMF 231), integer device units with Y down.
+// qqwmf1 opens the plot file and the metafile of width by height units, with
+// the placeable header (WMF) and the 254 units per inch fallback as asked:
+// 0, -1 when the file could not be made (after its warning), -2 without
+// memory. qqwmf2 ends the file and frees the writer. qqwmf3 makes a pen of
+// the colour and width; qqwmf4 draws (mode 2) or moves; qqwmf5 fills a
+// rectangle; qqwmf6 collects a polygon (mode 1 starts, 9 fills it in the
+// current colour, any other mode adds the point a, b).
+int qqwmf1(GlobalRecord *ctx, int device, int width, int height, int placeable, int twips);
+void qqwmf2(GlobalRecord *ctx);
+void qqwmf3(GlobalRecord *ctx, int r, int g, int b, int width);
+void qqwmf4(GlobalRecord *ctx, double x, double y, int mode);
+void qqwmf5(GlobalRecord *ctx, int x, int y, int width, int height, int r, int g, int b);
+void qqwmf6(GlobalRecord *ctx, int a, int b, int mode);
+void release_wmf_writer(GlobalRecord *ctx); // accepts none, may run twice
 
 // ---- Pages and the screen driver glue -----------------------------------------------------
 

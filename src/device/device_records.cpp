@@ -8,9 +8,6 @@
 
 namespace kavrix {
 
-// Filled in by the metafile writer.
-struct WmfWriter {};
-
 namespace {
 
 // Codes of the standard shading patterns 0..17: angle x 1000 + type x 100 +
@@ -134,8 +131,7 @@ void qqshdpat(GlobalRecord *ctx, int n)
 void release_device_records(GlobalRecord *ctx)
 {
     qqpfree(ctx);
-    delete ctx->device.wmfWriter;
-    ctx->device.wmfWriter = nullptr;
+    release_wmf_writer(ctx);
     release_horizon(ctx);
     if (ctx->device.outputFile.file != nullptr) (void)out_close(ctx->device.outputFile);
 }

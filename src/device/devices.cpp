@@ -54,6 +54,10 @@ const VectorWriter *device_writer(int code)
     if (code == kJavaDevice) return &java_writer;
     if (code >= 501 && code <= 504) return &postscript_writer;
     if (code == kPdfDevice) return &pdf_writer;
+    if (code == kSvgDevice) return &svg_writer;
+    if (code == kIpeDevice) return &ipe_writer;
+    if (code == kCgmDevice) return &cgm_writer;
+    if (code == kWmfDevice || code == kEmfDevice) return &wmf_writer;
     return nullptr;
 }
 

@@ -41,11 +41,16 @@ inline bool is_screen_device(int code) { return code <= 100; }
 inline bool is_raster_device(int code) { return code >= 601 && code <= 700; }
 inline bool is_hpgl_device(int code) { return code >= 401 && code <= 405; }
 inline constexpr int kGkslinDevice = 201;
+inline constexpr int kCgmDevice = 211;
+inline constexpr int kWmfDevice = 221;
+inline constexpr int kEmfDevice = 231;
 inline constexpr int kJavaDevice = 701;
 inline constexpr int kPdfDevice = 511;
 
 // The writer of the selected device while its output is open (from kavini to
 // kavfin), else null.
 const VectorWriter *active_writer(const GlobalRecord *ctx);
+inline constexpr int kSvgDevice = 801;
+inline constexpr int kIpeDevice = 802;
 
 } // namespace kavrix

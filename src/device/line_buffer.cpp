@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "device/devices.h"
 #include "device/out_stream.h"
 #include "kernel/global_record.h"
 
@@ -12,7 +13,6 @@ namespace kavrix {
 
 namespace {
 
-constexpr int kCgmDevice = 211;
 
 void write_line(DeviceFields &d)
 {

@@ -4,6 +4,7 @@
 // close, so kavfin can warn and leave the file out of the protocol.
 
 #include <cerrno>
+#include <climits>
 #include <charconv>
 #include <cmath>
 
@@ -37,6 +38,20 @@ void out_write(OutStream &out, std::string_view bytes)
     if (out.file == nullptr || out.error != 0 || bytes.empty()) return;
     errno = 0;
     if (std::fwrite(bytes.data(), 1, bytes.size(), out.file) != bytes.size()) note_error(out);
+}
+
+void out_patch(OutStream &out, std::uint64_t offset, std::string_view bytes)
+{
+    if (out.file == nullptr || out.error != 0) return;
+    errno = 0;
+    if (offset > static_cast<std::uint64_t>(LONG_MAX) || std::fflush(out.file) != 0 ||
+        std::fseek(out.file, static_cast<long>(offset), SEEK_SET) != 0) {
+        note_error(out);
+        return;
+    }
+    if (std::fwrite(bytes.data(), 1, bytes.size(), out.file) != bytes.size() ||
+        std::fseek(out.file, 0, SEEK_END) != 0)
+        note_error(out);
 }
 
 int out_close(OutStream &out)

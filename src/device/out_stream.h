@@ -5,6 +5,7 @@
 #error "out_stream.h is internal to the Kavrix library"
 #endif
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -18,6 +19,11 @@ void out_attach(OutStream &out, std::FILE *file);
 
 // Appends bytes; nothing once a write has failed or while no file is open.
 void out_write(OutStream &out, std::string_view bytes);
+
+// Writes bytes over earlier output at offset (a header whose sizes are known
+// only at the end), then goes on at the end of the file. The plot file is a
+// regular file we created, so it can be positioned.
+void out_patch(OutStream &out, std::uint64_t offset, std::string_view bytes);
 
 // Flushes and closes the file. 0 when every write and the close succeeded,
 // else the errno of the first failure. The stream is empty afterwards.

@@ -76,6 +76,10 @@ extern const VectorWriter hpgl_writer;
 extern const VectorWriter java_writer;
 extern const VectorWriter postscript_writer;
 extern const VectorWriter pdf_writer;
+extern const VectorWriter svg_writer;
+extern const VectorWriter ipe_writer;
+extern const VectorWriter cgm_writer;
+extern const VectorWriter wmf_writer; // WMF and EMF
 
 // The Java class name made from a plot file name (letters, digits, "_").
 std::string java_class_name(const char *file_name);

@@ -76,7 +76,11 @@ void apply_line_width(GlobalRecord *ctx, double x, int nominal, bool real)
         break;
     }
     case DeviceGroup::Svg:
+        // Stroke widths are pixels: the width in plot units is scaled like
+        // every coordinate, and never falls below the one-pixel hairline.
+        k.vectorStrokeWidth = device_widths ? std::fmax(1.0, x * ds) : 1.0;
         if (device_widths) k.lineWidth = -nominal;
+        qqsvg2(ctx, k.vectorStrokeWidth, k.vectorStrokeWidth, 6);
         break;
     case DeviceGroup::Wmf:
         if (real) {
@@ -88,17 +92,22 @@ void apply_line_width(GlobalRecord *ctx, double x, int nominal, bool real)
                                                                : truncate_width(2.5 * ds);
         }
         if (device_widths) k.lineWidth = -nominal;
+        qqsclr(ctx, d.currentColour); // a new pen of the new width
         break;
     case DeviceGroup::Emf:
         if (!device_widths || d.windowSystem == 0) {
             k.deviceLineWidth = 1;
-            break;
+        } else {
+            k.deviceLineWidth = real ? trunc_to_int(nominal * ds) : truncate_width(nominal * ds);
+            if (k.deviceLineWidth < 1) k.deviceLineWidth = 1;
+            k.lineWidth = -nominal;
         }
-        k.deviceLineWidth = real ? trunc_to_int(nominal * ds) : truncate_width(nominal * ds);
-        if (k.deviceLineWidth < 1) k.deviceLineWidth = 1;
-        k.lineWidth = -nominal;
+        // The pen is made anew also for width 1, so that an emulated wide
+        // line is not outlined with the wide pen of before.
+        qqsclr(ctx, d.currentColour);
         break;
     case DeviceGroup::Ipe: {
+        qqipe2(ctx, 0, 0, 9); // the pending path keeps the width it was drawn with
         const double unit = ipe_unit_width(ctx);
         if (real && std::fabs(x - 1) < 0.001) {
             k.vectorStrokeWidth = unit;

@@ -95,7 +95,8 @@ TEST_F(TextFormatsTest, LineBufferLinesAndRecords)
     EXPECT_EQ(lines[5], std::string(30, 'u'));
     const std::string records = text.substr(text.size() - 160);
     EXPECT_EQ(records.substr(0, 80), std::string(77, 'c') + "ABC");
-    EXPECT_EQ(records.substr(80), "DEF" + std::string(77, ' '));
+    // kavfin ends the picture and the metafile: END PICTURE, END METAFILE.
+    EXPECT_EQ(records.substr(80), "DEF" + std::string("\0\xA0\0\x40", 4) + std::string(73, ' '));
 }
 
 TEST_F(TextFormatsTest, ColourPerDevice)

@@ -58,8 +58,10 @@ TEST_F(LineAttributesTest, WidthsByDevice)
         {501, 2.0, 0, 1, -3, -3, 1, 0},      // PostScript draws it
         {501, 2.0, 0, 0, -10, 10, 1, 0},     // emulated: the pipeline draws 10
         {511, 2.0, 0, 1, -2, -2, 1, 0},      // PDF
-        {801, 1.0, 0, 1, -4, -4, 1, 0},      // SVG
-        {801, 1.0, 0, 0, -4, 4, 1, 0},
+        {801, 1.0, 0, 1, -4, -4, 1, 4.0},    // SVG: pixels, at least 1
+        {801, 0.25, 0, 1, -10, -10, 1, 2.5},
+        {801, 0.25, 0, 1, -2, -2, 1, 1.0},
+        {801, 1.0, 0, 0, -4, 4, 1, 1.0},
         {601, 0.5, 1, 1, -4, -4, 1, 0},      // raster with a window system
         {601, 0.5, 0, 1, -4, 4, 1, 0},       // raster without: emulated
         {72, 0.5, 1, 0, -4, 4, 1, 0},        // screen, emulated

@@ -1,0 +1,61 @@
+// Device-font characters of SVG and IPE.
+
+#include "device/vector_text.h"
+#include "kernel/global_record.h"
+
+namespace kavrix {
+
+int vector_text_latin1(int code)
+{
+    if (code < 32 || code > 186) return ' ';
+    const int latin1 = library_to_latin1(code);
+    return latin1 >= 32 ? latin1 : ' ';
+}
+
+std::string svg_character_data(int code)
+{
+    const int c = vector_text_latin1(code);
+    switch (c) {
+    case '&':
+        return "&amp;";
+    case '<':
+        return "&lt;";
+    case '>':
+        return "&gt;";
+    default:
+        return std::string(1, static_cast<char>(c));
+    }
+}
+
+std::string ipe_character_text(int code)
+{
+    const int c = vector_text_latin1(code);
+    switch (c) {
+    case '<':
+        return "\\textless";
+    case '>':
+        return "\\textgreater";
+    case '\\':
+        return "\\textbackslash";
+    case '~':
+        return "\\textasciitilde";
+    case '^':
+        return "\\textasciicircum";
+    case '&':
+        return "\\&amp;"; // LaTeX's \& inside XML
+    case '{':
+    case '}':
+    case '$':
+    case '%':
+    case '#':
+    case '_':
+        return std::string("\\") + static_cast<char>(c);
+    default:
+        break;
+    }
+    if (c < 128) return std::string(1, static_cast<char>(c));
+    // Two bytes of UTF-8 for the Latin-1 letters.
+    return {static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 0x3F))};
+}
+
+} // namespace kavrix

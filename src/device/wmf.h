@@ -1,0 +1,32 @@
+// The state of the Windows metafile writer (WMF device 221, EMF device 231),
+// attached to the record from the start of a metafile plot to its end.
+#pragma once
+#ifndef KAVRIX_BUILDING
+#error "wmf.h is internal to the Kavrix library"
+#endif
+
+#include <cstdint>
+#include <vector>
+
+#include "device/metafile_records.h"
+
+namespace kavrix {
+
+struct WmfWriter {
+    MetafileRecords records;   // our metafile device context
+    int whiteBrush;            // white solid brush selected at the start
+    int nullPen;               // pen of filled rectangles, which have no outline
+    int currentPen;            // the pen selected for lines
+    int metaDevice;            // 221 or 231
+    int penCreated;            // 1 once a colour has made a pen of its own
+    int placeable;             // 1: the file starts with the placeable header (WMF only)
+    int twipsFallback;         // 1: 254 units per inch instead of 1440
+    int metaWidth, metaHeight; // picture size in device units
+    ColourRef colour;          // current colour of pens, brushes and text
+    int font;                  // selected font, -1 before the first
+    int fontLeading;           // internal plus external leading of the font, device units
+    int fontAngle;             // angle of the font in degrees
+    std::vector<std::int32_t> polygonPoints; // x, y pairs of the polygon being collected
+};
+
+} // namespace kavrix

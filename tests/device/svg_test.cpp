@@ -1,0 +1,135 @@
+// SVG files: the document around the picture, lines and polylines in
+// groups of one colour and width, and the DTD of SVG 1.0 as xmllint reads it.
+
+#include <sstream>
+
+#include "device/rendered_picture.h"
+#include "plot_fixture.h"
+
+namespace kavrix {
+namespace {
+
+class SvgTest : public test::PlotTest {
+protected:
+    // Opens an SVG plot whose points are scaled by one half, so pixel
+    // values are easy to follow.
+    void open_svg(const char *screen_mode = "AUTO")
+    {
+        scrmod(screen_mode);
+        metafl("SVG");
+        kavini();
+        messages->attach();
+        ctx = test::record();
+        ctx->kernel.protocolMode = 0;
+        ctx->device.deviceScale = 0.5;
+    }
+    std::string close_svg()
+    {
+        kavfin();
+        const std::string text = read_file("kavrix.svg");
+        std::filesystem::remove("kavrix.svg");
+        return text;
+    }
+    // The part after the header: what the picture drew.
+    static std::string body(const std::string &text)
+    {
+        const std::size_t start = text.find(">\n\n");
+        return start == std::string::npos ? "" : text.substr(start + 3);
+    }
+};
+
+TEST_F(SvgTest, DocumentAroundThePicture)
+{
+    open_svg();
+    const std::string text = close_svg();
+    std::istringstream in(text);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_GE(lines.size(), 12u);
+    EXPECT_EQ(lines[0], "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"no\"?>");
+    EXPECT_EQ(lines[1], "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 20010904//EN\"");
+    EXPECT_EQ(lines[2], "  \"http://www.w3.org/TR/2001/REC-SVG-20010904/DTD/svg10.dtd\">");
+    EXPECT_EQ(lines[3].rfind("<!-- Created by KAVRIX (", 0), 0u);
+    EXPECT_EQ(lines[4], "Version: 11.5");
+    EXPECT_EQ(lines[5].rfind("Date   : ", 0), 0u);
+    EXPECT_EQ(lines[6], "-->");
+    EXPECT_EQ(lines[7], "<svg width=\"853\" height=\"603\""); // the default picture size
+    EXPECT_EQ(lines[9], "  xmlns:xlink=\"http://www.w3.org/1999/xlink\">");
+    EXPECT_EQ(body(text), "</svg>\n"); // AUTO: a white page, nothing drawn
+
+    open_svg("ERASE");
+    EXPECT_EQ(body(close_svg()), "<g fill=\"none\" stroke=\"#000000\" stroke-width=\"1.000\">\n"
+                                 "<rect x=\"0.00\" y=\"0.00\" width=\"852.00\" height=\"602.00\"\n"
+                                 " fill=\"#000000\" stroke=\"none\"/>\n"
+                                 "</g>\n</svg>\n");
+}
+
+TEST_F(SvgTest, LinesPolylinesAndGroups)
+{
+    open_svg();
+    qqsclr(ctx, 0x1000000 + 0x0080FF); // explicit: red 255, green 128, blue 0
+    strtqq(ctx, 100, 200);
+    connqq(ctx, 300, 201);
+    strtqq(ctx, 50, 50); // a lone move draws nothing
+    strtqq(ctx, 0, 0);
+    for (int i = 1; i <= 6; ++i) connqq(ctx, 10.0 * i, 20.0 * i);
+    qqsclr(ctx, 0x1000000 + 0xFF0000); // blue: the group closes, the line goes on
+    connqq(ctx, 100, 100);
+    EXPECT_EQ(body(close_svg()), "<g fill=\"none\" stroke=\"#ff8000\" stroke-width=\"1.000\">\n"
+                                 "<line x1=\"50.00\" y1=\"100.00\" x2=\"150.00\" y2=\"100.50\"/>\n"
+                                 "<polyline points=\"\n"
+                                 " 0.00, 0.00 5.00, 10.00 10.00, 20.00 15.00, 30.00 20.00, 40.00\n"
+                                 " 25.00, 50.00 30.00, 60.00\"/>\n"
+                                 "</g>\n"
+                                 "<g fill=\"none\" stroke=\"#0000ff\" stroke-width=\"1.000\">\n"
+                                 "<line x1=\"30.00\" y1=\"60.00\" x2=\"50.00\" y2=\"50.00\"/>\n"
+                                 "</g>\n</svg>\n");
+}
+
+TEST_F(SvgTest, FullBufferContinuesFromItsLastPoint)
+{
+    open_svg();
+    strtqq(ctx, 0, 0);
+    for (int i = 1; i <= 150; ++i) connqq(ctx, 2.0 * i, 0);
+    const std::string text = close_svg();
+    // 100 points, then the next polyline starts at the 100th.
+    EXPECT_NE(text.find(" 99.00, 0.00\"/>\n<polyline points=\"\n 99.00, 0.00 100.00, 0.00"),
+              std::string::npos);
+    EXPECT_NE(text.find(" 150.00, 0.00\"/>\n</g>"), std::string::npos);
+}
+
+TEST_F(SvgTest, StrokeWidthsArePixelsOfTheLineWidth)
+{
+    open_svg();
+    linwid(10); // 10 plot units at half a pixel each
+    line(0, 10, 100, 10);
+    hwmode("OFF", "LINE"); // the pipeline outlines the width itself with one-pixel lines
+    line(0, 50, 100, 50);
+    const std::string text = close_svg();
+    EXPECT_NE(text.find("stroke-width=\"5.000\">\n<line x1=\"0.00\" y1=\"5.00\" x2=\"50.00\""),
+              std::string::npos)
+        << text;
+    const std::size_t emulated =
+        text.find("stroke-width=\"1.000\">\n<line x1=\"0.00\" y1=\"25.00\"");
+    ASSERT_NE(emulated, std::string::npos) << text;
+    EXPECT_GT(std::count(text.begin() + static_cast<long>(emulated), text.end(), '\n'), 4);
+}
+
+// The file is valid SVG 1.0 for xmllint, with the DTD from the local XML
+// catalog (never the network), and a renderer draws what was asked.
+TEST_F(SvgTest, ValidSvgThatRendersThePicture)
+{
+    if (!test::have_programs("xmllint rsvg-convert gs"))
+        GTEST_SKIP() << "xmllint, rsvg-convert or gs missing (scripts/install-deps.sh)";
+    test::draw_reference_picture("SVG", "picture.svg");
+    EXPECT_TRUE(test::run("xmllint --noout --nonet --valid picture.svg"))
+        << read_file("reader.log");
+    ASSERT_TRUE(test::run("rsvg-convert -f pdf -o picture.pdf picture.svg"))
+        << read_file("reader.log");
+    test::Image image;
+    ASSERT_TRUE(test::render_page("picture.pdf", 100, image)) << read_file("reader.log");
+    test::expect_reference_picture(image);
+}
+
+} // namespace
+} // namespace kavrix

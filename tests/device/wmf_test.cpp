@@ -1,0 +1,281 @@
+// Windows metafiles read back record by record as the published WMF and EMF
+// formats describe them: the placeable header and its checksum, the headers'
+// sizes and counts, pens, brushes, lines and rectangles; libwmf renders the
+// picture; wmfmod and failures to make the file.
+
+#include <cstring>
+
+#include "device/rendered_picture.h"
+#include "plot_fixture.h"
+
+namespace kavrix {
+namespace {
+
+struct Record {
+    int function;       // WMF function or EMF type
+    std::string params; // after the size and function or type
+
+    int u16(std::size_t i) const
+    {
+        return static_cast<unsigned char>(params[2 * i]) |
+               static_cast<unsigned char>(params[2 * i + 1]) << 8;
+    }
+    std::int32_t i32(std::size_t i) const
+    {
+        std::uint32_t v = 0;
+        for (int b = 3; b >= 0; --b) v = v << 8 | static_cast<unsigned char>(params[4 * i + b]);
+        return static_cast<std::int32_t>(v);
+    }
+};
+
+std::uint32_t le32(const std::string &bytes, std::size_t at)
+{
+    std::uint32_t v = 0;
+    for (int b = 3; b >= 0; --b) v = v << 8 | static_cast<unsigned char>(bytes[at + b]);
+    return v;
+}
+int le16(const std::string &bytes, std::size_t at)
+{
+    return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
+}
+
+// WMF records after the 18-byte header; the last one must be the end record
+// and must end the file.
+std::vector<Record> read_wmf_records(const std::string &bytes, std::size_t header)
+{
+    std::vector<Record> records;
+    std::size_t at = header + 18;
+    while (at + 6 <= bytes.size()) {
+        const std::size_t words = le32(bytes, at);
+        if (words < 3 || at + 2 * words > bytes.size()) {
+            ADD_FAILURE() << "record of " << words << " words at " << at;
+            break;
+        }
+        records.push_back({le16(bytes, at + 4), bytes.substr(at + 6, 2 * words - 6)});
+        at += 2 * words;
+        if (records.back().function == 0) break;
+    }
+    EXPECT_EQ(at, bytes.size());
+    EXPECT_TRUE(!records.empty() && records.back().function == 0);
+    return records;
+}
+
+std::vector<Record> read_emf_records(const std::string &bytes)
+{
+    std::vector<Record> records;
+    std::size_t at = 0;
+    while (at + 8 <= bytes.size()) {
+        const std::size_t size = le32(bytes, at + 4);
+        if (size < 8 || size % 4 != 0 || at + size > bytes.size()) {
+            ADD_FAILURE() << "record of " << size << " bytes at " << at;
+            break;
+        }
+        records.push_back({static_cast<int>(le32(bytes, at)), bytes.substr(at + 8, size - 8)});
+        at += size;
+    }
+    EXPECT_EQ(at, bytes.size());
+    EXPECT_TRUE(!records.empty() && records.back().function == 14); // EMR_EOF
+    return records;
+}
+
+std::vector<Record> of_kind(const std::vector<Record> &records, int function)
+{
+    std::vector<Record> found;
+    for (const Record &r : records)
+        if (r.function == function) found.push_back(r);
+    return found;
+}
+
+class WmfTest : public test::PlotTest {
+protected:
+    void open_metafile(const char *device)
+    {
+        metafl(device);
+        kavini();
+        messages->attach();
+        ctx = test::record();
+        ctx->kernel.protocolMode = 0;
+    }
+    std::string close_metafile(const char *file)
+    {
+        kavfin();
+        const std::string text = read_file(file);
+        std::filesystem::remove(file);
+        return text;
+    }
+};
+
+TEST_F(WmfTest, PlaceableHeaderOnlyForPlaceableWmf)
+{
+    struct Case {
+        const char *device, *format;
+        int width, height; // page of page(): coordinates 0 to width - 1
+        bool placeable;
+        int right, bottom, inch;
+    } cases[] = {
+        {"WMF", "PLAC", 2970, 2100, true, 16832, 11900, 1440},
+        {"WMF", "PLAC", 6001, 4001, true, 6000, 4000, 254}, // beyond 32700 twips
+        {"WMF", "STAN", 2970, 2100, false, 0, 0, 0},
+        {"EMF", "PLAC", 2970, 2100, false, 0, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.device << " " << c.format << " " << c.width);
+        wmfmod(c.format, "FORM");
+        page(c.width, c.height);
+        open_metafile(c.device);
+        const std::string file = c.device[0] == 'W' ? "kavrix.wmf" : "kavrix.emf";
+        const std::string bytes = close_metafile(file.c_str());
+        ASSERT_GT(bytes.size(), 40u);
+        EXPECT_EQ(le32(bytes, 0) == 0x9AC6CDD7u, c.placeable);
+        if (!c.placeable) continue;
+        EXPECT_EQ(le16(bytes, 10), c.right);
+        EXPECT_EQ(le16(bytes, 12), c.bottom);
+        EXPECT_EQ(le16(bytes, 14), c.inch);
+        int checksum = 0;
+        for (std::size_t i = 0; i < 20; i += 2) checksum ^= le16(bytes, i);
+        EXPECT_EQ(le16(bytes, 20), checksum);
+        EXPECT_EQ(le16(bytes, 22), 1); // the WMF header follows at once
+    }
+}
+
+TEST_F(WmfTest, WmfRecordsAndTheirHeader)
+{
+    wmfmod("STAN", "FORM");
+    open_metafile("WMF");
+    ctx->device.deviceScale = 1.0;
+    line(10, 20, 300, 400);
+    setrgb(1, 0.5, 0);
+    line(5, 6, 7, 8);
+    const std::string bytes = close_metafile("kavrix.wmf");
+    const std::vector<Record> records = read_wmf_records(bytes, 0);
+    EXPECT_EQ(le16(bytes, 0), 1);      // a metafile of the standard kind
+    EXPECT_EQ(le16(bytes, 2), 9);      // header words
+    EXPECT_EQ(le16(bytes, 4), 0x0300); // version
+    EXPECT_EQ(le32(bytes, 6), bytes.size() / 2);
+    std::uint32_t largest = 0;
+    for (const Record &r : records)
+        largest = std::max<std::uint32_t>(largest, 3 + r.params.size() / 2);
+    EXPECT_EQ(le32(bytes, 12), largest);
+
+    ASSERT_GE(records.size(), 3u);
+    EXPECT_EQ(records[0].function, 0x0103); // SetMapMode anisotropic
+    EXPECT_EQ(records[0].u16(0), 8);
+    EXPECT_EQ(records[2].function, 0x020C); // SetWindowExt: Y first
+    EXPECT_EQ(records[2].u16(0), 11900 + 20);
+    EXPECT_EQ(records[2].u16(1), 16832 + 20);
+
+    const auto moves = of_kind(records, 0x0214), lines = of_kind(records, 0x0213);
+    ASSERT_EQ(moves.size(), 2u);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(moves[0].u16(1), 10);
+    EXPECT_EQ(moves[0].u16(0), 20);
+    EXPECT_EQ(lines[0].u16(1), 300);
+    EXPECT_EQ(lines[0].u16(0), 400);
+
+    // Pens: the one of every colour is 2.5 plot units wide (14 twips at the
+    // scale of kavini), the last one orange; each replaced pen is deleted.
+    const auto pens = of_kind(records, 0x02FA);
+    ASSERT_GE(pens.size(), 3u);
+    const Record &orange = pens.back();
+    EXPECT_EQ(orange.u16(1), 14);
+    EXPECT_EQ(static_cast<std::uint32_t>(orange.u16(3) | orange.u16(4) << 16), 0x0080FFu);
+    EXPECT_EQ(of_kind(records, 0x0209).size(), pens.size() - 2); // text colour with each colour
+    const int table_size = le16(bytes, 10);
+    EXPECT_GE(table_size, 3);
+    EXPECT_LE(table_size, 4); // deleted pens give their index back
+}
+
+TEST_F(WmfTest, EmfRecordsAndTheirHeader)
+{
+    scrmod("ERASE"); // a black page first
+    open_metafile("EMF");
+    const int w = trunc_to_int(2969 * ctx->device.deviceScale);
+    const int h = trunc_to_int(2099 * ctx->device.deviceScale);
+    line(100, 200, 300, 400);
+    const std::string bytes = close_metafile("kavrix.emf");
+    scrmod("AUTO");
+    const std::vector<Record> records = read_emf_records(bytes);
+    ASSERT_FALSE(records.empty());
+    const Record &header = records[0];
+    EXPECT_EQ(header.function, 1);
+    EXPECT_EQ(header.i32(2), w);
+    EXPECT_EQ(header.i32(3), h);
+    EXPECT_EQ(header.i32(6), w * 2540 / 96); // frame in 0.01 mm at 96 pixels per inch
+    EXPECT_EQ(static_cast<std::uint32_t>(header.i32(8)), 0x464D4520u);
+    EXPECT_EQ(static_cast<std::size_t>(header.i32(10)), bytes.size());
+    EXPECT_EQ(static_cast<std::size_t>(header.i32(11)), records.size());
+    const std::size_t description = static_cast<std::size_t>(header.i32(14));
+    EXPECT_EQ(bytes.substr(description, 12), std::string("K\0A\0V\0R\0I\0X\0", 12));
+
+    const auto rectangles = of_kind(records, 43);
+    ASSERT_EQ(rectangles.size(), 1u);
+    EXPECT_EQ(rectangles[0].i32(2), w + 1);
+    EXPECT_EQ(rectangles[0].i32(3), h + 1);
+    const auto brushes = of_kind(records, 39);
+    ASSERT_EQ(brushes.size(), 2u); // white, then black for the page
+    EXPECT_EQ(brushes[1].i32(2), 0);
+    const auto moves = of_kind(records, 27);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].i32(0), trunc_to_int(100 * ctx->device.deviceScale));
+}
+
+TEST_F(WmfTest, PensFollowWidthCapAndJoin)
+{
+    open_metafile("EMF");
+    ctx->device.deviceScale = 2.0;
+    linwid(5); // the device draws it: 10 pixels
+    lncap("ROUND");
+    lnjoin("SHARP");
+    line(0, 0, 10, 10);
+    const std::vector<Record> records = read_emf_records(close_metafile("kavrix.emf"));
+    const auto pens = of_kind(records, 95);
+    ASSERT_FALSE(pens.empty());
+    const Record &last = pens.back();
+    EXPECT_EQ(last.i32(6), 10);
+    const std::uint32_t style = static_cast<std::uint32_t>(last.i32(5));
+    EXPECT_EQ(style & 0x0F00u, 0x0000u);   // round cap
+    EXPECT_EQ(style & 0xF000u, 0x2000u);   // miter join
+    EXPECT_EQ(style & 0x10000u, 0x10000u); // geometric
+    EXPECT_EQ(test::record()->kernel.lineWidth, -5);
+}
+
+TEST_F(WmfTest, LibwmfRendersThePicture)
+{
+    if (!test::have_programs("wmf2svg rsvg-convert gs"))
+        GTEST_SKIP() << "libwmf-bin, rsvg-convert or gs missing (scripts/install-deps.sh)";
+    for (const char *format : {"PLAC", "STAN"}) {
+        SCOPED_TRACE(format);
+        wmfmod(format, "FORM");
+        test::draw_reference_picture("WMF", "picture.wmf");
+        ASSERT_TRUE(test::run("wmf2svg -o picture.svg picture.wmf")) << read_file("reader.log");
+        ASSERT_TRUE(test::run("rsvg-convert -f pdf -o picture.pdf picture.svg"));
+        test::Image image;
+        ASSERT_TRUE(test::render_page("picture.pdf", 100, image));
+        test::expect_reference_picture(image);
+        std::filesystem::remove("picture.wmf");
+    }
+}
+
+TEST_F(WmfTest, ModeSettingAndFileErrors)
+{
+    messages->attach();
+    wmfmod("PLAC", "FORMAT");
+    EXPECT_EQ(test::record()->device.wmfFormat, 1);
+    wmfmod("STAN", "SIZE");
+    wmfmod("BIG", "FORM");
+    EXPECT_EQ(messages->take(), " <<<< Warning 2: Incorrect parameter in wmfmod!   (SIZE)\n"
+                                " <<<< Warning 2: Incorrect parameter in wmfmod!   (BIG)\n");
+    EXPECT_EQ(test::record()->device.wmfFormat, 1);
+
+    setfil("missing/picture.wmf");
+    metafl("WMF");
+    kavini();
+    EXPECT_EQ(test::record()->kernel.level, 0);
+    EXPECT_EQ(test::record()->device.wmfWriter, nullptr);
+    EXPECT_NE(messages->take().find("Warning 36: File error in kavini!   (missing/picture.wmf)"),
+              std::string::npos);
+    wmfmod("STAN", "FORM");
+}
+
+} // namespace
+} // namespace kavrix

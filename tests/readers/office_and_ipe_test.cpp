@@ -1,0 +1,92 @@
+// The readers that are heavy to install and slow to start, in their own
+// executable and test label: LibreOffice opens the CGM (both versions), WMF
+// (both forms) and EMF files, and ipe reads the IPE file; each rendering must
+// show the reference picture.
+
+#include "device/rendered_picture.h"
+#include "support/kavrix_test.h"
+
+namespace kavrix {
+namespace {
+
+class OfficeAndIpeTest : public test::TempDirTest {
+protected:
+    // The red line is horizontal and the blue one vertical: LibreOffice fits
+    // a CGM picture to the width of a presentation slide and may cut its
+    // lower part, so only what is left of the page can be measured.
+    static void expect_lines(const test::Image &image)
+    {
+        int red[4] = {image.width, image.height, -1, -1},
+            blue[4] = {image.width, image.height, -1, -1};
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                const test::Rgb c = image.at(x, y);
+                int *box = test::is_red(c) ? red : (test::is_blue(c) ? blue : nullptr);
+                if (box == nullptr) continue;
+                box[0] = std::min(box[0], x);
+                box[1] = std::min(box[1], y);
+                box[2] = std::max(box[2], x);
+                box[3] = std::max(box[3], y);
+            }
+        ASSERT_GE(red[2], 0) << "no red line";
+        ASSERT_GE(blue[2], 0) << "no blue line";
+        EXPECT_GT(red[2] - red[0], 5 * (red[3] - red[1] + 1));
+        EXPECT_GT(blue[3] - blue[1], 5 * (blue[2] - blue[0] + 1));
+        // The blue line crosses the red one at 1000 of its 1900 units.
+        const double at = (blue[0] + blue[2]) / 2.0 - red[0];
+        EXPECT_NEAR(at / (red[2] - red[0]), 1000.0 / 1900.0, 0.03);
+    }
+};
+
+TEST_F(OfficeAndIpeTest, LibreOfficeOpensCgmWmfAndEmf)
+{
+    if (!test::have_programs("soffice gs")) GTEST_SKIP() << "LibreOffice or gs missing";
+    const struct {
+        const char *device, *file, *option;
+        bool whole_page;
+    } cases[] = {
+        {"CGM", "cgm_v1.cgm", "1", false},
+        {"CGM", "cgm_v4.cgm", "4", false},
+        {"WMF", "wmf_standard.wmf", "STAN", true},
+        {"WMF", "wmf_placeable.wmf", "PLAC", true},
+        {"EMF", "emf.emf", "", true},
+    };
+    std::string files;
+    for (const auto &c : cases) {
+        if (c.device[0] == 'C') cgmver(c.option[0] - '0');
+        if (c.device[0] == 'W') wmfmod(c.option, "FORM");
+        test::draw_reference_picture(c.device, c.file);
+        files += std::string(" ") + c.file;
+    }
+    cgmver(1);
+    wmfmod("STAN", "FORM");
+    // A profile of its own in the test's folder: no shared state, no lock.
+    ASSERT_TRUE(test::run("HOME=$PWD soffice -env:UserInstallation=file://$PWD/office "
+                          "--headless --convert-to pdf" +
+                          files))
+        << read_file("reader.log");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string file = c.file;
+        const std::string pdf = file.substr(0, file.find('.')) + ".pdf";
+        test::Image image;
+        ASSERT_TRUE(test::render_page(pdf, 60, image)) << read_file("reader.log");
+        if (c.whole_page)
+            test::expect_reference_picture(image);
+        else
+            expect_lines(image);
+    }
+}
+
+TEST_F(OfficeAndIpeTest, IpeReadsTheDocument)
+{
+    if (!test::have_programs("ipetoipe gs")) GTEST_SKIP() << "ipe or gs missing";
+    test::draw_reference_picture("IPE", "picture.ipe");
+    ASSERT_TRUE(test::run("ipetoipe -pdf picture.ipe picture.pdf")) << read_file("reader.log");
+    test::Image image;
+    ASSERT_TRUE(test::render_page("picture.pdf", 100, image)) << read_file("reader.log");
+    test::expect_reference_picture(image);
+}
+
+} // namespace
+} // namespace kavrix
