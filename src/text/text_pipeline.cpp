@@ -75,6 +75,9 @@ void begin_string(GlobalRecord *ctx, bool measuring)
     t.stringSlant = t.charSlant;
     t.stringBaselineShift = 0;
     t.stringRaise = 0;
+    // No gap before the first character: a string whose characters are all
+    // shift or instruction characters measures 0.
+    t.charGap = 0;
 }
 
 // The height and colour from before the string; instruction codes and
