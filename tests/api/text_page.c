@@ -58,12 +58,11 @@ int main(int argc, char **argv)
 
     smxalf("INST", "{", "}", 1);
     complx();
-    left("E = mc{E}2{R}, e{E}i{E}x{R} + 1", 200, 1300, 0, 48);
+    left("E = mc{E}2{R}, e{E}ix{R} + 1", 200, 1300, 0, 48);
     chacod("UTF8");
-    duplx();
     left("Gr\xc3\xb6\xc3\x9f" "e \xc3\x86r\xc3\xb8 \xce\xa9\xce\xbc\xce\xad\xce\xb3\xce\xb1 \xd0\x96\xd1\x83\xd0\xba", 200, 1500, 0, 48);
     chacod("STAN");
-    triplx();
+    duplx();
     left("Tabs: A{P1}BC{L1} x{T600}y{H0.7}small{HX}", 200, 1700, 0, 48);
     angle(15);
     kavalf();
