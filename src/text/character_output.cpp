@@ -72,8 +72,10 @@ void alfcon(GlobalRecord *ctx, const StrokeEntry &stroke)
         double x = 0, y = 0;
         if (!glyph_point(t, t.activeAlphabet, stroke.start + i, x, y)) return;
         const PlotPoint p = glyph_to_plot(t, x + stroke.dx, y + stroke.dy);
-        if (i == 0) qqmove(ctx, p.x, p.y);
-        else qqdraw(ctx, p.x, p.y);
+        if (i == 0)
+            qqmove(ctx, p.x, p.y);
+        else
+            qqdraw(ctx, p.x, p.y);
     }
 }
 
@@ -90,8 +92,10 @@ void shdcon(GlobalRecord *ctx, const StrokeEntry &stroke, int &np)
         double x = 0, y = 0;
         if (!glyph_point(t, t.activeAlphabet, stroke.start + i, x, y)) return;
         const PlotPoint p = glyph_to_plot(t, x + stroke.dx, y + stroke.dy);
-        if (i == 0) qqmove(ctx, p.x, p.y);
-        else qqdraw(ctx, p.x, p.y);
+        if (i == 0)
+            qqmove(ctx, p.x, p.y);
+        else
+            qqdraw(ctx, p.x, p.y);
         if (np < kGlyphOutlineCapacity) {
             t.glyphPolyX[np] = p.x;
             t.glyphPolyY[np] = p.y;
@@ -118,8 +122,10 @@ double draw_glyph(GlobalRecord *ctx, int first, int length)
     StrokeEntry stroke{};
     for (int k = 1; k < length;) {
         if (!read_stroke_entry(t, t.activeAlphabet, first, length, k, scale, stroke)) break;
-        if (filled) shdcon(ctx, stroke, np);
-        else alfcon(ctx, stroke);
+        if (filled)
+            shdcon(ctx, stroke, np);
+        else
+            alfcon(ctx, stroke);
     }
     return width;
 }
@@ -149,7 +155,8 @@ double vector_character(GlobalRecord *ctx, int s)
         t.lastCharSpecial = special;
     }
     int first = 0, length = 0;
-    if (s <= 1 || !find_glyph_record(t, t.activeAlphabet, s, first, length)) return blank_advance(ctx);
+    if (s <= 1 || !find_glyph_record(t, t.activeAlphabet, s, first, length))
+        return blank_advance(ctx);
     return draw_glyph(ctx, first, length);
 }
 
@@ -184,8 +191,10 @@ void salfpa(GlobalRecord *ctx, int alphabet)
     const double h = t.charHeight - 1;
     t.alphabetScale[0] = h * t.stringWidthFactor / t.alphabetXDivisor[a];
     t.alphabetScale[1] = h / t.alphabetYDivisor[a];
-    if (t.stringFixedSpacing == 1) t.charGap = t.charHeight * t.stringCharSpacing;
-    else t.charGap = (t.stringCharSpacing + t.alphabetSpacing[a]) * t.charHeight;
+    if (t.stringFixedSpacing == 1)
+        t.charGap = t.charHeight * t.stringCharSpacing;
+    else
+        t.charGap = (t.stringCharSpacing + t.alphabetSpacing[a]) * t.charHeight;
     t.activeAlphabet = alphabet;
 }
 

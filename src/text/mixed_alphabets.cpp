@@ -24,7 +24,10 @@ bool is_argument_character(int c)
     return c == 'X' || c == 'x' || c == '.' || c == '-' || (c >= '0' && c <= '9');
 }
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char upper(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 // The argument of an instruction code.
 struct Argument {
@@ -111,7 +114,10 @@ void set_string_height(GlobalRecord *ctx, double height)
     set_character_height(ctx, nintqq(height));
 }
 
-double tab_position(const TextFields &t, int n) { return t.tabPositions[n - 1]; }
+double tab_position(const TextFields &t, int n)
+{
+    return t.tabPositions[n - 1];
+}
 
 void move_pen_to_distance(GlobalRecord *ctx, double distance)
 {
@@ -161,19 +167,22 @@ bool pen_instruction(GlobalRecord *ctx, const Instruction &code)
     switch (code.letter) {
     case 'P':
         if (!integer_argument(ctx, code, 1, 1, kTabCount, 44, n)) return true;
-        t.tabPositions[static_cast<int>(n) - 1] =
-            (t.textPen[0] - t.stringStart[0]) * t.textCos - (t.textPen[1] - t.stringStart[1]) * t.textSin;
+        t.tabPositions[static_cast<int>(n) - 1] = (t.textPen[0] - t.stringStart[0]) * t.textCos -
+                                                  (t.textPen[1] - t.stringStart[1]) * t.textSin;
         return true;
     case 'G':
         if (!integer_argument(ctx, code, 1, 1, kTabCount, 44, n)) return true;
         move_pen_to_distance(ctx, tab_position(t, static_cast<int>(n)));
         return true;
     case 'T':
-        if (integer_argument(ctx, code, 0, -kAnyValue, kAnyValue, 45, n)) move_pen_to_distance(ctx, n);
+        if (integer_argument(ctx, code, 0, -kAnyValue, kAnyValue, 45, n))
+            move_pen_to_distance(ctx, n);
         return true;
     case 'A':
-        if (a.kind == Argument::none) advance_text_pen(ctx, t.charHeight);
-        else if (a.kind == Argument::number) advance_text_pen(ctx, a.value * t.charHeight);
+        if (a.kind == Argument::none)
+            advance_text_pen(ctx, t.charHeight);
+        else if (a.kind == Argument::number)
+            advance_text_pen(ctx, a.value * t.charHeight);
         return true;
     case 'C':
         if (!integer_argument(ctx, code, 1, -kAnyValue, kAnyValue, 45, n)) return true;
@@ -195,7 +204,8 @@ bool pen_instruction(GlobalRecord *ctx, const Instruction &code)
         if (!integer_argument(ctx, code, 0, 0, 21, 43, n)) return true;
         symbol_in_text(ctx, static_cast<int>(n));
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -224,8 +234,8 @@ bool size_instruction(GlobalRecord *ctx, const Instruction &code)
             t.stringBaselineShift = 0;
             set_character_height(ctx, t.stringCharHeight);
         } else {
-            t.stringBaselineShift += code.letter == 'E' ? 0.75 * t.charHeight
-                                                        : -0.3499999940395355 * t.charHeight;
+            t.stringBaselineShift +=
+                code.letter == 'E' ? 0.75 * t.charHeight : -0.3499999940395355 * t.charHeight;
             set_string_height(ctx, t.charHeight * 0.6000000238418579);
         }
         return true;
@@ -238,16 +248,23 @@ bool size_instruction(GlobalRecord *ctx, const Instruction &code)
         set_character_height(ctx, t.stringCharHeight);
         return true;
     case 'H':
-        if (a.kind == Argument::none) set_string_height(ctx, t.charHeight * 0.6000000238418579);
-        else if (a.kind == Argument::defaulted) set_character_height(ctx, t.stringCharHeight);
-        else if (h > 0) set_string_height(ctx, h * t.charHeight);
-        else set_character_height(ctx, -nintqq(h * t.stringCharHeight));
+        if (a.kind == Argument::none)
+            set_string_height(ctx, t.charHeight * 0.6000000238418579);
+        else if (a.kind == Argument::defaulted)
+            set_character_height(ctx, t.stringCharHeight);
+        else if (h > 0)
+            set_string_height(ctx, h * t.charHeight);
+        else
+            set_character_height(ctx, -nintqq(h * t.stringCharHeight));
         return true;
     case 'O':
-        if (a.kind == Argument::defaulted) t.stringRaise = 0;
-        else t.stringRaise = h * t.charHeight;
+        if (a.kind == Argument::defaulted)
+            t.stringRaise = 0;
+        else
+            t.stringRaise = h * t.charHeight;
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -269,23 +286,31 @@ bool style_instruction(GlobalRecord *ctx, const Instruction &code)
         t.activeAlphabet = 0;
         return true;
     case 'M':
-        if (a.kind == Argument::defaulted) t.stringAlphabet = t.baseAlphabet;
-        else if (integer_argument(ctx, code, 1, 1, 6, 43, n)) t.stringAlphabet = static_cast<int>(n);
+        if (a.kind == Argument::defaulted)
+            t.stringAlphabet = t.baseAlphabet;
+        else if (integer_argument(ctx, code, 1, 1, 6, 43, n))
+            t.stringAlphabet = static_cast<int>(n);
         return true;
     case 'N':
-        if (a.kind == Argument::defaulted) n = t.stringColour;
-        else if (!integer_argument(ctx, code, 1, 0, 255, 43, n)) return true;
+        if (a.kind == Argument::defaulted)
+            n = t.stringColour;
+        else if (!integer_argument(ctx, code, 1, 0, 255, 43, n))
+            return true;
         // A colour changes nothing that is measured.
         if (t.textMeasureOnly != 1) qqsclr(ctx, static_cast<int>(n));
         return true;
     case 'W':
-        if (a.kind == Argument::defaulted) t.stringWidthFactor = t.charWidthFactor;
-        else t.stringWidthFactor = a.kind == Argument::number ? a.value : 1.0;
+        if (a.kind == Argument::defaulted)
+            t.stringWidthFactor = t.charWidthFactor;
+        else
+            t.stringWidthFactor = a.kind == Argument::number ? a.value : 1.0;
         t.activeAlphabet = 0;
         return true;
     case 'Y':
-        if (a.kind == Argument::defaulted) t.stringCharSpacing = t.charSpacing;
-        else t.stringCharSpacing = a.kind == Argument::number ? a.value : 0.0;
+        if (a.kind == Argument::defaulted)
+            t.stringCharSpacing = t.charSpacing;
+        else
+            t.stringCharSpacing = a.kind == Argument::number ? a.value : 0.0;
         t.activeAlphabet = 0;
         return true;
     case 'Z':
@@ -299,7 +324,8 @@ bool style_instruction(GlobalRecord *ctx, const Instruction &code)
             t.stringSlant = 1 / std::tan((90 - a.value) * 3.1415927 / 180);
         }
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -389,7 +415,10 @@ namespace {
 
 constexpr const char *kAlphabetNames = "STAN+GREE+MATH+ITAL+SCRI+RUSS+INST";
 
-int first_character(const char *text) { return text != nullptr ? static_cast<unsigned char>(text[0]) : 0; }
+int first_character(const char *text)
+{
+    return text != nullptr ? static_cast<unsigned char>(text[0]) : 0;
+}
 
 } // namespace
 
@@ -430,7 +459,10 @@ KAVRIX_API int gmxalf(const char *alph, char *c1, char *c2)
     return 0;
 }
 
-KAVRIX_API void mixalf(void) { chkini("mixalf")->text.controlCharsOn = 1; }
+KAVRIX_API void mixalf(void)
+{
+    chkini("mixalf")->text.controlCharsOn = 1;
+}
 
 KAVRIX_API void newmix(void)
 {

@@ -35,7 +35,10 @@ void set_text_size_defaults(GlobalRecord *ctx)
     set_text_angle(ctx, 0);
 }
 
-void select_default_font(GlobalRecord *ctx) { load_font(ctx->text, kFontKavalf); }
+void select_default_font(GlobalRecord *ctx)
+{
+    load_font(ctx->text, kFontKavalf);
+}
 
 } // namespace kavrix
 
@@ -49,14 +52,19 @@ KAVRIX_API void height(int n)
     if (ctx != nullptr) set_character_height(ctx, n);
 }
 
-KAVRIX_API void angle(int n) { set_text_angle(chkini("angle"), n); }
+KAVRIX_API void angle(int n)
+{
+    set_text_angle(chkini("angle"), n);
+}
 
 KAVRIX_API void txtjus(const char *opt)
 {
     GlobalRecord *ctx = chkini("txtjus");
     const int k = jqqind(ctx, "LEFT+CENT+RIGH+TOP +MIDD+BOTT", 6, opt);
-    if (k >= 1 && k <= 3) ctx->text.textJustifyH = k - 1;
-    else if (k >= 4) ctx->text.textJustifyV = k - 4;
+    if (k >= 1 && k <= 3)
+        ctx->text.textJustifyH = k - 1;
+    else if (k >= 4)
+        ctx->text.textJustifyV = k - 4;
 }
 
 KAVRIX_API void txtbgd(int clr)

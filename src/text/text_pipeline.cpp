@@ -29,7 +29,10 @@ namespace {
 
 constexpr int kContinue = 999;
 
-bool is_continuation(int x, int y) { return x == kContinue && y == kContinue; }
+bool is_continuation(int x, int y)
+{
+    return x == kContinue && y == kContinue;
+}
 
 int control_character(const TextFields &t, int which)
 {
@@ -249,8 +252,10 @@ void qqmess(GlobalRecord *ctx, const char *text, int x, int y)
         t.textPen[1] = y + k.plotOffsetY + h * t.textCos;
         t.stringStart[0] = t.textPen[0];
         t.stringStart[1] = t.textPen[1];
-        if (t.mixedAlphabetsOn == 1) std::fill(std::begin(t.tabPositions), std::end(t.tabPositions), 0.0);
-        if (page_checks_apply(ctx)) check_on_page(ctx, "Startpoint", x + k.plotOffsetX, y + k.plotOffsetY);
+        if (t.mixedAlphabetsOn == 1)
+            std::fill(std::begin(t.tabPositions), std::end(t.tabPositions), 0.0);
+        if (page_checks_apply(ctx))
+            check_on_page(ctx, "Startpoint", x + k.plotOffsetX, y + k.plotOffsetY);
     }
     ControlMarks marks;
     run_codes(ctx, marks);
@@ -271,7 +276,8 @@ int measure_text(GlobalRecord *ctx, const char *text)
     begin_string(ctx, true);
     t.textPen[0] = t.textPen[1] = 0;
     t.stringStart[0] = t.stringStart[1] = 0;
-    if (t.mixedAlphabetsOn == 1) std::fill(std::begin(t.tabPositions), std::end(t.tabPositions), 0.0);
+    if (t.mixedAlphabetsOn == 1)
+        std::fill(std::begin(t.tabPositions), std::end(t.tabPositions), 0.0);
     ControlMarks marks;
     const double length = run_codes(ctx, marks);
     end_string(ctx);

@@ -10,7 +10,7 @@ namespace kavrix {
 
 struct GlobalRecord;
 
-inline constexpr int kTextCodeCapacity = 256;   // codes of one string
+inline constexpr int kTextCodeCapacity = 256;     // codes of one string
 inline constexpr int kGlyphOutlineCapacity = 200; // outline points of one filled glyph
 inline constexpr int kInstructionCapacity = 20;   // characters of one instruction code
 inline constexpr int kTabCount = 20;

@@ -26,8 +26,8 @@ struct FilledFont {
 
     FilledFont()
     {
-        const int square[][2] = {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0},
-                                 {25, 25}, {75, 25}, {75, 75}, {25, 75}, {25, 25}};
+        const int square[][2] = {{0, 0},   {100, 0}, {100, 100}, {0, 100}, {0, 0},
+                                 {25, 25}, {75, 25}, {75, 75},   {25, 75}, {25, 25}};
         for (const auto &p : square) {
             x.push_back(static_cast<std::int16_t>(p[0]));
             y.push_back(static_cast<std::int16_t>(p[1]));
@@ -38,8 +38,12 @@ struct FilledFont {
             y.push_back(static_cast<std::int16_t>(100 + 100 * std::sin(a)));
         }
         index = {5, 5, 1, 5, 6, 3, 300, 11};
-        standard = {x.data(), y.data(), -static_cast<int>(x.size()), index.data(),
-                    static_cast<int>(index.size()), 132};
+        standard = {x.data(),
+                    y.data(),
+                    -static_cast<int>(x.size()),
+                    index.data(),
+                    static_cast<int>(index.size()),
+                    132};
         font = {11,
                 {&standard, &kComplexGreekAlphabet, &kMathAlphabet, &kSlantedAlphabet,
                  &kScriptAlphabet, &kCyrillicAlphabet}};
@@ -91,10 +95,11 @@ TEST_F(CharacterOutput, RandomStringsThroughEveryLanguage)
     const unsigned seed = 20240611;
     SCOPED_TRACE(seed);
     std::mt19937 random(seed);
-    const std::string pieces[] = {"{", "}", "<", ">", "[", "]", "$", "\"", "H", "X", "x", "-", ".",
-                                  "2", "9", "P", "G", "L", "T", "S", "E", "R", "Z", "K", "N", "M",
-                                  "W", "Y", "O", "A", "C", "F", " ", "a", "Q", "\xc3\xa4", "\xce\xb1",
-                                  "\xd0\x96", "\xff", "\x80", "1e9"};
+    const std::string pieces[] = {
+        "{", "}", "<",        ">",        "[",        "]",    "$",    "\"", "H", "X", "x",
+        "-", ".", "2",        "9",        "P",        "G",    "L",    "T",  "S", "E", "R",
+        "Z", "K", "N",        "M",        "W",        "Y",    "O",    "A",  "C", "F", " ",
+        "a", "Q", "\xc3\xa4", "\xce\xb1", "\xd0\x96", "\xff", "\x80", "1e9"};
     complx();
     mixalf();
     smxalf("INST", "{", "}", 1);

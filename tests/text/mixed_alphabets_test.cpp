@@ -105,7 +105,8 @@ TEST_F(MixedAlphabets, InstructionCodes)
         {"Y0.2", 0, [](const TextFields &t) { EXPECT_EQ(t.stringCharSpacing, 0.2); }},
         {"Z70", 43, nullptr},
         {"Z0.3", 0, [](const TextFields &t) { EXPECT_EQ(t.stringSlant, 0); }},
-        {"Z30", 0, [](const TextFields &t) { EXPECT_NEAR(t.stringSlant, 1 / std::sqrt(3.0), 1e-6); }},
+        {"Z30", 0,
+         [](const TextFields &t) { EXPECT_NEAR(t.stringSlant, 1 / std::sqrt(3.0), 1e-6); }},
         {"Q", 46, nullptr},
         {"X", 46, nullptr},
         {"H2#", 43, nullptr},
@@ -178,7 +179,8 @@ TEST_F(MixedAlphabets, ScannerInsideStrings)
     EXPECT_EQ(nlmess("{H2}A{HX}B"), nlmess("{H2}A{R}B"));
     // A code that begins with X has no command letter.
     nlmess("{X}A");
-    EXPECT_EQ(messages->take(), " <<<< Warning 46: Instruction code: unknown command in nlmess!   (X)\n");
+    EXPECT_EQ(messages->take(),
+              " <<<< Warning 46: Instruction code: unknown command in nlmess!   (X)\n");
     // M2 switches the rest of the string to Greek once the sequence closes.
     smxalf("GREE", "<", ">", 2);
     EXPECT_EQ(nlmess("{M2}abc"), nlmess("<abc>"));
@@ -255,10 +257,9 @@ TEST_F(MixedAlphabets, PairSetters)
     smxalf("STAN", "(", ")", 2);
     smxalf("GREE", "(", ")", 7);
     smxalf("ROMA", "(", ")", 2);
-    EXPECT_EQ(messages->take(),
-              " <<<< Warning 19: The basealphabet cannot be used in smxalf!\n"
-              " <<<< Warning 2: Incorrect parameter in smxalf!   ( 7)\n"
-              " <<<< Warning 2: Incorrect parameter in smxalf!   (ROMA)\n");
+    EXPECT_EQ(messages->take(), " <<<< Warning 19: The basealphabet cannot be used in smxalf!\n"
+                                " <<<< Warning 2: Incorrect parameter in smxalf!   ( 7)\n"
+                                " <<<< Warning 2: Incorrect parameter in smxalf!   (ROMA)\n");
     EXPECT_EQ(ctx->text.mixAlphabet[1], 0);
 
     newmix();

@@ -132,7 +132,8 @@ TEST_F(NumberDrawing, ContinuesAfterTheLastString)
 {
     messag("x = ", 100, 100);
     number(2.5, 1, 999, 999);
-    EXPECT_NEAR(ctx->text.textPen[0], 100 + nlmess("x = ") + 0.25 * 40 + nlmess("2.5") + 0.25 * 40, 1.0);
+    EXPECT_NEAR(ctx->text.textPen[0], 100 + nlmess("x = ") + 0.25 * 40 + nlmess("2.5") + 0.25 * 40,
+                1.0);
 }
 
 } // namespace

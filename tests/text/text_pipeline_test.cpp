@@ -29,8 +29,10 @@ TEST_F(TextPipeline, SimplexCapitalAStrokesAndAdvance)
     const double base = 200 + 40;
     const double sx = 2.0, sy = 40.0 / 21;
     // The first A: (0,0) (8,21) (16,0), then the bar (3,7) (13,7).
-    const double expected[][3] = {{0, 100, base},         {1, 100 + 8 * sx, base - 21 * sy},
-                                  {1, 100 + 16 * sx, base}, {0, 100 + 3 * sx, base - 7 * sy},
+    const double expected[][3] = {{0, 100, base},
+                                  {1, 100 + 8 * sx, base - 21 * sy},
+                                  {1, 100 + 16 * sx, base},
+                                  {0, 100 + 3 * sx, base - 7 * sy},
                                   {1, 100 + 13 * sx, base - 7 * sy}};
     ASSERT_GE(steps.size(), 10u);
     for (int i = 0; i < 5; ++i) {
@@ -77,10 +79,22 @@ struct MeasureCase {
 };
 
 void no_setup() {}
-void control_characters() { mixalf(); }
-void instructions() { smxalf("INST", "{", "}", 1); }
-void greek_pair() { smxalf("GREE", "<", ">", 1); }
-void utf8() { chacod("UTF8"); }
+void control_characters()
+{
+    mixalf();
+}
+void instructions()
+{
+    smxalf("INST", "{", "}", 1);
+}
+void greek_pair()
+{
+    smxalf("GREE", "<", ">", 1);
+}
+void utf8()
+{
+    chacod("UTF8");
+}
 void wide_and_slanted()
 {
     chawth(1.5);
@@ -100,7 +114,9 @@ const MeasureCase kMeasureCases[] = {
     {"abc{T0}xy", simplx, 0, instructions},
     {"AB{K}iW{KX}iW", duplx, -20, instructions},
     {"Greek <abgd> text", simplx, 0, greek_pair},
-    {"\xc3\x84rger \xc3\xbc" "ber \xce\xa9mega \xd0\x96\xd1\x83\xd0\xba", complx, 45, utf8},
+    {"\xc3\x84rger \xc3\xbc"
+     "ber \xce\xa9mega \xd0\x96\xd1\x83\xd0\xba",
+     complx, 45, utf8},
     {"Wide slanted", simplx, 10, wide_and_slanted},
 };
 
@@ -274,8 +290,8 @@ TEST_F(TextPipeline, PageChecks)
     // The end point is the pen on the base line without the last gap.
     EXPECT_EQ(messages->take(), " <<<< Warning 193: Startpoint ( " + std::to_string(w + 5) +
                                     "/   10) out of page in messag!\n"
-                                    " <<<< Warning 193: Endpoint ( " + std::to_string(w + 40) +
-                                    "/   45) out of page in messag!\n");
+                                    " <<<< Warning 193: Endpoint ( " +
+                                    std::to_string(w + 40) + "/   45) out of page in messag!\n");
     messag("wide text", w - 40, 10);
     EXPECT_EQ(messages->take().find("Warning 193: Endpoint ("), 6u);
     // Contour labels are not checked.
