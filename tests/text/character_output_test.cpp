@@ -87,6 +87,30 @@ TEST_F(CharacterOutput, ItalicSlantOfTheStandardGlyphs)
     EXPECT_NEAR(steps[0].x - steps[1].x, 21 / 3.7320001125335693, 1.0 / 64);
 }
 
+TEST_F(CharacterOutput, CharactersBorrowedFromOtherAlphabets)
+{
+    complx();
+    height(41); // gaps of 0.25 heights: 10.25 plot units
+    const double gap = 0.25 * 41;
+    // A UTF-8 Cyrillic or Greek letter switches the alphabet for itself only.
+    chacod("UTF8");
+    const int zhe_a = nlmess("\xd0\x96" "a");
+    const int a = nlmess("a");
+    basalf("RUSS");
+    const int zhe = nlmess("H");
+    basalf("STAN");
+    EXPECT_NEAR(zhe_a, zhe + gap + a, 1.0);
+    // A digit in a Greek sequence comes from the standard alphabet; in the
+    // script alphabet it also stands apart from a script letter before it.
+    chacod("STAN");
+    smxalf("GREE", "<", ">", 1);
+    EXPECT_EQ(nlmess("<1>"), nlmess("1"));
+    smxalf("SCRI", "<", ">", 1);
+    const int script_a = nlmess("<a>");
+    EXPECT_NEAR(nlmess("<a1>"), script_a + gap + nlmess("1"), 1.0);
+    EXPECT_NEAR(nlmess("<1a>"), nlmess("1") + gap + script_a, 1.0);
+}
+
 // Random strings over an alphabet rich in shift, control and instruction
 // characters: drawing and measuring never fail, heights and colours come
 // back, and the pen stays finite.
