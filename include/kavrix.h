@@ -288,6 +288,30 @@ KAVRIX_API void dotl(void);                  /* line style 6 */
 KAVRIX_API void dashl(void);                 /* line style 7 */
 KAVRIX_API void color(const char *name);     /* colour by name: RED, FORE, GRAY, HALF, ... */
 
+/* ---- Device: areas --------------------------------------------------------------------- */
+
+KAVRIX_API void areaf(const int *xs, const int *ys, int n); /* outline and fill a polygon */
+
+/* ---- Device: shielded regions ---------------------------------------------------------- */
+
+KAVRIX_API void shlrec(int x, int y, int w, int h); /* shield a rectangle (y not flipped) */
+KAVRIX_API void shlrct(int x, int y, int w, int h, double angle); /* a turned rectangle */
+KAVRIX_API void shlcir(int x, int y, int r);        /* shield a circle */
+KAVRIX_API void shlell(int x, int y, int a, int b, double angle); /* a turned ellipse */
+KAVRIX_API void shlpie(int x, int y, int r, double alpha, double beta); /* a pie sector */
+KAVRIX_API void shlpol(const int *xs, const int *ys, int n); /* shield a polygon of 3..2000 */
+KAVRIX_API void shldel(int id);              /* delete region id; 0 all user regions */
+KAVRIX_API void shlres(int n);               /* delete the last n user regions */
+KAVRIX_API void shlvis(int id, const char *mode); /* ON or OFF: show or hide region id (0 all) */
+KAVRIX_API int shlind(void);                 /* number of regions */
+KAVRIX_API void shlsur(void);                /* surfaces keep their hidden-line horizon */
+KAVRIX_API void shield(const char *element, const char *mode); /* MESS, SYMB, ...: ON, OFF, ... */
+
+/* ---- Device: PostScript options -------------------------------------------------------- */
+
+KAVRIX_API void psmeta(const char *text, const char *option); /* INFO: a header comment (level 0) */
+KAVRIX_API void psmode(const char *keyword); /* NONE, GREE, ITAL, BOTH fonts; MULT, SING pages */
+
 #ifdef __cplusplus
 }
 #endif
