@@ -57,10 +57,8 @@ bool may_fill_natively(const GlobalRecord *ctx)
 // does not have.
 bool fill_natively(GlobalRecord *ctx, const double *xs, const double *ys, int n)
 {
-    const DeviceFields &d = ctx->device;
-    const VectorWriter *writer = device_writer(d.deviceCode);
-    if (writer == nullptr || writer->fill_polygon == nullptr || d.outputFile.file == nullptr)
-        return false;
+    const VectorWriter *writer = active_writer(ctx);
+    if (writer == nullptr || writer->fill_polygon == nullptr) return false;
     std::vector<double> px(static_cast<std::size_t>(n)), py(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         px[static_cast<std::size_t>(i)] = xs[i] + ctx->kernel.plotOffsetX;

@@ -107,10 +107,8 @@ void xjdraw(GlobalRecord *ctx, double x, double y, int mode)
 
 void send_line_attribute(GlobalRecord *ctx, LineAttribute which, double value)
 {
-    const VectorWriter *writer = device_writer(ctx->device.deviceCode);
-    if (writer == nullptr || writer->line_attribute == nullptr ||
-        ctx->device.outputFile.file == nullptr)
-        return;
+    const VectorWriter *writer = active_writer(ctx);
+    if (writer == nullptr || writer->line_attribute == nullptr) return;
     writer->line_attribute(ctx, which, value);
 }
 

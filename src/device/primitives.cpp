@@ -261,8 +261,8 @@ void dbox(GlobalRecord *ctx, double x1, double y1, double x2, double y2, int col
     const double bottom = std::min(std::max(y1, y2), static_cast<double>(k.clipYmax));
     if (left > right || top > bottom) return;
 
-    const VectorWriter *writer = device_writer(ctx->device.deviceCode);
-    if (writer == nullptr || ctx->device.outputFile.file == nullptr) return;
+    const VectorWriter *writer = active_writer(ctx);
+    if (writer == nullptr) return;
     if (writer->filled_box != nullptr) {
         qqsclr(ctx, colour);
         fill_pixel_box(ctx, writer, left, top, right, bottom);

@@ -150,7 +150,7 @@ TEST_F(PdfPageContentTest, LineAttributeSettersWriteTheirOperators)
          "0.709 w\n0.709 w\n"},
         {[] { lncap("ROUN"); }, "1 J\n"},
         {[] { lncap("CUT"); }, "0 J\n"},
-        {[] { lnjoin("SHAR"); }, "0 j\n"},
+        {[] { lnjoin("SHAR"); }, "0 j\n2.000 M\n"}, // a miter join restates its limit
         {[] { lnmlt(3.0); }, "3.000 M\n"}, // a ratio, whatever the width
     };
     open("attributes.pdf", false);
