@@ -19,6 +19,7 @@ constexpr int kEndModeNoHold = 3;
 void erase_picture(GlobalRecord *ctx)
 {
     qqstrk(ctx);
+    if (is_raster_device(ctx->device.deviceCode)) qqvers(ctx);
     const VectorWriter *writer = device_writer(ctx->device.deviceCode);
     if (writer != nullptr && writer->erase != nullptr && ctx->device.outputFile.file != nullptr)
         writer->erase(ctx);
