@@ -8,7 +8,7 @@
 #include "kavrix.h"
 
 /* A small picture: lines in several colours, styles and widths, clipped by a
- * window, written in one of the vector formats. */
+ * window, written in one of the vector or raster formats. */
 static void lines_picture(const char *device, const char *file)
 {
     int i;
@@ -48,6 +48,10 @@ int main(int argc, char **argv)
     lines_picture("GKSL", "lines.met");
     lines_picture("HPGL", "lines.hpg");
     lines_picture("JAVA", "Lines.java");
+    lines_picture("PNG", "lines.png");
+    imgfmt("RGB"); /* 24-bit pixels instead of colour-table indices */
+    lines_picture("PNG", "lines_rgb.png");
+    imgfmt("IND");
     printf("Kavrix demo: output written to %s\n", folder);
     return 0;
 }
