@@ -55,11 +55,11 @@ protected:
 
     // Draws the lines into a fresh raster of the record, as the reference
     // picture of a plot; the colour table is the one the plot used.
-    void draw_reference(bool rgba, const std::vector<PenLine> &lines)
+    void draw_reference(bool rgba, bool reverse, const std::vector<PenLine> &lines)
     {
         GlobalRecord *ctx = test::record();
         int w = kRasterWidth, h = kRasterHeight;
-        ASSERT_EQ(qqvini(ctx, kPageWidth, kPageHeight, w, h, 0, 0, rgba ? 1 : 0), 0);
+        ASSERT_EQ(qqvini(ctx, kPageWidth, kPageHeight, w, h, 0, reverse ? 2 : 0, rgba ? 1 : 0), 0);
         qqvvlt(ctx, ctx->raster.colourTableKind, ctx->raster.colourTable);
         ScreenState *s = ctx->screen.screenState;
         for (const PenLine &line : lines) {
@@ -95,32 +95,37 @@ protected:
         EXPECT_EQ(wrong, 0);
     }
 
-    static bool is_background(const test::DecodedImage &image, int x, int y)
+    static bool is_background(const test::DecodedImage &image, int x, int y, int grey = 0)
     {
         const std::uint8_t *p = image.pixel(x, y);
-        return p[0] == 0 && p[1] == 0 && p[2] == 0;
+        return p[0] == grey && p[1] == grey && p[2] == grey;
     }
 };
 
 // Thin, wide, capped, joined, clipped and smoothed lines in index and
 // explicit colours reach an index or RGB PNG file, with and without
-// transparency, as the raster draws them; erase clears what came before.
+// transparency, on a black or (reverse mode) white page, as the raster draws
+// them; erase clears what came before.
 TEST_F(RasterPlotTest, LinesReachThePngFileAsTheRasterDrawsThem)
 {
     struct Case {
         const char *format;
-        bool transparency;
+        bool transparency, reverse;
         std::vector<std::string> chunks;
     } cases[] = {
-        {"IND", false, {"IHDR", "PLTE", "IDAT", "IEND"}},
-        {"RGB", false, {"IHDR", "IDAT", "IEND"}},
-        {"IND", true, {"IHDR", "PLTE", "tRNS", "IDAT", "IEND"}},
-        {"RGB", true, {"IHDR", "tRNS", "IDAT", "IEND"}},
+        {"IND", false, false, {"IHDR", "PLTE", "IDAT", "IEND"}},
+        {"RGB", false, false, {"IHDR", "IDAT", "IEND"}},
+        {"IND", true, false, {"IHDR", "PLTE", "tRNS", "IDAT", "IEND"}},
+        {"RGB", true, false, {"IHDR", "tRNS", "IDAT", "IEND"}},
+        {"IND", false, true, {"IHDR", "PLTE", "IDAT", "IEND"}},
+        {"RGB", true, true, {"IHDR", "tRNS", "IDAT", "IEND"}},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.format << (c.transparency ? " transparent" : ""));
+        SCOPED_TRACE(testing::Message() << c.format << (c.transparency ? " transparent" : "")
+                                        << (c.reverse ? " reverse" : ""));
         const bool rgba = c.format[0] == 'R';
         imgfmt(c.format);
+        scrmod(c.reverse ? "REVERSE" : "NOREVERSE");
         pngmod(c.transparency ? "ON" : "OFF", "TRANSPARENCY");
         GlobalRecord *ctx = open_plot("PNG");
         ASSERT_EQ(ctx->kernel.level, 1);
@@ -165,19 +170,21 @@ TEST_F(RasterPlotTest, LinesReachThePngFileAsTheRasterDrawsThem)
             const std::uint8_t *p = image.pixel(x, 200);
             ASSERT_EQ(p[0] << 16 | p[1] << 8 | p[2], 0xFF0000) << x;
         }
-        EXPECT_TRUE(is_background(image, 99, 200));
-        EXPECT_TRUE(is_background(image, 501, 200));
-        EXPECT_TRUE(is_background(image, 300, 199));
-        EXPECT_TRUE(is_background(image, 300, 201));
+        const int page = c.reverse ? 255 : 0;
+        EXPECT_TRUE(is_background(image, 99, 200, page));
+        EXPECT_TRUE(is_background(image, 501, 200, page));
+        EXPECT_TRUE(is_background(image, 300, 199, page));
+        EXPECT_TRUE(is_background(image, 300, 201, page));
 
         draw_reference(
-            rgba, {
-                      {r.namedColours[1], {100, 500}, {200, 200}, 1, 2, 2, 0},
-                      {explicit_colour, {700, 700}, {100, 300}, 6, 0, 2, 0},
-                      {r.namedColours[2], {0, 0, 852, 852, 0}, {0, 602, 602, 0, 0}, 6, 2, 0, 0},
-                      {r.namedColours[4], {200, 400}, {400, 500}, 10, 1, 0, 0},
-                      {r.namedColours[0], {100, 800}, {550, 400}, 1, 1, 0, 1},
-                  });
+            rgba, c.reverse,
+            {
+                {r.namedColours[1], {100, 500}, {200, 200}, 1, 2, 2, 0},
+                {explicit_colour, {700, 700}, {100, 300}, 6, 0, 2, 0},
+                {r.namedColours[2], {0, 0, 852, 852, 0}, {0, 602, 602, 0, 0}, 6, 2, 0, 0},
+                {r.namedColours[4], {200, 400}, {400, 500}, 10, 1, 0, 0},
+                {r.namedColours[0], {100, 800}, {550, 400}, 1, 1, 0, 1},
+            });
         expect_picture(image, rgba, c.transparency);
         qqvfin(test::record());
         test::reset_record();
