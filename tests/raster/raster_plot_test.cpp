@@ -242,6 +242,45 @@ TEST_F(RasterPlotTest, VirtualPictureGoesOnlyIntoTheCallersBuffer)
     EXPECT_TRUE(is_background(image, 200, 101));
 }
 
+// Extreme pens and coordinates on small and large pages stay inside the
+// raster (the sanitizer builds watch every write) and still give a file
+// that readers accept.
+TEST_F(RasterPlotTest, ExtremePensAndCoordinatesStayInsideTheRaster)
+{
+    struct Case {
+        int page_width, page_height;
+        const char *format;
+    } cases[] = {{100, 100, "RGB"}, {kPageWidth, kPageHeight, "IND"}, {8000, 100, "RGB"}};
+    constexpr int kFar = 2147483647;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.page_width << " x " << c.page_height);
+        imgfmt(c.format);
+        metafl("PNG");
+        setfil("extreme.png");
+        filmod("DELETE");
+        page(c.page_width, c.page_height);
+        kavini();
+        messages->attach();
+        test::record()->kernel.protocolMode = 0;
+        for (const char *cap : {"CUT", "ROUND", "LONG"}) {
+            lncap(cap);
+            lnjoin(cap[0] == 'R' ? "ROUND" : "SHARP");
+            for (const int width : {1, 2, 3, 4, 32000}) {
+                linwid(width);
+                linmod(width == 1 ? "ON" : "OFF", "SMOOTH");
+                line(-kFar, -kFar, kFar, kFar);
+                line(kFar, -kFar - 1, 0, c.page_height);
+                line(c.page_width / 2, c.page_height / 2, c.page_width / 2, c.page_height / 2);
+                pagera();
+            }
+        }
+        kavfin();
+        EXPECT_EQ(messages->take(), "");
+        const test::PngCheck check = test::run_pngcheck("extreme.png");
+        EXPECT_TRUE(check.ok) << check.output;
+    }
+}
+
 // A raster too large to hold (by side or by bytes) leaves no plot and no
 // file behind, with warning 53; a picture whose file cannot be written gives
 // warning 36, is not named in the protocol and is not left as a file.
