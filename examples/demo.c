@@ -8,7 +8,7 @@
 #include "kavrix.h"
 
 /* A small picture: lines in several colours, styles and widths, clipped by a
- * window, written in one of the vector formats. */
+ * window, written in one of the vector or raster formats. */
 static void lines_picture(const char *device, const char *file)
 {
     int i;
@@ -91,6 +91,10 @@ int main(int argc, char **argv)
     wmfmod("PLAC", "FORM");
     lines_picture("WMF", "lines.wmf");
     lines_picture("EMF", "lines.emf");
+    lines_picture("PNG", "lines.png");
+    imgfmt("RGB"); /* 24-bit pixels instead of colour-table indices */
+    lines_picture("PNG", "lines_rgb.png");
+    imgfmt("IND");
     printf("Kavrix demo: output written to %s\n", folder);
     return 0;
 }

@@ -249,6 +249,7 @@ KAVRIX_API void rppm(const char *file);   /* write the picture as a PPM file */
 KAVRIX_API void rbmp(const char *file);   /* write the picture as a BMP file */
 KAVRIX_API void rgif(const char *file);   /* write the picture as a GIF file */
 KAVRIX_API int rbfpng(char *buffer, int n); /* PNG file into a buffer; n 0 gives the size */
+KAVRIX_API void imgfmt(const char *format); /* raster device pixels: IND, RGB, BIL (level 0) */
 KAVRIX_API void bmpmod(int n, const char *unit, const char *key); /* BMP resolution (level 0) */
 KAVRIX_API void tifmod(int n, const char *unit, const char *key); /* TIFF resolution (level 0) */
 KAVRIX_API void pngmod(const char *mode, const char *key); /* PNG transparency (level 0) */

@@ -79,6 +79,7 @@ void qqsclr(GlobalRecord *ctx, int colour)
     }
     d.currentColour = colour;
     const int code = d.deviceCode;
+    if (is_raster_device(code)) qqvclr(ctx, colour);
     if (code <= 200 || is_raster_device(code)) return;
     const VectorWriter *writer = active_writer(ctx);
     if (writer == nullptr) return;
@@ -95,8 +96,13 @@ void qqsclr(GlobalRecord *ctx, int colour)
 }
 
 // Screens and the memory raster keep their own copy of the table; the vector
-// formats read the table when a colour is selected.
-void shwvlt(GlobalRecord *) {}
+// formats read the table when a colour is selected. (The temporary raster of
+// image mode on PostScript and PDF pages will take its copy with image mode.)
+void shwvlt(GlobalRecord *ctx)
+{
+    if (is_raster_device(ctx->device.deviceCode))
+        qqvvlt(ctx, ctx->raster.colourTableKind, ctx->raster.colourTable);
+}
 
 } // namespace kavrix
 

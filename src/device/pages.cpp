@@ -19,6 +19,7 @@ constexpr int kEndModeNoHold = 3;
 void erase_picture(GlobalRecord *ctx)
 {
     qqstrk(ctx);
+    if (is_raster_device(ctx->device.deviceCode)) qqvers(ctx);
     const VectorWriter *writer = active_writer(ctx);
     if (writer != nullptr && writer->erase != nullptr) writer->erase(ctx);
 }

@@ -132,7 +132,7 @@ void refuse_device(GlobalRecord *ctx)
 // Whether this build can write the selected file or raster device.
 bool file_device_available(int code)
 {
-    if (is_raster_device(code)) return raster_output_available();
+    if (is_raster_device(code)) return raster_output_available(code);
     return device_writer(code) != nullptr;
 }
 
@@ -157,10 +157,43 @@ void kavi01(GlobalRecord *ctx)
     d.savedPageHeight[w] = ctx->kernel.pageHeight;
 }
 
+// Closes and deletes the plot file of a raster device that holds no whole
+// picture.
+void discard_raster_file(GlobalRecord *ctx)
+{
+    DeviceFields &d = ctx->device;
+    if (d.outputFile.file == nullptr) return;
+    (void)out_close(d.outputFile);
+    (void)platform::remove_file(d.outputFileName);
+}
+
+// The memory raster of the raster devices, sized like a window: PPM always
+// holds RGB pixels, the others the format of imgfmt. A raster that cannot be
+// held leaves no plot and no file.
+void open_memory_raster(GlobalRecord *ctx)
+{
+    DeviceFields &d = ctx->device;
+    const KernelFields &k = ctx->kernel;
+    const int rgb_mode = d.deviceCode == 605 ? 1 : ctx->raster.rasterFormat;
+    if (qqvini(ctx, k.pageWidth, k.pageHeight, d.windowWidth, d.windowHeight,
+               ctx->screen.windowPlacement, d.screenMode, rgb_mode) != 0) {
+        warnin(ctx, 53);
+        discard_raster_file(ctx);
+        set_plot_level(ctx, 0);
+        return;
+    }
+    d.bitsPerPixel = rgb_mode == 1 ? 24 : 8;
+    d.deviceScale = device_scale(ctx, d.deviceCode);
+}
+
 void kavi03(GlobalRecord *ctx)
 {
     DeviceFields &d = ctx->device;
     const int code = d.deviceCode;
+    if (is_raster_device(code)) {
+        open_memory_raster(ctx);
+        return;
+    }
     d.bitsPerPixel = (code == kGkslinDevice || is_hpgl_device(code)) ? 8 : 24;
     d.deviceScale = device_scale(ctx, code);
     const VectorWriter *writer = device_writer(code);
@@ -197,6 +230,24 @@ void size_picture(GlobalRecord *ctx)
         d.windowHeight = wide ? 603 : 853;
         break;
     }
+}
+
+// Writes the picture of a raster device into its plot file and closes it;
+// false when no file was written (VIRT has none). A picture that could not
+// be written whole is not left behind as a file: the raster writer has given
+// its warning, a failed close gives warning 36.
+bool write_raster_file(GlobalRecord *ctx)
+{
+    DeviceFields &d = ctx->device;
+    if (d.outputFile.file == nullptr) return false;
+    if (!qqrfil(ctx, d.outputFile.file, d.outputFileName, d.deviceCode - 600)) {
+        discard_raster_file(ctx);
+        return false;
+    }
+    if (out_close(d.outputFile) == 0) return true;
+    warnc1(ctx, 36, d.outputFileName);
+    (void)platform::remove_file(d.outputFileName);
+    return false;
 }
 
 // Closes the plot file; a failed write or close gives warning 36 and the
@@ -316,6 +367,9 @@ KAVRIX_API void kavfin(void)
     if (is_screen_device(code)) {
         mode = 0;
         qqwfin(ctx, 0);
+    } else if (is_raster_device(code)) {
+        if (!write_raster_file(ctx)) mode = 0;
+        qqvfin(ctx);
     } else if (const VectorWriter *writer = active_writer(ctx)) {
         writer->close(ctx);
     }

@@ -6,6 +6,7 @@
 // so the pen pipeline strokes single lines. Widths in device units are
 // truncated toward zero; where 0.5 is added first they are rounded.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -58,9 +59,17 @@ void apply_line_width(GlobalRecord *ctx, double x, int nominal, bool real)
     k.lineWidth = nominal;
     switch (device_group(d.deviceCode)) {
     case DeviceGroup::Screen:
-    case DeviceGroup::Raster:
-        if (device_widths && d.windowSystem != 0) k.lineWidth = -nominal;
+    case DeviceGroup::Raster: {
+        // The screen driver and the memory raster draw wide lines themselves,
+        // in whole pixels.
+        int pixels = 1;
+        if (device_widths && d.windowSystem != 0) {
+            k.lineWidth = -nominal;
+            pixels = std::max(trunc_to_int(x * ds), 1);
+        }
+        qqwext(ctx, 26, pixels);
         break;
+    }
     case DeviceGroup::PostScript:
     case DeviceGroup::Pdf: {
         // Units of 0.05 mm on paper: a line of n plot units is 2n wide, never
@@ -124,10 +133,20 @@ void apply_line_width(GlobalRecord *ctx, double x, int nominal, bool real)
     }
 }
 
-// After a change of mode or cap, a width drawn by the device is set again.
+bool has_native_pen(const GlobalRecord *ctx);
+
+// After a change of mode, cap or join the device's pen is made again: the
+// screen driver (which also draws the memory raster) takes the cap and the
+// join as its options 27 and 28, and a width drawn by the device is set
+// again.
 void renew_device_line_width(GlobalRecord *ctx)
 {
-    if (ctx->kernel.lineWidth < 0) set_line_width(ctx, -ctx->kernel.lineWidth);
+    const KernelFields &k = ctx->kernel;
+    if (has_native_pen(ctx) && ctx->device.windowSystem != 0) {
+        qqwext(ctx, 27, k.lineCap);
+        qqwext(ctx, 28, k.lineJoin);
+    }
+    if (k.lineWidth < 0) set_line_width(ctx, -k.lineWidth);
 }
 
 // Screens, rasters and Windows metafiles make a new pen for a new cap or join.
@@ -229,7 +248,8 @@ KAVRIX_API void linmod(const char *mode, const char *item)
     GlobalRecord *ctx = jqqlev(1, 3, "linmod");
     if (ctx == nullptr) return;
     if (jqqind(ctx, "SMOO", 1, item) == 0) return;
-    jqqind(ctx, "OFF +ON  ", 2, mode);
+    const int on = jqqind(ctx, "OFF +ON  ", 2, mode);
+    if (on != 0) qqwext(ctx, 34, on); // 1 off, 2 on
 }
 
 KAVRIX_API void hwmode(const char *mode, const char *item)

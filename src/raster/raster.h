@@ -63,10 +63,10 @@ struct RasterFields {
 
 void set_raster_first_use_defaults(GlobalRecord *ctx);
 
-// Whether the memory raster and the raster file writers exist in this build;
-// kavini refuses the raster devices 601..607 before creating a file while
-// they do not.
-bool raster_output_available();
+// Whether this build writes the raster device's file: the memory raster
+// serves every raster device, the writers exist for PNG (604) and VIRT (603,
+// no file). kavini refuses the others before creating a file.
+bool raster_output_available(int deviceCode);
 void release_raster_records(GlobalRecord *ctx);
 
 // The raster block's plot defaults (resall, without the colour table) and
@@ -145,8 +145,9 @@ void qqvhln2(ScreenState *s, int x1, int x2, int y, double c1, double c2);
 
 // Writes the current picture to an open file in the format of type (device
 // code - 600: 1 TIFF, 2 picture file, 3 none, 4 PNG, 5 PPM, 6 BMP, 7 GIF,
-// 8 raster PostScript, 9 raster PDF); failures give their warnings.
-void qqrfil(GlobalRecord *ctx, std::FILE *file, const char *fileName, int type);
+// 8 raster PostScript, 9 raster PDF). False after a failure, which it has
+// reported (warning 36, 53 or error 126): the file is not a whole picture.
+bool qqrfil(GlobalRecord *ctx, std::FILE *file, const char *fileName, int type);
 
 // CRC-32 of PNG chunks (n 0 gives 0; n -1 once released the table, which is
 // now constant data).

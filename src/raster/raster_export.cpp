@@ -1,7 +1,8 @@
 // Raster file output: the writing of the picture at the end of a raster
 // plot (qqrfil), the export of the current picture to a named file or as a
 // PNG file into a caller's buffer, and the level-0 settings of the raster
-// formats (resolutions, transparency) and of included TIFF pictures.
+// formats (pixel format, resolutions, transparency) and of included TIFF
+// pictures.
 
 #include <cstring>
 #include <memory>
@@ -50,9 +51,12 @@ RasterPicture whole_picture(GlobalRecord *ctx)
     return p;
 }
 
-// Writes the picture in the format of type; the status of the writer.
+// Writes the picture in the format of type; the status of the writer. What
+// the pen pipeline and the raster's line queue still hold is drawn first,
+// so the file shows every drawing call made before.
 int write_picture(GlobalRecord *ctx, std::FILE *file, int type)
 {
+    qqstrk(ctx);
     qqFlushBuffer(memory_raster(ctx), 0);
     const RasterPicture picture = whole_picture(ctx);
     switch (type) {
@@ -69,10 +73,14 @@ bool has_writer(int type)
     return type == kPng || type == kVirt;
 }
 
-void report_write_status(GlobalRecord *ctx, int status)
+// The warning of a writer's status; a file error names the file when there
+// is one.
+void report_write_status(GlobalRecord *ctx, int status, const char *file_name)
 {
     if (status == kWriteOk) return;
-    if (status == kWriteFileError)
+    if (status == kWriteFileError && file_name != nullptr)
+        warnc1(ctx, 36, file_name);
+    else if (status == kWriteFileError)
         warnin(ctx, 36);
     else if (status == kWriteNoMemory)
         warnin(ctx, 53);
@@ -106,19 +114,26 @@ void export_picture(GlobalRecord *ctx, const char *file_name, int type)
     }
     const int status = write_picture(ctx, file, type);
     const bool closed = std::fclose(file) == 0;
-    report_write_status(ctx, status == kWriteOk && !closed ? kWriteFileError : status);
+    report_write_status(ctx, status == kWriteOk && !closed ? kWriteFileError : status, name);
 }
 
 } // namespace
 
-void qqrfil(GlobalRecord *ctx, std::FILE *file, const char *, int type)
+bool raster_output_available(int deviceCode)
 {
-    if (type == kVirt || !has_picture(ctx)) return;
+    return has_writer(deviceCode - 600);
+}
+
+bool qqrfil(GlobalRecord *ctx, std::FILE *file, const char *fileName, int type)
+{
+    if (type == kVirt || !has_picture(ctx)) return true;
     if (!has_writer(type)) {
         warnin(ctx, 56);
-        return;
+        return false;
     }
-    report_write_status(ctx, write_picture(ctx, file, type));
+    const int status = write_picture(ctx, file, type);
+    report_write_status(ctx, status, fileName);
+    return status == kWriteOk;
 }
 
 } // namespace kavrix
@@ -174,6 +189,7 @@ KAVRIX_API int rbfpng(char *buffer, int n)
         warni1(ctx, 2, n);
         return 0;
     }
+    qqstrk(ctx);
     qqFlushBuffer(memory_raster(ctx), 0);
     const long long result =
         qqppng(ctx, nullptr, reinterpret_cast<std::uint8_t *>(buffer), whole_picture(ctx),
@@ -183,10 +199,21 @@ KAVRIX_API int rbfpng(char *buffer, int n)
         return 0;
     }
     if (result < 0) {
-        report_write_status(ctx, static_cast<int>(result));
+        report_write_status(ctx, static_cast<int>(result), nullptr);
         return 0;
     }
     return static_cast<int>(result);
+}
+
+KAVRIX_API void imgfmt(const char *format)
+{
+    GlobalRecord *ctx = jqqlev(0, 0, "imgfmt");
+    if (ctx == nullptr) return;
+    // The format is named by its first three characters ("RGBA" is RGB).
+    char key[5] = {' ', ' ', ' ', ' ', '\0'};
+    for (int i = 0; i < 3 && format != nullptr && format[i] != '\0'; ++i) key[i] = format[i];
+    const int which = jqqind(ctx, "IND +RGB +BIL ", 3, key);
+    if (which != 0) ctx->raster.rasterFormat = which - 1;
 }
 
 KAVRIX_API void bmpmod(int n, const char *unit, const char *key)

@@ -110,7 +110,7 @@ TEST_F(PlotFilesTest, SetfilNameServesEveryLaterPlot)
 
 TEST_F(PlotFilesTest, DevicesWithoutOutputAreRefusedWithoutAFile)
 {
-    for (const char *keyword : {"PNG", "XWIN", "CONS", "VIRT"}) {
+    for (const char *keyword : {"TIFF", "XWIN", "CONS", "GIF"}) {
         SCOPED_TRACE(keyword);
         metafl(keyword);
         messages->take();

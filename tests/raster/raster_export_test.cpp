@@ -98,10 +98,10 @@ TEST_F(RasterExportTest, WriteErrorsGiveWarning36)
     MessageCapture out;
     std::FILE *full = std::fopen("/dev/full", "wb");
     ASSERT_NE(full, nullptr);
-    qqrfil(ctx(), full, "/dev/full", 4);
+    EXPECT_FALSE(qqrfil(ctx(), full, "/dev/full", 4));
     std::fclose(full);
-    EXPECT_EQ(out.take(), " <<<< Warning 36: File error in test!\n");
-    qqrfil(ctx(), nullptr, "virtual", 3); // VIRT writes nothing
+    EXPECT_EQ(out.take(), " <<<< Warning 36: File error in test!   (/dev/full)\n");
+    EXPECT_TRUE(qqrfil(ctx(), nullptr, "virtual", 3)); // VIRT writes nothing
     EXPECT_EQ(out.take(), "");
 }
 

@@ -1,6 +1,7 @@
-// Two threads write PNG files at once, each from its own record and raster:
-// the files are valid and hold the same bytes as the one a single thread
-// writes of the same picture.
+// Two threads write PNG files at once, each from its own record and raster,
+// once through the raster routines and once as whole plots through the
+// public routines: the files are valid and hold the same bytes as the one a
+// single thread writes of the same picture.
 
 #include <algorithm>
 #include <string>
@@ -56,6 +57,57 @@ void draw_and_write(bool rgba, const std::string &name)
     qqvfin(ctx);
     ctx->kernel.level = 0;
     delglb(); // gives the thread's slot back
+}
+
+// A whole plot on the PNG device: lines of several widths, caps and colours,
+// written by kavfin as name.
+void plot_png(const char *format, const std::string &name)
+{
+    imgfmt(format);
+    metafl("PNG");
+    setfil(name.c_str());
+    filmod("DELETE");
+    kavini();
+    errmod("ALL", "OFF");
+    for (int i = 0; i < 60; ++i) {
+        setclr(1 + (i * 37) % 254);
+        linwid(1 + 5 * (i % 4));
+        lncap(i % 3 == 0 ? "ROUND" : "LONG");
+        line((i * 97) % 2969, (i * 41) % 2099, (i * 53) % 2969, (i * 89) % 2099);
+    }
+    color("WHITE");
+    pagera();
+    kavfin();
+    delglb();
+}
+
+TEST_F(RasterThreadsTest, ParallelPlotsWriteTheFilesOfOneThread)
+{
+    for (const char *format : {"IND", "RGB"}) {
+        SCOPED_TRACE(format);
+        const std::string tag = format;
+        std::thread single([&] { plot_png(format, tag + "_plot_single.png"); });
+        single.join();
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 2; ++t)
+            threads.emplace_back(
+                [&, t] { plot_png(format, tag + "_plot_" + std::to_string(t) + ".png"); });
+        for (auto &thread : threads) thread.join();
+
+        const std::string expected = read_file(tag + "_plot_single.png");
+        ASSERT_FALSE(expected.empty());
+        for (int t = 0; t < 2; ++t) {
+            const std::string name = tag + "_plot_" + std::to_string(t) + ".png";
+            EXPECT_EQ(read_file(name), expected) << name;
+        }
+        const test::PngCheck check = test::run_pngcheck(tag + "_plot_single.png");
+        EXPECT_TRUE(check.ok) << check.output;
+        // The white page border runs along the top row.
+        const test::DecodedImage image = test::decode_png(tag + "_plot_single.png");
+        ASSERT_TRUE(image.error.empty()) << image.error;
+        EXPECT_EQ(image.pixel(400, 0)[0], 255);
+        EXPECT_EQ(image.pixel(400, 0)[2], 255);
+    }
 }
 
 TEST_F(RasterThreadsTest, ParallelPngFilesMatchOneThread)
