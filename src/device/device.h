@@ -300,6 +300,17 @@ int qqpdf8(GlobalRecord *ctx, const unsigned char *content, std::size_t length, 
            double y0, double w, double h, double px, double py, double pw, double ph,
            int compress, int rotate);
 
+// The device's own area fill: the polygon of n points (plot units with the
+// origin shift) as one path, filled in the current colour by the even-odd
+// rule. False when no PDF document is open.
+bool fill_pdf_polygon(GlobalRecord *ctx, const double *xs, const double *ys, int n);
+
+// Fills the axis-parallel box between two corners (plot units with the
+// origin shift) with red, green, blue (0..255); the fill colour of later
+// areas stays the current colour.
+void fill_pdf_box(GlobalRecord *ctx, double x1, double y1, double x2, double y2, int red,
+                  int green, int blue);
+
 // Frees the thread's PDF writer and its memory buffer; accepts none and may
 // run twice.
 void qqpfree(GlobalRecord *ctx);

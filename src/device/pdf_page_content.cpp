@@ -86,7 +86,7 @@ void end_path(PdfWriter &w)
 
 void line_to(PdfWriter &w, double x, double y)
 {
-    const auto fx = static_cast<float>(x), fy = static_cast<float>(y);
+    const auto fx = single_precision(x), fy = single_precision(y);
     double s = 0;
     if (fx == w.lastX && fy == w.lastY) {
         if (w.pathState == kDrawTo) return;
@@ -137,6 +137,7 @@ void set_miter_limit(PdfWriter &w, double x)
 
 void begin_image(PdfWriter &w, double width, double height)
 {
+    close_pdf_image_placement(w);
     end_pdf_content(w);
     w.imageWidth = truncated(width);
     w.imageHeight = truncated(height);
@@ -174,6 +175,8 @@ void place_image(PdfWriter &w, double x, double y, int operation)
 
 void clip(PdfWriter &w, double x)
 {
+    // The clip's "q" must not close inside an image placement's.
+    close_pdf_image_placement(w);
     if (trunc_to_int(x) != 0) {
         if (w.clipActive) {
             pdf_write(w, "Q\n");
@@ -233,6 +236,13 @@ void resend_pdf_graphics_state(PdfWriter &w)
     pdf_write(w, text);
 }
 
+void close_pdf_image_placement(PdfWriter &w)
+{
+    if (!w.imageStateOpen) return;
+    pdf_write(w, "Q\n");
+    w.imageStateOpen = false;
+}
+
 PdfWriter *open_pdf_document(GlobalRecord *ctx)
 {
     PdfWriter *w = ctx->device.pdfWriter;
@@ -254,8 +264,8 @@ void qqpdf2(GlobalRecord *ctx, double x, double y, int operation)
         line_to(w, x, y);
         break;
     case kMoveTo:
-        w.lastX = static_cast<float>(x);
-        w.lastY = static_cast<float>(y);
+        w.lastX = single_precision(x);
+        w.lastY = single_precision(y);
         w.pathState = kMoveTo;
         break;
     case 4:
@@ -291,12 +301,12 @@ void qqpdf2(GlobalRecord *ctx, double x, double y, int operation)
         w.imageMask = trunc_to_int(x);
         break;
     case 16:
-        w.clipRect[0] = static_cast<float>(x);
-        w.clipRect[1] = static_cast<float>(y);
+        w.clipRect[0] = single_precision(x);
+        w.clipRect[1] = single_precision(y);
         break;
     case 17:
-        w.clipRect[2] = static_cast<float>(x);
-        w.clipRect[3] = static_cast<float>(y);
+        w.clipRect[2] = single_precision(x);
+        w.clipRect[3] = single_precision(y);
         break;
     case 18:
         clip(w, x);
@@ -381,14 +391,16 @@ int qqpdf8(GlobalRecord *ctx, const unsigned char *content, std::size_t length, 
 {
     PdfWriter *writer = open_pdf_document(ctx);
     if (writer == nullptr) return 1;
-    // A box without area would make the placing matrix singular.
+    // A box or a place without area would make the placing matrix singular.
+    if (!(w_box > 0) || !(h_box > 0) || (content == nullptr && length > 0)) return 1;
     const bool turned = rotate == 1;
-    const float f = std::min(static_cast<float>(pw / (turned ? h_box : w_box)),
-                             static_cast<float>(ph / (turned ? w_box : h_box)));
-    if (!(w_box > 0) || !(h_box > 0) || !std::isfinite(f) || (content == nullptr && length > 0))
-        return 1;
+    const float f = std::min(single_precision(pw / (turned ? h_box : w_box)),
+                             single_precision(ph / (turned ? w_box : h_box)));
+    if (!(f > 0) || !std::isfinite(f)) return 1;
     PdfWriter &w = *writer;
     end_pdf_text_and_path(w);
+    // A form is an object of its own: no stream may be open around it.
+    end_pdf_image(w);
     end_pdf_content(w);
     ++w.formCount;
     begin_pdf_object(w, w.nextObject, kPdfForm);
@@ -407,10 +419,13 @@ int qqpdf8(GlobalRecord *ctx, const unsigned char *content, std::size_t length, 
     if (size > 0) qqpdfbuf(&w, data, static_cast<long long>(size));
     pdf_write(w, "\nendstream\nendobj\n");
 
+    // The scale keeps six decimals: a large form drawn small must not
+    // collapse to a zero matrix.
+    const std::string scale = format_fixed(f, 6);
     begin_pdf_content(w);
     pdf_write(w, "q\n1 0 0 1 " + two(px - x0) + " " + two(turned ? py - y0 + ph : py - y0) +
-                     " cm\n" + (turned ? "0 -1 1 0 0 0 cm\n" : "1 0 0 1 0 0 cm\n") + two(f) +
-                     " 0 0 " + two(f) + " 0 0 cm\n/Form" + format_int(w.formCount) + " Do\nQ\n");
+                     " cm\n" + (turned ? "0 -1 1 0 0 0 cm\n" : "1 0 0 1 0 0 cm\n") + scale +
+                     " 0 0 " + scale + " 0 0 cm\n/Form" + format_int(w.formCount) + " Do\nQ\n");
     return 0;
 }
 
