@@ -322,7 +322,8 @@ PdfWriter *create_pdf_writer(OutStream *file, int mode, int rotate, int width, i
 void destroy_pdf_writer(PdfWriter *writer); // accepts null
 
 // The object table (number -1 creates it, -2 frees it; 0 or 1 when memory
-// fails), otherwise the header of object number of the given kind.
+// fails), otherwise the header of object number of the given kind: the next
+// free number (nextObject) or one below it; 1 and nothing written for others.
 int qqpdfobj(PdfWriter *writer, int number, int kind);
 
 // The byte sink; length -1 writes up to the terminating zero.

@@ -406,7 +406,10 @@ int qqpdfobj(PdfWriter *writer, int number, int kind)
         w.objectKinds = {};
         return 0;
     }
-    if (number < 1 || number > INT_MAX - kObjectStep) return 1;
+    // Objects are begun in order: the next free number, or one reserved
+    // below it. A number far beyond would list every number between in the
+    // cross-reference table.
+    if (number < 1 || number > w.nextObject || number > INT_MAX - kObjectStep) return 1;
     return begin_pdf_object(w, number, kind) ? 0 : 1;
 }
 

@@ -301,6 +301,7 @@ TEST_F(PdfDocumentTest, AWriterOfItsOwnMakesADocumentFromTheObjectRoutines)
         qqpdfadd(w, 5, 2);
         qqpdfadd(w, 3, 0);
         qqpdfadd(w, 4, 0);
+        EXPECT_EQ(qqpdfobj(w, 2000000000, 0), 1); // would list two billion numbers
         EXPECT_EQ(qqpdfobj(w, -2, 0), 0);
         destroy_pdf_writer(w);
         ASSERT_EQ(out_close(out), 0);
