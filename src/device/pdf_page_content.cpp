@@ -14,6 +14,7 @@
 // after every "Q" the state as last written is sent again.
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "device/out_stream.h"
@@ -42,6 +43,31 @@ constexpr unsigned char kLatin1[61] = {
 std::string two(double v)
 {
     return format_fixed(v, 2);
+}
+
+// The largest double written with two decimals: 309 digits, the point,
+// the decimals and a sign.
+constexpr std::size_t kLongestCoordinate = 313;
+
+// Writes v as two() does, without making a string; returns the end.
+char *put_coordinate(char *out, double v)
+{
+    if (!std::isfinite(v)) v = 0.0;
+    const auto result =
+        std::to_chars(out, out + kLongestCoordinate, v, std::chars_format::fixed, 2);
+    if (result.ec != std::errc()) return std::copy_n("0.00", 4, out);
+    // A value that rounds to zero is written without its sign.
+    if (*out == '-' &&
+        std::all_of(out + 1, result.ptr, [](char c) { return c == '0' || c == '.'; }))
+        return std::copy(out + 1, result.ptr, out);
+    return result.ptr;
+}
+
+char *put_point(char *out, double x, double y)
+{
+    out = put_coordinate(out, x);
+    *out++ = ' ';
+    return put_coordinate(out, y);
 }
 
 // Truncation toward zero, limited to the int range.
@@ -92,10 +118,16 @@ void line_to(PdfWriter &w, double x, double y)
         if (w.pathState == kDrawTo) return;
         s = kDotHalf;
     }
-    std::string text;
-    if (w.pathState == kMoveTo)
-        text = two(static_cast<double>(w.lastX) - s) + " " + two(w.lastY) + " m\n";
-    pdf_write(w, text + two(x + s) + " " + two(y) + " l\n");
+    // Lines are the bulk of a page: their records are built in place.
+    char text[4 * kLongestCoordinate + 16];
+    char *at = text;
+    if (w.pathState == kMoveTo) {
+        at = put_point(at, static_cast<double>(w.lastX) - s, w.lastY);
+        at = std::copy_n(" m\n", 3, at);
+    }
+    at = put_point(at, x + s, y);
+    at = std::copy_n(" l\n", 3, at);
+    pdf_write(w, std::string_view(text, static_cast<std::size_t>(at - text)));
     w.strokePending = true;
     w.lastX = fx;
     w.lastY = fy;

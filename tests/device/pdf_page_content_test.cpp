@@ -194,6 +194,8 @@ TEST_F(PdfPageContentTest, PathsKeepDotsDropRepeatsAndFillWithoutStroking)
     qqpdf2(ctx, 70, 80, 2);
     qqpdf2(ctx, 0, 0, 5); // filled instead of stroked
     qqpdf2(ctx, 0, 0, 5); // nothing left to fill
+    qqpdf2(ctx, -0.004, 1.5, 3);
+    qqpdf2(ctx, -12.345, -0.001, 2); // no "-0.00"
     kavfin();
     const std::string content = first_page("paths.pdf");
     EXPECT_NE(content.find("9.65 20.00 m\n10.35 20.00 l\n30.00 20.00 l\nS\n"
@@ -201,6 +203,7 @@ TEST_F(PdfPageContentTest, PathsKeepDotsDropRepeatsAndFillWithoutStroking)
               std::string::npos)
         << content;
     EXPECT_EQ(content.find("f*\nh\n"), std::string::npos);
+    EXPECT_NE(content.find("f*\n0.00 1.50 m\n-12.35 0.00 l\nS\n"), std::string::npos) << content;
 }
 
 TEST_F(PdfPageContentTest, ClipInSavedStateAndEverythingSetInsideIsSentAgain)
