@@ -89,7 +89,12 @@ TEST_F(PdfDocumentTest, DocumentInMemoryEqualsTheFile)
     kavfin();
     open("");
     draw_pages(2, true);
+    ctx->kernel.protocolMode = 1;
     kavfin();
+    // The protocol names no plot file: there is none.
+    const std::string protocol = messages->take();
+    EXPECT_NE(protocol.find("Fileformat:  PDF"), std::string::npos) << protocol;
+    EXPECT_NE(protocol.find("<<  Metafile:         "), std::string::npos) << protocol;
     const std::string file = read_file("twin.pdf");
     const int size = pdfbuf(nullptr, 0);
     ASSERT_EQ(size, static_cast<int>(file.size()));

@@ -255,6 +255,7 @@ TEST_F(PdfPageContentTest, LineAttributeSettersWriteTheirOperators)
     open("attributes.pdf", false);
     kavfin();
     const std::string before = first_page("attributes.pdf");
+    EXPECT_EQ(before.substr(0, 16), "0.709 w\n2 J\n2 j\n"); // an empty plot has its one page
     std::filesystem::remove("attributes.pdf");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.written);
