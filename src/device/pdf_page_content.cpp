@@ -273,6 +273,7 @@ void close_pdf_image_placement(PdfWriter &w)
     if (!w.imageStateOpen) return;
     pdf_write(w, "Q\n");
     w.imageStateOpen = false;
+    resend_pdf_graphics_state(w);
 }
 
 PdfWriter *open_pdf_document(GlobalRecord *ctx)

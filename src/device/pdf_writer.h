@@ -179,7 +179,8 @@ void end_pdf_text_and_path(PdfWriter &w);
 void resend_pdf_graphics_state(PdfWriter &w);
 
 // Writes the "Q" of an image placement that was begun (operation 11) and
-// not completed (operation 14), so that the saved states stay nested.
+// not completed (operation 14), so that the saved states stay nested, and
+// sends the graphics state again.
 void close_pdf_image_placement(PdfWriter &w);
 
 // The open document of a plot, or null.

@@ -148,6 +148,7 @@ TEST_F(PdfPageContentTest, SavedStatesStayNestedWhenAnImageIsLeftUnplaced)
     qqpdf2(ctx, 1, 1, 10);
     qqpdf7(ctx, pixel, 3);
     qqpdf2(ctx, 0, 0, 11); // placement begun, never sized
+    setrgb(0, 0, 1);       // set inside the placement's state, kept after its "Q"
     clpwin(200, 200, 500, 500);
     qqpdf2(ctx, 1, 1, 10);
     qqpdf7(ctx, pixel, 3);
@@ -169,6 +170,7 @@ TEST_F(PdfPageContentTest, SavedStatesStayNestedWhenAnImageIsLeftUnplaced)
         pages[static_cast<std::size_t>(page)] +=
             pdf.substr(begin, pdf.find("endstream", begin) - begin);
     }
+    EXPECT_NE(pages[0].find("0 0 1 rg\nQ\n0 0 1 RG\n0 0 1 rg\n"), std::string::npos) << pages[0];
     for (const std::string &content : pages) {
         SCOPED_TRACE(content);
         int depth = 0;
