@@ -515,6 +515,17 @@ int qqpdf8(GlobalRecord *ctx, const unsigned char *content, std::size_t length, 
            double y0, double w, double h, double px, double py, double pw, double ph,
            int compress, int rotate);
 
+// The device's own area fill: the polygon of n points (plot units with the
+// origin shift) as one path, filled in the current colour by the even-odd
+// rule. False when no PDF document is open.
+bool fill_pdf_polygon(GlobalRecord *ctx, const double *xs, const double *ys, int n);
+
+// Fills the axis-parallel box between two corners (plot units with the
+// origin shift) with red, green, blue (0..255); the fill colour of later
+// areas stays the current colour.
+void fill_pdf_box(GlobalRecord *ctx, double x1, double y1, double x2, double y2, int red,
+                  int green, int blue);
+
 // Frees the thread's PDF writer and its memory buffer; accepts none and may
 // run twice.
 void qqpfree(GlobalRecord *ctx);
@@ -526,7 +537,8 @@ PdfWriter *create_pdf_writer(OutStream *file, int mode, int rotate, int width, i
 void destroy_pdf_writer(PdfWriter *writer); // accepts null
 
 // The object table (number -1 creates it, -2 frees it; 0 or 1 when memory
-// fails), otherwise the header of object number of the given kind.
+// fails), otherwise the header of object number of the given kind: the next
+// free number (nextObject) or one below it; 1 and nothing written for others.
 int qqpdfobj(PdfWriter *writer, int number, int kind);
 
 // The byte sink; length -1 writes up to the terminating zero.

@@ -7,6 +7,7 @@
 // upright, its points turned by xjdraw, and shown turned by "/Rotate 90"; the
 // MediaBox is the page picture, each side truncated plus one point.
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -73,13 +74,17 @@ PdfStart qqpdf1(GlobalRecord *ctx, int width, int height, int mode, int rotate)
     return begin_pdf_document(w) ? kStarted : kNoMemory;
 }
 
-// The page as the table's entry 0 shows it, under everything drawn, unless
-// the screen mode keeps the paper white.
-void fill_page_background(GlobalRecord *ctx, int r, int g, int b)
+// Fills a rectangle of points in a colour of its own and sets the fill
+// colour back, so that the areas filled afterwards keep the current colour.
+void fill_rectangle_in(GlobalRecord *ctx, double x, double y, double width, double height, int r,
+                       int g, int b)
 {
     const PdfWriter &w = *ctx->device.pdfWriter;
+    const int fill[3] = {w.fillRgb[0], w.fillRgb[1], w.fillRgb[2]};
     qqpdf3(ctx, r, g, b, 1);
-    qqpdf4(ctx, 0, 0, w.mediaWidth, w.mediaHeight);
+    qqpdf4(ctx, x, y, width, height);
+    if (fill[0] >= 0 && (fill[0] != r || fill[1] != g || fill[2] != b))
+        qqpdf3(ctx, fill[0], fill[1], fill[2], 1);
 }
 
 bool open_pdf(GlobalRecord *ctx)
@@ -92,7 +97,10 @@ bool open_pdf(GlobalRecord *ctx)
     const PdfStart status = qqpdf1(ctx, width, height, k.pdfMode, turned ? 1 : 0);
     if (status == kNoMemory) warnin(ctx, 53);
     if (status != kStarted) return false;
-    if (ctx->device.screenMode != kReverseScreen) fill_page_background(ctx, 0, 0, 0);
+    // The paper is black unless the screen mode keeps it white.
+    const PdfWriter &w = *ctx->device.pdfWriter;
+    if (ctx->device.screenMode != kReverseScreen)
+        fill_rectangle_in(ctx, 0, 0, w.mediaWidth, w.mediaHeight, 0, 0, 0);
     return true;
 }
 
@@ -158,11 +166,9 @@ void new_page_pdf(GlobalRecord *ctx)
     if (w == nullptr) return;
     qqpdf2(ctx, 0, 0, 4);
     if (ctx->device.screenMode == kReverseScreen) return;
-    const int fill[3] = {w->fillRgb[0], w->fillRgb[1], w->fillRgb[2]};
     int r = 0, g = 0, b = 0;
     gbyt03(ctx->raster.colourTable[0], r, g, b);
-    fill_page_background(ctx, r, g, b);
-    if (fill[0] >= 0) qqpdf3(ctx, fill[0], fill[1], fill[2], 1);
+    fill_rectangle_in(ctx, 0, 0, w->mediaWidth, w->mediaHeight, r, g, b);
 }
 
 void close_pdf(GlobalRecord *ctx)
@@ -171,6 +177,39 @@ void close_pdf(GlobalRecord *ctx)
 }
 
 } // namespace
+
+bool fill_pdf_polygon(GlobalRecord *ctx, const double *xs, const double *ys, int n)
+{
+    if (open_pdf_document(ctx) == nullptr || xs == nullptr || ys == nullptr) return false;
+    // Repeated points are left out: a line to the point just moved to would
+    // be drawn as a dot and shift the first corner.
+    float last_x = 0, last_y = 0;
+    bool started = false;
+    for (int i = 0; i < n; ++i) {
+        double x = 0, y = 0;
+        if (!std::isfinite(xs[i]) || !std::isfinite(ys[i]) ||
+            !convert_to_device(ctx, xs[i], ys[i], x, y))
+            continue;
+        if (started && single_precision(x) == last_x && single_precision(y) == last_y) continue;
+        qqpdf2(ctx, x, y, started ? 2 : 3);
+        last_x = single_precision(x);
+        last_y = single_precision(y);
+        started = true;
+    }
+    qqpdf2(ctx, 0, 0, 5);
+    return true;
+}
+
+void fill_pdf_box(GlobalRecord *ctx, double x1, double y1, double x2, double y2, int red, int green,
+                  int blue)
+{
+    double ax = 0, ay = 0, bx = 0, by = 0;
+    if (open_pdf_document(ctx) == nullptr || !convert_to_device(ctx, x1, y1, ax, ay) ||
+        !convert_to_device(ctx, x2, y2, bx, by))
+        return;
+    fill_rectangle_in(ctx, std::min(ax, bx), std::min(ay, by), std::fabs(bx - ax),
+                      std::fabs(by - ay), red, green, blue);
+}
 
 void qqpfree(GlobalRecord *ctx)
 {

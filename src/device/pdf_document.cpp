@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <climits>
 #include <new>
+#include <utility>
 
 #include "device/out_stream.h"
 #include "device/pdf_writer.h"
@@ -112,22 +113,6 @@ int kind_of(const PdfWriter &w, int number)
                : static_cast<int>(kPdfOther);
 }
 
-// Position of object number among the objects of its kind, from 1.
-int ordinal_of_kind(const PdfWriter &w, int number)
-{
-    const int kind = kind_of(w, number);
-    int n = 0;
-    for (int i = 3; i <= number; ++i) n += kind_of(w, i) == kind ? 1 : 0;
-    return n;
-}
-
-bool page_has_kind(const PdfWriter &w, int kind)
-{
-    for (int i = w.pageFirstObject; i < w.nextObject; ++i)
-        if (kind_of(w, i) == kind) return true;
-    return false;
-}
-
 std::string pdf_date()
 {
     const platform::DateTime t = platform::local_date_time();
@@ -144,15 +129,11 @@ std::string producer()
 
 void write_page_tree(PdfWriter &w)
 {
+    const std::vector<int> pages = pdf_page_objects(w);
     record_reserved_object(w, 2);
     std::string text = "2 0 obj\n<< /Type /Pages /Kids [\n";
-    int pages = 0;
-    for (int i = 3; i < w.nextObject; ++i) {
-        if (kind_of(w, i) != kPdfPage) continue;
-        text += std::to_string(i) + " 0 R\n";
-        ++pages;
-    }
-    text += "] /Count " + std::to_string(pages) + "\n>>\nendobj\n";
+    for (int n : pages) text += std::to_string(n) + " 0 R\n";
+    text += "] /Count " + std::to_string(pages.size()) + "\n>>\nendobj\n";
     pdf_write(w, text);
 }
 
@@ -180,6 +161,21 @@ void write_xref_and_trailer(PdfWriter &w, int info)
     text += "trailer\n<< /Size " + std::to_string(count) + " /Root 1 0 R /Info " +
             std::to_string(info) + " 0 R\n>>\nstartxref\n" + number(xref) + "\n%%EOF\n";
     pdf_write(w, text);
+}
+
+// Ends the content of a page: an image still being written, the saved
+// states of an image placement and of a clip, then the content stream, so
+// that every "q" of the page has its "Q" in the page's content.
+void end_page_content(PdfWriter &w)
+{
+    if (w.streamOpen && w.streamKind == kPdfImage) {
+        end_pdf_image(w);
+        begin_pdf_content(w);
+    }
+    close_pdf_image_placement(w);
+    if (w.clipActive) pdf_write(w, "Q\n");
+    w.clipActive = false;
+    end_pdf_content(w);
 }
 
 } // namespace
@@ -258,6 +254,7 @@ void write_pdf_fonts(PdfWriter &w)
 {
     for (int i = 0; i < kPdfFontCount; ++i) {
         if (w.fontState[i] != 1) continue;
+        w.fontObject[i] = w.nextObject;
         begin_pdf_object(w, w.nextObject, kPdfFirstFont + i);
         std::string text = "<< /Type /Font\n/Subtype /Type1\n/BaseFont /";
         text += kFontNames[i];
@@ -270,40 +267,49 @@ void write_pdf_fonts(PdfWriter &w)
 
 void write_pdf_page(PdfWriter &w)
 {
-    const bool images = page_has_kind(w, kPdfImage);
-    const bool forms = page_has_kind(w, kPdfForm);
+    // The objects of this page: images and forms are named by their number
+    // in the document, and the page's are the last ones begun.
+    std::vector<int> contents, xobjects;
+    int page_images = 0, page_forms = 0;
+    for (int i = w.pageFirstObject; i < w.nextObject; ++i) {
+        const int kind = kind_of(w, i);
+        if (kind == kPdfContent) contents.push_back(i);
+        if (kind != kPdfImage && kind != kPdfForm) continue;
+        xobjects.push_back(i);
+        ++(kind == kPdfImage ? page_images : page_forms);
+    }
     std::string text = "<<\n/Type /Page\n/MediaBox [0 0 " + std::to_string(w.mediaWidth) + " " +
                        std::to_string(w.mediaHeight) + "]\n/Parent 2 0 R\n";
     if (w.rotatePage) text += "/Rotate 90\n";
+    const bool images = page_images > 0;
     if (w.textUsed) {
         text += images ? "/Resources << /ProcSet [/PDF /Text /ImageC]\n"
                        : "/Resources << /ProcSet [/PDF /Text]\n";
+        // Every font written so far in the document, in the order written.
+        std::vector<std::pair<int, int>> fonts; // object number, font index
+        for (int i = 0; i < kPdfFontCount; ++i)
+            if (w.fontState[i] == 2) fonts.emplace_back(w.fontObject[i], i);
+        std::sort(fonts.begin(), fonts.end());
         text += "/Font <<\n";
-        for (int i = 3; i < w.nextObject; ++i) {
-            const int kind = kind_of(w, i);
-            if (kind < kPdfFirstFont) continue;
-            text += "/F" + std::to_string(kind - kPdfFirstFont + 1) + " " + std::to_string(i) +
-                    " 0 R\n";
-        }
+        for (const auto &[number, font] : fonts)
+            text += "/F" + std::to_string(font + 1) + " " + std::to_string(number) + " 0 R\n";
         text += ">>\n";
     } else {
         text +=
             images ? "/Resources << /ProcSet [/PDF /ImageC]\n" : "/Resources << /ProcSet [/PDF]\n";
     }
-    if (images || forms) {
+    if (!xobjects.empty()) {
         text += "/XObject <<\n";
-        for (int i = w.pageFirstObject; i < w.nextObject; ++i) {
-            const int kind = kind_of(w, i);
-            if (kind != kPdfImage && kind != kPdfForm) continue;
-            text += (kind == kPdfImage ? "/Image" : "/Form") +
-                    std::to_string(ordinal_of_kind(w, i)) + " " + std::to_string(i) + " 0 R\n";
+        int image = w.imageCount - page_images, form = w.formCount - page_forms;
+        for (int n : xobjects) {
+            const bool is_image = kind_of(w, n) == kPdfImage;
+            text +=
+                (is_image ? "/Image" + std::to_string(++image) : "/Form" + std::to_string(++form)) +
+                " " + std::to_string(n) + " 0 R\n";
         }
         text += ">>\n";
     }
     text += ">>\n";
-    std::vector<int> contents;
-    for (int i = w.pageFirstObject; i < w.nextObject; ++i)
-        if (kind_of(w, i) == kPdfContent) contents.push_back(i);
     if (contents.size() == 1) {
         text += "/Contents " + std::to_string(contents[0]) + " 0 R\n";
     } else if (!contents.empty()) {
@@ -331,22 +337,17 @@ void write_pdf_document_end(PdfWriter &w)
     write_xref_and_trailer(w, info);
 }
 
-int pdf_page_object(const PdfWriter &w, int page)
+std::vector<int> pdf_page_objects(const PdfWriter &w)
 {
-    int seen = 0;
-    for (int i = 3; i < w.nextObject; ++i) {
-        if (kind_of(w, i) != kPdfPage) continue;
-        if (++seen == page) return i;
-    }
-    return 0;
+    std::vector<int> pages;
+    for (int i = 3; i < w.nextObject; ++i)
+        if (kind_of(w, i) == kPdfPage) pages.push_back(i);
+    return pages;
 }
 
 void begin_next_pdf_page(PdfWriter &w)
 {
-    if (w.clipActive) pdf_write(w, "Q\n");
-    w.clipActive = false;
-    end_pdf_image(w);
-    end_pdf_content(w);
+    end_page_content(w);
     write_pdf_fonts(w);
     write_pdf_page(w);
     ++w.pageNumber;
@@ -360,10 +361,7 @@ void begin_next_pdf_page(PdfWriter &w)
 
 void finish_pdf_document(PdfWriter &w)
 {
-    if (w.clipActive) pdf_write(w, "Q\n");
-    w.clipActive = false;
-    end_pdf_image(w);
-    end_pdf_content(w);
+    end_page_content(w);
     write_pdf_fonts(w);
     write_pdf_page(w);
     write_pdf_document_end(w);
@@ -408,7 +406,10 @@ int qqpdfobj(PdfWriter *writer, int number, int kind)
         w.objectKinds = {};
         return 0;
     }
-    if (number < 1 || number > INT_MAX - kObjectStep) return 1;
+    // Objects are begun in order: the next free number, or one reserved
+    // below it. A number far beyond would list every number between in the
+    // cross-reference table.
+    if (number < 1 || number > w.nextObject || number > INT_MAX - kObjectStep) return 1;
     return begin_pdf_object(w, number, kind) ? 0 : 1;
 }
 

@@ -3,9 +3,9 @@
 // items point at the page that was current when each was added.
 //
 // Levels are 0 CHAP to 4 SUBP. An item's parent is the nearest earlier item
-// of a lower level; its children are the run of following items of higher
-// levels, all shown open, so /Count is the length of that run. Titles are
-// written as escaped literal strings: no title can end its string.
+// of a lower level, so its descendants are the run of following items of
+// higher levels; all are shown open, and /Count is the length of that run.
+// Titles are written as escaped literal strings: no title can end its string.
 
 #include <new>
 
@@ -18,52 +18,47 @@ namespace kavrix {
 namespace {
 
 struct OutlineLinks {
-    int parent = 0;      // index of the parent item, -1 the root
+    int parent = -1;     // index of the parent item, -1 the root
     int previous = -1;   // index of the previous sibling
     int next = -1;       // index of the next sibling
     int first = -1;      // first child
     int last = -1;       // last child
-    int descendants = 0; // items in the run below
+    int descendants = 0; // items below, all shown open
 };
 
-OutlineLinks links_of(const std::vector<PdfBookmark> &items, int i)
+// The tree of the items in one pass. An item's parent is the nearest
+// earlier item of a lower level; siblings are the items of one parent in
+// their order, so that a level left out (a SUBS right under a CHAP, then a
+// SECT) still gives one chain from /First to /Last. Levels are 0..4, so an
+// item has at most four ancestors.
+std::vector<OutlineLinks> outline_tree(const std::vector<PdfBookmark> &items, int &first_top,
+                                       int &last_top)
 {
     const int n = static_cast<int>(items.size());
-    const int level = items[static_cast<std::size_t>(i)].level;
-    auto level_of = [&](int k) { return items[static_cast<std::size_t>(k)].level; };
-    OutlineLinks l;
-    l.parent = -1;
-    for (int k = i - 1; k >= 0; --k) {
-        if (level_of(k) < level) {
-            l.parent = k;
-            break;
+    std::vector<OutlineLinks> links(items.size());
+    std::vector<int> open; // the chain of ancestors of the next item
+    first_top = last_top = -1;
+    for (int i = 0; i < n; ++i) {
+        const int level = items[static_cast<std::size_t>(i)].level;
+        while (!open.empty() && items[static_cast<std::size_t>(open.back())].level >= level)
+            open.pop_back();
+        OutlineLinks &item = links[static_cast<std::size_t>(i)];
+        item.parent = open.empty() ? -1 : open.back();
+        int &last_sibling =
+            item.parent < 0 ? last_top : links[static_cast<std::size_t>(item.parent)].last;
+        if (last_sibling >= 0) {
+            item.previous = last_sibling;
+            links[static_cast<std::size_t>(last_sibling)].next = i;
+        } else if (item.parent < 0) {
+            first_top = i;
+        } else {
+            links[static_cast<std::size_t>(item.parent)].first = i;
         }
+        last_sibling = i;
+        for (int ancestor : open) ++links[static_cast<std::size_t>(ancestor)].descendants;
+        open.push_back(i);
     }
-    for (int k = i - 1; k >= 0 && level_of(k) >= level; --k) {
-        if (level_of(k) == level) {
-            l.previous = k;
-            break;
-        }
-    }
-    for (int k = i + 1; k < n && level_of(k) >= level; ++k) {
-        if (level_of(k) == level) {
-            l.next = k;
-            break;
-        }
-    }
-    int end = i + 1;
-    while (end < n && level_of(end) > level) ++end;
-    l.descendants = end - i - 1;
-    if (l.descendants > 0) {
-        l.first = i + 1;
-        // The last item of the run whose parent is i: the last one at the
-        // lowest level in the run, which is the level of i's children.
-        int child_level = level_of(i + 1);
-        for (int k = i + 1; k < end; ++k) child_level = std::min(child_level, level_of(k));
-        for (int k = i + 1; k < end; ++k)
-            if (level_of(k) == child_level) l.last = k;
-    }
-    return l;
+    return links;
 }
 
 std::string reference(int number)
@@ -80,18 +75,18 @@ int write_pdf_outlines(PdfWriter &w)
     const int root = w.nextObject;
     const int count = static_cast<int>(items.size());
     auto number_of = [root](int index) { return root + 1 + index; };
+    int first_top = 0, last_top = 0;
+    const std::vector<OutlineLinks> links = outline_tree(items, first_top, last_top);
+    const std::vector<int> pages = pdf_page_objects(w);
 
-    int last_top = 0;
-    for (int i = 0; i < count; ++i)
-        if (links_of(items, i).parent < 0) last_top = i;
     begin_pdf_object(w, root, kPdfOutline);
-    pdf_write(w, "<< /Type /Outlines\n   /First" + reference(number_of(0)) + "   /Last" +
+    pdf_write(w, "<< /Type /Outlines\n   /First" + reference(number_of(first_top)) + "   /Last" +
                      reference(number_of(last_top)) + "   /Count " + std::to_string(count) +
                      "\n>>\nendobj\n");
 
     for (int i = 0; i < count; ++i) {
         const PdfBookmark &item = items[static_cast<std::size_t>(i)];
-        const OutlineLinks l = links_of(items, i);
+        const OutlineLinks &l = links[static_cast<std::size_t>(i)];
         std::string text = "<< /Title " + pdf_literal(item.title) + "\n   /Parent" +
                            reference(l.parent < 0 ? root : number_of(l.parent));
         if (l.previous >= 0) text += "   /Prev" + reference(number_of(l.previous));
@@ -101,10 +96,9 @@ int write_pdf_outlines(PdfWriter &w)
                     reference(number_of(l.last)) + "   /Count " + std::to_string(l.descendants) +
                     "\n";
         }
-        const int page = pdf_page_object(w, item.page);
-        if (page != 0)
-            text += "   /Dest [" + std::to_string(page) + " 0 R /XYZ 0 " +
-                    std::to_string(w.mediaHeight) + " 0]\n";
+        if (item.page >= 1 && item.page <= static_cast<int>(pages.size()))
+            text += "   /Dest [" + std::to_string(pages[static_cast<std::size_t>(item.page - 1)]) +
+                    " 0 R /XYZ 0 " + std::to_string(w.mediaHeight) + " 0]\n";
         begin_pdf_object(w, number_of(i), kPdfOutline);
         pdf_write(w, text + ">>\nendobj\n");
     }

@@ -14,6 +14,7 @@
 // after every "Q" the state as last written is sent again.
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "device/out_stream.h"
@@ -42,6 +43,31 @@ constexpr unsigned char kLatin1[61] = {
 std::string two(double v)
 {
     return format_fixed(v, 2);
+}
+
+// The largest double written with two decimals: 309 digits, the point,
+// the decimals and a sign.
+constexpr std::size_t kLongestCoordinate = 313;
+
+// Writes v as two() does, without making a string; returns the end.
+char *put_coordinate(char *out, double v)
+{
+    if (!std::isfinite(v)) v = 0.0;
+    const auto result =
+        std::to_chars(out, out + kLongestCoordinate, v, std::chars_format::fixed, 2);
+    if (result.ec != std::errc()) return std::copy_n("0.00", 4, out);
+    // A value that rounds to zero is written without its sign.
+    if (*out == '-' &&
+        std::all_of(out + 1, result.ptr, [](char c) { return c == '0' || c == '.'; }))
+        return std::copy(out + 1, result.ptr, out);
+    return result.ptr;
+}
+
+char *put_point(char *out, double x, double y)
+{
+    out = put_coordinate(out, x);
+    *out++ = ' ';
+    return put_coordinate(out, y);
 }
 
 // Truncation toward zero, limited to the int range.
@@ -86,16 +112,22 @@ void end_path(PdfWriter &w)
 
 void line_to(PdfWriter &w, double x, double y)
 {
-    const auto fx = static_cast<float>(x), fy = static_cast<float>(y);
+    const auto fx = single_precision(x), fy = single_precision(y);
     double s = 0;
     if (fx == w.lastX && fy == w.lastY) {
         if (w.pathState == kDrawTo) return;
         s = kDotHalf;
     }
-    std::string text;
-    if (w.pathState == kMoveTo)
-        text = two(static_cast<double>(w.lastX) - s) + " " + two(w.lastY) + " m\n";
-    pdf_write(w, text + two(x + s) + " " + two(y) + " l\n");
+    // Lines are the bulk of a page: their records are built in place.
+    char text[4 * kLongestCoordinate + 16];
+    char *at = text;
+    if (w.pathState == kMoveTo) {
+        at = put_point(at, static_cast<double>(w.lastX) - s, w.lastY);
+        at = std::copy_n(" m\n", 3, at);
+    }
+    at = put_point(at, x + s, y);
+    at = std::copy_n(" l\n", 3, at);
+    pdf_write(w, std::string_view(text, static_cast<std::size_t>(at - text)));
     w.strokePending = true;
     w.lastX = fx;
     w.lastY = fy;
@@ -137,6 +169,7 @@ void set_miter_limit(PdfWriter &w, double x)
 
 void begin_image(PdfWriter &w, double width, double height)
 {
+    close_pdf_image_placement(w);
     end_pdf_content(w);
     w.imageWidth = truncated(width);
     w.imageHeight = truncated(height);
@@ -174,6 +207,8 @@ void place_image(PdfWriter &w, double x, double y, int operation)
 
 void clip(PdfWriter &w, double x)
 {
+    // The clip's "q" must not close inside an image placement's.
+    close_pdf_image_placement(w);
     if (trunc_to_int(x) != 0) {
         if (w.clipActive) {
             pdf_write(w, "Q\n");
@@ -233,6 +268,14 @@ void resend_pdf_graphics_state(PdfWriter &w)
     pdf_write(w, text);
 }
 
+void close_pdf_image_placement(PdfWriter &w)
+{
+    if (!w.imageStateOpen) return;
+    pdf_write(w, "Q\n");
+    w.imageStateOpen = false;
+    resend_pdf_graphics_state(w);
+}
+
 PdfWriter *open_pdf_document(GlobalRecord *ctx)
 {
     PdfWriter *w = ctx->device.pdfWriter;
@@ -254,8 +297,8 @@ void qqpdf2(GlobalRecord *ctx, double x, double y, int operation)
         line_to(w, x, y);
         break;
     case kMoveTo:
-        w.lastX = static_cast<float>(x);
-        w.lastY = static_cast<float>(y);
+        w.lastX = single_precision(x);
+        w.lastY = single_precision(y);
         w.pathState = kMoveTo;
         break;
     case 4:
@@ -291,12 +334,12 @@ void qqpdf2(GlobalRecord *ctx, double x, double y, int operation)
         w.imageMask = trunc_to_int(x);
         break;
     case 16:
-        w.clipRect[0] = static_cast<float>(x);
-        w.clipRect[1] = static_cast<float>(y);
+        w.clipRect[0] = single_precision(x);
+        w.clipRect[1] = single_precision(y);
         break;
     case 17:
-        w.clipRect[2] = static_cast<float>(x);
-        w.clipRect[3] = static_cast<float>(y);
+        w.clipRect[2] = single_precision(x);
+        w.clipRect[3] = single_precision(y);
         break;
     case 18:
         clip(w, x);
@@ -381,14 +424,16 @@ int qqpdf8(GlobalRecord *ctx, const unsigned char *content, std::size_t length, 
 {
     PdfWriter *writer = open_pdf_document(ctx);
     if (writer == nullptr) return 1;
-    // A box without area would make the placing matrix singular.
+    // A box or a place without area would make the placing matrix singular.
+    if (!(w_box > 0) || !(h_box > 0) || (content == nullptr && length > 0)) return 1;
     const bool turned = rotate == 1;
-    const float f = std::min(static_cast<float>(pw / (turned ? h_box : w_box)),
-                             static_cast<float>(ph / (turned ? w_box : h_box)));
-    if (!(w_box > 0) || !(h_box > 0) || !std::isfinite(f) || (content == nullptr && length > 0))
-        return 1;
+    const float f = std::min(single_precision(pw / (turned ? h_box : w_box)),
+                             single_precision(ph / (turned ? w_box : h_box)));
+    if (!(f > 0) || !std::isfinite(f)) return 1;
     PdfWriter &w = *writer;
     end_pdf_text_and_path(w);
+    // A form is an object of its own: no stream may be open around it.
+    end_pdf_image(w);
     end_pdf_content(w);
     ++w.formCount;
     begin_pdf_object(w, w.nextObject, kPdfForm);
@@ -407,10 +452,13 @@ int qqpdf8(GlobalRecord *ctx, const unsigned char *content, std::size_t length, 
     if (size > 0) qqpdfbuf(&w, data, static_cast<long long>(size));
     pdf_write(w, "\nendstream\nendobj\n");
 
+    // The scale keeps six decimals: a large form drawn small must not
+    // collapse to a zero matrix.
+    const std::string scale = format_fixed(f, 6);
     begin_pdf_content(w);
     pdf_write(w, "q\n1 0 0 1 " + two(px - x0) + " " + two(turned ? py - y0 + ph : py - y0) +
-                     " cm\n" + (turned ? "0 -1 1 0 0 0 cm\n" : "1 0 0 1 0 0 cm\n") + two(f) +
-                     " 0 0 " + two(f) + " 0 0 cm\n/Form" + format_int(w.formCount) + " Do\nQ\n");
+                     " cm\n" + (turned ? "0 -1 1 0 0 0 cm\n" : "1 0 0 1 0 0 cm\n") + scale +
+                     " 0 0 " + scale + " 0 0 cm\n/Form" + format_int(w.formCount) + " Do\nQ\n");
     return 0;
 }
 

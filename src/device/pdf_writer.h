@@ -87,6 +87,7 @@ struct PdfWriter {
     bool textUsed;          // text was used in the document
     int textFont, textSize; // font index and size (tenths of a point) of the open text object
     unsigned char fontState[kPdfFontCount]; // 0 unused, 1 used and not yet written, 2 written
+    int fontObject[kPdfFontCount];          // object number of each font written
     float clipRect[4];                      // clip corners x1, y1, x2, y2 in points
     bool clipActive;                        // a clip "q" is open
 
@@ -98,6 +99,16 @@ struct PdfWriter {
 
     std::vector<PdfBookmark> bookmarks;
 };
+
+// A point coordinate in single precision, as points are kept and compared:
+// NaN as 0, and values beyond the float range held at its ends.
+inline float single_precision(double v)
+{
+    if (!(v == v)) return 0.0f;
+    if (v > 3.4028234663852886e38) return 3.4028234663852886e38f;
+    if (v < -3.4028234663852886e38) return -3.4028234663852886e38f;
+    return static_cast<float>(v);
+}
 
 // ---- Document writer (pdf_document.cpp) ---------------------------------------------------
 
@@ -123,8 +134,8 @@ void write_pdf_document_end(PdfWriter &w);
 void begin_next_pdf_page(PdfWriter &w);
 void finish_pdf_document(PdfWriter &w);
 
-// Number of the page-th page object (1-based), 0 when there is none yet.
-int pdf_page_object(const PdfWriter &w, int page);
+// The numbers of the page objects written so far, in page order.
+std::vector<int> pdf_page_objects(const PdfWriter &w);
 
 // ---- Byte sink and streams (pdf_streams.cpp) ------------------------------------------------
 
@@ -166,6 +177,11 @@ void end_pdf_text_and_path(PdfWriter &w);
 // Sends the graphics state as last written (colours, width, cap, join,
 // miter limit) again, after a "Q" or at the start of a page.
 void resend_pdf_graphics_state(PdfWriter &w);
+
+// Writes the "Q" of an image placement that was begun (operation 11) and
+// not completed (operation 14), so that the saved states stay nested, and
+// sends the graphics state again.
+void close_pdf_image_placement(PdfWriter &w);
 
 // The open document of a plot, or null.
 PdfWriter *open_pdf_document(GlobalRecord *ctx);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "device/out_stream.h"
 #include "pdf_fixture.h"
 
 namespace kavrix {
@@ -88,7 +89,12 @@ TEST_F(PdfDocumentTest, DocumentInMemoryEqualsTheFile)
     kavfin();
     open("");
     draw_pages(2, true);
+    ctx->kernel.protocolMode = 1;
     kavfin();
+    // The protocol names no plot file: there is none.
+    const std::string protocol = messages->take();
+    EXPECT_NE(protocol.find("Fileformat:  PDF"), std::string::npos) << protocol;
+    EXPECT_NE(protocol.find("<<  Metafile:         "), std::string::npos) << protocol;
     const std::string file = read_file("twin.pdf");
     const int size = pdfbuf(nullptr, 0);
     ASSERT_EQ(size, static_cast<int>(file.size()));
@@ -239,6 +245,79 @@ TEST_F(PdfDocumentTest, OutlinesFollowTheLevelsAndKeepTitlesIntact)
     EXPECT_NE(outlines.find("\"destpageposfrom1\": 2"), std::string::npos);
     EXPECT_EQ(run("qpdf --json --json-key=objects marks.pdf").output.find("\"/Launch\""),
               std::string::npos);
+}
+
+TEST_F(PdfDocumentTest, OutlinesChainTheChildrenOfOneParentWhenALevelIsLeftOut)
+{
+    open("marks.pdf", false);
+    // SUBS is allowed under the second chapter, since a SECT exists already.
+    for (const auto &[title, level] : std::vector<std::pair<const char *, const char *>>{
+             {"A", "CHAP"}, {"B", "SECT"}, {"C", "CHAP"}, {"D", "SUBS"}, {"E", "SECT"}})
+        pdfmrk(title, level);
+    kavfin();
+    EXPECT_EQ(messages->take(), "");
+    const std::string pdf = read_file("marks.pdf");
+    int a = 0, c = 0, d = 0, e = 0;
+    const std::string first = object_with(pdf, "/Title (A)", &a);
+    const std::string second = object_with(pdf, "/Title (C)", &c);
+    const std::string sub = object_with(pdf, "/Title (D)", &d);
+    const std::string sect = object_with(pdf, "/Title (E)", &e);
+    const auto ref = [](int n) { return " " + std::to_string(n) + " 0 R\n"; };
+    EXPECT_NE(second.find("/First" + ref(d)), std::string::npos) << second;
+    EXPECT_NE(second.find("/Last" + ref(e)), std::string::npos);
+    EXPECT_NE(second.find("/Count 2\n"), std::string::npos);
+    EXPECT_NE(second.find("/Prev" + ref(a)), std::string::npos);
+    EXPECT_NE(sub.find("/Parent" + ref(c)), std::string::npos);
+    EXPECT_NE(sub.find("/Next" + ref(e)), std::string::npos) << sub;
+    EXPECT_NE(sect.find("/Prev" + ref(d)), std::string::npos) << sect;
+    EXPECT_NE(first.find("/Next" + ref(c)), std::string::npos);
+
+    if (!have_tools()) GTEST_SKIP() << "qpdf missing";
+    EXPECT_EQ(qpdf_problems("marks.pdf"), "");
+    // qpdf walks the tree from /First along /Next: every title is reached.
+    const std::string outlines = run("qpdf --json --json-key=outlines marks.pdf").output;
+    for (const char *title : {"A", "B", "C", "D", "E"})
+        EXPECT_NE(outlines.find("\"title\": \"" + std::string(title) + "\""), std::string::npos)
+            << outlines;
+}
+
+TEST_F(PdfDocumentTest, AWriterOfItsOwnMakesADocumentFromTheObjectRoutines)
+{
+    // The way the raster PDF writes a page: its own writer on its plot
+    // stream, a content stream that draws /Image1, the image, the page and
+    // the document end.
+    if (!have_tools()) GTEST_SKIP() << "qpdf or poppler-utils missing";
+    for (const int mode : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode);
+        OutStream out{};
+        out_attach(out, std::fopen("raster.pdf", "wb"));
+        ASSERT_NE(out.file, nullptr);
+        PdfWriter *w = create_pdf_writer(&out, mode, 0, 100, 50);
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(qqpdfobj(w, -1, 0), 0);
+        qqpdfbuf(w, "%PDF-1.3\n", -1);
+        qqpdfadd(w, 1, 1);
+        qqpdfbuf(w, "q\n100 0 0 50 0 0 cm\n/Image1 Do\nQ\n", -1);
+        qqpdfadd(w, 1, 2);
+        set_pdf_image_size(w, 2, 1);
+        qqpdfadd(w, 5, 1);
+        const unsigned char pixels[6] = {255, 0, 0, 0, 0, 255};
+        qqpdfbuf(w, pixels, sizeof pixels);
+        qqpdfadd(w, 5, 2);
+        qqpdfadd(w, 3, 0);
+        qqpdfadd(w, 4, 0);
+        EXPECT_EQ(qqpdfobj(w, 2000000000, 0), 1); // would list two billion numbers
+        EXPECT_EQ(qqpdfobj(w, -2, 0), 0);
+        destroy_pdf_writer(w);
+        ASSERT_EQ(out_close(out), 0);
+
+        EXPECT_EQ(qpdf_problems("raster.pdf"), "");
+        const test::Picture p = render("raster.pdf");
+        ASSERT_EQ(p.width, 100);
+        EXPECT_EQ(p.pixel(25, 25), 0xFF0000);
+        EXPECT_EQ(p.pixel(75, 25), 0x0000FF);
+        std::filesystem::remove("raster.pdf");
+    }
 }
 
 TEST_F(PdfDocumentTest, BookmarkBelowAMissingLevelIsRefused)

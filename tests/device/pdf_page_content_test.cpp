@@ -72,6 +72,14 @@ TEST_F(PdfPageContentTest, ImagesAndFormsShowWhereTheyArePlaced)
     qqpdf2(ctx, 0, 0, 11);
     qqpdf2(ctx, 100, 400, 12); // lower left corner, points
     qqpdf2(ctx, 100, 100, 14);
+    // A large form drawn small: a 20000-unit box into 40 points (scale 0.002).
+    const std::string large = "0 0 1 rg\n0 0 20000 20000 re\nf\n";
+    EXPECT_EQ(qqpdf8(ctx, reinterpret_cast<const unsigned char *>(large.data()), large.size(), 0, 0,
+                     20000, 20000, 400, 100, 40, 40, 0, 0),
+              0);
+    // Nothing to place, or nowhere to place it: refused, nothing written.
+    EXPECT_EQ(qqpdf8(ctx, nullptr, 0, 0, 0, 0, 10, 0, 0, 50, 50, 1, 0), 1);
+    EXPECT_EQ(qqpdf8(ctx, nullptr, 0, 0, 0, 10, 10, 0, 0, 0, 50, 1, 0), 1);
     kavfin();
     const test::Picture p = render("image.pdf");
     ASSERT_EQ(p.height, 782);
@@ -83,7 +91,97 @@ TEST_F(PdfPageContentTest, ImagesAndFormsShowWhereTheyArePlaced)
     EXPECT_EQ(p.pixel(90, top + 25), kWhite);
     EXPECT_EQ(p.pixel(325, 782 - 425), kBlue);
     EXPECT_EQ(p.pixel(360, 782 - 425), kWhite);
+    EXPECT_EQ(p.pixel(420, 782 - 120), kBlue);
+    EXPECT_EQ(p.pixel(445, 782 - 120), kWhite);
     EXPECT_EQ(qpdf_problems("image.pdf"), "");
+    EXPECT_EQ(read_file("image.pdf").find("/Form3"), std::string::npos);
+}
+
+TEST_F(PdfPageContentTest, AreasAndBoxesFillWhereTheyLieOnEitherPageForm)
+{
+    if (!have_tools()) GTEST_SKIP() << "poppler-utils missing";
+    struct Case {
+        const char *page; // DA4L is written upright and shown turned
+        int width, height;
+    } cases[] = {{"DA4L", 782, 553}, {"DA4P", 553, 782}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.page);
+        open("areas.pdf", true, c.page);
+        const double s = ctx->device.deviceScale;
+        setrgb(1, 0, 0);
+        // A triangle whose first corner is given twice: no dot, no shift.
+        const double xs[] = {200, 200, 800, 200}, ys[] = {200, 200, 200, 800};
+        EXPECT_TRUE(fill_pdf_polygon(ctx, xs, ys, 4));
+        fill_pdf_box(ctx, 1000, 200, 1400, 600, 0, 0, 255);
+        // The box had a colour of its own: the next area is red again.
+        const double square_x[] = {1600, 1900, 1900, 1600}, square_y[] = {200, 200, 500, 500};
+        EXPECT_TRUE(fill_pdf_polygon(ctx, square_x, square_y, 4));
+        fill_pdf_box(ctx, 1000, 1000, 1000, 1400, 0, 255, 0); // no width: a 0.708-point bar
+        kavfin();
+
+        const test::Picture p = render("areas.pdf");
+        ASSERT_EQ(p.width, c.width);
+        ASSERT_EQ(p.height, c.height);
+        struct Sample {
+            double x, y; // plot units
+            long colour;
+        } samples[] = {
+            {300, 300, kRed},     {700, 250, kRed},     {300, 600, kRed},  {700, 700, kWhite},
+            {1200, 400, kBlue},   {1200, 650, kWhite},  {1750, 350, kRed}, {1750, 550, kWhite},
+            {1000, 1200, kGreen}, {1010, 1200, kWhite},
+        };
+        for (const Sample &sample : samples) {
+            SCOPED_TRACE(testing::Message() << "plot point " << sample.x << ", " << sample.y);
+            EXPECT_EQ(p.pixel(sample.x * s, sample.y * s), sample.colour);
+        }
+        std::filesystem::remove("areas.pdf");
+    }
+    EXPECT_FALSE(fill_pdf_polygon(ctx, nullptr, nullptr, 0)); // no document open
+}
+
+TEST_F(PdfPageContentTest, SavedStatesStayNestedWhenAnImageIsLeftUnplaced)
+{
+    if (!have_tools()) GTEST_SKIP() << "qpdf missing";
+    const unsigned char pixel[3] = {255, 0, 0};
+    open("nested.pdf", false);
+    clpwin(100, 100, 500, 500);
+    qqpdf2(ctx, 1, 1, 10);
+    qqpdf7(ctx, pixel, 3);
+    qqpdf2(ctx, 0, 0, 11); // placement begun, never sized
+    setrgb(0, 0, 1);       // set inside the placement's state, kept after its "Q"
+    clpwin(200, 200, 500, 500);
+    qqpdf2(ctx, 1, 1, 10);
+    qqpdf7(ctx, pixel, 3);
+    qqpdf2(ctx, 0, 0, 11);
+    newpag(); // the page ends with the placement and the clip open
+    qqpdf2(ctx, 1, 1, 10);
+    qqpdf7(ctx, pixel, 3);
+    kavfin(); // the document ends inside an image
+    EXPECT_EQ(qpdf_problems("nested.pdf"), "");
+    // Each page's content, its streams joined, opens and closes its states in order.
+    const std::string pdf = read_file("nested.pdf");
+    std::vector<std::string> pages(2);
+    int page = 0;
+    for (std::size_t at = pdf.find(" 0 obj\n"); at != std::string::npos;
+         at = pdf.find(" 0 obj\n", at + 1)) {
+        if (pdf.compare(at + 7, 15, "<<\n/Type /Page\n") == 0) ++page;
+        if (pdf.compare(at + 7, 11, "<< /Length ") != 0 || page > 1) continue;
+        const std::size_t begin = pdf.find("stream\n", at) + 7;
+        pages[static_cast<std::size_t>(page)] +=
+            pdf.substr(begin, pdf.find("endstream", begin) - begin);
+    }
+    EXPECT_NE(pages[0].find("0 0 1 rg\nQ\n0 0 1 RG\n0 0 1 rg\n"), std::string::npos) << pages[0];
+    for (const std::string &content : pages) {
+        SCOPED_TRACE(content);
+        int depth = 0;
+        for (std::size_t at = 0; at < content.size(); at = content.find('\n', at) + 1) {
+            if (content.compare(at, 2, "q\n") == 0) ++depth;
+            if (content.compare(at, 2, "Q\n") == 0) --depth;
+            EXPECT_GE(depth, 0);
+            if (content.find('\n', at) == std::string::npos) break;
+        }
+        EXPECT_EQ(depth, 0);
+    }
 }
 
 TEST_F(PdfPageContentTest, PathsKeepDotsDropRepeatsAndFillWithoutStroking)
@@ -98,6 +196,8 @@ TEST_F(PdfPageContentTest, PathsKeepDotsDropRepeatsAndFillWithoutStroking)
     qqpdf2(ctx, 70, 80, 2);
     qqpdf2(ctx, 0, 0, 5); // filled instead of stroked
     qqpdf2(ctx, 0, 0, 5); // nothing left to fill
+    qqpdf2(ctx, -0.004, 1.5, 3);
+    qqpdf2(ctx, -12.345, -0.001, 2); // no "-0.00"
     kavfin();
     const std::string content = first_page("paths.pdf");
     EXPECT_NE(content.find("9.65 20.00 m\n10.35 20.00 l\n30.00 20.00 l\nS\n"
@@ -105,6 +205,7 @@ TEST_F(PdfPageContentTest, PathsKeepDotsDropRepeatsAndFillWithoutStroking)
               std::string::npos)
         << content;
     EXPECT_EQ(content.find("f*\nh\n"), std::string::npos);
+    EXPECT_NE(content.find("f*\n0.00 1.50 m\n-12.35 0.00 l\nS\n"), std::string::npos) << content;
 }
 
 TEST_F(PdfPageContentTest, ClipInSavedStateAndEverythingSetInsideIsSentAgain)
@@ -156,6 +257,7 @@ TEST_F(PdfPageContentTest, LineAttributeSettersWriteTheirOperators)
     open("attributes.pdf", false);
     kavfin();
     const std::string before = first_page("attributes.pdf");
+    EXPECT_EQ(before.substr(0, 16), "0.709 w\n2 J\n2 j\n"); // an empty plot has its one page
     std::filesystem::remove("attributes.pdf");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.written);
