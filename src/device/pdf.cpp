@@ -112,33 +112,6 @@ void draw_pdf(GlobalRecord *ctx, double x, double y, int mode)
         qqpdf2(ctx, x, y, mode);
 }
 
-// Solid areas are filled by the document itself, by the even-odd rule.
-bool fill_polygon_pdf(GlobalRecord *ctx, const double *xs, const double *ys, int n)
-{
-    for (int i = 0; i < n; ++i) {
-        double dx = 0, dy = 0;
-        if (!convert_to_device(ctx, xs[i], ys[i], dx, dy)) return false;
-        qqpdf2(ctx, dx, dy, i == 0 ? 3 : 2);
-    }
-    qqpdf2(ctx, 0, 0, 5);
-    return true;
-}
-
-// A box in its own colour; the fill colour of later areas is set again.
-void colour_box_pdf(GlobalRecord *ctx, double x1, double y1, double x2, double y2, int red,
-                    int green, int blue)
-{
-    PdfWriter *w = open_pdf_document(ctx);
-    if (w == nullptr) return;
-    double ax = 0, ay = 0, bx = 0, by = 0;
-    if (!convert_to_device(ctx, x1, y1, ax, ay) || !convert_to_device(ctx, x2, y2, bx, by))
-        return;
-    const int fill[3] = {w->fillRgb[0], w->fillRgb[1], w->fillRgb[2]};
-    qqpdf3(ctx, red, green, blue, 1);
-    qqpdf4(ctx, std::fmin(ax, bx), std::fmin(ay, by), std::fabs(bx - ax), std::fabs(by - ay));
-    if (fill[0] >= 0) qqpdf3(ctx, fill[0], fill[1], fill[2], 1);
-}
-
 // Widths come in units of 0.05 mm on paper and are written in points.
 void line_attribute_pdf(GlobalRecord *ctx, LineAttribute which, double value)
 {
@@ -227,8 +200,8 @@ const VectorWriter pdf_writer = {
     .erase = nullptr,
     .new_page = new_page_pdf,
     .close = close_pdf,
-    .fill_polygon = fill_polygon_pdf,
-    .colour_box = colour_box_pdf,
+    .fill_polygon = fill_pdf_polygon,
+    .colour_box = fill_pdf_box,
     .line_attribute = line_attribute_pdf,
 };
 
