@@ -52,12 +52,34 @@ bool may_fill_natively(const GlobalRecord *ctx)
            ctx->maps.projection <= 29;
 }
 
-// The device's own fill; false when the area has to be hatched. Screens and
-// the memory raster fill in pixels with their drivers, which this build
-// does not have.
-bool fill_natively(GlobalRecord *ctx, const double *xs, const double *ys, int n)
+// The memory raster fills in pixels: the points become device points, left
+// unrounded so that the raster decides which pixel centres lie inside. More
+// than 99 crossings on a pixel row give warning 26 (the first 99 are filled).
+bool fill_raster(GlobalRecord *ctx, double *xs, double *ys, int n)
+{
+    if (qqvptr(ctx) == nullptr) return false;
+    const KernelFields &k = ctx->kernel;
+    const double s = ctx->device.deviceScale;
+    for (int i = 0; i < n; ++i) {
+        const double x = xs[i] + k.plotOffsetX, y = ys[i] + k.plotOffsetY;
+        if (k.pageOrientation == 1) {
+            xs[i] = y * s;
+            ys[i] = (k.pageWidth - x) * s;
+        } else {
+            xs[i] = x * s;
+            ys[i] = y * s;
+        }
+    }
+    if (qqvpol(ctx, xs, ys, n) != 0) warnin(ctx, 26);
+    return true;
+}
+
+// The device's own fill; false when the area has to be hatched. Screens fill
+// with their driver, which this build does not have.
+bool fill_natively(GlobalRecord *ctx, double *xs, double *ys, int n)
 {
     const DeviceFields &d = ctx->device;
+    if (is_raster_device(d.deviceCode)) return fill_raster(ctx, xs, ys, n);
     const VectorWriter *writer = device_writer(d.deviceCode);
     if (writer == nullptr || writer->fill_polygon == nullptr || d.outputFile.file == nullptr)
         return false;
