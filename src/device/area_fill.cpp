@@ -74,12 +74,11 @@ bool fill_raster(GlobalRecord *ctx, double *xs, double *ys, int n)
     return true;
 }
 
-// The device's own fill; false when the area has to be hatched. Screens fill
-// with their driver, which this build does not have.
-bool fill_natively(GlobalRecord *ctx, double *xs, double *ys, int n)
+// The writer's own fill; false when the area has to be hatched. Screens
+// fill with their driver, which this build does not have.
+bool fill_natively(GlobalRecord *ctx, const double *xs, const double *ys, int n)
 {
     const DeviceFields &d = ctx->device;
-    if (is_raster_device(d.deviceCode)) return fill_raster(ctx, xs, ys, n);
     const VectorWriter *writer = device_writer(d.deviceCode);
     if (writer == nullptr || writer->fill_polygon == nullptr || d.outputFile.file == nullptr)
         return false;
@@ -179,7 +178,10 @@ void dareaf(GlobalRecord *ctx, double *xs, double *ys, int n)
     n = finite_points(xs, ys, n);
     if (n < 1) return;
     try {
-        if (may_fill_natively(ctx) && fill_natively(ctx, xs, ys, n)) return;
+        if (may_fill_natively(ctx)) {
+            const bool raster = is_raster_device(ctx->device.deviceCode);
+            if (raster ? fill_raster(ctx, xs, ys, n) : fill_natively(ctx, xs, ys, n)) return;
+        }
         if (ctx->device.shadingPattern == kSolidPattern) arealx(ctx, xs, ys, n);
         hatch_area(ctx, xs, ys, n);
     } catch (const std::bad_alloc &) {

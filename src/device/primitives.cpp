@@ -324,7 +324,6 @@ void dbox(GlobalRecord *ctx, double x1, double y1, double x2, double y2, int col
     const double top = std::max(std::min(y1, y2), static_cast<double>(k.clipYmin));
     const double bottom = std::min(std::max(y1, y2), static_cast<double>(k.clipYmax));
     if (left > right || top > bottom) return;
-
     if (raster_picture(ctx)) {
         // The raster fills in the box's colour; the current colour stays.
         qqstrk(ctx);
@@ -332,6 +331,7 @@ void dbox(GlobalRecord *ctx, double x1, double y1, double x2, double y2, int col
         qqvfll(ctx, b.x1, b.y1, b.x2, b.y2, colour);
         return;
     }
+
     const VectorWriter *writer = device_writer(ctx->device.deviceCode);
     if (writer == nullptr || ctx->device.outputFile.file == nullptr) return;
     if (writer->filled_box != nullptr) {
