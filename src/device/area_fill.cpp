@@ -52,9 +52,30 @@ bool may_fill_natively(const GlobalRecord *ctx)
            ctx->maps.projection <= 29;
 }
 
-// The device's own fill; false when the area has to be hatched. Screens and
-// the memory raster fill in pixels with their drivers, which this build
-// does not have.
+// The memory raster fills in pixels: the points become device points, left
+// unrounded so that the raster decides which pixel centres lie inside. More
+// than 99 crossings on a pixel row give warning 26 (the first 99 are filled).
+bool fill_raster(GlobalRecord *ctx, double *xs, double *ys, int n)
+{
+    if (qqvptr(ctx) == nullptr) return false;
+    const KernelFields &k = ctx->kernel;
+    const double s = ctx->device.deviceScale;
+    for (int i = 0; i < n; ++i) {
+        const double x = xs[i] + k.plotOffsetX, y = ys[i] + k.plotOffsetY;
+        if (k.pageOrientation == 1) {
+            xs[i] = y * s;
+            ys[i] = (k.pageWidth - x) * s;
+        } else {
+            xs[i] = x * s;
+            ys[i] = y * s;
+        }
+    }
+    if (qqvpol(ctx, xs, ys, n) != 0) warnin(ctx, 26);
+    return true;
+}
+
+// The writer's own fill; false when the area has to be hatched. Screens
+// fill with their driver, which this build does not have.
 bool fill_natively(GlobalRecord *ctx, const double *xs, const double *ys, int n)
 {
     const VectorWriter *writer = active_writer(ctx);
@@ -155,7 +176,10 @@ void dareaf(GlobalRecord *ctx, double *xs, double *ys, int n)
     n = finite_points(xs, ys, n);
     if (n < 1) return;
     try {
-        if (may_fill_natively(ctx) && fill_natively(ctx, xs, ys, n)) return;
+        if (may_fill_natively(ctx)) {
+            const bool raster = is_raster_device(ctx->device.deviceCode);
+            if (raster ? fill_raster(ctx, xs, ys, n) : fill_natively(ctx, xs, ys, n)) return;
+        }
         if (ctx->device.shadingPattern == kSolidPattern) arealx(ctx, xs, ys, n);
         hatch_area(ctx, xs, ys, n);
     } catch (const std::bad_alloc &) {

@@ -1,10 +1,9 @@
 // Device primitives above the pen: filled boxes, frames, plot symbols and
-// pixels. Each takes the device's own form (a filled rectangle in the file)
-// when nothing stands in the way, and otherwise goes through the pen and the
-// area fill, which clip, shield and project like any line. Screens and the
-// memory raster draw boxes, frames, symbols and pixels in pixels with their
-// drivers, which this build does not have; until they exist those devices
-// get the stroked forms.
+// pixels. Each takes the device's own form (a filled rectangle in the file,
+// pixel rings and markers of the memory raster) when nothing stands in the
+// way, and otherwise goes through the pen and the area fill, which clip,
+// shield and project like any line. Screens draw with their driver, which
+// this build does not have: they get the stroked forms.
 //
 // Symbols are lists of polylines in hundredths of the symbol size about the
 // centre (X right, Y down on the page); rotations turn counter-clockwise on
@@ -124,6 +123,33 @@ bool base_transform_active(const GlobalRecord *ctx)
     return ctx->axes.baseTransformOn == 1 && ctx->device.penTransformSuspended == 0;
 }
 
+// The memory raster of a raster device, when the plot has one.
+bool raster_picture(GlobalRecord *ctx)
+{
+    return is_raster_device(ctx->device.deviceCode) && qqvptr(ctx) != nullptr;
+}
+
+// Pixel forms are exact only for points that reach the page as they are.
+bool drawn_as_given(const GlobalRecord *ctx)
+{
+    return !pen_projects(ctx) && !base_transform_active(ctx) && ctx->device.shieldCount == 0;
+}
+
+// The rounded pixel of a page point (origin shift included), Y down; a page
+// turned onto the picture (pageOrientation 1) exchanges the axes.
+void device_pixel(const GlobalRecord *ctx, double x, double y, int &px, int &py)
+{
+    const KernelFields &k = ctx->kernel;
+    const double s = ctx->device.deviceScale;
+    if (k.pageOrientation == 1) {
+        px = trunc_to_int(y * s);
+        py = trunc_to_int((k.pageWidth - x) * s);
+    } else {
+        px = trunc_to_int(x * s);
+        py = trunc_to_int(y * s);
+    }
+}
+
 // Fills the points (origin shift included) with the solid pattern, the
 // points given back without the shift as dareaf takes them.
 void fill_solid(GlobalRecord *ctx, std::vector<double> &xs, std::vector<double> &ys)
@@ -208,23 +234,61 @@ void fill_box_as_polygon(GlobalRecord *ctx, double x1, double y1, double x2, dou
     if (project) d.penProjectionSuspended = 0;
 }
 
+// The integer pixel rectangle of a box, its first corner the smaller.
+struct PixelBox {
+    int x1, y1, x2, y2;
+};
+
+PixelBox pixel_box(const GlobalRecord *ctx, double x1, double y1, double x2, double y2)
+{
+    PixelBox b;
+    device_pixel(ctx, x1, y1, b.x1, b.y1);
+    device_pixel(ctx, x2, y2, b.x2, b.y2);
+    if (b.x1 > b.x2) std::swap(b.x1, b.x2);
+    if (b.y1 > b.y2) std::swap(b.y1, b.y2);
+    return b;
+}
+
 // Screen-like devices (Java) take integer pixel rectangles, Y down.
 void fill_pixel_box(GlobalRecord *ctx, const VectorWriter *writer, double x1, double y1, double x2,
                     double y2)
 {
+    const PixelBox b = pixel_box(ctx, x1, y1, x2, y2);
+    writer->filled_box(ctx, b.x1, b.y1, b.x2 - b.x1 + 1, b.y2 - b.y1 + 1);
+}
+
+// A frame of pixel rings around the box at (x, y) (origin shift included)
+// on the memory raster: ring j is the box's pixel rectangle widened by j
+// pixels (narrowed for a negative thickness), so the frame has no gaps
+// whatever the scale. False when the frame would leave the clipping
+// rectangle: the pen then draws it and clips it.
+bool draw_pixel_rings(GlobalRecord *ctx, double x, double y, int w, int h, int thickness)
+{
     const KernelFields &k = ctx->kernel;
+    const double magnitude = std::fabs(static_cast<double>(thickness));
+    // Offset of the last outline: outwards, or inwards for a negative thickness.
+    const double outer = thickness > 0 ? magnitude - 1 : 1 - magnitude;
+    if (x - outer < k.clipXmin || y - outer < k.clipYmin || x + w - 1 + outer > k.clipXmax ||
+        y + h - 1 + outer > k.clipYmax)
+        return false;
+    qqstrk(ctx);
+    const PixelBox b = pixel_box(ctx, x, y, x + w - 1, y + h - 1);
     const double s = ctx->device.deviceScale;
-    int ax, ay, bx, by;
-    if (k.pageOrientation == 1) {
-        ax = trunc_to_int(y1 * s), ay = trunc_to_int((k.pageWidth - x1) * s);
-        bx = trunc_to_int(y2 * s), by = trunc_to_int((k.pageWidth - x2) * s);
-    } else {
-        ax = trunc_to_int(x1 * s), ay = trunc_to_int(y1 * s);
-        bx = trunc_to_int(x2 * s), by = trunc_to_int(y2 * s);
+    const double span = std::trunc((x + magnitude - 1) * s + 0.5) - std::trunc(x * s + 0.5) + 1;
+    // An inward frame wider than the box only crosses itself again.
+    const int rings =
+        static_cast<int>(std::clamp(span, 1.0, static_cast<double>(kMaxFrameOutlines)));
+    const int sign = thickness > 0 ? 1 : -1;
+    for (int j = 0; j < rings; ++j) {
+        const int o = sign * j;
+        qqvdrw(ctx, b.x1 - o, b.y1 - o, 3);
+        qqvdrw(ctx, b.x2 + o, b.y1 - o, 2);
+        qqvdrw(ctx, b.x2 + o, b.y2 + o, 2);
+        qqvdrw(ctx, b.x1 - o, b.y2 + o, 2);
+        qqvdrw(ctx, b.x1 - o, b.y1 - o, 2);
+        ctx->device.vectorCount += 4;
     }
-    if (ax > bx) std::swap(ax, bx);
-    if (ay > by) std::swap(ay, by);
-    writer->filled_box(ctx, ax, ay, bx - ax + 1, by - ay + 1);
+    return true;
 }
 
 // Devices without filled boxes: horizontal lines 0.14 mm apart from the top
@@ -260,6 +324,13 @@ void dbox(GlobalRecord *ctx, double x1, double y1, double x2, double y2, int col
     const double top = std::max(std::min(y1, y2), static_cast<double>(k.clipYmin));
     const double bottom = std::min(std::max(y1, y2), static_cast<double>(k.clipYmax));
     if (left > right || top > bottom) return;
+    if (raster_picture(ctx)) {
+        // The raster fills in the box's colour; the current colour stays.
+        qqstrk(ctx);
+        const PixelBox b = pixel_box(ctx, left, top, right, bottom);
+        qqvfll(ctx, b.x1, b.y1, b.x2, b.y2, colour);
+        return;
+    }
 
     const VectorWriter *writer = active_writer(ctx);
     if (writer == nullptr) return;
@@ -288,6 +359,11 @@ void dframe(GlobalRecord *ctx, int x, int y, int w, int h, int thickness, double
     const double cx = x + static_cast<double>(k.plotOffsetX);
     const double cy = y + static_cast<double>(k.plotOffsetY);
     const Turn turn = turn_of(angle);
+    if (!turn.on && raster_picture(ctx) && drawn_as_given(ctx) &&
+        draw_pixel_rings(ctx, cx, cy, w, h, thickness)) {
+        if (frame_colour != -1) qqsclr(ctx, colour);
+        return;
+    }
     const double magnitude = std::fabs(static_cast<double>(thickness));
     const int outlines = static_cast<int>(
         std::clamp(std::trunc(magnitude * k.unitFactor + 0.5), 1.0,
@@ -320,8 +396,17 @@ void dsymbl(GlobalRecord *ctx, int n, int x, int y)
     const Point centre = {x + static_cast<double>(k.plotOffsetX),
                           y + static_cast<double>(k.plotOffsetY)};
     const Turn turn = turn_of(a.symbolAngle);
-    if (user) draw_user_symbol(ctx, centre, turn);
-    else draw_table_symbol(ctx, n, centre, turn);
+    if (user) {
+        draw_user_symbol(ctx, centre, turn);
+    } else if (!turn.on && raster_picture(ctx) && drawn_as_given(ctx)) {
+        // The raster's own markers, in whole pixels about the centre pixel.
+        qqstrk(ctx);
+        int px = 0, py = 0;
+        device_pixel(ctx, centre.x, centre.y, px, py);
+        qqvsym(ctx, n, px, py, trunc_to_int(a.symbolSize * ctx->device.deviceScale));
+    } else {
+        draw_table_symbol(ctx, n, centre, turn);
+    }
 
     if (ctx->device.autoShield[1] == 1) {
         const int half = static_cast<int>(0.6 * a.symbolSize);
@@ -335,6 +420,17 @@ void dsymbl(GlobalRecord *ctx, int n, int x, int y)
     }
 }
 
-void dpixel(GlobalRecord *, int, int, int) {}
+void dpixel(GlobalRecord *ctx, int x, int y, int colour)
+{
+    // Screens (up to 200) set pixels with their driver, which this build does
+    // not have; every other device sets them in the memory raster, if any.
+    if (ctx->device.deviceCode <= 200 || qqvptr(ctx) == nullptr) return;
+    const KernelFields &k = ctx->kernel;
+    double px = x + static_cast<double>(k.plotOffsetX), py = y + static_cast<double>(k.plotOffsetY);
+    if (pen_projects(ctx)) qqprj3d(ctx, px, py);
+    int ix = 0, iy = 0;
+    device_pixel(ctx, px, py, ix, iy);
+    qqvpix(ctx, ix, iy, colour);
+}
 
 } // namespace kavrix

@@ -210,5 +210,44 @@ TEST_F(PostScriptPictureTest, TheEpsDrawingLiesInsideItsBoundingBox)
     EXPECT_GT(drawn[3], declared[3] - 3);
 }
 
+TEST_F(PostScriptPictureTest, EveryPlacementOfAnEpsPictureKeepsItInsideItsBoundingBox)
+{
+    if (!ghostscript_available())
+        GTEST_SKIP() << "gs missing (scripts/install-deps.sh installs it)";
+    struct Case {
+        const char *name;
+        void (*before)(); // level 0 settings
+    } cases[] = {
+        {"upright page", [] { setpag("DA4P"); }},
+        {"page kept as it is", [] { pagmod("NONE"); }},
+        {"hardware origin", [] { hworig(100, 50); }},
+        {"hardware scale", [] { hwscal(0.5); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        open_plot("EPS", "placed.eps");
+        const int w = ctx->kernel.pageWidth, h = ctx->kernel.pageHeight;
+        linwid(20); // lines of 2 mm reach 1 mm beyond the page's edge
+        line(0, 0, w, h);
+        line(0, h, w, 0);
+        const std::string text = close_plot();
+        reset("ALL");
+        int declared[4] = {};
+        ASSERT_EQ(std::sscanf(text.c_str() + text.find("%%BoundingBox:"),
+                              "%%%%BoundingBox: %d %d %d %d", &declared[0], &declared[1],
+                              &declared[2], &declared[3]),
+                  4);
+        double drawn[4] = {};
+        ASSERT_TRUE(ghostscript_bounding_box(file, drawn));
+        EXPECT_GE(drawn[0], declared[0]);
+        EXPECT_GE(drawn[1], declared[1]);
+        EXPECT_LE(drawn[2], declared[2]);
+        EXPECT_LE(drawn[3], declared[3]);
+        // The diagonals reach the page's corners, within a point and a half.
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(drawn[i], declared[i], 1.5) << i;
+    }
+}
+
 } // namespace
 } // namespace kavrix::test

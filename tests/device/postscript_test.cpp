@@ -234,15 +234,21 @@ TEST_F(PostScriptTest, PagesOfMultiPageFiles)
     scrmod("NORE");
     open_plot("PS");
     line(100, 100, 2000, 1000);
+    linwid(4); // drawn by the device: 2 x 4 units of 0.05 mm
     newpag();
     line(100, 1000, 2000, 100);
+    hwmode("OFF", "LINE");
+    linwid(10); // drawn by the pen as outlines: the device line stays thin
     newpag();
     const std::string text = close_plot();
     EXPECT_NE(text.find("copypage \n%%Page: 1 2 \n0 0 3900 5516 0 0 0 e \n"
+                        "2 setlinecap 2 setlinejoin 8 cm setlinewidth\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("%%Page: 1 3 \n0 0 3900 5516 0 0 0 e \n"
                         "2 setlinecap 2 setlinejoin 5 cm setlinewidth\n"),
               std::string::npos);
-    EXPECT_NE(text.find("%%Page: 1 3 \n"), std::string::npos);
     EXPECT_TRUE(ends_with(text, "%%Pages: 3 \n%%EOF \n"));
+    hwmode("ON", "LINE");
 
     // EPS has one page: newpag only counts.
     open_plot("EPS", "plot.eps");

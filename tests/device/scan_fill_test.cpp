@@ -2,9 +2,12 @@
 // lines, the limit of cuts per line, and bounded work for any input; the
 // several-polygon fill keeps holes empty.
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <random>
+#include <string>
 
 #include "plot_fixture.h"
 
@@ -183,6 +186,71 @@ TEST_F(ScanFillTest, SeveralPolygonsKeepTheirHolesEmpty)
     }
     EXPECT_GT(lines, 40);
     EXPECT_EQ(in_polygon, 0);
+}
+
+// The spans of one scan line found the slow way: every edge whose lower end
+// lies at or below the line and whose upper end above it is cut from its
+// lower end; equal neighbours cancel and the rest pair up, right end first.
+std::vector<Span> reference_spans(const std::vector<double> &x, const std::vector<double> &y,
+                                  double line)
+{
+    std::vector<double> cuts;
+    const std::size_t n = x.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        std::size_t lo = i, hi = (i + 1) % n;
+        if (y[lo] > y[hi]) std::swap(lo, hi);
+        if (y[lo] == y[hi] || y[lo] > line || y[hi] <= line) continue;
+        cuts.push_back(x[lo] + (x[hi] - x[lo]) * (line - y[lo]) / (y[hi] - y[lo]));
+    }
+    std::sort(cuts.begin(), cuts.end());
+    std::vector<double> kept;
+    for (double c : cuts) {
+        if (!kept.empty() && kept.back() == c)
+            kept.pop_back();
+        else
+            kept.push_back(c);
+    }
+    std::vector<Span> out;
+    for (std::size_t i = 0; i + 1 < kept.size(); i += 2)
+        out.push_back({kept[i + 1], kept[i], line, false});
+    return out;
+}
+
+TEST_F(ScanFillTest, RandomPolygonsGiveTheSpansOfEveryEdgeCutOnItsOwn)
+{
+    open_plot();
+    const unsigned seed = 20261214;
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    // Integer coordinates on a coarse grid make vertices on scan lines,
+    // horizontal edges and touching vertices common.
+    std::uniform_int_distribution<int> coordinate(0, 12), points(3, 14);
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE("polygon " + std::to_string(round));
+        const int n = points(random);
+        std::vector<double> x, y;
+        for (int i = 0; i < n; ++i) {
+            x.push_back(coordinate(random) * 10.0);
+            y.push_back(coordinate(random) * 10.0);
+        }
+        const double distance = round % 2 == 0 ? 10.0 : 7.0;
+        fill(x, y, distance, 1000);
+        std::vector<Span> expected;
+        const double ymin = *std::min_element(y.begin(), y.end());
+        const double ymax = *std::max_element(y.begin(), y.end());
+        for (double k = std::trunc(ymin / distance - 0.5); k * distance <= ymax + distance / 2;
+             ++k) {
+            const std::vector<Span> line = reference_spans(x, y, k * distance);
+            expected.insert(expected.end(), line.begin(), line.end());
+        }
+        ASSERT_EQ(spans.size(), expected.size());
+        for (std::size_t i = 0; i < spans.size(); ++i) {
+            EXPECT_EQ(spans[i].y, expected[i].y);
+            EXPECT_EQ(spans[i].x1, expected[i].x1);
+            EXPECT_EQ(spans[i].x2, expected[i].x2);
+        }
+    }
+    close_plot();
 }
 
 TEST_F(ScanFillTest, CharacterFillsAreVerticalLines)

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
+#include <string>
 
 #include "plot_fixture.h"
 
@@ -219,6 +221,84 @@ TEST_F(ShieldTest, BadArgumentsWarnAndAddNothing)
         EXPECT_EQ(shlind(), 0);
     }
     close_plot();
+}
+
+TEST_F(ShieldTest, RandomSegmentsAmongRandomRegionsDrawExactlyWhatLiesOutside)
+{
+    // Every point of a segment well inside a drawn piece lies in no visible
+    // region, every point well inside a skipped piece in one, as the point
+    // test of the regions decides; a missing or misplaced cut would leave a
+    // piece straddling a region's edge.
+    const unsigned seed = 1214;
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> place(200, 800), size(20, 200), angle(-360, 360);
+    std::uniform_int_distribution<int> shape(1, 6), regions(1, 3);
+    auto whole = [&](double v) { return static_cast<int>(std::lround(v)); };
+    int hidden_samples = 0, drawn_samples = 0;
+    for (int round = 0; round < 150; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        open_plot();
+        frame(0);
+        for (int k = regions(random); k > 0; --k) {
+            const int x = whole(place(random)), y = whole(place(random));
+            const int a = whole(size(random)), b = whole(size(random));
+            const double turn = angle(random), turn2 = angle(random);
+            switch (shape(random)) {
+            case 1:
+                shlrec(x, y, a, b);
+                break;
+            case 2:
+                shlrct(x, y, a, b, turn);
+                break;
+            case 3:
+                shlcir(x, y, a);
+                break;
+            case 4:
+                shlell(x, y, a, b, turn);
+                break;
+            case 5:
+                shlpie(x, y, a, turn, turn2);
+                break;
+            default: {
+                int px[5], py[5];
+                for (int i = 0; i < 5; ++i) {
+                    px[i] = whole(place(random));
+                    py[i] = whole(place(random));
+                }
+                shlpol(px, py, 5);
+            }
+            }
+        }
+        // Ends off the grid, so that no sample sits on a polygon's integer height.
+        const double x1 = place(random) + 0.37, y1 = place(random) + 0.61;
+        const double x2 = place(random) + 0.19, y2 = place(random) + 0.83;
+        const double length = std::hypot(x2 - x1, y2 - y1);
+        std::vector<bool> inside;
+        for (int i = 1; i < 400; ++i) {
+            const double t = i / 400.0;
+            inside.push_back(qqbl06(ctx, x1 + t * (x2 - x1), y1 + t * (y2 - y1)) == 3);
+        }
+        strtqq(ctx, x1, y1);
+        connqq(ctx, x2, y2);
+        const auto steps = close_plot();
+        // Pieces as parameter ranges along the segment.
+        auto along = [&](const test::PenStep &p) {
+            return ((p.x - x1) * (x2 - x1) + (p.y - y1) * (y2 - y1)) / (length * length);
+        };
+        for (int i = 1; i < 400; ++i) {
+            const double t = i / 400.0;
+            for (std::size_t j = 1; j < steps.size(); ++j) {
+                const double from = along(steps[j - 1]), to = along(steps[j]);
+                const double margin = 1.0 / length; // one plot unit
+                if (t < from + margin || t > to - margin) continue;
+                EXPECT_EQ(steps[j].draw, !inside[static_cast<std::size_t>(i - 1)]) << "t " << t;
+                (steps[j].draw ? drawn_samples : hidden_samples) += 1;
+            }
+        }
+    }
+    EXPECT_GT(hidden_samples, 1000);
+    EXPECT_GT(drawn_samples, 1000);
 }
 
 } // namespace
