@@ -342,6 +342,20 @@ void qqwmf5(GlobalRecord *ctx, int x, int y, int width, int height, int r, int g
 void qqwmf6(GlobalRecord *ctx, int a, int b, int mode);
 void release_wmf_writer(GlobalRecord *ctx); // accepts none, may run twice
 
+// Windows fonts on WMF and EMF, the metafile half of the screen driver's
+// font routines. metafile_select_font makes and selects the font that name
+// selects (Arial, Courier New, Times New Roman or the name itself; bold and
+// italic as the name says) with a cell of pixelHeight device units at angle
+// degrees, and fills widths[0..232] (codes 32..264) with ten times each
+// advance in device units: 0, or 1 when no metafile is being written.
+// metafile_draw_character draws one character whose cell top is at (px, py)
+// once the font's leading is added; metafile_character_width gives ten times
+// its advance. Codes are the library's (code set 0) or code points.
+int metafile_select_font(GlobalRecord *ctx, const char *name, int pixelHeight, int angle,
+                         std::int16_t *widths, int codeSet);
+void metafile_draw_character(GlobalRecord *ctx, int code, int px, int py, int codeSet);
+int metafile_character_width(GlobalRecord *ctx, int code, int codeSet);
+
 // ---- Pages and the screen driver glue -----------------------------------------------------
 
 // The colour-map hook of setind: nothing to do on this system.

@@ -372,7 +372,7 @@ void metafile_transparent_text(MetafileRecords &m)
         emf_record(m, kEmfSetBkMode, Bytes().u32(kTransparent));
 }
 
-void metafile_character(MetafileRecords &m, int x, int y, int code)
+void metafile_character(MetafileRecords &m, int x, int y, int code, int advance)
 {
     if (m.kind == MetafileKind::Wmf) {
         // One byte, padded to a word; codes beyond Latin-1 have no byte here.
@@ -390,7 +390,7 @@ void metafile_character(MetafileRecords &m, int x, int y, int code)
     b.i32(x).i32(y).u32(1).u32(kTextOffset).u32(0);
     b.i32(0).i32(0).i32(-1).i32(-1); // no clipping rectangle
     b.u32(kTextOffset + 4);          // one spacing value after the padded character
-    b.u16(unit).u16(0).u32(0);
+    b.u16(unit).u16(0).i32(advance);
     emf_record(m, kEmfExtTextOutW, b);
 }
 

@@ -12,6 +12,7 @@
 // written first. EMF units are pixels of the window size.
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 #include <string>
 
@@ -32,6 +33,9 @@ constexpr int kPlaceableBytes = 22;
 constexpr std::uint32_t kPlaceableKey = 0x9AC6CDD7u;
 constexpr int kStatusFileError = -1;
 constexpr int kStatusNoMemory = -2;
+constexpr int kLargestFontCell = 32767;
+constexpr int kBoldWeight = 700;
+constexpr int kLastWidthCode = 264; // width tables hold the codes 32..264
 
 WmfWriter *active_writer(GlobalRecord *ctx)
 {
@@ -172,6 +176,7 @@ int qqwmf1(GlobalRecord *ctx, int device, int width, int height, int placeable, 
     w.nullPen = metafile_null_pen(m);
     w.currentPen = metafile_create_pen(m, pen_style(ctx), 1, w.colour);
     metafile_select(m, w.currentPen);
+    metafile_transparent_text(m); // characters are drawn without a box behind them
     return 0;
 }
 
@@ -240,6 +245,57 @@ void qqwmf6(GlobalRecord *ctx, int a, int b, int mode)
     metafile_select(m, w->whiteBrush);
     metafile_delete(m, brush);
     points.clear();
+}
+
+int metafile_select_font(GlobalRecord *ctx, const char *name, int pixelHeight, int angle,
+                         std::int16_t *widths, int codeSet)
+{
+    WmfWriter *w = active_writer(ctx);
+    if (w == nullptr) return 1;
+    const MetafileFontChoice choice = choose_metafile_font(name);
+    // A cell of at least one unit, and one that 16-bit records can carry.
+    const int height = std::clamp(pixelHeight, 1, kLargestFontCell);
+    // Escapements are tenths of a degree in (-3600, 3600).
+    const int tenths = static_cast<int>((static_cast<long long>(angle) % 360) * 10);
+    MetafileRecords &m = w->records;
+    const int font = metafile_create_font(
+        m, {height, tenths, choice.bold ? kBoldWeight : 0, choice.italic, choice.faceName});
+    metafile_select(m, font);
+    if (w->font >= 0) metafile_delete(m, w->font);
+    w->font = font;
+    w->fontFace = choice.face;
+    w->fontCellHeight = height;
+    w->fontLeading = metafile_leading(choice.face, height);
+    w->fontAngle = angle;
+    if (widths != nullptr) {
+        for (int code = 32; code <= kLastWidthCode; ++code) {
+            const int tenth = metafile_character_width(ctx, code, codeSet);
+            widths[code - 32] = static_cast<std::int16_t>(std::min(tenth, 32767));
+        }
+    }
+    return 0;
+}
+
+int metafile_character_width(GlobalRecord *ctx, int code, int codeSet)
+{
+    const WmfWriter *w = active_writer(ctx);
+    if (w == nullptr || w->font < 0) return 0;
+    return metafile_advance_tenths(w->fontFace, w->fontCellHeight,
+                                   metafile_code_point(code, codeSet));
+}
+
+void metafile_draw_character(GlobalRecord *ctx, int code, int px, int py, int codeSet)
+{
+    WmfWriter *w = active_writer(ctx);
+    if (w == nullptr || w->font < 0) return;
+    // The text pipeline places the top of the character; the record places
+    // the top of its cell, the leading higher, turned with the font.
+    const double a = w->fontAngle * kDegToRad;
+    const int x = trunc_to_int(px - w->fontLeading * std::sin(a));
+    const int y = trunc_to_int(py - w->fontLeading * std::cos(a));
+    const int point = metafile_code_point(code, codeSet);
+    const int advance = metafile_advance_tenths(w->fontFace, w->fontCellHeight, point) / 10;
+    metafile_character(w->records, x, y, point, advance);
 }
 
 void release_wmf_writer(GlobalRecord *ctx)

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "device/metafile_fonts.h"
 #include "device/metafile_records.h"
 
 namespace kavrix {
@@ -24,6 +25,8 @@ struct WmfWriter {
     int metaWidth, metaHeight; // picture size in device units
     ColourRef colour;          // current colour of pens, brushes and text
     int font;                  // selected font, -1 before the first
+    MetafileFace fontFace;     // metrics of the selected font
+    int fontCellHeight;        // cell height of the selected font, device units
     int fontLeading;           // internal plus external leading of the font, device units
     int fontAngle;             // angle of the font in degrees
     std::vector<std::int32_t> polygonPoints; // x, y pairs of the polygon being collected

@@ -239,6 +239,77 @@ TEST_F(WmfTest, PensFollowWidthCapAndJoin)
     EXPECT_EQ(test::record()->kernel.lineWidth, -5);
 }
 
+// Windows fonts: the font record of a name, widths from the face's metrics,
+// and characters placed by the top of their cell.
+TEST_F(WmfTest, FontsAndCharacters)
+{
+    std::int16_t widths[233] = {};
+    EXPECT_EQ(metafile_select_font(test::record(), "Arial", 40, 0, widths, 0), 1); // no plot
+
+    const struct {
+        const char *device, *name, *face;
+        int angle, weight, italic;
+        int width_a; // ten times the advance of "A" in a 40-unit cell
+    } cases[] = {
+        {"WMF", "Times New Roman Bold", "Times New Roman", 90, 700, 0, 261},
+        {"EMF", "Arial Italic", "Arial", 0, 0, 1, 239},
+        {"EMF", "Courier", "Courier New", 30, 0, 0, 212},
+        {"WMF", "Arial Unicode MS", "Arial Unicode MS", 0, 0, 0, 239},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool wmf = c.device[0] == 'W';
+        open_metafile(c.device);
+        ctx->device.deviceScale = 1.0;
+        ASSERT_EQ(metafile_select_font(ctx, c.name, 40, c.angle, widths, 0), 0);
+        EXPECT_EQ(widths['A' - 32], c.width_a);
+        EXPECT_EQ(widths[127 - 32], c.width_a); // the library's A umlaut is as wide as A
+        EXPECT_EQ(metafile_character_width(ctx, 'A', 0), c.width_a);
+        metafile_draw_character(ctx, 127, 100, 200, 0);
+        const std::string file = wmf ? "kavrix.wmf" : "kavrix.emf";
+        const std::string bytes = close_metafile(file.c_str());
+        const std::vector<Record> records =
+            wmf ? read_wmf_records(bytes, 0) : read_emf_records(bytes);
+        const auto fonts = of_kind(records, wmf ? 0x02FB : 82);
+        const auto texts = of_kind(records, wmf ? 0x0521 : 84);
+        ASSERT_EQ(fonts.size(), 1u);
+        ASSERT_EQ(texts.size(), 1u);
+        const Record &f = fonts[0];
+        // Height, escapement, weight, italic and face of the logical font.
+        const std::size_t at = wmf ? 0 : 4;
+        const auto field = [&](int i) {
+            return wmf ? static_cast<std::int16_t>(f.u16(static_cast<std::size_t>(i)))
+                       : f.i32(static_cast<std::size_t>(i) + 1);
+        };
+        EXPECT_EQ(field(0), 40);
+        EXPECT_EQ(field(2), c.angle * 10);
+        EXPECT_EQ(field(4), c.weight);
+        const std::size_t flags = at + (wmf ? 10 : 20);
+        EXPECT_EQ(f.params[flags], c.italic);
+        std::string face;
+        for (std::size_t i = flags + 8; i < f.params.size() && f.params[i] != 0; i += wmf ? 1 : 2)
+            face += f.params[i];
+        EXPECT_EQ(face, c.face);
+        // The character: Latin-1 A umlaut, moved up (along the turned cell) by the leading.
+        const Record &t = texts[0];
+        int x = 0, y = 0, code = 0;
+        if (wmf) {
+            code = static_cast<unsigned char>(t.params[2]);
+            y = t.u16(2);
+            x = t.u16(3);
+        } else {
+            x = t.i32(7);
+            y = t.i32(8);
+            code = t.u16(34);
+        }
+        EXPECT_EQ(code, 0xC4);
+        const int leading = 5; // 0.133 em (Courier New) or 0.15 em of a 40-unit cell
+        const double a = c.angle * kDegToRad;
+        EXPECT_EQ(x, trunc_to_int(100 - leading * std::sin(a)));
+        EXPECT_EQ(y, trunc_to_int(200 - leading * std::cos(a)));
+    }
+}
+
 TEST_F(WmfTest, LibwmfRendersThePicture)
 {
     if (!test::have_programs("wmf2svg rsvg-convert gs"))
@@ -254,6 +325,17 @@ TEST_F(WmfTest, LibwmfRendersThePicture)
         test::expect_reference_picture(image);
         std::filesystem::remove("picture.wmf");
     }
+    // A character in a Windows font becomes text of that face.
+    setfil("text.wmf");
+    open_metafile("WMF");
+    std::int16_t widths[233];
+    ASSERT_EQ(metafile_select_font(ctx, "Arial", 300, 0, widths, 0), 0);
+    metafile_draw_character(ctx, 'H', 1000, 1000, 0);
+    kavfin();
+    ASSERT_TRUE(test::run("wmf2svg -o text.svg text.wmf")) << read_file("reader.log");
+    const std::string svg = read_file("text.svg");
+    EXPECT_NE(svg.find(">H</text>"), std::string::npos) << svg;
+    EXPECT_NE(svg.find("font-family:Helvetica"), std::string::npos) << svg; // Arial's stand-in
 }
 
 TEST_F(WmfTest, ModeSettingAndFileErrors)
