@@ -143,8 +143,10 @@ void draw_text_lines(GlobalRecord *ctx, char letter, int n)
         const double o = i * f + t.stringBaselineShift + t.stringRaise;
         const double dx = -o * t.textSin;
         const double dy = -o * t.textCos;
-        lineqq(ctx, nintqq(x1 + dx) - k.plotOffsetX, nintqq(y1 + dy) - k.plotOffsetY,
-               nintqq(x2 + dx) - k.plotOffsetX, nintqq(y2 + dy) - k.plotOffsetY);
+        // The offset is taken off before rounding, so that a pen near the
+        // ends of the int range cannot overflow.
+        lineqq(ctx, nintqq(x1 + dx - k.plotOffsetX), nintqq(y1 + dy - k.plotOffsetY),
+               nintqq(x2 + dx - k.plotOffsetX), nintqq(y2 + dy - k.plotOffsetY));
     }
 }
 

@@ -6,6 +6,8 @@
 // Texts are built in std::string, so grouping many decimals or a long
 // exponent never runs out of room; the drawing side cuts what it cannot hold.
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -19,12 +21,31 @@ namespace {
 
 // qqfcha writes at most 1 + 100 integer digits + 1 + 99 decimals.
 constexpr int kRealTextSize = 256;
+constexpr int kMaxDecimals = 99;
+// A double's exact decimal expansion: a sign, 309 integer digits, the point
+// and the decimals.
+constexpr int kExactTextSize = 1 + 309 + 1 + kMaxDecimals + 1;
 
+// The real x with ndig decimals as the number routines write it. qqfcha
+// keeps only the 100 least significant digits of its rounded value, which
+// would turn a value of 1e100 or more (after scaling by the decimals) into a
+// wrong number; such values are written from their exact decimal expansion
+// instead. Below that both agree, and qqfcha rounds halves away from zero.
 std::string format_real(double x, int ndig)
 {
-    char buf[kRealTextSize];
-    qqfcha(x, ndig, buf, sizeof buf, 0);
-    return buf;
+    const int decimals = std::min(ndig, kMaxDecimals);
+    const double scaled = std::fabs(x) * std::pow(10.0, std::max(decimals, 0));
+    if (!std::isfinite(x) || scaled < 1e100) {
+        char buf[kRealTextSize];
+        qqfcha(x, ndig, buf, sizeof buf, 0);
+        return buf;
+    }
+    char buf[kExactTextSize];
+    const auto result =
+        std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, std::max(decimals, 0));
+    std::string text(buf, result.ec == std::errc() ? result.ptr : buf);
+    if (decimals == 0) text += '.';
+    return text;
 }
 
 std::string non_finite_text(double x) { return std::isnan(x) ? "NaN" : (x > 0 ? "Inf" : "-Inf"); }
@@ -152,16 +173,17 @@ using namespace kavrix;
 
 extern "C" {
 
+// fcha writes into a buffer of 81 characters, the NUL included; flen gives
+// the length of the whole text, so a caller can tell a cut one.
 KAVRIX_API int fcha(double x, int ndig, char *str)
 {
     if (str == nullptr) return 0;
-    return qqfcha(x, ndig, str, 81, 0);
+    return qqscpy(str, format_real(x, ndig).c_str(), 80);
 }
 
 KAVRIX_API int flen(double x, int ndig)
 {
-    char buf[kRealTextSize];
-    return qqfcha(x, ndig, buf, sizeof buf, 0);
+    return static_cast<int>(format_real(x, ndig).size());
 }
 
 KAVRIX_API int intcha(int n, char *str)

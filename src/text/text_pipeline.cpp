@@ -101,9 +101,11 @@ bool page_checks_apply(const GlobalRecord *ctx)
 
 // Warning 193 for a point of a string off the page; the string is drawn
 // all the same, the device clips it.
-void check_on_page(GlobalRecord *ctx, const char *what, int x, int y)
+void check_on_page(GlobalRecord *ctx, const char *what, double px, double py)
 {
     const KernelFields &k = ctx->kernel;
+    const int x = nintqq(px);
+    const int y = nintqq(py);
     if (x >= 0 && x <= k.pageWidth && y >= 0 && y <= k.pageHeight) return;
     char text[64];
     std::snprintf(text, sizeof text, "%s (%5d/%5d) out of page", what, x, y);
@@ -311,14 +313,17 @@ void qqmess(GlobalRecord *ctx, const char *text, int x, int y)
     begin_string(ctx, false);
     if (!continued) {
         const double h = t.charHeight - 1;
-        t.textPen[0] = x + k.plotOffsetX + h * t.textSin;
-        t.textPen[1] = y + k.plotOffsetY + h * t.textCos;
+        // In doubles: a corner near the ends of the int range plus the origin
+        // shift must not overflow.
+        const double cx0 = static_cast<double>(x) + k.plotOffsetX;
+        const double cy0 = static_cast<double>(y) + k.plotOffsetY;
+        t.textPen[0] = cx0 + h * t.textSin;
+        t.textPen[1] = cy0 + h * t.textCos;
         t.stringStart[0] = t.textPen[0];
         t.stringStart[1] = t.textPen[1];
         if (t.mixedAlphabetsOn == 1)
             std::fill(std::begin(t.tabPositions), std::end(t.tabPositions), 0.0);
-        if (page_checks_apply(ctx))
-            check_on_page(ctx, "Startpoint", x + k.plotOffsetX, y + k.plotOffsetY);
+        if (page_checks_apply(ctx)) check_on_page(ctx, "Startpoint", cx0, cy0);
     }
     ControlMarks marks;
     run_codes(ctx, marks);

@@ -1,7 +1,9 @@
 // The base date, day counts and weekdays against known calendar dates, and
 // the public UTF-8 conversions.
 
+#include <chrono>
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "support/kavrix_test.h"
@@ -74,6 +76,47 @@ TEST_F(Calendar, Weekdays)
     EXPECT_EQ(t.baseDay, 3);
     EXPECT_EQ(t.baseMonth, 4);
     EXPECT_EQ(t.baseYear, 2005);
+}
+
+// Seeded random dates against the proleptic Gregorian calendar of
+// std::chrono, with random base dates: day counts, weekdays and days of the
+// year.
+TEST_F(Calendar, RandomDatesAgainstTheStandardCalendar)
+{
+    using namespace std::chrono;
+    test::MessageCapture messages;
+    const unsigned seed = 1582;
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    auto random_date = [&random] {
+        const int y = 1000 + static_cast<int>(random() % 9000);
+        const int m = 1 + static_cast<int>(random() % 12);
+        const unsigned last = static_cast<unsigned>(
+            year_month_day_last(year(y), month_day_last(month(static_cast<unsigned>(m)))).day());
+        const int d = 1 + static_cast<int>(random() % last);
+        return year_month_day(year(y), month(static_cast<unsigned>(m)),
+                              day(static_cast<unsigned>(d)));
+    };
+    auto parts = [](const year_month_day &date, int &d, int &m, int &y) {
+        d = static_cast<int>(static_cast<unsigned>(date.day()));
+        m = static_cast<int>(static_cast<unsigned>(date.month()));
+        y = static_cast<int>(date.year());
+    };
+    for (int round = 0; round < 2000; ++round) {
+        const year_month_day base = random_date(), date = random_date();
+        int bd, bm, by, d, m, y;
+        parts(base, bd, bm, by);
+        parts(date, d, m, y);
+        SCOPED_TRACE(testing::Message()
+                     << d << "." << m << "." << y << " from " << bd << "." << bm << "." << by);
+        basdat(bd, bm, by);
+        const int days = (sys_days(date) - sys_days(base)).count();
+        ASSERT_EQ(incdat(d, m, y), days);
+        ASSERT_EQ(nwkday(d, m, y), static_cast<int>(weekday(sys_days(date)).iso_encoding()));
+        const int day_of_year = (sys_days(base) - sys_days(base.year() / January / 1)).count() + 1;
+        ASSERT_EQ(test::record()->text.baseDayOfYear, day_of_year);
+    }
+    EXPECT_EQ(messages.take(), "");
 }
 
 TEST(CalendarMonths, LengthsAndLeapYears)

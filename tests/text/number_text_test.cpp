@@ -49,6 +49,38 @@ TEST(NumberText, FormatsWithTheNumberMode)
     }
 }
 
+// Values with more than 100 digits keep their leading digits: the number
+// routines do not stop at the 100 digits of qqfcha.
+TEST(NumberText, HugeValuesKeepTheirLeadingDigits)
+{
+    struct Case {
+        double x;
+        int ndig;
+        const char *prefix;
+        std::size_t size;
+    } cases[] = {
+        // Powers of two are exact: every digit of their expansion is known.
+        {std::ldexp(1.0, 500), 0, "327339060789614187001318", 151 + 1}, // digits and the point
+        {-std::ldexp(1.0, 400), 3, "-258224987808690858965591", 1 + 121 + 4},
+        {1.0, 100, "1.0000000000", 1 + 1 + 99}, // 99 decimals at most
+        {std::ldexp(1.0, 1020), -1, "112355820928894744233081", 308},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << " ndig " << c.ndig);
+        const std::string text = format_number_text(c.x, c.ndig, kFormatFloat, kPlain, '[', '$');
+        EXPECT_EQ(text.substr(0, std::strlen(c.prefix)), c.prefix);
+        EXPECT_EQ(text.size(), c.size);
+        EXPECT_EQ(flen(c.x, c.ndig), static_cast<int>(c.size));
+        char cut[96];
+        EXPECT_EQ(fcha(c.x, c.ndig, cut), 80);
+        EXPECT_EQ(text.substr(0, 80), cut);
+    }
+    // Grouped by threes from the right, the leading digits included.
+    const std::string grouped =
+        format_number_text(std::ldexp(1.0, 500), -1, kFormatFloat, {'.', ' ', '0'}, '[', '$');
+    EXPECT_EQ(grouped.substr(0, 10), "3 273 390 "); // 151 digits
+}
+
 TEST(NumberText, NonFiniteValuesAreNamedInEveryFormat)
 {
     for (int format = kFormatFloat; format <= kFormatXexp; ++format) {
