@@ -307,6 +307,25 @@ KAVRIX_API int shlind(void);                 /* number of regions */
 KAVRIX_API void shlsur(void);                /* surfaces keep their hidden-line horizon */
 KAVRIX_API void shield(const char *element, const char *mode); /* MESS, SYMB, ...: ON, OFF, ... */
 
+/* ---- Axes: curves, splines and symbols ------------------------------------------------ */
+
+KAVRIX_API void polcrv(const char *mode);     /* LINE, STEP, BARS, SPLI, PSPL, STEM, STAI, FBAR, CURV */
+KAVRIX_API void chncrv(const char *mode);     /* NONE, COLO, LINE, BOTH change between curves */
+KAVRIX_API void inccrv(int n);                /* curves drawn with the same attributes, 1..32000 */
+KAVRIX_API void incmrk(int n);                /* 0 lines, n lines and every n-th symbol, -n symbols */
+KAVRIX_API void marker(int n);                /* symbol of the curve points */
+KAVRIX_API void mrkclr(int colour);           /* colour of the symbols, -1 the curve's */
+KAVRIX_API void thkcrv(int n);                /* curve thickness, parallel lines 1..10000 */
+KAVRIX_API void gapcrv(double x);             /* break curves where X jumps more than x */
+KAVRIX_API void barwth(double x);             /* bar width: > 0 fraction, <= 0 plot units */
+KAVRIX_API void splmod(int k, int m);         /* spline degree 2..10 and segments 5..30000 */
+KAVRIX_API void spline(const double *x, const double *y, int n, double *xs, double *ys, int *ns); /* m + 1 points */
+KAVRIX_API void sortr1(double *x, int n, const char *order); /* Shell sort, A or D */
+KAVRIX_API void symbol(int n, int x, int y);  /* symbol n at a page point */
+KAVRIX_API void mysymb(const double *xs, const double *ys, int count, int n, int fill); /* user symbol */
+KAVRIX_API void hsymbl(int n);                /* symbol size, plot units 1..10000 */
+KAVRIX_API void symrot(double angle);         /* rotation of symbols, degrees */
+
 /* ---- Device: PostScript options -------------------------------------------------------- */
 
 KAVRIX_API void psmeta(const char *text, const char *option); /* INFO: a header comment (level 0) */

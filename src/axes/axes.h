@@ -10,6 +10,8 @@ namespace kavrix {
 struct GlobalRecord;
 enum class ResetGroup : int;
 
+inline constexpr int kLegendSlots = 80; // legend lines that can carry a sample
+
 // Per-axis settings are arrays of three: index 0 X, 1 Y, 2 Z.
 struct AxisFields {
     int nanCount; // NaN data points skipped in the current plot, for the protocol
@@ -190,6 +192,37 @@ struct AxisFields {
     double pieLabelDistance[2]; // pieval DIST: radial and horizontal label distance factors
     double pieGap;         // pieval GAP: segment edge to pointer tip, plot units
     int pieCallbackOn;     // 1 once a pie routine is registered
+    int pieColours1[30];   // pieclr: top face colour per cycle entry, -1 the colour at piegrf
+    int pieColours2[30];   // pieclr: side wall colour per cycle entry, -1 the segment colour
+    double barGroupGap;    // bargrp: > 0 fraction of a bar width, <= 0 plot units; kept by resall
+
+    // Legend slots: entry k - 1 belongs to legend line k (1..80)
+    int areaCurve;                       // 1 the last item drawn is shaded (pattern entry), 0 a curve
+    int legendPattern[kLegendSlots];     // fill pattern; -1 a line entry
+    int legendColour[kLegendSlots];      // colour of the sample (and of the text with legclr)
+    int legendLineStyle[kLegendSlots];   // line style 0..7, -1 symbols only
+    int legendThickness[kLegendSlots];   // parallel lines of the sample
+    int legendLineWidth[kLegendSlots];   // line width, plot units
+    int legendSymbol[kLegendSlots];      // symbol number, -1 none
+    int legendMarkerColour[kLegendSlots]; // symbol colour, -1 the entry colour
+    int legendDashes[kLegendSlots][11];  // element count, then up to 10 dash lengths
+    int legendLineColours[kLegendSlots][11]; // count, then up to 10 dash colours
+
+    // The legend being built (legini .. legend)
+    int legendLineCount;       // nlin of legini, 1..80
+    int legendLineLength;      // nmaxln of legini, 1..256 characters per line
+    char legendTitle[133];     // legtit: title, up to 80 characters
+    double legendSpacing[6];   // PATT, MARG, LINE, SYMB, HSPA, DIST; >= 0 factors, < 0 plot units
+    int legendTableCount;      // legtbl: columns of a table legend
+    int legendTableDir;        // legtbl: 0 VERT fills down the columns, 1 HORI along the rows
+    int legendCornerMode;      // 1 placed at a corner number, 0 at legendPosition
+    int legendPosition[2];     // legpos: upper left corner, plot units
+    int legendSelect[30];      // legsel: line numbers shown, in order
+    int legendPatternsSet;     // 1 after legpat: slegnd leaves the slots alone
+    char legendLineSet[81];    // '1' for each line legpat defined, blank otherwise
+    int legendMaxExtent[2];    // largest width and height measured by leglin
+    int legendWidth;           // width of the entries without margins, plot units
+    int legendTitleWider;      // 1 once the title was found wider than the entries
 };
 
 void set_axes_first_use_defaults(GlobalRecord *ctx);
@@ -202,5 +235,10 @@ void reset_axes_plot_counters(GlobalRecord *ctx);
 void fill_axes_plot_defaults(const GlobalRecord *ctx, AxisFields &out);
 void reset_axes_group(GlobalRecord *ctx, ResetGroup group);
 void resatt_fields(AxisFields &a);
+
+// ---- Curves, legends and charts -----------------------------------------------------------
+
+// Frees the user symbol's outline; accepts a record without one, may run twice.
+void release_axes_records(GlobalRecord *ctx);
 
 } // namespace kavrix
