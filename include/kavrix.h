@@ -173,6 +173,34 @@ KAVRIX_API void timopt(void);                 /* time labels with colons */
 KAVRIX_API void nobgd(void);                  /* skip points in the underflow colour */
 KAVRIX_API void setres(int nx, int ny);       /* size of coloured rectangles */
 
+/* ---- Axes: axis systems, axes and scaling ---------------------------------------------- */
+
+KAVRIX_API void graf(double xa, double xe, double xor_, double xstep, double ya, double ye, double yor, double ystep); /* cartesian axis system, level 2 */
+KAVRIX_API void endgrf(void);                 /* closes the axis system, level 1 */
+KAVRIX_API void xaxis(double a, double e, double org, double step, int n, const char *name, int side, int nx, int ny); /* linear X axis from (nx, ny) */
+KAVRIX_API void xaxlg(double a, double e, double org, double step, int n, const char *name, int side, int nx, int ny); /* logarithmic X axis (exponents) */
+KAVRIX_API void yaxis(double a, double e, double org, double step, int n, const char *name, int side, int nx, int ny); /* linear Y axis upwards from (nx, ny) */
+KAVRIX_API void yaxlg(double a, double e, double org, double step, int n, const char *name, int side, int nx, int ny); /* logarithmic Y axis (exponents) */
+KAVRIX_API void gaxpar(double v1, double v2, const char *option, const char *axis, double *a, double *e, double *org, double *step, int *ndig); /* automatic scaling */
+
+/* ---- Axes: coordinate conversions ------------------------------------------------------ */
+
+KAVRIX_API void pos2pt(double x, double y, double *xp, double *yp); /* user to plot coordinates */
+KAVRIX_API double x2dpos(double x, double y); /* plot X of a user point */
+KAVRIX_API double y2dpos(double x, double y); /* plot Y of a user point */
+KAVRIX_API double xposn(double x);            /* plot X of a user X value */
+KAVRIX_API double yposn(double y);            /* plot Y of a user Y value */
+KAVRIX_API int nxposn(double x);              /* plot X of a user X value, rounded */
+KAVRIX_API int nyposn(double y);              /* plot Y of a user Y value, rounded */
+KAVRIX_API void pt2pos(double xp, double yp, double *x, double *y); /* plot to user coordinates */
+KAVRIX_API double xinvrs(int nx);             /* user X value of a plot X */
+KAVRIX_API double yinvrs(int ny);             /* user Y value of a plot Y */
+KAVRIX_API int nxpixl(int nx, int ny);        /* pixel column of a page point */
+KAVRIX_API int nypixl(int nx, int ny);        /* pixel row of a page point */
+KAVRIX_API void getrco(double r, double x, double *u, double *v); /* reflection coefficient */
+KAVRIX_API void getico(double u, double v, double *r, double *x); /* impedance */
+KAVRIX_API void polmod(const char *zero, const char *sense); /* polar angle 0 and sense */
+
 /* ---- Raster: colour tables and conversions --------------------------------------------- */
 
 KAVRIX_API void setvlt(const char *name);     /* predefined colour table SMAL..TEMP */
@@ -307,6 +335,25 @@ KAVRIX_API void shlvis(int id, const char *mode); /* ON or OFF: show or hide reg
 KAVRIX_API int shlind(void);                 /* number of regions */
 KAVRIX_API void shlsur(void);                /* surfaces keep their hidden-line horizon */
 KAVRIX_API void shield(const char *element, const char *mode); /* MESS, SYMB, ...: ON, OFF, ... */
+
+/* ---- Axes: curves, splines and symbols ------------------------------------------------ */
+
+KAVRIX_API void polcrv(const char *mode);     /* LINE, STEP, BARS, SPLI, PSPL, STEM, STAI, FBAR, CURV */
+KAVRIX_API void chncrv(const char *mode);     /* NONE, COLO, LINE, BOTH change between curves */
+KAVRIX_API void inccrv(int n);                /* curves drawn with the same attributes, 1..32000 */
+KAVRIX_API void incmrk(int n);                /* 0 lines, n lines and every n-th symbol, -n symbols */
+KAVRIX_API void marker(int n);                /* symbol of the curve points */
+KAVRIX_API void mrkclr(int colour);           /* colour of the symbols, -1 the curve's */
+KAVRIX_API void thkcrv(int n);                /* curve thickness, parallel lines 1..10000 */
+KAVRIX_API void gapcrv(double x);             /* break curves where X jumps more than x */
+KAVRIX_API void barwth(double x);             /* bar width: > 0 fraction, <= 0 plot units */
+KAVRIX_API void splmod(int k, int m);         /* spline degree 2..10 and segments 5..30000 */
+KAVRIX_API void spline(const double *x, const double *y, int n, double *xs, double *ys, int *ns); /* m + 1 points */
+KAVRIX_API void sortr1(double *x, int n, const char *order); /* Shell sort, A or D */
+KAVRIX_API void symbol(int n, int x, int y);  /* symbol n at a page point */
+KAVRIX_API void mysymb(const double *xs, const double *ys, int count, int n, int fill); /* user symbol */
+KAVRIX_API void hsymbl(int n);                /* symbol size, plot units 1..10000 */
+KAVRIX_API void symrot(double angle);         /* rotation of symbols, degrees */
 
 /* ---- Device: PostScript options -------------------------------------------------------- */
 

@@ -85,6 +85,7 @@ void free_record(GlobalRecord *record)
     qqdfree(record);
     release_device_records(record);
     release_text_records(record);
+    release_axes_records(record);
     release_raster_records(record);
     release_contour_records(record);
     release_graf3d_records(record);

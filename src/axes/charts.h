@@ -1,0 +1,91 @@
+// Internals shared by the curve, spline, legend, bar and pie files of the
+// axis folder: the B-spline routines, the spline sampler and the helpers
+// with which a chart saves and restores the drawing attributes it changes.
+#pragma once
+#ifndef KAVRIX_BUILDING
+#error "charts.h is internal to the Kavrix library"
+#endif
+
+#include <functional>
+#include <vector>
+
+#include "kernel/global_record.h"
+
+namespace kavrix {
+
+// ---- B-splines ----------------------------------------------------------------------------
+
+// splmod allows degrees up to 10: orders up to 11. The evaluation keeps its
+// scratch arrays on the stack with room for order 20.
+inline constexpr int kMaxSplineOrder = 20;
+
+// The saved state of bsplvb between calls with index 2.
+struct BsplvbState {
+    int j;
+    double deltal[kMaxSplineOrder];
+    double deltar[kMaxSplineOrder];
+};
+
+// Knots t[0 .. n + k - 1] of not-a-knot interpolation at the sites tau.
+void spnak(const double *tau, int n, int k, double *t);
+// Interval of x in the knots xt[0 .. lxt - 1]: -1 left of them, 1 at or
+// beyond the last, else 0 with xt[left - 1] <= x < xt[left]; ilo is the hint.
+int interv(const double *xt, int lxt, double x, int &left, int &ilo);
+void bsplvb(const double *t, int jhigh, int index, double x, int left, double *biatx,
+            BsplvbState &state);
+// Value of the spline (derivative jderiv) at x; 0 outside the knots.
+double bvalue(const double *t, const double *bcoef, int n, int k, double x, int jderiv, int &ilo);
+// Band LU without pivoting: 2 when a pivot is exactly 0, else 1.
+int banfac(double *w, int nroww, int nrow, int nbandl, int nbandu);
+void banslv(double *w, int nroww, int nrow, int nbandl, int nbandu, double *b);
+// Coefficients of the interpolant: 2 when a site leaves its knot interval or
+// the matrix is singular, else 1. q holds n (2k - 1) doubles.
+int splint(const double *tau, const double *gtau, const double *t, int n, int k, double *q,
+           double *bcoef);
+
+enum class [[nodiscard]] SplineStatus{Ok, NotIncreasing, Singular};
+
+struct SplineWork {
+    std::vector<double> band, knots, param, coef_x, coef_y;
+};
+
+// Receives point i (0 .. m) of an interpolated curve.
+using SplineSink = std::function<void(int i, double x, double y)>;
+
+// The m + 1 points of the spline of order k through n points: the first and
+// last data points with m - 1 samples between, even in the chord length
+// (parametric) or in X (logarithmically spaced when log_x). May throw
+// std::bad_alloc from the work arrays.
+SplineStatus interpolate_spline(const double *x, const double *y, int n, int k, int m,
+                                bool parametric, bool log_x, SplineWork &work,
+                                const SplineSink &sink);
+
+// Draws the spline of curve modes SPLI and PSPL through n points (one pass
+// of a curve); warnings 31, 32, 38 or 53 and nothing drawn on failure.
+void bspllx(GlobalRecord *ctx, const double *x, const double *y, int n);
+
+// Shell sort in place with the gaps n/2, n/4 .. 1; equal values and NaN
+// values stay where they are.
+void sort_values(double *x, int n, bool ascending);
+
+// ---- Attributes ---------------------------------------------------------------------------
+
+// Sets a colour value only when it differs from the current one, so that
+// the pen is not stroked for nothing.
+void set_colour_if_changed(GlobalRecord *ctx, int colour);
+
+// The pattern of a cycle of 30 for item k counted from 1 (k = 0 is entry 30).
+inline int cycle_entry(const int (&cycle)[30], int k)
+{
+    int i = k % 30;
+    if (i <= 0) i += 30;
+    return cycle[i - 1];
+}
+
+// Whether n is a symbol number: 0 .. symbolCount or the user symbol's.
+bool symbol_number_valid(const GlobalRecord *ctx, int n);
+
+// Symbol with the library's rounding of plot coordinates; NaN points skip.
+void draw_symbol_at(GlobalRecord *ctx, int symbol, double xp, double yp);
+
+} // namespace kavrix

@@ -1,0 +1,115 @@
+// Interpolating splines of curves (modes SPLI and PSPL) and of the spline
+// routine, the spline setter, and the Shell sort of one array.
+
+#include <cmath>
+#include <new>
+#include <utility>
+
+#include "axes/charts.h"
+#include "kavrix.h"
+
+namespace kavrix {
+
+namespace {
+
+// The largest n (2k + 1) that spline accepts: its arrays were once one block
+// of 1820 doubles, 1000 of them for the band matrix.
+constexpr int kSplineBandLimit = 1000;
+
+void warn_spline_status(GlobalRecord *ctx, SplineStatus status)
+{
+    if (status == SplineStatus::NotIncreasing)
+        warnin(ctx, 32);
+    else if (status == SplineStatus::Singular)
+        warnin(ctx, 38);
+}
+
+} // namespace
+
+void sort_values(double *x, int n, bool ascending)
+{
+    for (int gap = n / 2; gap > 0; gap /= 2) {
+        for (int i = gap; i < n; ++i) {
+            for (int j = i - gap; j >= 0; j -= gap) {
+                // Only values strictly out of order move: moving equal values
+                // (or NaN) too gives the same sorted values but costs n^2
+                // steps on constant data.
+                const bool in_order = ascending ? !(x[j] > x[j + gap]) : !(x[j] < x[j + gap]);
+                if (in_order) break;
+                std::swap(x[j], x[j + gap]);
+            }
+        }
+    }
+}
+
+} // namespace kavrix
+
+using namespace kavrix;
+
+extern "C" {
+
+KAVRIX_API void splmod(int k, int m)
+{
+    GlobalRecord *ctx = chkini("splmod");
+    const int bad_order = jqqval(ctx, k, 2, 10);
+    const int bad_points = jqqval(ctx, m, 5, 30000);
+    if (bad_order != 0 || bad_points != 0) return;
+    ctx->axes.splineOrder = k;
+    ctx->axes.splinePoints = m;
+}
+
+KAVRIX_API void spline(const double *x, const double *y, int n, double *xs, double *ys, int *ns)
+{
+    GlobalRecord *ctx = jqqlev(1, 3, "spline");
+    if (ctx == nullptr) return;
+    const AxisFields &a = ctx->axes;
+    const int k = a.splineOrder + 1;
+    const long long band = static_cast<long long>(n) * (2LL * a.splineOrder + 1);
+    if (n < k || band > kSplineBandLimit) {
+        warni1(ctx, 31, n);
+        return;
+    }
+    if (x == nullptr || y == nullptr || xs == nullptr || ys == nullptr || ns == nullptr) return;
+    const int m = a.splinePoints;
+    // The points are computed into work arrays first, so that a failure
+    // leaves the caller's arrays as they were.
+    SplineWork work;
+    std::vector<double> px, py;
+    SplineStatus status = SplineStatus::Ok;
+    try {
+        px.resize(static_cast<std::size_t>(m) + 1);
+        py.resize(static_cast<std::size_t>(m) + 1);
+        status = interpolate_spline(x, y, n, k, m, a.curveMode == 4, a.scalingType[0] == 1, work,
+                                    [&px, &py](int i, double u, double v) {
+                                        px[static_cast<std::size_t>(i)] = u;
+                                        py[static_cast<std::size_t>(i)] = v;
+                                    });
+    } catch (const std::bad_alloc &) {
+        warnin(ctx, 53);
+        return;
+    }
+    if (status != SplineStatus::Ok) {
+        warn_spline_status(ctx, status);
+        return;
+    }
+    std::copy(px.begin(), px.end(), xs);
+    std::copy(py.begin(), py.end(), ys);
+    *ns = m + 1;
+}
+
+KAVRIX_API void sortr1(double *x, int n, const char *order)
+{
+    GlobalRecord *ctx = jqqlev(0, 3, "sortr1");
+    if (ctx == nullptr) return;
+    const char first = order != nullptr ? order[0] : '\0';
+    const bool ascending = first == 'A' || first == 'a';
+    if (!ascending && first != 'D' && first != 'd') {
+        if (ctx->kernel.level == 0) ctx->kernel.messageUnit = 6;
+        warnc1(ctx, 2, order != nullptr ? order : "");
+        return;
+    }
+    if (x == nullptr) return;
+    sort_values(x, n, ascending);
+}
+
+} // extern "C"
