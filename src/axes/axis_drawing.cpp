@@ -88,8 +88,8 @@ struct TickGeometry {
 
 int tick_position(const TickGeometry &g, double p)
 {
-    if (g.axis == 1) return trunc_to_int(g.px + 0.5 + (p - g.a) * g.factor);
-    return trunc_to_int(g.py + 0.5 - (p - g.a) * g.factor);
+    if (g.axis == 1) return truncate_to_int(g.px + 0.5 + (p - g.a) * g.factor);
+    return truncate_to_int(g.py + 0.5 - (p - g.a) * g.factor);
 }
 
 void draw_tick(GlobalRecord *ctx, const TickGeometry &g, int pos, int from, int length)
