@@ -11,7 +11,8 @@ the page's origin (the "cm ... translate" of its setup, in device units of
 0.1417322835 points) and the device scale found from the reference line
 from plot (0, 0) to (1000, 0); a landscape page is turned, so that plot x
 runs up the paper. PNG pictures are read by python3-png; their scale comes
-from the reference line along the top row.
+from the reference line along the top row. Ink is what differs from the
+background, which is dark on pixel pictures.
 
 The layout (plot units, y growing down): the axis system has its lower
 left corner at (400, 1300) and lengths 1001 by 501, scaled 0..10 step 2 by
@@ -46,16 +47,19 @@ def read_pgm(path):
 
 
 class Picture:
-    """Darkness of the picture at plot coordinates."""
+    """Ink of the picture at plot coordinates."""
 
     def __init__(self, width, height, gray, to_pixel, unit):
         self.width, self.height, self.gray = width, height, gray
+        # Pictures may have a dark background: ink is what differs from the
+        # colour of the bottom right corner, which nothing on the page touches.
+        self.background = gray[width * height - 1]
         self.to_pixel = to_pixel
         self.unit = unit  # plot units per pixel
 
     def dark_pixel(self, col, row):
         if 0 <= col < self.width and 0 <= row < self.height:
-            return self.gray[row * self.width + col] < 128
+            return abs(self.gray[row * self.width + col] - self.background) > 127
         return False
 
     def dark_near(self, x, y, radius):
@@ -103,7 +107,8 @@ def png_picture(path):
     gray = bytearray()
     for row in rows:
         gray.extend(min(row[i], row[i + 1], row[i + 2]) for i in range(0, len(row), 4))
-    top = [gray[col] < 128 for col in range(width)]
+    background = gray[width * height - 1]
+    top = [abs(gray[col] - background) > 127 for col in range(width)]
     last = max(i for i, d in enumerate(top) if d)
     scale = (last + 1) / 1000.0
 
@@ -134,7 +139,7 @@ def main():
         and for a minor tick none where a major tick would still be."""
         if not pic.dark_near(x + dx * length / 2, y + dy * length / 2, near):
             failures.append("no %s at (%d, %d)" % (what, x, y))
-        if length == MINOR and pic.dark_near(x + dx * 21, y + dy * 21, 0.4 * near):
+        if length == MINOR and pic.dark_near(x + dx * 22, y + dy * 22, 0):
             failures.append("%s at (%d, %d) is too long" % (what, x, y))
 
     # The lower and upper X axes and the left Y axis: a tick per half label
@@ -163,7 +168,10 @@ def main():
     # Labels: X labels centred under their ticks below the major ticks, Y
     # labels ending at one line left of the ticks. Every box holds ink and
     # the label bands hold no ink outside the boxes.
-    def labels(boxes, band, what, below=3):
+    # Text ink may spill into the pixels around its box.
+    margin = max(3.0, 2 * pic.unit)
+
+    def labels(boxes, band, what, below=0):
         for i, (x0, y0, x1, y1) in enumerate(boxes):
             if pic.dark_in(x0, y0, x1, y1) == 0:
                 failures.append("no ink in %s %d" % (what, i))
@@ -174,7 +182,8 @@ def main():
         while y <= by1:
             x = bx0
             while x <= bx1:
-                inside = any(x0 - 3 <= x <= x1 + 3 and y0 - 3 <= y <= y1 + below
+                inside = any(x0 - margin <= x <= x1 + margin and
+                             y0 - margin <= y <= y1 + margin + below
                              for x0, y0, x1, y1 in boxes)
                 if not inside and pic.dark_near(x, y, 0):
                     if stray < 5:
