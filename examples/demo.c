@@ -31,6 +31,30 @@ static void lines_picture(const char *device, const char *file)
     kavfin();
 }
 
+/* A titled, gridded axis system with named axes and a logarithmic Y axis
+ * that carries decade ticks and powers of ten. */
+static void axis_picture(const char *device, const char *file)
+{
+    metafl(device);
+    setfil(file);
+    filmod("DELETE");
+    kavini();
+    errmod("PROT", "OFF");
+    name("Frequency in kHz", "X");
+    name("Amplitude", "Y");
+    titlin("Response of the filter", 1);
+    titlin("measured at room temperature", 3);
+    axsscl("LOG", "Y");
+    labels("LOG", "Y");
+    digits(-1, "Y");
+    ticks(9, "Y");
+    graf(0, 10, 0, 1, -2, 2, -2, 1);
+    grid(1, 1);
+    title();
+    endgrf();
+    kavfin();
+}
+
 /* Filled areas in every shading pattern, a region that shields lines, and
  * thick lines with each cap, written as PostScript or EPS. */
 static void areas_picture(const char *device, const char *file)
@@ -95,6 +119,7 @@ int main(int argc, char **argv)
     imgfmt("RGB"); /* 24-bit pixels instead of colour-table indices */
     lines_picture("PNG", "lines_rgb.png");
     imgfmt("IND");
+    axis_picture("PS", "axes.ps");
     printf("Kavrix demo: output written to %s\n", folder);
     return 0;
 }

@@ -85,6 +85,8 @@ void pass_clipping_to_device(GlobalRecord *ctx, int mode)
 void sclpax(GlobalRecord *ctx, int mode)
 {
     KernelFields &k = ctx->kernel;
+    // Lines drawn so far keep the clipping they were drawn with.
+    qqstrk(ctx);
     // A window the user clips to the axis system stays as it is.
     if (k.clipBorder == 2 || ctx->graf3d.planeProjection != 0) return;
     if (switch_axis_clipping(ctx, mode)) pass_clipping_to_device(ctx, mode);
