@@ -11,7 +11,7 @@
 
 #include "kavrix.h"
 
-static const char *const kDefaultFormats[] = {"HPGL"};
+static const char *const kDefaultFormats[] = {"PS"};
 
 struct font {
     const char *name;

@@ -173,6 +173,34 @@ KAVRIX_API void timopt(void);                 /* time labels with colons */
 KAVRIX_API void nobgd(void);                  /* skip points in the underflow colour */
 KAVRIX_API void setres(int nx, int ny);       /* size of coloured rectangles */
 
+/* ---- Axes: axis systems, axes and scaling ---------------------------------------------- */
+
+KAVRIX_API void graf(double xa, double xe, double xor_, double xstep, double ya, double ye, double yor, double ystep); /* cartesian axis system, level 2 */
+KAVRIX_API void endgrf(void);                 /* closes the axis system, level 1 */
+KAVRIX_API void xaxis(double a, double e, double org, double step, int n, const char *name, int side, int nx, int ny); /* linear X axis from (nx, ny) */
+KAVRIX_API void xaxlg(double a, double e, double org, double step, int n, const char *name, int side, int nx, int ny); /* logarithmic X axis (exponents) */
+KAVRIX_API void yaxis(double a, double e, double org, double step, int n, const char *name, int side, int nx, int ny); /* linear Y axis upwards from (nx, ny) */
+KAVRIX_API void yaxlg(double a, double e, double org, double step, int n, const char *name, int side, int nx, int ny); /* logarithmic Y axis (exponents) */
+KAVRIX_API void gaxpar(double v1, double v2, const char *option, const char *axis, double *a, double *e, double *org, double *step, int *ndig); /* automatic scaling */
+
+/* ---- Axes: coordinate conversions ------------------------------------------------------ */
+
+KAVRIX_API void pos2pt(double x, double y, double *xp, double *yp); /* user to plot coordinates */
+KAVRIX_API double x2dpos(double x, double y); /* plot X of a user point */
+KAVRIX_API double y2dpos(double x, double y); /* plot Y of a user point */
+KAVRIX_API double xposn(double x);            /* plot X of a user X value */
+KAVRIX_API double yposn(double y);            /* plot Y of a user Y value */
+KAVRIX_API int nxposn(double x);              /* plot X of a user X value, rounded */
+KAVRIX_API int nyposn(double y);              /* plot Y of a user Y value, rounded */
+KAVRIX_API void pt2pos(double xp, double yp, double *x, double *y); /* plot to user coordinates */
+KAVRIX_API double xinvrs(int nx);             /* user X value of a plot X */
+KAVRIX_API double yinvrs(int ny);             /* user Y value of a plot Y */
+KAVRIX_API int nxpixl(int nx, int ny);        /* pixel column of a page point */
+KAVRIX_API int nypixl(int nx, int ny);        /* pixel row of a page point */
+KAVRIX_API void getrco(double r, double x, double *u, double *v); /* reflection coefficient */
+KAVRIX_API void getico(double u, double v, double *r, double *x); /* impedance */
+KAVRIX_API void polmod(const char *zero, const char *sense); /* polar angle 0 and sense */
+
 /* ---- Raster: colour tables and conversions --------------------------------------------- */
 
 KAVRIX_API void setvlt(const char *name);     /* predefined colour table SMAL..TEMP */
@@ -287,6 +315,30 @@ KAVRIX_API void dashm(void);                 /* line style 5 */
 KAVRIX_API void dotl(void);                  /* line style 6 */
 KAVRIX_API void dashl(void);                 /* line style 7 */
 KAVRIX_API void color(const char *name);     /* colour by name: RED, FORE, GRAY, HALF, ... */
+
+/* ---- Device: areas --------------------------------------------------------------------- */
+
+KAVRIX_API void areaf(const int *xs, const int *ys, int n); /* outline and fill a polygon */
+
+/* ---- Device: shielded regions ---------------------------------------------------------- */
+
+KAVRIX_API void shlrec(int x, int y, int w, int h); /* shield a rectangle (y not flipped) */
+KAVRIX_API void shlrct(int x, int y, int w, int h, double angle); /* a turned rectangle */
+KAVRIX_API void shlcir(int x, int y, int r);        /* shield a circle */
+KAVRIX_API void shlell(int x, int y, int a, int b, double angle); /* a turned ellipse */
+KAVRIX_API void shlpie(int x, int y, int r, double alpha, double beta); /* a pie sector */
+KAVRIX_API void shlpol(const int *xs, const int *ys, int n); /* shield a polygon of 3..2000 */
+KAVRIX_API void shldel(int id);              /* delete region id; 0 all user regions */
+KAVRIX_API void shlres(int n);               /* delete the last n user regions */
+KAVRIX_API void shlvis(int id, const char *mode); /* ON or OFF: show or hide region id (0 all) */
+KAVRIX_API int shlind(void);                 /* number of regions */
+KAVRIX_API void shlsur(void);                /* surfaces keep their hidden-line horizon */
+KAVRIX_API void shield(const char *element, const char *mode); /* MESS, SYMB, ...: ON, OFF, ... */
+
+/* ---- Device: PostScript options -------------------------------------------------------- */
+
+KAVRIX_API void psmeta(const char *text, const char *option); /* INFO: a header comment (level 0) */
+KAVRIX_API void psmode(const char *keyword); /* NONE, GREE, ITAL, BOTH fonts; MULT, SING pages */
 
 #ifdef __cplusplus
 }

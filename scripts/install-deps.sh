@@ -12,6 +12,7 @@ packages=(
     hershey-fonts-data  # source of the stroked fonts, read only by tools/make_font_tables.py
     pngcheck python3-png
     hp2xx default-jdk-headless
+    ghostscript  # renders PostScript pages for the tests
 )
 
 missing=()

@@ -12,83 +12,97 @@ enum class ResetGroup : int;
 
 // Per-axis settings are arrays of three: index 0 X, 1 Y, 2 Z.
 struct AxisFields {
-    int nanCount; // NaN data points skipped in the current plot, for the protocol
+    int nanCount;          // NaN data points skipped in the current plot, for the protocol
     int outOfScalingCount; // points found outside the axis scaling in the current plot
 
     // Axis system geometry and switches
-    int axisSystemType;     // open axis system: 0 cartesian, 1 polar, 2 map, 3 3D, 4 Smith
-    int axisClipWindow[4];  // clipping window of the axis system: left, top, right, bottom
-    int axisPosition[2];    // lower-left corner of the axis system, plot units (no origin shift)
-    int axisOrigin[2];      // axsorg: page position of the user origin, plot units
-    int axisLength[3];      // axis lengths in plot units, at least 2
-    int originGiven;        // 1 after axsorg, 0 after axspos
-    int centreRequest;      // center: 1 centre the next axis system, 2 once done
-    int graceMargin;        // grace: drawing may pass the axis system by this, -1 one unit inside
-    int graceInUse;         // graceMargin of the open axis system
-    int frameThickness;     // frame around the axis system, plot units, 0 none
-    int frameColour;        // frmclr: colour of frames, -1 the current colour
-    int twoAxesOnly;        // ax2grf: 1 only the lower X and the left Y axis
-    int noAxisDrawing;      // nograf: 1 axis systems are computed but not drawn
-    int axisPartMode[4];    // setgrf: lower X, right Y, upper X, left Y: 0 none .. 4 with name
-    int crossedAxes;        // axstyp: 0 RECT, 1 CROS
-    int smithAdmittance;    // axstyp: 0 IMPE, 1 ADMI (Smith charts)
-    int axisBackground;     // axsbgd: colour inside the axis system, -1 none
-    int graf3Active;        // 1 while a colour axis system is open
-    int zLabelExpand;       // expzlb: 0 NONE, 1 FIRS, 2 BOTH
+    int axisSystemType;    // open axis system: 0 cartesian, 1 polar, 2 map, 3 3D, 4 Smith
+    int axisClipWindow[4]; // clipping window of the axis system: left, top, right, bottom
+    int axisPosition[2];   // lower-left corner of the axis system, plot units (no origin shift)
+    int axisOrigin[2];     // axsorg: page position of the user origin, plot units
+    int axisLength[3];     // axis lengths in plot units, at least 2
+    int originGiven;       // 1 after axsorg, 0 after axspos
+    int centreRequest;     // center: 1 centre the next axis system, 2 once done
+    int graceMargin;       // grace: drawing may pass the axis system by this, -1 one unit inside
+    int graceInUse;        // graceMargin of the open axis system
+    int frameThickness;    // frame around the axis system, plot units, 0 none
+    int frameColour;       // frmclr: colour of frames, -1 the current colour
+    int twoAxesOnly;       // ax2grf: 1 only the lower X and the left Y axis
+    int noAxisDrawing;     // nograf: 1 axis systems are computed but not drawn
+    int axisPartMode[4];   // setgrf: lower X, right Y, upper X, left Y: 0 none .. 4 with name
+    int crossedAxes;       // axstyp: 0 RECT, 1 CROS
+    int smithAdmittance;   // axstyp: 0 IMPE, 1 ADMI (Smith charts)
+    int axisBackground;    // axsbgd: colour inside the axis system, -1 none
+    int graf3Active;       // 1 while a colour axis system is open
+    int zLabelExpand;      // expzlb: 0 NONE, 1 FIRS, 2 BOTH
     int polarLabelsHorizontal; // labtyp POL: 1 angle labels horizontal
-    int polarZero;          // polmod: direction of angle 0 in quarter turns from the right
-    int polarClockwise;     // polmod: 1 angles run clockwise
-    int timeColon;          // timopt: 1 time labels join hours, minutes, seconds with ":"
-    int timeLabelForm;      // form of time labels, 0 by default
-    int logTickMode;        // logtic: 0 AUTO, 1 FULL
-    int negLogOn;           // neglog: 1 non-positive values are replaced on log axes
-    double negLogValue;     // neglog: log10 of the replacement value
-    int rightLabels;        // rgtlab: 1 user labels right-justified
-    int reverseYName;       // rvynam: 1 Y name and vertical right labels read upwards
-    int majorTickLength;    // ticlen: major tick length, plot units 1..10000, signed while drawn
-    int minorTickLength;    // ticlen: minor tick length, plot units 1..10000
-    int nameHeight;         // hname: height of axis names, plot units 1..10000
-    double box3dLength[3];  // axis3d: lengths of the 3D box, > 0
-    int axis3dLabelStyle;   // labl3d: 0 STAN, 1 HORI, 2 PARA, 3 OTHE
-    int baseTransformOn;    // 1 while the base transformation applies
-    double baseTransform[6]; // x' = a x + b y + c, y' = d x + e y + f: (a, b, c, d, e, f)
-    double clipCircle[3];    // clipping circle of polar and azimuthal systems: centre x, y, radius
+    int polarZero;             // polmod: direction of angle 0 in quarter turns from the right
+    int polarClockwise;        // polmod: 1 angles run clockwise
+    int timeColon;             // timopt: 1 time labels join hours, minutes, seconds with ":"
+    int timeLabelForm;         // form of time labels, 0 by default
+    int logTickMode;           // logtic: 0 AUTO, 1 FULL
+    int negLogOn;              // neglog: 1 non-positive values are replaced on log axes
+    double negLogValue;        // neglog: log10 of the replacement value
+    int rightLabels;           // rgtlab: 1 user labels right-justified
+    int reverseYName;          // rvynam: 1 Y name and vertical right labels read upwards
+    int majorTickLength;       // ticlen: major tick length, plot units 1..10000, signed while drawn
+    int minorTickLength;       // ticlen: minor tick length, plot units 1..10000
+    int nameHeight;            // hname: height of axis names, plot units 1..10000
+    double box3dLength[3];     // axis3d: lengths of the 3D box, > 0
+    int axis3dLabelStyle;      // labl3d: 0 STAN, 1 HORI, 2 PARA, 3 OTHE
+    int baseTransformOn;       // 1 while the base transformation applies
+    double baseTransform[6];   // x' = a x + b y + c, y' = d x + e y + f: (a, b, c, d, e, f)
+    double clipCircle[3]; // clipping circle of polar and azimuthal systems: centre x, y, radius
+
+    // Scaling of the open 2D axis system (exponents of ten on logarithmic axes)
+    double xScale[4];   // X begin, end, first label and label step as given to the system
+    double yScale[4];   // the same for Y
+    double xFactor;     // plot units per user X unit: (X length - 1) / (X end - X begin)
+    double yFactor;     // plot units per user Y unit
+    double xPlotStart;  // plot X of the X begin (no origin shift)
+    double yPlotStart;  // plot Y of the Y begin, the lower edge (no origin shift)
+    double xyLimits[4]; // X min, X max, Y min, Y max in plain user values, ascending
+    int axisEnd[2];     // upper-right corner of the axis system, plot units (no origin shift)
+    int sideAxisLineOn; // exchange copies of one side's settings while it is drawn
+    int sideTicksPerLabel;
+    int sideLabelType;
+    char sideAxisName[133];
 
     // Per-axis settings
-    int axisLineOn[3];       // noline: 1 the axis line is drawn
-    int ticksPerLabel[3];    // ticks: ticks per label step, 0..1000
-    int labelType[3];        // labels: 0 NONE .. 16 XEXP
-    int labelClass[3];       // 0 numbers, 1 times, 2 degrees, 3 dates (follows labelType)
-    int logLabelStyle[3];    // 1 powers of ten, 2 plain numbers, 3 exponents only
-    int expLabelStyle[3];    // 1 for EXP, XEXP and CLOG, else 0
-    int scalingType[3];      // axsscl: 0 linear, 1 logarithmic
-    int labelDigits[3];      // decimals of labels, -1 integer labels
-    int autoDigits[3];       // 1 decimals chosen from the first label and step
-    int tickPosition[3];     // ticpos: 0 LABE, 1 REVE, 2 CENT
-    int labelPosition[3];    // labpos: 0 TICK, 1 CENT, 2 SHIF
-    int labelOrientation[3]; // labtyp: 0 HORI, 1 VERT
-    int labelJustify[3];     // labjus: 0 AUTO, 1 LEFT, 2 RIGH, 3 OUTW, 4 INWA
-    int axisEnds[3];         // axends: 0 NONE .. 6 LAST
-    int labelDistance[3];    // labdis: ticks to labels, plot units
-    int nameDistance[3];     // namdis: labels to axis name, plot units
-    int nameJustify[3];      // namjus: 0 CENT, 1 LEFT, 2 RIGH
-    int dateOrder[3];        // labmod FOR: 0 DMY .. 5 YMD
-    int dateLanguage[3];     // labmod LAN: 0 ENGL, 1 GERM, 2 SPAN
-    int dateMonthForm[3];    // labmod MON: 0 NAME .. 5 TINY
-    int dateDayForm[3];      // labmod DAY: 0 NAME .. 4 LONG
-    int dateYearForm[3];     // labmod YEA: 0 FULL, 1 SHOR, 2 NONE
-    int dateCase[3];         // labmod CAS: 0 NONE, 1 UPPE
-    int dateSeparator[3];    // labmod SEP: character code joining date parts, '-' by default
-    int dateStep[3];         // labmod STE: 0 DAYS .. 7 QYEA
-    int dateTickMode[3];     // ticmod: 0 NONE .. 7 HOUR
-    int userLabelCount[3];   // mylab: highest user label number (negative: reverse order)
-    int autoScale[3];        // setscl: 1 the axis is scaled from autoMin, autoMax
-    double autoMin[3];       // setscl: data minimum
-    double autoMax[3];       // setscl: data maximum
-    int gapOn[3];            // gapsiz: 1 curves break at gaps larger than gapSize
-    double gapSize[3];       // gapsiz: gap threshold in user units
-    int axisPartColours[3][4]; // axclrs: line, ticks, labels, name; -1 the current colour
-    char axisNames[3][133];    // name: axis names, up to 132 characters
+    int axisLineOn[3];           // noline: 1 the axis line is drawn
+    int ticksPerLabel[3];        // ticks: ticks per label step, 0..1000
+    int labelType[3];            // labels: 0 NONE .. 16 XEXP
+    int labelClass[3];           // 0 numbers, 1 times, 2 degrees, 3 dates (follows labelType)
+    int logLabelStyle[3];        // 1 powers of ten, 2 plain numbers, 3 exponents only
+    int expLabelStyle[3];        // 1 for EXP, XEXP and CLOG, else 0
+    int scalingType[3];          // axsscl: 0 linear, 1 logarithmic
+    int labelDigits[3];          // decimals of labels, -1 integer labels
+    int autoDigits[3];           // 1 decimals chosen from the first label and step
+    int tickPosition[3];         // ticpos: 0 LABE, 1 REVE, 2 CENT
+    int labelPosition[3];        // labpos: 0 TICK, 1 CENT, 2 SHIF
+    int labelOrientation[3];     // labtyp: 0 HORI, 1 VERT
+    int labelJustify[3];         // labjus: 0 AUTO, 1 LEFT, 2 RIGH, 3 OUTW, 4 INWA
+    int axisEnds[3];             // axends: 0 NONE .. 6 LAST
+    int labelDistance[3];        // labdis: ticks to labels, plot units
+    int nameDistance[3];         // namdis: labels to axis name, plot units
+    int nameJustify[3];          // namjus: 0 CENT, 1 LEFT, 2 RIGH
+    int dateOrder[3];            // labmod FOR: 0 DMY .. 5 YMD
+    int dateLanguage[3];         // labmod LAN: 0 ENGL, 1 GERM, 2 SPAN
+    int dateMonthForm[3];        // labmod MON: 0 NAME .. 5 TINY
+    int dateDayForm[3];          // labmod DAY: 0 NAME .. 4 LONG
+    int dateYearForm[3];         // labmod YEA: 0 FULL, 1 SHOR, 2 NONE
+    int dateCase[3];             // labmod CAS: 0 NONE, 1 UPPE
+    int dateSeparator[3];        // labmod SEP: character code joining date parts, '-' by default
+    int dateStep[3];             // labmod STE: 0 DAYS .. 7 QYEA
+    int dateTickMode[3];         // ticmod: 0 NONE .. 7 HOUR
+    int userLabelCount[3];       // mylab: highest user label number (negative: reverse order)
+    int autoScale[3];            // setscl: 1 the axis is scaled from autoMin, autoMax
+    double autoMin[3];           // setscl: data minimum
+    double autoMax[3];           // setscl: data maximum
+    int gapOn[3];                // gapsiz: 1 curves break at gaps larger than gapSize
+    double gapSize[3];           // gapsiz: gap threshold in user units
+    int axisPartColours[3][4];   // axclrs: line, ticks, labels, name; -1 the current colour
+    char axisNames[3][133];      // name: axis names, up to 132 characters
     char userLabels[3][100][33]; // mylab: user labels 1..100, up to 32 characters
 
     // Titles and the colour bar
@@ -130,63 +144,66 @@ struct AxisFields {
     int symbolSize;        // hsymbl: symbol size, plot units
     double symbolAngle;    // symrot: rotation of symbols, degrees
     int userSymbolNumber;  // mysymb: number under which the user symbol is drawn
-    double circleSpacing;  // circsp: point spacing of circles and ellipses, plot units
-    int textFrame;         // frmess: frame thickness around strings, 0 none
-    int arrowColour;       // vecclr: colour of arrow heads, -1 current, -2 by length
-    int arrowAngle;        // vecopt ANGL: half opening angle of two-stroke heads, degrees
-    double arrowLength;    // vecopt LENG: head length as a fraction of the arrow
-    double arrowScale;     // vecopt SCAL: scale of vector lengths, 0 automatic
-    double arrowSize;      // vecopt SIZE: size factor of arrow heads
-    int legendSlotCount;   // highest legend slot stored
-    int legendCurveColours; // legclr: 1 texts in their entry's colour
-    int legendMultiLine;   // mixleg: 1 lines may hold several text lines
-    int legendLayout;      // legtyp: 0 VERT, 1 HORI, 2 TABL
-    int legendActive;      // 1 after legini
-    int legendBackground;  // legbgd: colour behind the legend, -1 none
-    int legendSelectCount; // legsel: number of selected lines, -1 all
+    int userSymbolPoints;  // mysymb: points of the user symbol's outline, 0 no user symbol
+    int userSymbolFill;    // mysymb: 1 the user symbol is filled, 0 only outlined
+    double *userSymbolOutline[2]; // mysymb: X and Y of the outline, symbol sizes about the centre
+    double circleSpacing;         // circsp: point spacing of circles and ellipses, plot units
+    int textFrame;                // frmess: frame thickness around strings, 0 none
+    int arrowColour;              // vecclr: colour of arrow heads, -1 current, -2 by length
+    int arrowAngle;               // vecopt ANGL: half opening angle of two-stroke heads, degrees
+    double arrowLength;           // vecopt LENG: head length as a fraction of the arrow
+    double arrowScale;            // vecopt SCAL: scale of vector lengths, 0 automatic
+    double arrowSize;             // vecopt SIZE: size factor of arrow heads
+    int legendSlotCount;          // highest legend slot stored
+    int legendCurveColours;       // legclr: 1 texts in their entry's colour
+    int legendMultiLine;          // mixleg: 1 lines may hold several text lines
+    int legendLayout;             // legtyp: 0 VERT, 1 HORI, 2 TABL
+    int legendActive;             // 1 after legini
+    int legendBackground;         // legbgd: colour behind the legend, -1 none
+    int legendSelectCount;        // legsel: number of selected lines, -1 all
 
     // Label settings of bars, pies and contours (labels, labpos, labtyp, labdis, labclr)
-    int barLabelKind;           // 0 none, 1 SECO .. 6 POSI
-    int barLabelPosition;       // two-digit position code, 0 AUTO
-    int barLabelColour;         // -1 the current colour
-    int pieLabelKind;           // 0 NONE, 1 PERC, 2 DATA, 3 BOTH
-    int pieLabelPosition;       // 0 INTE, 1 EXTE, 2 ALIG
-    int pieLabelJustify;        // 0 CENT .. 5 INWA
-    int pieLabelColour;         // -1 the current colour
-    int contourLabelMode;       // 0 NONE, 1 FLOA, 2 CONL
-    int contourLabelType;       // 0 HORI along the line, 1 VERT across it
+    int barLabelKind;            // 0 none, 1 SECO .. 6 POSI
+    int barLabelPosition;        // two-digit position code, 0 AUTO
+    int barLabelColour;          // -1 the current colour
+    int pieLabelKind;            // 0 NONE, 1 PERC, 2 DATA, 3 BOTH
+    int pieLabelPosition;        // 0 INTE, 1 EXTE, 2 ALIG
+    int pieLabelJustify;         // 0 CENT .. 5 INWA
+    int pieLabelColour;          // -1 the current colour
+    int contourLabelMode;        // 0 NONE, 1 FLOA, 2 CONL
+    int contourLabelType;        // 0 HORI along the line, 1 VERT across it
     double contourLabelDistance; // path length between contour labels, plot units
-    int contourLabelColour;     // -1 the colour of the line
+    int contourLabelColour;      // -1 the colour of the line
 
     // Bars and pies
-    int barType;           // bartyp: 0 VERT, 1 HORI, 2 3DVE, 3 3DHO
-    int financialBarType;  // bartyp: 0 TICK, 1 CAND
-    int barGroupCount;     // bargrp: bar sets side by side, 1..30
-    int barGroupIndex;     // sets of the current group drawn so far
-    int barCallCount;      // bars calls in the axis system
-    int barWidthMode;      // barmod: 0 FIXE, 1 VARI
-    int barAtTicks;        // barpos: 1 bars at the major ticks
-    int barStartAtAxis;    // barpos: 1 bars start at the value axis
-    int barColourCycle;    // chnbar: 0 NONE, 1 COLO, 2 PATT, 3 BOTH
-    int barColours[3];     // barclr: front, side, top; -1 the current colour
-    int barBorderColour;   // barbor: -1 no outline
-    double bar3dDepth;     // baropt: depth of 3D bars, plot units, <= 0 automatic
-    double bar3dAngle;     // baropt: direction of the depth, degrees
-    int pieType;           // pietyp: 0 2D, 1 3D
-    int pieExplodeAll;     // pieexp: 1 every segment moved out
-    int pieColourCycle;    // chnpie: colour cycle of segments
-    int pieColourCount;    // pieclr: colour pairs set
-    int pieBorderColour;   // colour of segment outlines, -1 the current colour
-    int pieVectorStyle;    // pievec: arrow form code of label pointers
-    int pieVectorType;     // pievec: 0 BROK, 1 STRA, 2 NONE
-    char pieLabelLeft[21]; // pielab: text before the value, up to 20 characters
-    char pieLabelRight[21]; // pielab: text after the value
-    double pieRotation;    // pierot: angle of the first segment, degrees
-    double pie3dAngle;     // pieopt: view angle of 3D pies, degrees
-    double pie3dThickness; // pieopt: thickness factor of 3D pies
+    int barType;                // bartyp: 0 VERT, 1 HORI, 2 3DVE, 3 3DHO
+    int financialBarType;       // bartyp: 0 TICK, 1 CAND
+    int barGroupCount;          // bargrp: bar sets side by side, 1..30
+    int barGroupIndex;          // sets of the current group drawn so far
+    int barCallCount;           // bars calls in the axis system
+    int barWidthMode;           // barmod: 0 FIXE, 1 VARI
+    int barAtTicks;             // barpos: 1 bars at the major ticks
+    int barStartAtAxis;         // barpos: 1 bars start at the value axis
+    int barColourCycle;         // chnbar: 0 NONE, 1 COLO, 2 PATT, 3 BOTH
+    int barColours[3];          // barclr: front, side, top; -1 the current colour
+    int barBorderColour;        // barbor: -1 no outline
+    double bar3dDepth;          // baropt: depth of 3D bars, plot units, <= 0 automatic
+    double bar3dAngle;          // baropt: direction of the depth, degrees
+    int pieType;                // pietyp: 0 2D, 1 3D
+    int pieExplodeAll;          // pieexp: 1 every segment moved out
+    int pieColourCycle;         // chnpie: colour cycle of segments
+    int pieColourCount;         // pieclr: colour pairs set
+    int pieBorderColour;        // colour of segment outlines, -1 the current colour
+    int pieVectorStyle;         // pievec: arrow form code of label pointers
+    int pieVectorType;          // pievec: 0 BROK, 1 STRA, 2 NONE
+    char pieLabelLeft[21];      // pielab: text before the value, up to 20 characters
+    char pieLabelRight[21];     // pielab: text after the value
+    double pieRotation;         // pierot: angle of the first segment, degrees
+    double pie3dAngle;          // pieopt: view angle of 3D pies, degrees
+    double pie3dThickness;      // pieopt: thickness factor of 3D pies
     double pieLabelDistance[2]; // pieval DIST: radial and horizontal label distance factors
-    double pieGap;         // pieval GAP: segment edge to pointer tip, plot units
-    int pieCallbackOn;     // 1 once a pie routine is registered
+    double pieGap;              // pieval GAP: segment edge to pointer tip, plot units
+    int pieCallbackOn;          // 1 once a pie routine is registered
 };
 
 void set_axes_first_use_defaults(GlobalRecord *ctx);
@@ -199,5 +216,67 @@ void reset_axes_plot_counters(GlobalRecord *ctx);
 void fill_axes_plot_defaults(const GlobalRecord *ctx, AxisFields &out);
 void reset_axes_group(GlobalRecord *ctx, ResetGroup group);
 void resatt_fields(AxisFields &a);
+
+// Truncates toward zero as the axis placement does; NaN gives 0 and values
+// beyond the int range are clamped, so that no data reaches an int unchecked.
+int truncate_to_int(double v);
+
+// ---- The open 2D axis system -------------------------------------------------------------
+// Positions are plot units without the origin shift, Y growing downwards.
+
+// Checks one axis (range, step, length n, start nx, ny); 1 when it cannot
+// be drawn, after the warnings of every fault found.
+int erraxs(GlobalRecord *ctx, double a, double e, double org, double step, int n, int nx, int ny);
+// Stores the scaling of a 2D system: scales, factors, plot starts and limits.
+void sxyscl(GlobalRecord *ctx, double xa, double xe, double xo, double xstep, double ya, double ye,
+            double yo, double ystep);
+// Centres the axis system with everything around it on the page.
+void newori(GlobalRecord *ctx);
+// Extent beyond the axis of ticks, labels and name on side 0 lower X,
+// 1 right Y, 2 upper X, 3 left Y.
+int jqqdist(GlobalRecord *ctx, int side);
+// Clipping window, upper-right corner and clipping circle of an nx by ny system.
+void setclp(GlobalRecord *ctx, int nx, int ny);
+// Restricts the axis settings of side 1..4 to what axisPartMode allows
+// (flag 0) and gives the user's settings back (flag 1).
+void sgrafp(GlobalRecord *ctx, int side, int flag);
+// A clipping rectangle in plot units for devices that clip themselves.
+void qqhwclp(GlobalRecord *ctx, int x1, int y1, int x2, int y2, int mode);
+// Plot length of a user length in polar and Smith systems, else 0.
+int jqqglen(GlobalRecord *ctx, double x);
+// The filled background of the open axis system, when one is set.
+void qqaxsbgd(GlobalRecord *ctx);
+
+// ---- Conversions ------------------------------------------------------------------------
+
+// User to plot coordinates (doubles, no origin shift) in cartesian, polar
+// and Smith systems; the cartesian branch clamps to +-1e6.
+void qqrel2(GlobalRecord *ctx, double x, double y, double &xp, double &yp);
+// The same, and the map projections when a map system is open.
+void qqpos2(GlobalRecord *ctx, double x, double y, double &xp, double &yp);
+// Reflection coefficient of an impedance and back, without a level check.
+void reflection_coefficient(const GlobalRecord *ctx, double r, double x, double &u, double &v);
+void impedance_of(const GlobalRecord *ctx, double u, double v, double &r, double &x);
+
+// ---- Scaling, axes and labels -------------------------------------------------------------
+
+// Replaces begin, end, first label and step of axis 1 X, 2 Y, 3 Z by the
+// automatic scaling when setscl switched it on for that axis.
+void gscale(GlobalRecord *ctx, double &a, double &e, double &org, double &step, int axis);
+// Draws one axis: line, ticks, labels and name. side 0 labels below an X
+// axis or right of a Y axis, 1 above or left; scaling 0 linear, 1 log.
+void daxis(GlobalRecord *ctx, double a, double e, double org, double step, int n, const char *name,
+           int side, int px, int py, int scaling, int axis);
+// Width of the widest label of an axis.
+int maxnuy(GlobalRecord *ctx, double e, double org, double step, int axis);
+// Label text of value v, index k, into out (at most size - 1 characters).
+void glabxy(GlobalRecord *ctx, double v, int k, int scaling, int axis, char *out, int size);
+// Decimals needed to show x exactly, -1 for whole numbers.
+int jqqdig(double x);
+
+// Labels and ticks an axis may have: a step that would give more is refused
+// with a warning instead of drawing for minutes (or looping on huge spans).
+inline constexpr double kMaxAxisLabels = 100000.0;
+inline constexpr double kMaxAxisTicks = 1000000.0;
 
 } // namespace kavrix

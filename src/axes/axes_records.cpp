@@ -214,11 +214,21 @@ void reset_axes_group(GlobalRecord *ctx, ResetGroup group)
     fill_axes_plot_defaults(ctx, d);
     AxisFields &a = ctx->axes;
     switch (group) {
-    case ResetGroup::Autr: restore_field(a.rectSizeMode, d.rectSizeMode); break;
-    case ResetGroup::Ax3l: restore_field(a.axisLength, d.axisLength); break;
-    case ResetGroup::Axcl: restore_field(a.axisPartColours, d.axisPartColours); break;
-    case ResetGroup::Axen: restore_field(a.axisEnds, d.axisEnds); break;
-    case ResetGroup::Axis: restore_field(a.box3dLength, d.box3dLength); break;
+    case ResetGroup::Autr:
+        restore_field(a.rectSizeMode, d.rectSizeMode);
+        break;
+    case ResetGroup::Ax3l:
+        restore_field(a.axisLength, d.axisLength);
+        break;
+    case ResetGroup::Axcl:
+        restore_field(a.axisPartColours, d.axisPartColours);
+        break;
+    case ResetGroup::Axen:
+        restore_field(a.axisEnds, d.axisEnds);
+        break;
+    case ResetGroup::Axis:
+        restore_field(a.box3dLength, d.box3dLength);
+        break;
     case ResetGroup::Axsl:
         a.axisLength[0] = d.axisLength[0];
         a.axisLength[1] = d.axisLength[1];
@@ -227,27 +237,59 @@ void reset_axes_group(GlobalRecord *ctx, ResetGroup group)
         restore_field(a.axisPosition, d.axisPosition);
         restore_field(a.originGiven, d.originGiven);
         break;
-    case ResetGroup::Bard: restore_field(a.barLabelKind, d.barLabelKind); break;
-    case ResetGroup::Barg: restore_field(a.barGroupCount, d.barGroupCount); break;
+    case ResetGroup::Bard:
+        restore_field(a.barLabelKind, d.barLabelKind);
+        break;
+    case ResetGroup::Barg:
+        restore_field(a.barGroupCount, d.barGroupCount);
+        break;
     case ResetGroup::Barp:
         restore_field(a.barAtTicks, d.barAtTicks);
         restore_field(a.barStartAtAxis, d.barStartAtAxis);
         break;
-    case ResetGroup::Bart: restore_field(a.barType, d.barType); break;
-    case ResetGroup::Barw: restore_field(a.barWidth, d.barWidth); break;
-    case ResetGroup::Cent: restore_field(a.centreRequest, d.centreRequest); break;
-    case ResetGroup::Chnc: restore_field(a.attrChangeMode, d.attrChangeMode); break;
-    case ResetGroup::Chnp: restore_field(a.pieColourCycle, d.pieColourCycle); break;
-    case ResetGroup::Circ: restore_field(a.circleSpacing, d.circleSpacing); break;
+    case ResetGroup::Bart:
+        restore_field(a.barType, d.barType);
+        break;
+    case ResetGroup::Barw:
+        restore_field(a.barWidth, d.barWidth);
+        break;
+    case ResetGroup::Cent:
+        restore_field(a.centreRequest, d.centreRequest);
+        break;
+    case ResetGroup::Chnc:
+        restore_field(a.attrChangeMode, d.attrChangeMode);
+        break;
+    case ResetGroup::Chnp:
+        restore_field(a.pieColourCycle, d.pieColourCycle);
+        break;
+    case ResetGroup::Circ:
+        restore_field(a.circleSpacing, d.circleSpacing);
+        break;
     case ResetGroup::Digi:
-    case ResetGroup::Inta: restore_field(a.labelDigits, d.labelDigits); break;
-    case ResetGroup::Expz: restore_field(a.zLabelExpand, d.zLabelExpand); break;
-    case ResetGroup::Fram: restore_field(a.frameThickness, d.frameThickness); break;
-    case ResetGroup::Frme: restore_field(a.textFrame, d.textFrame); break;
-    case ResetGroup::Gapc: restore_field(a.gapOn, d.gapOn); break;
-    case ResetGroup::Grac: restore_field(a.graceMargin, d.graceMargin); break;
-    case ResetGroup::Hnam: restore_field(a.nameHeight, d.nameHeight); break;
-    case ResetGroup::Htit: restore_field(a.titleHeight, d.titleHeight); break;
+    case ResetGroup::Inta:
+        restore_field(a.labelDigits, d.labelDigits);
+        break;
+    case ResetGroup::Expz:
+        restore_field(a.zLabelExpand, d.zLabelExpand);
+        break;
+    case ResetGroup::Fram:
+        restore_field(a.frameThickness, d.frameThickness);
+        break;
+    case ResetGroup::Frme:
+        restore_field(a.textFrame, d.textFrame);
+        break;
+    case ResetGroup::Gapc:
+        restore_field(a.gapOn, d.gapOn);
+        break;
+    case ResetGroup::Grac:
+        restore_field(a.graceMargin, d.graceMargin);
+        break;
+    case ResetGroup::Hnam:
+        restore_field(a.nameHeight, d.nameHeight);
+        break;
+    case ResetGroup::Htit:
+        restore_field(a.titleHeight, d.titleHeight);
+        break;
     case ResetGroup::Labc:
         restore_field(a.barLabelColour, d.barLabelColour);
         restore_field(a.pieLabelColour, d.pieLabelColour);
@@ -267,7 +309,9 @@ void reset_axes_group(GlobalRecord *ctx, ResetGroup group)
         restore_field(a.pieLabelKind, d.pieLabelKind);
         restore_field(a.contourLabelMode, d.contourLabelMode);
         break;
-    case ResetGroup::Labj: restore_field(a.labelJustify, d.labelJustify); break;
+    case ResetGroup::Labj:
+        restore_field(a.labelJustify, d.labelJustify);
+        break;
     case ResetGroup::Labp:
         restore_field(a.labelPosition, d.labelPosition);
         restore_field(a.barLabelPosition, d.barLabelPosition);
@@ -277,24 +321,52 @@ void reset_axes_group(GlobalRecord *ctx, ResetGroup group)
         restore_field(a.labelOrientation, d.labelOrientation);
         restore_field(a.pieLabelJustify, d.pieLabelJustify);
         break;
-    case ResetGroup::Legc: restore_field(a.legendCurveColours, d.legendCurveColours); break;
-    case ResetGroup::Lege: restore_field(a.legendActive, d.legendActive); break;
-    case ResetGroup::Lftt: restore_field(a.titleJustify, d.titleJustify); break;
-    case ResetGroup::Logt: restore_field(a.logTickMode, d.logTickMode); break;
-    case ResetGroup::Mixl: restore_field(a.legendMultiLine, d.legendMultiLine); break;
+    case ResetGroup::Legc:
+        restore_field(a.legendCurveColours, d.legendCurveColours);
+        break;
+    case ResetGroup::Lege:
+        restore_field(a.legendActive, d.legendActive);
+        break;
+    case ResetGroup::Lftt:
+        restore_field(a.titleJustify, d.titleJustify);
+        break;
+    case ResetGroup::Logt:
+        restore_field(a.logTickMode, d.logTickMode);
+        break;
+    case ResetGroup::Mixl:
+        restore_field(a.legendMultiLine, d.legendMultiLine);
+        break;
     case ResetGroup::Myla:
         restore_field(a.userLabels, d.userLabels);
         restore_field(a.userLabelCount, d.userLabelCount);
         break;
-    case ResetGroup::Namd: restore_field(a.nameDistance, d.nameDistance); break;
-    case ResetGroup::Name: restore_field(a.axisNames, d.axisNames); break;
-    case ResetGroup::Negl: restore_field(a.negLogOn, d.negLogOn); break;
-    case ResetGroup::Noba: restore_field(a.colourBarOn, d.colourBarOn); break;
-    case ResetGroup::Nobg: restore_field(a.skipUnderflow, d.skipUnderflow); break;
-    case ResetGroup::Nogr: restore_field(a.noAxisDrawing, d.noAxisDrawing); break;
-    case ResetGroup::Noli: restore_field(a.axisLineOn, d.axisLineOn); break;
-    case ResetGroup::Piec: restore_field(a.pieCallbackOn, d.pieCallbackOn); break;
-    case ResetGroup::Piee: restore_field(a.pieExplodeAll, d.pieExplodeAll); break;
+    case ResetGroup::Namd:
+        restore_field(a.nameDistance, d.nameDistance);
+        break;
+    case ResetGroup::Name:
+        restore_field(a.axisNames, d.axisNames);
+        break;
+    case ResetGroup::Negl:
+        restore_field(a.negLogOn, d.negLogOn);
+        break;
+    case ResetGroup::Noba:
+        restore_field(a.colourBarOn, d.colourBarOn);
+        break;
+    case ResetGroup::Nobg:
+        restore_field(a.skipUnderflow, d.skipUnderflow);
+        break;
+    case ResetGroup::Nogr:
+        restore_field(a.noAxisDrawing, d.noAxisDrawing);
+        break;
+    case ResetGroup::Noli:
+        restore_field(a.axisLineOn, d.axisLineOn);
+        break;
+    case ResetGroup::Piec:
+        restore_field(a.pieCallbackOn, d.pieCallbackOn);
+        break;
+    case ResetGroup::Piee:
+        restore_field(a.pieExplodeAll, d.pieExplodeAll);
+        break;
     case ResetGroup::Piel:
         restore_field(a.pieLabelLeft, d.pieLabelLeft);
         restore_field(a.pieLabelRight, d.pieLabelRight);
@@ -303,36 +375,69 @@ void reset_axes_group(GlobalRecord *ctx, ResetGroup group)
         restore_field(a.pieVectorStyle, d.pieVectorStyle);
         restore_field(a.pieVectorType, d.pieVectorType);
         break;
-    case ResetGroup::Polc: restore_field(a.curveMode, d.curveMode); break;
-    case ResetGroup::Rgtl: restore_field(a.rightLabels, d.rightLabels); break;
-    case ResetGroup::Rvyn: restore_field(a.reverseYName, d.reverseYName); break;
-    case ResetGroup::Scal: restore_field(a.scalingType, d.scalingType); break;
-    case ResetGroup::Setg: restore_field(a.axisPartMode, d.axisPartMode); break;
+    case ResetGroup::Polc:
+        restore_field(a.curveMode, d.curveMode);
+        break;
+    case ResetGroup::Rgtl:
+        restore_field(a.rightLabels, d.rightLabels);
+        break;
+    case ResetGroup::Rvyn:
+        restore_field(a.reverseYName, d.reverseYName);
+        break;
+    case ResetGroup::Scal:
+        restore_field(a.scalingType, d.scalingType);
+        break;
+    case ResetGroup::Setg:
+        restore_field(a.axisPartMode, d.axisPartMode);
+        break;
     // SETR gives one plot unit, not the plot default of 0.1 mm converted.
     case ResetGroup::Setr:
         a.rectSize[0] = 1;
         a.rectSize[1] = 1;
         break;
-    case ResetGroup::Sets: restore_field(a.autoScale, d.autoScale); break;
+    case ResetGroup::Sets:
+        restore_field(a.autoScale, d.autoScale);
+        break;
     case ResetGroup::Splm:
         restore_field(a.splineOrder, d.splineOrder);
         restore_field(a.splinePoints, d.splinePoints);
         break;
-    case ResetGroup::Symr: restore_field(a.symbolAngle, d.symbolAngle); break;
-    case ResetGroup::Thkc: restore_field(a.curveThickness, d.curveThickness); break;
-    case ResetGroup::Tick: restore_field(a.ticksPerLabel, d.ticksPerLabel); break;
+    case ResetGroup::Symr:
+        restore_field(a.symbolAngle, d.symbolAngle);
+        break;
+    case ResetGroup::Thkc:
+        restore_field(a.curveThickness, d.curveThickness);
+        break;
+    case ResetGroup::Tick:
+        restore_field(a.ticksPerLabel, d.ticksPerLabel);
+        break;
     case ResetGroup::Ticl:
         restore_field(a.majorTickLength, d.majorTickLength);
         restore_field(a.minorTickLength, d.minorTickLength);
         break;
-    case ResetGroup::Ticp: restore_field(a.tickPosition, d.tickPosition); break;
-    case ResetGroup::Timo: restore_field(a.timeColon, d.timeColon); break;
-    case ResetGroup::Titl: restore_field(a.titleLines, d.titleLines); break;
-    case ResetGroup::Vkxb: restore_field(a.colourBarShiftX, d.colourBarShiftX); break;
-    case ResetGroup::Vkyb: restore_field(a.colourBarShiftY, d.colourBarShiftY); break;
-    case ResetGroup::Vkyt: restore_field(a.titleShift, d.titleShift); break;
-    case ResetGroup::Widb: restore_field(a.colourBarWidth, d.colourBarWidth); break;
-    default: break;
+    case ResetGroup::Ticp:
+        restore_field(a.tickPosition, d.tickPosition);
+        break;
+    case ResetGroup::Timo:
+        restore_field(a.timeColon, d.timeColon);
+        break;
+    case ResetGroup::Titl:
+        restore_field(a.titleLines, d.titleLines);
+        break;
+    case ResetGroup::Vkxb:
+        restore_field(a.colourBarShiftX, d.colourBarShiftX);
+        break;
+    case ResetGroup::Vkyb:
+        restore_field(a.colourBarShiftY, d.colourBarShiftY);
+        break;
+    case ResetGroup::Vkyt:
+        restore_field(a.titleShift, d.titleShift);
+        break;
+    case ResetGroup::Widb:
+        restore_field(a.colourBarWidth, d.colourBarWidth);
+        break;
+    default:
+        break;
     }
 }
 

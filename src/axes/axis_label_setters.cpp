@@ -40,7 +40,10 @@ Target label_target(const char *axes)
     return Target::Axes;
 }
 
-template <class T> void swap_values(T (&field)[3], int i, int j) { std::swap(field[i], field[j]); }
+template <class T> void swap_values(T (&field)[3], int i, int j)
+{
+    std::swap(field[i], field[j]);
+}
 
 int label_count(int count)
 {
@@ -102,7 +105,8 @@ KAVRIX_API void labels(const char *option, const char *axes)
         k = jqqind(ctx, "NONE+FLOA+CONL", 3, option);
         if (k != 0) a.contourLabelMode = k - 1;
         return;
-    default: break;
+    default:
+        break;
     }
     k = jqqind(ctx,
                "NONE+FLOA+EXP +LOG +CLOG+ELOG+MAP +DMAP+LMAP+TIME+HOUR+SECO+MYLA+FEXP+DATE+"
@@ -198,9 +202,12 @@ KAVRIX_API void labclr(int colour, const char *option)
     // Compared as three characters and a blank.
     const std::string key = first_three_upper(option) + " ";
     const int k = jqqind(ctx, "BAR +PIE +CON ", 3, key.c_str());
-    if (k == 1) ctx->axes.barLabelColour = colour;
-    else if (k == 2) ctx->axes.pieLabelColour = colour;
-    else if (k == 3) ctx->axes.contourLabelColour = colour;
+    if (k == 1)
+        ctx->axes.barLabelColour = colour;
+    else if (k == 2)
+        ctx->axes.pieLabelColour = colour;
+    else if (k == 3)
+        ctx->axes.contourLabelColour = colour;
 }
 
 KAVRIX_API void labmod(const char *key, const char *value, const char *axes)

@@ -111,8 +111,10 @@ KAVRIX_API void axstyp(const char *option)
     GlobalRecord *ctx = jqqlev(1, 1, "axstyp");
     if (ctx == nullptr) return;
     const int k = jqqind(ctx, "RECT+CROS+IMPE+ADMI", 4, option);
-    if (k == 1 || k == 2) ctx->axes.crossedAxes = k - 1;
-    else if (k == 3 || k == 4) ctx->axes.smithAdmittance = k - 3;
+    if (k == 1 || k == 2)
+        ctx->axes.crossedAxes = k - 1;
+    else if (k == 3 || k == 4)
+        ctx->axes.smithAdmittance = k - 3;
 }
 
 KAVRIX_API void center(void)
@@ -301,9 +303,12 @@ KAVRIX_API void setscl(const double *values, int n, const char *axis)
         hi += 1.0;
     }
     unsigned selection = selected_axes(axis);
-    if (key == "XAX") selection = 1u;
-    else if (key == "YAX") selection = 2u;
-    else if (key == "ZAX") selection = 4u;
+    if (key == "XAX")
+        selection = 1u;
+    else if (key == "YAX")
+        selection = 2u;
+    else if (key == "ZAX")
+        selection = 4u;
     for (int i = 0; i < 3; ++i) {
         if ((selection & (1u << i)) == 0) continue;
         a.autoMin[i] = lo;
@@ -339,10 +344,14 @@ KAVRIX_API void nobgd(void)
 KAVRIX_API void setres(int nx, int ny)
 {
     GlobalRecord *ctx = chkini("setres");
-    if (nx < 0) warni1(ctx, 1, nx);
-    else ctx->axes.rectSize[0] = nx;
-    if (ny < 0) warni1(ctx, 1, ny);
-    else ctx->axes.rectSize[1] = ny;
+    if (nx < 0)
+        warni1(ctx, 1, nx);
+    else
+        ctx->axes.rectSize[0] = nx;
+    if (ny < 0)
+        warni1(ctx, 1, ny);
+    else
+        ctx->axes.rectSize[1] = ny;
     ctx->axes.rectSizeMode = 0;
 }
 

@@ -89,4 +89,13 @@ void xjdraw(GlobalRecord *ctx, double x, double y, int mode)
     if (convert_to_device(ctx, x, y, dx, dy)) writer->draw(ctx, dx, dy, mode);
 }
 
+void send_line_attribute(GlobalRecord *ctx, LineAttribute which, double value)
+{
+    const VectorWriter *writer = device_writer(ctx->device.deviceCode);
+    if (writer == nullptr || writer->line_attribute == nullptr ||
+        ctx->device.outputFile.file == nullptr)
+        return;
+    writer->line_attribute(ctx, which, value);
+}
+
 } // namespace kavrix

@@ -52,6 +52,7 @@ const VectorWriter *device_writer(int code)
     if (code == kGkslinDevice) return &gkslin_writer;
     if (is_hpgl_device(code)) return &hpgl_writer;
     if (code == kJavaDevice) return &java_writer;
+    if (code >= 501 && code <= 504) return &postscript_writer;
     return nullptr;
 }
 

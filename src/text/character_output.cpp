@@ -11,6 +11,7 @@
 // v (-sin a, -cos a) for the text angle a.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "kernel/global_record.h"
@@ -126,6 +127,13 @@ double draw_glyph(GlobalRecord *ctx, int first, int length)
             shdcon(ctx, stroke, np);
         else
             alfcon(ctx, stroke);
+    }
+    if (filled && np > 0 && ctx->contour.shadeCharacters == 1) {
+        // The fill works on its own copy: it turns the points in place.
+        std::array<double, kGlyphOutlineCapacity> xs, ys;
+        std::copy_n(t.glyphPolyX, np, xs.begin());
+        std::copy_n(t.glyphPolyY, np, ys.begin());
+        shdfll(ctx, xs.data(), ys.data(), np);
     }
     return width;
 }

@@ -150,12 +150,26 @@ void draw_text_lines(GlobalRecord *ctx, char letter, int n)
     }
 }
 
-// S: symbol n in a cell one character height wide.
+// S: symbol n centred in a cell one character height wide, at the height
+// of the raised base line.
 void symbol_in_text(GlobalRecord *ctx, int n)
 {
     TextFields &t = ctx->text;
     salfpa(ctx, t.stringAlphabet);
-    (void)n;
+    if (t.textMeasureOnly != 1) {
+        AxisFields &ax = ctx->axes;
+        const int size = ax.symbolSize;
+        const double angle = ax.symbolAngle;
+        ax.symbolSize = t.charHeight;
+        ax.symbolAngle = t.textAngle;
+        const double s = 0.5 * t.charHeight;
+        const double lift = s + t.stringBaselineShift + t.stringRaise;
+        const int cx = nintqq(t.textPen[0] + s * t.textCos - lift * t.textSin);
+        const int cy = nintqq(t.textPen[1] - s * t.textSin - lift * t.textCos);
+        dsymbl(ctx, n, cx - ctx->kernel.plotOffsetX, cy - ctx->kernel.plotOffsetY);
+        ax.symbolSize = size;
+        ax.symbolAngle = angle;
+    }
     advance_text_pen(ctx, t.charHeight + t.charGap);
 }
 

@@ -28,6 +28,7 @@ namespace kavrix {
 namespace {
 
 constexpr int kContinue = 999;
+constexpr int kSolidPattern = 16;
 
 bool is_continuation(int x, int y)
 {
@@ -218,11 +219,64 @@ ControlMarks scan_control_characters(GlobalRecord *ctx, const char *text)
     return marks;
 }
 
-// qqtxtbgd: the box behind a string, in the colour textBackground.
+// qqtxtbgd: the box behind a string, filled solid in the colour
+// textBackground. Its corners are turned with the text about the box's
+// upper left corner.
 void qqtxtbgd(GlobalRecord *ctx, const char *text, int x, int y)
 {
+    const TextFields &t = ctx->text;
     const TextBox box = text_box(ctx, text, x, y, scan_control_characters(ctx, text));
-    (void)box;
+    const double along[4] = {0, 0, box.w - 1.0, box.w - 1.0};
+    const double down[4] = {0, box.h - 1.0, box.h - 1.0, 0};
+    double xs[4], ys[4];
+    for (int i = 0; i < 4; ++i) {
+        xs[i] = box.x + along[i] * t.textCos + down[i] * t.textSin;
+        ys[i] = box.y - along[i] * t.textSin + down[i] * t.textCos;
+    }
+    DeviceFields &d = ctx->device;
+    const int colour = d.currentColour;
+    const int pattern = d.shadingPattern;
+    qqsclr(ctx, t.textBackground);
+    if (pattern != kSolidPattern) qqshdpat(ctx, kSolidPattern);
+    dareaf(ctx, xs, ys, 4);
+    if (d.shadingPattern != pattern) qqshdpat(ctx, pattern);
+    if (d.currentColour != colour) qqsclr(ctx, colour);
+}
+
+// Degrees to milliradians in 0 .. 2 pi, as shielded regions store angles.
+double region_angle(double degrees)
+{
+    constexpr double kTwoPi = 6.2831854820251465;
+    double a = std::fmod(degrees, 360.0) * kDegToRad;
+    while (a < -9.999999747378752e-06) a += kTwoPi;
+    while (a > 6.283195482024894) a -= kTwoPi;
+    return a * 1000;
+}
+
+// The frame around a drawn string and its shielded region (source 1, the
+// texts), both on the text box.
+void frame_and_shield(GlobalRecord *ctx, const char *text, int x, int y, ControlMarks marks)
+{
+    const TextFields &t = ctx->text;
+    const int frame = ctx->axes.textFrame;
+    const bool shield = ctx->device.autoShield[0] == 1;
+    if (frame == 0 && !shield) return;
+    const TextBox box = text_box(ctx, text, x, y, marks);
+    if (frame != 0) dframe(ctx, box.x, box.y, box.w, box.h, frame, t.textAngle);
+    if (!shield || box.w < 1 || box.h < 1) return;
+    const KernelFields &k = ctx->kernel;
+    const double left = box.x + static_cast<double>(k.plotOffsetX);
+    const double top = box.y + static_cast<double>(k.plotOffsetY);
+    const bool turned = t.textAngle != 0;
+    const double region[5] = {left, top, left + box.w - 1.0, top + box.h - 1.0,
+                              region_angle(t.textAngle)};
+    // The string's own strokes still in the pen are drawn before its region
+    // could cut them.
+    qqstrk(ctx);
+    const int source = ctx->device.shieldSource;
+    set_shield_source(ctx, 1);
+    qqbl07(ctx, turned ? 2 : 1, region, nullptr, turned ? 5 : 4);
+    set_shield_source(ctx, source);
 }
 
 // The upper left corner of the string's first cell without the origin
@@ -277,6 +331,7 @@ void qqmess(GlobalRecord *ctx, const char *text, int x, int y)
         check_on_page(ctx, "Endpoint", nintqq(t.textPen[0] - t.charGap * t.textCos),
                       nintqq(t.textPen[1] + t.charGap * t.textSin));
     end_string(ctx);
+    frame_and_shield(ctx, text, cx, cy, marks);
 }
 
 int measure_text(GlobalRecord *ctx, const char *text)

@@ -2,6 +2,7 @@
 // glyph with its bridges and its capacity, the italic slant, and a seeded
 // sweep of random strings through every in-string language.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -72,8 +73,28 @@ TEST_F(CharacterOutput, FilledGlyphOutlineWithBridges)
 
     // A contour longer than the outline is stroked whole, collected in part.
     messag("\"", 100, 600);
+    EXPECT_EQ(draws(close_plot()), 8 + 299);
+
+    // With character shading the outline is filled with vertical lines,
+    // the hole left empty.
+    open_plot();
+    load_font(ctx->text, filled.font);
+    height(201);
+    ctx->contour.shadeCharacters = 1;
+    messag("!", 100, 100);
     const auto steps = close_plot();
-    EXPECT_GE(draws(steps), 8 + 290);
+    int in_ring = 0;
+    for (std::size_t i = 1; i < steps.size(); ++i) {
+        if (!steps[i].draw || steps[i].x != steps[i - 1].x) continue;
+        const double x = steps[i].x, y1 = steps[i - 1].y, y2 = steps[i].y;
+        if (x > 126 && x < 174) {
+            // Spans beside the hole end at its edges.
+            EXPECT_FALSE(std::min(y1, y2) < 274 && std::max(y1, y2) > 226) << x;
+        } else if (x > 101 && x < 124) {
+            ++in_ring;
+        }
+    }
+    EXPECT_GT(in_ring, 15);
 }
 
 TEST_F(CharacterOutput, ItalicSlantOfTheStandardGlyphs)

@@ -239,6 +239,26 @@ TEST_F(MixedAlphabets, UnderlinesAndOverstrikes)
     EXPECT_EQ(lines[3].y, 800 + 49 - 25); // overstrike half a height up
 }
 
+TEST_F(MixedAlphabets, SymbolsSitInACellOfOneHeight)
+{
+    simplx();
+    height(40);
+    smxalf("INST", "{", "}", 1);
+    ctx->axes.symbolSize = 7;
+    messag("{S3}", 100, 100); // a plus centred half a height right of and above the pen
+    EXPECT_EQ(ctx->axes.symbolSize, 7);
+    EXPECT_EQ(ctx->text.textPen[0], 100 + 40 + 10);
+    const auto steps = close_plot();
+    ASSERT_EQ(steps.size(), 4u);
+    const PenStep expected[] = {{false, 100, 119}, {true, 140, 119}, {false, 120, 99},
+                                {true, 120, 139}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(steps[i].draw, expected[i].draw);
+        EXPECT_EQ(steps[i].x, expected[i].x);
+        EXPECT_EQ(steps[i].y, expected[i].y);
+    }
+}
+
 TEST_F(MixedAlphabets, PairSetters)
 {
     char c1[2] = "?", c2[2] = "?";

@@ -4,6 +4,7 @@
 // page checks, bad strings and the text setters.
 
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -381,6 +382,57 @@ TEST_F(TextPipeline, ResetAndPlotDefaultsGoThroughTheSetters)
     reset("ALL");
     EXPECT_EQ(ctx->text.fontType, 1);
     EXPECT_EQ(ctx->text.alphabetXDivisor[0], 6);
+}
+
+TEST_F(TextPipeline, BackgroundBoxFrameAndShield)
+{
+    simplx();
+    height(40);
+    // Text box: the string's length and height with (lineSpacing - 1)
+    // heights around it: 20 units at the default spacing of 1.5.
+    const int len = nlmess("Boxed");
+    ctx->axes.textFrame = 1;
+    messag("Boxed", 500, 500);
+    ctx->axes.textFrame = 0;
+    shield("MESS", "ON");
+    messag("Shield", 500, 1000);
+    EXPECT_EQ(ctx->device.shieldCount, 1);
+    const int shield_len = nlmess("Shield");
+    line(400, 1020, 1400, 1020); // crosses the shielded string
+    shield("MESS", "OFF");
+    txtbgd(5);
+    messag("On a box", 500, 1500);
+    EXPECT_EQ(ctx->device.currentColour, 0);
+    EXPECT_EQ(ctx->device.shadingPattern, 0);
+    const auto steps = close_plot();
+
+    // The frame: a closed outline from (480, 480) around the box.
+    bool frame = false;
+    for (std::size_t i = 0; i + 4 < steps.size(); ++i) {
+        if (steps[i].draw || steps[i].x != 480 || steps[i].y != 480) continue;
+        EXPECT_EQ(steps[i + 1].x, 480 + len + 40 - 1);
+        EXPECT_EQ(steps[i + 2].y, 480 + 80 - 1);
+        EXPECT_EQ(steps[i + 4].x, 480);
+        frame = true;
+    }
+    EXPECT_TRUE(frame);
+    // The line stops at the shielded box and goes on after it.
+    std::vector<double> line_x;
+    for (std::size_t i = 1; i < steps.size(); ++i)
+        if (steps[i].draw && steps[i].y == 1020 && steps[i - 1].y == 1020)
+            line_x.push_back(steps[i].x), line_x.push_back(steps[i - 1].x);
+    std::sort(line_x.begin(), line_x.end());
+    ASSERT_EQ(line_x.size(), 4u);
+    EXPECT_NEAR(line_x[1], 480, 1.0);
+    EXPECT_NEAR(line_x[2], 480 + shield_len + 40 - 1, 1.0);
+    // The background is hatched inside its box before the string.
+    std::vector<PenStep> last;
+    for (const PenStep &p : steps)
+        if (p.y > 1300) last.push_back(p);
+    const InkBounds box = ink_in_text_frame(last, 500, 1500, 0);
+    EXPECT_NEAR(box.umin, -20, 1.0);
+    EXPECT_NEAR(box.vmin, -20, 1.0);
+    EXPECT_NEAR(box.vmax, 40 + 20 - 1, 1.0);
 }
 
 TEST(TextBlanks, DsblnkRemovesBlanks)

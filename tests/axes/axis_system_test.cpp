@@ -1,0 +1,205 @@
+// The cartesian axis system: opening and closing, the checks of its
+// scaling, crossed axes, the clipping window, and the conversions between
+// user and plot coordinates with their inverses.
+
+#include <cmath>
+#include <limits>
+
+#include "device/plot_fixture.h"
+
+namespace kavrix {
+namespace {
+
+class AxisSystemTest : public test::PlotTest {
+protected:
+    void SetUp() override
+    {
+        PlotTest::SetUp();
+        open_plot();
+    }
+    int warnings() const { return ctx->kernel.warningCount; }
+};
+
+TEST_F(AxisSystemTest, GrafStoresScalingAndLevel)
+{
+    axspos(300, 1800);
+    axslen(1001, 501);
+    graf(0, 10, 0, 2, 0, 5, 0, 1);
+    EXPECT_EQ(ctx->kernel.level, 2);
+    EXPECT_EQ(warnings(), 0) << messages->take();
+    const AxisFields &a = ctx->axes;
+    EXPECT_DOUBLE_EQ(a.xFactor, 100.0);
+    EXPECT_DOUBLE_EQ(a.yFactor, 100.0);
+    EXPECT_DOUBLE_EQ(a.xPlotStart, 300.0);
+    EXPECT_DOUBLE_EQ(a.yPlotStart, 1800.0);
+    EXPECT_EQ(a.axisEnd[0], 1300);
+    EXPECT_EQ(a.axisEnd[1], 1300);
+    // The default grace of -1 keeps drawing one unit inside the axis lines.
+    const int window[4] = {301, 1301, 1299, 1799};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(a.axisClipWindow[i], window[i]) << i;
+
+    EXPECT_DOUBLE_EQ(xposn(2.5), 550.0);
+    EXPECT_DOUBLE_EQ(yposn(1.0), 1700.0);
+    EXPECT_EQ(nxposn(2.504), 550);
+    EXPECT_EQ(nyposn(4.0), 1400);
+    double xp = 0, yp = 0, x = 0, y = 0;
+    pos2pt(7.25, 3.5, &xp, &yp);
+    EXPECT_DOUBLE_EQ(xp, 1025.0);
+    EXPECT_DOUBLE_EQ(yp, 1450.0);
+    pt2pos(xp, yp, &x, &y);
+    EXPECT_NEAR(x, 7.25, 1e-12);
+    EXPECT_NEAR(y, 3.5, 1e-12);
+    EXPECT_DOUBLE_EQ(xinvrs(800), 5.0);
+    EXPECT_DOUBLE_EQ(yinvrs(1600), 2.0);
+
+    endgrf();
+    EXPECT_EQ(ctx->kernel.level, 1);
+    EXPECT_EQ(ctx->axes.curveCount, 1);
+    endgrf(); // accepted at level 1 as well
+    EXPECT_EQ(warnings(), 0);
+}
+
+TEST_F(AxisSystemTest, LogarithmicConversionsAndClamp)
+{
+    axspos(300, 1800);
+    axslen(1001, 1001);
+    axsscl("LOG", "Y");
+    graf(0, 10, 0, 2, -1, 3, -1, 1); // Y from 0.1 to 1000
+    ASSERT_EQ(ctx->kernel.level, 2);
+    EXPECT_DOUBLE_EQ(ctx->axes.xyLimits[2], 0.1);
+    EXPECT_DOUBLE_EQ(ctx->axes.xyLimits[3], 1000.0);
+    double xp = 0, yp = 0;
+    qqrel2(ctx, 0.0, 10.0, xp, yp);
+    EXPECT_DOUBLE_EQ(yp, 1300.0); // two decades of four up from the bottom
+    qqrel2(ctx, 5e4, 1.0, xp, yp);
+    EXPECT_DOUBLE_EQ(xp, 1000000.0); // far points are clamped
+    qqrel2(ctx, 0.0, 0.0, xp, yp);
+    EXPECT_DOUBLE_EQ(yp, 1000000.0); // log10(0) is minus infinity, clamped
+    qqrel2(ctx, std::numeric_limits<double>::quiet_NaN(), 1.0, xp, yp);
+    EXPECT_TRUE(std::isnan(xp));
+
+    neglog(0.01);
+    double y0 = 0, y1 = 0;
+    qqrel2(ctx, 0.0, 0.0, xp, y0);
+    qqrel2(ctx, 0.0, -3.0, xp, y1);
+    EXPECT_DOUBLE_EQ(y0, 1800.0 + 250.0);
+    EXPECT_DOUBLE_EQ(y1, y0);
+
+    double x = 0, y = 0;
+    pt2pos(400.0, 1550.0, &x, &y);
+    EXPECT_NEAR(y, 1.0, 1e-12);
+    EXPECT_NEAR(x, 1.0, 1e-12);
+    EXPECT_NEAR(yinvrs(800), 1000.0, 1e-9);
+}
+
+TEST_F(AxisSystemTest, ScalingChecks)
+{
+    const struct {
+        double v[8];
+        int level;         // after graf
+        const char *first; // text of the first warning
+        int count;         // warnings in all
+    } cases[] = {
+        {{0, 10, 0, 2, 0, 5, 0, 1}, 2, nullptr, 0},
+        {{0, 0, 0, 2, 0, 5, 0, 1}, 1, "Warning 10: Begin and end of scaling are equal in graf", 1},
+        {{0, 0, 0, 2, 5, 5, 0, 1}, 1, "Warning 10:", 2},
+        {{0, 10, 0, 0, 0, 5, 0, 1}, 1, "Warning 9: Step equal zero in graf", 1},
+        {{0, 10, 11, 2, 0, 5, 0, 1}, 2, "Warning 12: Startlabel out of scaling in graf", 1},
+        {{10, 0, 10, 2, 0, 5, 0, 1}, 2, "Warning 50: Incorrect sign for step in graf", 1},
+        {{0, 1e9, 0, 1, 0, 5, 0, 1}, 1, "Warning 155: Too many labels", 1},
+        {{0, 10, std::nan(""), 2, 0, 5, 0, 1}, 1, "Warning 2:", 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.v[1]);
+        messages->take();
+        ctx->kernel.warningCount = 0;
+        graf(c.v[0], c.v[1], c.v[2], c.v[3], c.v[4], c.v[5], c.v[6], c.v[7]);
+        EXPECT_EQ(ctx->kernel.level, c.level);
+        EXPECT_EQ(warnings(), c.count);
+        const std::string text = messages->take();
+        if (c.first != nullptr) {
+            EXPECT_NE(text.find(c.first), std::string::npos) << text;
+        }
+        endgrf();
+    }
+    // A falling axis runs from its begin on the left to its end on the right.
+    graf(10, 0, 10, -2, 0, 5, 0, 1);
+    EXPECT_LT(xposn(10), xposn(0));
+    endgrf();
+    // Warning 11 comes from the single axes, whose length is checked.
+    messages->take();
+    xaxis(0, 10, 0, 2, 1, "", 0, 300, 1800);
+    EXPECT_NE(messages->take().find("Warning 11: Axis length < 2 in xaxis"), std::string::npos);
+}
+
+TEST_F(AxisSystemTest, CrossedAxes)
+{
+    axstyp("CROS");
+    graf(1, 10, 1, 1, -5, 5, -5, 1);
+    EXPECT_EQ(ctx->kernel.level, 1);
+    EXPECT_NE(messages->take().find("Warning 151: No origin found for crossed axis system"),
+              std::string::npos);
+    axsscl("LOG", "Y");
+    graf(-5, 5, -5, 1, -1, 1, -1, 1);
+    EXPECT_EQ(ctx->kernel.level, 1);
+    EXPECT_NE(messages->take().find("Warning 150: Crossed axis systems must have linear scaling"),
+              std::string::npos);
+    axsscl("LIN", "Y");
+
+    // The corner follows from an origin given with axsorg.
+    axslen(1001, 1001);
+    axsorg(1000, 1000);
+    graf(-5, 5, -4, 2, -5, 5, -4, 2);
+    ASSERT_EQ(ctx->kernel.level, 2);
+    EXPECT_EQ(ctx->axes.axisPosition[0], 500);
+    EXPECT_EQ(ctx->axes.axisPosition[1], 1500);
+    EXPECT_DOUBLE_EQ(x2dpos(0, 0), 1000.0);
+    EXPECT_DOUBLE_EQ(y2dpos(0, 0), 1000.0);
+}
+
+TEST_F(AxisSystemTest, NografOpensWithoutDrawing)
+{
+    nograf();
+    graf(0, 10, 0, 2, 0, 5, 0, 1);
+    EXPECT_EQ(ctx->kernel.level, 2);
+    EXPECT_GT(xposn(10), xposn(0));
+    endgrf();
+    EXPECT_EQ(draws(close_plot()), 0);
+}
+
+TEST_F(AxisSystemTest, PixelsAndImpedances)
+{
+    EXPECT_EQ(nxpixl(100, 200), 0); // HPGL has no pixels
+    EXPECT_NE(messages->take().find("Warning 161: Bad output device in nxpixl"), std::string::npos);
+
+    const struct {
+        double r, x, u, v;
+    } cases[] = {{1, 0, 0, 0}, {-1, 0, -1, 0}, {0, 1, 0, 1}, {3, 0, 0.5, 0}};
+    for (const auto &c : cases) {
+        double u = 9, v = 9, r = 0, x = 0;
+        getrco(c.r, c.x, &u, &v);
+        EXPECT_NEAR(u, c.u, 1e-12) << c.r << " " << c.x;
+        EXPECT_NEAR(v, c.v, 1e-12) << c.r << " " << c.x;
+        if (c.r == -1) continue;
+        getico(u, v, &r, &x);
+        EXPECT_NEAR(r, c.r, 1e-12);
+        EXPECT_NEAR(x, c.x, 1e-12);
+    }
+    double r = 0, x = 0;
+    getico(1, 0, &r, &x);
+    EXPECT_EQ(r, 1e35);
+}
+
+TEST_F(AxisSystemTest, ConversionsRefuseOutsideAxisSystems)
+{
+    double x = 5, y = 5;
+    pt2pos(10, 10, &x, &y);
+    EXPECT_EQ(x, 0.0);
+    EXPECT_EQ(y, 0.0);
+    EXPECT_EQ(xposn(1), 0.0);
+    EXPECT_EQ(nyposn(1), 0);
+    EXPECT_EQ(warnings(), 3);
+}
+
+} // namespace
+} // namespace kavrix
