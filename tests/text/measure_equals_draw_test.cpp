@@ -93,5 +93,16 @@ TEST_F(MeasureEqualsDraw, CornersAtTheEndsOfTheIntRange)
     EXPECT_NE(messages->take().find("Startpoint (-2147483648/2147483647)"), std::string::npos);
 }
 
+// Text from the caller reaches warnings as a value, never as a format.
+TEST_F(MeasureEqualsDraw, ConversionsInStringsStayText)
+{
+    eushft("GERM", "\"");
+    smxalf("INST", "{", "}", 1);
+    messag("\"%{%n}", 100, 100); // {%n}: an unknown code %, then N (colour 1)
+    EXPECT_EQ(messages->take(),
+              " <<<< Warning 18: Incorrect character after the eushft operator in messag!   (%)\n"
+              " <<<< Warning 46: Instruction code: unknown command in messag!   (%)\n");
+}
+
 } // namespace
 } // namespace kavrix
