@@ -270,6 +270,7 @@ KAVRIX_API void newmix(void);             /* control characters ^ _ % instead of
 
 KAVRIX_API void number(double x, int ndig, int nx, int ny); /* x with ndig decimals at a position */
 KAVRIX_API int nlnumb(double x, int ndig); /* length of the number as drawn, plot units */
+KAVRIX_API void rlnumb(double x, int ndig, double xp, double yp); /* number at user coordinates (levels 2, 3) */
 KAVRIX_API void numfmt(const char *opt);  /* number format: FLOA, EXP, FEXP, LOG, XEXP */
 KAVRIX_API void numode(const char *cdec, const char *cgrp, const char *cpos, const char *cfix); /* number mode */
 KAVRIX_API void digits(int ndig, const char *opt); /* label decimals of axes, BAR, PIE, CON, ... */

@@ -1,8 +1,11 @@
 // Drawing and measuring numbers: number draws a real in the number format
-// and mode of numfmt and numode, nlnumb gives its length. Exponent forms are
+// and mode of numfmt and numode at plot coordinates, rlnumb at user
+// coordinates, nlnumb gives its length. Exponent forms are
 // drawn with the exponent and reset control characters; the multiplication
 // sign of XEXP comes from the math alphabet through mixed-alphabet pair 1.
 // Every setting the number routines switch is restored afterwards.
+
+#include <cmath>
 
 #include "kavrix.h"
 #include "kernel/global_record.h"
@@ -70,6 +73,19 @@ void leave_number(GlobalRecord *ctx, const NumberSettings &kept)
     t.mixShiftOut[0] = kept.mixShiftOut;
 }
 
+// number at (nx, ny); with flipY the Y passes the page-origin flip of
+// messag. Positions converted from user coordinates need none.
+void draw_number(GlobalRecord *ctx, double x, int ndig, int nx, int ny, bool flipY)
+{
+    const std::string text = number_text(ctx, x, ndig);
+    const NumberSettings kept = enter_number(ctx);
+    if (flipY)
+        draw_message(ctx, text.c_str(), nx, ny);
+    else
+        draw_justified(ctx, text.c_str(), nx, ny);
+    leave_number(ctx, kept);
+}
+
 } // namespace
 
 } // namespace kavrix
@@ -82,10 +98,23 @@ KAVRIX_API void number(double x, int ndig, int nx, int ny)
 {
     GlobalRecord *ctx = jqqlev(1, 3, "number");
     if (ctx == nullptr || jqqval(ctx, ndig, -1, 100) != 0) return;
-    const std::string text = number_text(ctx, x, ndig);
-    const NumberSettings kept = enter_number(ctx);
-    draw_message(ctx, text.c_str(), nx, ny);
-    leave_number(ctx, kept);
+    draw_number(ctx, x, ndig, nx, ny, true);
+}
+
+KAVRIX_API void rlnumb(double x, int ndig, double xp, double yp)
+{
+    GlobalRecord *ctx = jqqlev(2, 3, "rlnumb");
+    if (ctx == nullptr || jqqval(ctx, ndig, -1, 100) != 0) return;
+    // A point within 0.1 of (999, 999) continues after the last string.
+    if (std::fabs(xp - 999) < 0.1 && std::fabs(yp - 999) < 0.1) {
+        draw_number(ctx, x, ndig, 999, 999, false);
+        return;
+    }
+    // A NaN or infinite position has no plot point to round to.
+    if (check_finite(ctx, xp) != 0 || check_finite(ctx, yp) != 0) return;
+    double px = 0, py = 0;
+    qqpos2(ctx, xp, yp, px, py);
+    draw_number(ctx, x, ndig, trunc_to_int(px), trunc_to_int(py), false);
 }
 
 KAVRIX_API int nlnumb(double x, int ndig)

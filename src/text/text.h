@@ -164,6 +164,9 @@ void select_default_font(GlobalRecord *ctx);
 void qqmess(GlobalRecord *ctx, const char *text, int x, int y);
 // messag without the level check: Y through the page origin, justification.
 void draw_message(GlobalRecord *ctx, const char *text, int nx, int ny);
+// The same at a point whose Y is already in plot coordinates (no page-origin
+// flip), as routines that convert user coordinates hand it over.
+void draw_justified(GlobalRecord *ctx, const char *text, int nx, int ny);
 // nlmess without the level check: the length in plot units as drawn.
 int measure_text(GlobalRecord *ctx, const char *text);
 // Draws with a temporary angle (degrees) and height; (999, 999) is not a

@@ -361,6 +361,11 @@ int measure_text(GlobalRecord *ctx, const char *text)
 
 void draw_message(GlobalRecord *ctx, const char *text, int nx, int ny)
 {
+    draw_justified(ctx, text, nx, is_continuation(nx, ny) ? ny : jqqyvl(ctx, ny));
+}
+
+void draw_justified(GlobalRecord *ctx, const char *text, int nx, int ny)
+{
     const TextFields &t = ctx->text;
     // A continued string goes on where the previous one ended, whatever the
     // justification.
@@ -368,7 +373,6 @@ void draw_message(GlobalRecord *ctx, const char *text, int nx, int ny)
         qqmess(ctx, text, nx, ny);
         return;
     }
-    ny = jqqyvl(ctx, ny);
     double dx = 0, dy = 0;
     if (t.textJustifyH != 0) dx = measure_text(ctx, text) * (t.textJustifyH == 1 ? 0.5 : 1.0);
     if (t.textJustifyV != 0) dy = t.charHeight * (t.textJustifyV == 1 ? 0.5 : 1.0);
