@@ -218,6 +218,7 @@ void reset_pdf_writer(PdfWriter &w, int mode, int rotate, int width, int height)
     w.lastX = 0;
     w.lastY = 0;
     for (unsigned char &state : w.fontState) state = 0;
+    w.bookmarks.clear(); // bookmarks belong to the document they were made in
     w.documentOpen = false;
 }
 
