@@ -199,8 +199,30 @@ KAVRIX_API void triplx(void);             /* triplex Roman font */
 KAVRIX_API void basalf(const char *name); /* base alphabet: STAN, GREE, MATH, ITAL, SCRI, RUSS */
 KAVRIX_API void chacod(const char *name); /* code set: STAN, ISO1..ISO3, ISO5, KOI8, UTF8, ISO7 */
 
+/* ---- Text: strings -------------------------------------------------------------------- */
+
+KAVRIX_API void messag(const char *text, int nx, int ny); /* text at a page position; 999, 999 goes on */
+KAVRIX_API int nlmess(const char *text);  /* length of text as drawn, plot units */
+KAVRIX_API void height(int n);            /* character height, 1..10000 plot units */
+KAVRIX_API void angle(int n);             /* text angle, degrees counter-clockwise */
+KAVRIX_API void txtjus(const char *opt);  /* justification: LEFT, CENT, RIGH, TOP, MIDD, BOTT */
+KAVRIX_API void txtbgd(int clr);          /* colour of a box behind strings, -1 none */
+KAVRIX_API void chaang(double x);         /* slant of characters, -60..60 degrees */
+KAVRIX_API void chaspc(double x);         /* extra space between characters, factor of the height */
+KAVRIX_API void chawth(double x);         /* width factor of characters, 0 < x < 2 */
+KAVRIX_API void fixspc(double x);         /* fixed-pitch characters, cell width factor > 0 */
+
+/* ---- Text: mixed alphabets and control characters -------------------------------------- */
+
+KAVRIX_API void smxalf(const char *alph, const char *c1, const char *c2, int n); /* shift pair 1..6 */
+KAVRIX_API int gmxalf(const char *alph, char *c1, char *c2); /* pair of an alphabet, 0 none */
+KAVRIX_API void mixalf(void);             /* interpret exponent, index and reset characters */
+KAVRIX_API void newmix(void);             /* control characters ^ _ % instead of [ ] $ */
+
 /* ---- Text: numbers --------------------------------------------------------------------- */
 
+KAVRIX_API void number(double x, int ndig, int nx, int ny); /* x with ndig decimals at a position */
+KAVRIX_API int nlnumb(double x, int ndig); /* length of the number as drawn, plot units */
 KAVRIX_API void numfmt(const char *opt);  /* number format: FLOA, EXP, FEXP, LOG, XEXP */
 KAVRIX_API void numode(const char *cdec, const char *cgrp, const char *cpos, const char *cfix); /* number mode */
 KAVRIX_API void digits(int ndig, const char *opt); /* label decimals of axes, BAR, PIE, CON, ... */
@@ -266,6 +288,33 @@ KAVRIX_API void dotl(void);                  /* line style 6 */
 KAVRIX_API void dashl(void);                 /* line style 7 */
 KAVRIX_API void color(const char *name);     /* colour by name: RED, FORE, GRAY, HALF, ... */
 
+/* ---- Device: areas --------------------------------------------------------------------- */
+
+KAVRIX_API void areaf(const int *xs, const int *ys, int n); /* outline and fill a polygon */
+
+/* ---- Device: shielded regions ---------------------------------------------------------- */
+
+KAVRIX_API void shlrec(int x, int y, int w, int h); /* shield a rectangle (y not flipped) */
+KAVRIX_API void shlrct(int x, int y, int w, int h, double angle); /* a turned rectangle */
+KAVRIX_API void shlcir(int x, int y, int r);        /* shield a circle */
+KAVRIX_API void shlell(int x, int y, int a, int b, double angle); /* a turned ellipse */
+KAVRIX_API void shlpie(int x, int y, int r, double alpha, double beta); /* a pie sector */
+KAVRIX_API void shlpol(const int *xs, const int *ys, int n); /* shield a polygon of 3..2000 */
+KAVRIX_API void shldel(int id);              /* delete region id; 0 all user regions */
+KAVRIX_API void shlres(int n);               /* delete the last n user regions */
+KAVRIX_API void shlvis(int id, const char *mode); /* ON or OFF: show or hide region id (0 all) */
+KAVRIX_API int shlind(void);                 /* number of regions */
+KAVRIX_API void shlsur(void);                /* surfaces keep their hidden-line horizon */
+KAVRIX_API void shield(const char *element, const char *mode); /* MESS, SYMB, ...: ON, OFF, ... */
+
+/* ---- Device: PostScript options -------------------------------------------------------- */
+
+KAVRIX_API void psmeta(const char *text, const char *option); /* INFO: a header comment (level 0) */
+KAVRIX_API void psmode(const char *keyword); /* NONE, GREE, ITAL, BOTH fonts; MULT, SING pages */
+/* ---- Device: PDF documents ------------------------------------------------------------- */
+
+KAVRIX_API int pdfbuf(char *buffer, int size); /* copy the PDF kept in memory; size 0 asks its size */
+KAVRIX_API void pdfmrk(const char *text, const char *keyword); /* bookmark CHAP..SUBP to the page */
 /* ---- Device: format settings ----------------------------------------------------------- */
 
 KAVRIX_API void cgmver(int n);               /* CGM version 1 or 4 (level 0) */

@@ -12,7 +12,9 @@ packages=(
     hershey-fonts-data  # source of the stroked fonts, read only by tools/make_font_tables.py
     pngcheck python3-png
     hp2xx default-jdk-headless
-    libxml2-utils w3c-sgml-lib librsvg2-bin libwmf-bin ghostscript  # readers of SVG, WMF, PDF
+    ghostscript  # renders the PostScript and EPS output in the tests
+    qpdf poppler-utils  # PDF tests: structure check, page info, rendering, fonts and text
+    libxml2-utils w3c-sgml-lib librsvg2-bin libwmf-bin  # readers of SVG and WMF
     ipe libreoffice-draw libreoffice-impress  # heavy readers: IPE; CGM, WMF and EMF
 )
 

@@ -130,6 +130,9 @@ struct AxisFields {
     int symbolSize;        // hsymbl: symbol size, plot units
     double symbolAngle;    // symrot: rotation of symbols, degrees
     int userSymbolNumber;  // mysymb: number under which the user symbol is drawn
+    int userSymbolPoints;  // mysymb: points of the user symbol's outline, 0 no user symbol
+    int userSymbolFill;    // mysymb: 1 the user symbol is filled, 0 only outlined
+    double *userSymbolOutline[2]; // mysymb: X and Y of the outline, symbol sizes about the centre
     double circleSpacing;  // circsp: point spacing of circles and ellipses, plot units
     int textFrame;         // frmess: frame thickness around strings, 0 none
     int arrowColour;       // vecclr: colour of arrow heads, -1 current, -2 by length

@@ -255,6 +255,9 @@ const VectorWriter cgm_writer = {
     .erase = nullptr,
     .new_page = new_page_cgm,
     .close = close_cgm,
+    .fill_polygon = nullptr,
+    .colour_box = nullptr,
+    .line_attribute = nullptr,
 };
 
 } // namespace kavrix

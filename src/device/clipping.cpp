@@ -179,7 +179,7 @@ void clip2d(GlobalRecord *ctx, double x1, double y1, double x2, double y2)
 void qqLineDraw(GlobalRecord *ctx, double x1, double y1, double x2, double y2, int flag)
 {
     if (flag == -1) return;
-    if (flag == 1) xjdraw(ctx, x1, y1, 3);
+    if (flag == 1) qqbldr(ctx, x1, y1, 3);
     if (ctx->graf3d.hiddenLineOn == 1) {
         dhline(ctx, x1, y1, 3);
         dhline(ctx, x2, y2, 2);
@@ -187,8 +187,5 @@ void qqLineDraw(GlobalRecord *ctx, double x1, double y1, double x2, double y2, i
     }
     qqbldr(ctx, x2, y2, 2);
 }
-
-// Without shielded regions the shielded pen is the device pen.
-void qqbldr(GlobalRecord *ctx, double x, double y, int mode) { xjdraw(ctx, x, y, mode); }
 
 } // namespace kavrix

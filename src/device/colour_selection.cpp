@@ -28,16 +28,15 @@ void explicit_components(int colour, int &r, int &g, int &b)
 
 int explicit_colour(int r, int g, int b) { return 0x1000000 + b * 65536 + g * 256 + r; }
 
-// Components 0..255 of any colour value.
-void components(const GlobalRecord *ctx, int colour, int &r, int &g, int &b)
+int component_of(double v) { return trunc_to_int(v * 255.0); }
+
+} // namespace
+
+void colour_components(const GlobalRecord *ctx, int colour, int &r, int &g, int &b)
 {
     if (is_explicit(colour)) explicit_components(colour, r, g, b);
     else gbyt03(ctx->raster.colourTable[table_index(colour)], r, g, b);
 }
-
-int component_of(double v) { return trunc_to_int(v * 255.0); }
-
-} // namespace
 
 void gbyt03(int entry, int &r, int &g, int &b)
 {
@@ -81,8 +80,8 @@ void qqsclr(GlobalRecord *ctx, int colour)
     d.currentColour = colour;
     const int code = d.deviceCode;
     if (code <= 200 || is_raster_device(code)) return;
-    const VectorWriter *writer = device_writer(code);
-    if (writer == nullptr || d.outputFile.file == nullptr) return;
+    const VectorWriter *writer = active_writer(ctx);
+    if (writer == nullptr) return;
 
     int n = 0, r = 0, g = 0, b = 0;
     if (is_explicit(colour)) {
@@ -124,8 +123,8 @@ KAVRIX_API void color(const char *name)
         colour = explicit_colour(128, 128, 128);
     } else {
         int r1, g1, b1, r2, g2, b2;
-        components(ctx, ctx->device.currentColour, r1, g1, b1);
-        components(ctx, t.backgroundIndex, r2, g2, b2);
+        colour_components(ctx, ctx->device.currentColour, r1, g1, b1);
+        colour_components(ctx, t.backgroundIndex, r2, g2, b2);
         colour = explicit_colour(component_of((r1 + r2) / 510.0), component_of((g1 + g2) / 510.0),
                                  component_of((b1 + b2) / 510.0));
     }

@@ -8,6 +8,7 @@
 #error "device.h is internal to the Kavrix library"
 #endif
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -31,6 +32,9 @@ struct OutStream {
 inline constexpr int kPolylineCapacity = 100; // points of the pen buffer
 inline constexpr int kLineBufferLength = 80;  // characters of one output text line
 inline constexpr int kWindowCount = 8;        // screen windows 1 to 8
+inline constexpr int kShieldTableWords = 1000; // words of the shielded-region table
+// Longest psmeta text: a DSC header line holds at most 255 characters.
+inline constexpr int kPsMetaLength = 255;
 
 // The polyline buffer that the SVG, IPE and CGM writers keep of their own:
 // points in device units, written as one element when a move comes, a colour
@@ -54,6 +58,7 @@ struct DeviceFields {
     char savedPlotFileName[257]; // the setfil name kept for later plots
     int plotFileNameState;       // 0 default name, 1 given by setfil, 2 kept for later plots
     OutStream outputFile;        // the open plot file
+    int writerOpen;              // 1 while the device's writer has its output open (kavini to kavfin)
     int fileMode;             // filmod: 0 COUNT, 1 DELETE, 2 BREAK, 3 VERSION
     int fileNameSeparator;    // filopt SEPA: 0 "_", 1 "-", 2 none
     int fileNumberForm;       // filopt NUMB: 0 plain number, 1 zero-padded to the digit count
@@ -129,17 +134,38 @@ struct DeviceFields {
     int hatchGroupLines;  // lines drawn per group (types 2, 3, 4)
     int hatchGroupGap;    // lines skipped between groups (types 2, 3, 4)
     int scanFillActive;   // 1 while the scan-line filler runs
+    int hatchSkipping;     // 1 while the current hatch line lies in a gap of its group
+    int hatchDrawnCount;   // hatch lines counted in the current group
+    int hatchSkippedCount; // hatch lines counted in the current gap
+    int hatchAngle;        // degrees of the hatch lines being drawn, counter-clockwise on the page
+    double hatchSin, hatchCos; // rotation of the hatch frame, read by the span routines
 
-    // Shielded regions
+    // Shielded regions: records of 32-bit words, one after another (see
+    // shield_regions.cpp for the layout), coordinates in plot units with the
+    // origin shift
+    int shieldTable[kShieldTableWords];
     int shieldTableLength;  // words of the region table in use, 0..1000
     int shieldCount;        // regions in the table
+    int shieldNextId;       // identifiers given so far; a region gets this + 1
+    int shieldUserCount;    // regions of source 0 (user) in the table
     int autoShield[5];      // MESS, SYMB, BARS, PIE, LEGE: 1 the element shields its own area
     int shieldSource;       // source of regions being added: 0 user, 1..5 the elements above
     int keepSurfaceHorizon; // shlsur: 1 surface grids keep their hidden-line horizon
+    double shieldLastX, shieldLastY; // last point of the shielded pen, plot units
+    int penProjectionSuspended; // 1 while points reach the pen already projected (boxes, frames)
+    int penTransformSuspended;  // 1 while a region's frame is drawn without the base transformation
+
+    // PostScript path buffer: device points (0.05 mm) of the pending path
+    int psPointCount;               // points held, 0..100
+    int psPathX[kPolylineCapacity]; // X of the points
+    int psPathY[kPolylineCapacity]; // Y of the points
+    int psMoveX, psMoveY;           // pen kept by a flush (mode 9): first point of the next path
 
     // Format options kept per plot
     int psFontMode;       // psmode: 0 NONE, 1 GREE, 2 ITAL, 3 BOTH (PostScript fonts for symbols)
+    int psPageMode;       // psmode: 0 MULT (pages with DSC comments), 1 SING; kept across plots
     int psMetaSet;        // 1 while a psmeta header text is held
+    char psMetaText[kPsMetaLength + 1]; // psmeta: one comment line for the PostScript header
     double metafileShift; // shift of CGM coordinates, plot units
 
     // SVG and IPE writers: their shared polyline buffer and colour
@@ -257,9 +283,16 @@ void release_horizon(GlobalRecord *ctx); // frees the horizon; accepts none
 // converted to device units and handed to the selected device.
 void xjdraw(GlobalRecord *ctx, double x, double y, int mode);
 
+// Hands the clipping rectangle (plot units) to the devices that clip by
+// themselves: mode 0 clips to it, 1 removes the clip. Strokes the pen first.
+void qqhwclp(GlobalRecord *ctx, double x1, double y1, double x2, double y2, int mode);
+
 void qqsclr(GlobalRecord *ctx, int colour);         // set the current colour
 int qqgidx(GlobalRecord *ctx, int r, int g, int b); // nearest table entry
 void gbyt03(int entry, int &r, int &g, int &b);     // split a packed table entry
+// Red, green and blue 0..255 of a colour value: an explicit colour's bytes,
+// or the table entry of an index taken modulo 256.
+void colour_components(const GlobalRecord *ctx, int colour, int &r, int &g, int &b);
 void shwvlt(GlobalRecord *ctx);                     // colour table to devices keeping a copy
 
 // ---- Operations of the SVG, IPE, CGM and Windows metafile writers ------------------------
@@ -343,5 +376,181 @@ bool gbyte2(GlobalRecord *ctx, std::FILE *file, int &word, int &reload, int &ind
 // Passes an option code and value to the screen driver; codes 0 and 1 also
 // set externalWindowMode.
 void qqwext(GlobalRecord *ctx, int code, int value);
+
+// ---- Line attributes as the device receives them ------------------------------------------
+
+enum class LineAttribute {
+    Width,      // line width in units of 0.05 mm on paper (PostScript device units)
+    Cap,        // 0 cut, 1 round, 2 extended by half the width
+    Join,       // 0 miter, 1 round, 2 bevel
+    MiterLimit, // ratio of the miter length to the line width, >= 1
+};
+
+// Hands a line attribute to the writer of the output device, when it takes
+// line attributes; the line attribute setters call it after flushing the pen.
+void send_line_attribute(GlobalRecord *ctx, LineAttribute which, double value);
+
+// Selects line style 0..7 (solid, dot, dash, chain dash, chain dot, medium
+// dash, long dot, long dash) as lintyp does, without a level check.
+void set_line_style(GlobalRecord *ctx, int n);
+
+// ---- Device primitives: areas, boxes, frames, symbols and pixels --------------------------
+// Coordinates are plot units without the origin shift unless said otherwise.
+
+// Fills the polygon of n points in the current colour and shading pattern:
+// natively where the device can, else as an outline (solid pattern) and
+// hatch lines. The arrays are work space and may be changed.
+void dareaf(GlobalRecord *ctx, double *xs, double *ys, int n);
+
+// The span routine of the area fill: one hatch line given in the rotated
+// hatch frame, turned back and drawn through the pen. Changes xs, ys.
+void dlinef(GlobalRecord *ctx, double *xs, double *ys);
+
+// Outline of a polygon through the pen, closed back to its first point.
+void arealx(GlobalRecord *ctx, const double *xs, const double *ys, int n);
+
+// Fills the axis-parallel box between two corners with a colour value.
+void dbox(GlobalRecord *ctx, double x1, double y1, double x2, double y2, int colour);
+
+// A frame of thickness lines around the box (x, y, w, h) turned by angle
+// degrees; outward for thickness > 0, inward for < 0, none for 0.
+void dframe(GlobalRecord *ctx, int x, int y, int w, int h, int thickness, double angle);
+
+// Plot symbol n (0..23 or the user symbol) centred at (x, y); -1 draws
+// nothing, any other number gives warning 2.
+void dsymbl(GlobalRecord *ctx, int n, int x, int y);
+
+// One pixel of a screen or raster picture in a colour value.
+void dpixel(GlobalRecord *ctx, int x, int y, int colour);
+
+// Whether the pen projects points onto the 3D plane now: the plane
+// projection is on and not suspended because the points come projected.
+bool pen_projects(const GlobalRecord *ctx);
+
+// ---- Hatch fill -------------------------------------------------------------------------------
+
+// A span routine of the scan-line fill: two points (right end first), which
+// it may change.
+using SpanRoutine = void (*)(GlobalRecord *ctx, double *xs, double *ys);
+
+// The range of scan lines (in the frame of the fill) that can reach the
+// visible part of the page; lines outside it are counted, not cut.
+struct ScanBand {
+    double ymin, ymax;
+};
+
+// The band of a fill whose points are the page points turned by (s, c)
+// (x' = c x - s y, y' = s x + c y) after subtracting (dx, dy).
+ScanBand visible_scan_band(const GlobalRecord *ctx, double s, double c, double dx, double dy);
+
+// Even-odd fill of the polygon of n points (implicitly closed) with lines at
+// multiples of distance; every inside span goes to span. More than maxCuts
+// cuts on a line give warning 26 and end the fill.
+void gkwfa(GlobalRecord *ctx, int n, const double *x, const double *y, double distance,
+           int maxCuts, SpanRoutine span, ScanBand band);
+
+// Fills several polygons at once (counts[k] points in polygon k, points with
+// the origin shift) and draws the spans with the pen: mode 0 inside the
+// polygons, mode 1 the axis-system rectangle outside them.
+void gkwfa2(GlobalRecord *ctx, int mode, const double *x, const double *y, const int *counts,
+            int polygons, double distance, int maxCuts);
+
+// Fills the outline of a character (n points with the origin shift) with
+// vertical lines about one plot unit apart. Changes xs, ys.
+void shdfll(GlobalRecord *ctx, double *xs, double *ys, int n);
+
+// Draws the contours of a TrueType glyph (points with the origin shift) and,
+// when fill is set, fills them together so that holes stay empty.
+void qqttfp(GlobalRecord *ctx, const double *x, const double *y, const int *counts, int contours,
+            bool fill);
+
+// ---- Shielded regions -------------------------------------------------------------------------
+
+// Sets the element whose regions are added next: 0 user, 1 texts, 2 symbols,
+// 3 bars, 4 pies, 5 legends.
+void set_shield_source(GlobalRecord *ctx, int source);
+
+// Adds a region of shape 1..6 (rectangle, rotated rectangle, circle,
+// ellipse, pie sector, polygon) of the current source. Shapes 1..5 take
+// count geometry values in xs (4, 5, 3, 5, 5: corners, centre, radii, half
+// axes, angles in milliradians), shape 6 count points xs, ys; plot units
+// with the origin shift, rounded here. Warning 47 when the table is full.
+void qqbl07(GlobalRecord *ctx, int shape, const double *xs, const double *ys, int count);
+
+// Draws one segment with its shielded parts left out, as device moves.
+void qqbl01(GlobalRecord *ctx, double x1, double y1, double x2, double y2);
+
+// 3 when the point lies in a visible region, else 2.
+int qqbl06(const GlobalRecord *ctx, double x, double y);
+
+// ---- PostScript ---------------------------------------------------------------------------
+
+// The PostScript path buffer: mode 3 moves, 2 draws (device units), 9
+// writes the pending path and keeps the pen, 0 resets, 999 writes and ends.
+// Records of other routines go through qpsbuf after a flush with mode 9.
+void drwpsc(GlobalRecord *ctx, double x, double y, int mode);
+// ---- PDF output (device 511) ---------------------------------------------------------------
+//
+// Coordinates are points with Y upwards, as xjdraw converts them for PDF. All
+// routines taking the record draw into the document of the current PDF plot
+// and do nothing when no such document is open.
+
+// Page operations: 2 line to, 3 move to, 5 fill the path (even-odd), 6 line
+// width x, 7 line join x, 8 line cap x, 9 miter limit x, 10 begin an image of
+// x by y pixels, 11 end it, 12 image position, 13 image rotation, 14 image
+// size and draw, 15 white mask of the next image (x 1 on, 0 off), 16 and 17
+// clip corners, 18 clip (x 0 sets the clip of the corners, 1 removes it).
+void qqpdf2(GlobalRecord *ctx, double x, double y, int operation);
+
+// Colour components 0..255; mode 1 fill colour, 0 stroke colour.
+void qqpdf3(GlobalRecord *ctx, int r, int g, int b, int mode);
+
+// Fills a rectangle (corner and size in points) with the fill colour.
+void qqpdf4(GlobalRecord *ctx, double x, double y, double width, double height);
+
+// One character of a standard font: the text matrix (a, b, c, d, position in
+// points) and the horizontal width factor of the text object.
+struct PdfTextMatrix {
+    double a, b, c, d, x, y;
+    double widthFactor;
+};
+// code is the library's character code, angle in degrees, font 0..34 an
+// index of the standard font table, size in tenths of a point.
+void qqpdf5(GlobalRecord *ctx, int code, const PdfTextMatrix &matrix, double angle, int font,
+            int size);
+
+// Raw bytes into the current stream (image rows between operations 10 and 11).
+void qqpdf7(GlobalRecord *ctx, const unsigned char *bytes, std::size_t length);
+
+// Writes the content stream given as a form object with the bounding box
+// (x0, y0, w, h) and draws it into the page rectangle (px, py, pw, ph), turned
+// by 90 degrees when rotate is 1. 0, or 1 when no document is open.
+int qqpdf8(GlobalRecord *ctx, const unsigned char *content, std::size_t length, double x0,
+           double y0, double w, double h, double px, double py, double pw, double ph,
+           int compress, int rotate);
+
+// Frees the thread's PDF writer and its memory buffer; accepts none and may
+// run twice.
+void qqpfree(GlobalRecord *ctx);
+
+// A document of its own on an open plot stream (the raster PDF): the start
+// values of a PDF plot with mode (bit 0 compress, bit 1 memory), rotate
+// (pages carry "/Rotate 90") and the MediaBox in points. Null without memory.
+PdfWriter *create_pdf_writer(OutStream *file, int mode, int rotate, int width, int height);
+void destroy_pdf_writer(PdfWriter *writer); // accepts null
+
+// The object table (number -1 creates it, -2 frees it; 0 or 1 when memory
+// fails), otherwise the header of object number of the given kind.
+int qqpdfobj(PdfWriter *writer, int number, int kind);
+
+// The byte sink; length -1 writes up to the terminating zero.
+void qqpdfbuf(PdfWriter *writer, const void *bytes, long long length);
+
+// Objects: kind 1 content stream (mode 1 begin, 2 end), 2 the fonts used
+// since the last call, 3 the page object, 4 the document end, 5 an image of
+// the size set before (mode 1 begin, 2 end). A stream begins only while no
+// other is open: end the content stream before an image.
+void qqpdfadd(PdfWriter *writer, int kind, int mode);
+void set_pdf_image_size(PdfWriter *writer, int width, int height);
 
 } // namespace kavrix

@@ -79,14 +79,37 @@ bool convert_to_device(const GlobalRecord *ctx, double x, double y, double &dx, 
     return true;
 }
 
+void qqhwclp(GlobalRecord *ctx, double x1, double y1, double x2, double y2, int mode)
+{
+    if (ctx->device.deviceCode != kPdfDevice || active_writer(ctx) == nullptr) return;
+    qqstrk(ctx); // lines drawn so far keep the clip they were drawn in
+    // PDF takes the corners as pen operations 16 and 17 and clips with 18:
+    // a first coordinate of 0 sets the clip, 1 removes it.
+    if (mode == 0) {
+        xjdraw(ctx, x1, y1, 16);
+        xjdraw(ctx, x2, y2, 17);
+        xjdraw(ctx, 0, 0, 18);
+        return;
+    }
+    const double one = 1.0 / ctx->device.deviceScale;
+    xjdraw(ctx, one, one, 18);
+}
+
 void xjdraw(GlobalRecord *ctx, double x, double y, int mode)
 {
     DeviceFields &d = ctx->device;
     if (mode == 2) ++d.vectorCount;
-    const VectorWriter *writer = device_writer(d.deviceCode);
-    if (writer == nullptr || d.outputFile.file == nullptr) return;
+    const VectorWriter *writer = active_writer(ctx);
+    if (writer == nullptr) return;
     double dx = 0, dy = 0;
     if (convert_to_device(ctx, x, y, dx, dy)) writer->draw(ctx, dx, dy, mode);
+}
+
+void send_line_attribute(GlobalRecord *ctx, LineAttribute which, double value)
+{
+    const VectorWriter *writer = active_writer(ctx);
+    if (writer == nullptr || writer->line_attribute == nullptr) return;
+    writer->line_attribute(ctx, which, value);
 }
 
 } // namespace kavrix

@@ -8,9 +8,6 @@
 
 namespace kavrix {
 
-// Filled in by the PDF writer.
-struct PdfWriter {};
-
 namespace {
 
 // Codes of the standard shading patterns 0..17: angle x 1000 + type x 100 +
@@ -133,8 +130,7 @@ void qqshdpat(GlobalRecord *ctx, int n)
 
 void release_device_records(GlobalRecord *ctx)
 {
-    delete ctx->device.pdfWriter;
-    ctx->device.pdfWriter = nullptr;
+    qqpfree(ctx);
     release_wmf_writer(ctx);
     release_horizon(ctx);
     if (ctx->device.outputFile.file != nullptr) (void)out_close(ctx->device.outputFile);

@@ -52,11 +52,18 @@ const VectorWriter *device_writer(int code)
     if (code == kGkslinDevice) return &gkslin_writer;
     if (is_hpgl_device(code)) return &hpgl_writer;
     if (code == kJavaDevice) return &java_writer;
+    if (code >= 501 && code <= 504) return &postscript_writer;
+    if (code == kPdfDevice) return &pdf_writer;
     if (code == kSvgDevice) return &svg_writer;
     if (code == kIpeDevice) return &ipe_writer;
     if (code == kCgmDevice) return &cgm_writer;
     if (code == kWmfDevice || code == kEmfDevice) return &wmf_writer;
     return nullptr;
+}
+
+const VectorWriter *active_writer(const GlobalRecord *ctx)
+{
+    return ctx->device.writerOpen == 1 ? device_writer(ctx->device.deviceCode) : nullptr;
 }
 
 int qqgdnr(GlobalRecord *ctx, const char *keyword)

@@ -45,6 +45,11 @@ inline constexpr int kCgmDevice = 211;
 inline constexpr int kWmfDevice = 221;
 inline constexpr int kEmfDevice = 231;
 inline constexpr int kJavaDevice = 701;
+inline constexpr int kPdfDevice = 511;
+
+// The writer of the selected device while its output is open (from kavini to
+// kavfin), else null.
+const VectorWriter *active_writer(const GlobalRecord *ctx);
 inline constexpr int kSvgDevice = 801;
 inline constexpr int kIpeDevice = 802;
 

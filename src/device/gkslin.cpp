@@ -79,6 +79,9 @@ const VectorWriter gkslin_writer = {
     .erase = nullptr,
     .new_page = nullptr,
     .close = close_gkslin,
+    .fill_polygon = nullptr,
+    .colour_box = nullptr,
+    .line_attribute = nullptr,
 };
 
 } // namespace kavrix

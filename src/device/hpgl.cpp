@@ -53,6 +53,9 @@ const VectorWriter hpgl_writer = {
     .erase = nullptr,
     .new_page = nullptr,
     .close = close_hpgl,
+    .fill_polygon = nullptr,
+    .colour_box = nullptr,
+    .line_attribute = nullptr,
 };
 
 } // namespace kavrix

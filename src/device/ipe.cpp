@@ -191,6 +191,9 @@ const VectorWriter ipe_writer = {
     .erase = nullptr,
     .new_page = new_page_ipe,
     .close = close_ipe,
+    .fill_polygon = nullptr,
+    .colour_box = nullptr,
+    .line_attribute = nullptr,
 };
 
 } // namespace kavrix

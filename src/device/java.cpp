@@ -110,6 +110,9 @@ const VectorWriter java_writer = {
     .erase = erase_java,
     .new_page = nullptr,
     .close = close_java,
+    .fill_polygon = nullptr,
+    .colour_box = nullptr,
+    .line_attribute = nullptr,
 };
 
 } // namespace kavrix

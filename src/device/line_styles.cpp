@@ -27,7 +27,16 @@ constexpr Style kStyles[8] = {
     {2, {30, 20}},         // long dash
 };
 
-void load_style(GlobalRecord *ctx, int n)
+void select_style(const char *name, int n)
+{
+    GlobalRecord *ctx = jqqlev(1, 3, name);
+    if (ctx == nullptr) return;
+    set_line_style(ctx, n);
+}
+
+} // namespace
+
+void set_line_style(GlobalRecord *ctx, int n)
 {
     const Style &style = kStyles[n];
     int lengths[4];
@@ -38,15 +47,6 @@ void load_style(GlobalRecord *ctx, int n)
     ctx->device.lineStyle = n;
     set_dash_pattern(ctx, lengths, style.count);
 }
-
-void select_style(const char *name, int n)
-{
-    GlobalRecord *ctx = jqqlev(1, 3, name);
-    if (ctx == nullptr) return;
-    load_style(ctx, n);
-}
-
-} // namespace
 
 void set_dash_pattern(GlobalRecord *ctx, const int *lengths, int n)
 {
@@ -67,7 +67,7 @@ KAVRIX_API void lintyp(int n)
 {
     GlobalRecord *ctx = jqqlev(1, 3, "lintyp");
     if (ctx == nullptr || jqqval(ctx, n, 0, 7) != 0) return;
-    load_style(ctx, n);
+    set_line_style(ctx, n);
 }
 
 KAVRIX_API void myline(const int *lengths, int n)

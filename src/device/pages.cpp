@@ -19,9 +19,8 @@ constexpr int kEndModeNoHold = 3;
 void erase_picture(GlobalRecord *ctx)
 {
     qqstrk(ctx);
-    const VectorWriter *writer = device_writer(ctx->device.deviceCode);
-    if (writer != nullptr && writer->erase != nullptr && ctx->device.outputFile.file != nullptr)
-        writer->erase(ctx);
+    const VectorWriter *writer = active_writer(ctx);
+    if (writer != nullptr && writer->erase != nullptr) writer->erase(ctx);
 }
 
 } // namespace
@@ -90,9 +89,8 @@ KAVRIX_API void newpag(void)
         erase_picture(ctx);
         return;
     }
-    const VectorWriter *writer = device_writer(ctx->device.deviceCode);
-    if (writer != nullptr && writer->new_page != nullptr && ctx->device.outputFile.file != nullptr)
-        writer->new_page(ctx);
+    const VectorWriter *writer = active_writer(ctx);
+    if (writer != nullptr && writer->new_page != nullptr) writer->new_page(ctx);
 }
 
 KAVRIX_API void erase(void)

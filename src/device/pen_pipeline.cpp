@@ -36,11 +36,16 @@ double limited(double v)
 
 bool finite_point(double x, double y) { return std::isfinite(x) && std::isfinite(y); }
 
+bool base_transform_active(const GlobalRecord *ctx)
+{
+    return ctx->axes.baseTransformOn == 1 && ctx->device.penTransformSuspended == 0;
+}
+
 // Plane projection and base transformation of a buffered point.
 bool transform_point(GlobalRecord *ctx, double &x, double &y)
 {
-    if (ctx->graf3d.planeProjection == 1) qqprj3d(ctx, x, y);
-    if (ctx->axes.baseTransformOn == 1) btrf01(ctx, x, y);
+    if (pen_projects(ctx)) qqprj3d(ctx, x, y);
+    if (base_transform_active(ctx)) btrf01(ctx, x, y);
     return finite_point(x, y);
 }
 
@@ -125,7 +130,7 @@ bool visible_part(const GlobalRecord *ctx, double x, double y, double c, double 
                   double &enter, double &leave)
 {
     const KernelFields &k = ctx->kernel;
-    const bool transformed = ctx->graf3d.planeProjection == 1 || ctx->axes.baseTransformOn == 1;
+    const bool transformed = pen_projects(ctx) || base_transform_active(ctx);
     const double margin = transformed ? kTransformedClipMargin : kClipMargin;
     double xmin = k.clipXmin, xmax = k.clipXmax, ymin = k.clipYmin, ymax = k.clipYmax;
     if (k.circleClipOn == 1) {
@@ -203,6 +208,11 @@ void dash_segment(GlobalRecord *ctx, double xe, double ye, double c, double s, d
 }
 
 } // namespace
+
+bool pen_projects(const GlobalRecord *ctx)
+{
+    return ctx->graf3d.planeProjection == 1 && ctx->device.penProjectionSuspended == 0;
+}
 
 void qqmove(GlobalRecord *ctx, double x, double y)
 {

@@ -164,7 +164,11 @@ void kavi03(GlobalRecord *ctx)
     d.bitsPerPixel = (code == kGkslinDevice || is_hpgl_device(code)) ? 8 : 24;
     d.deviceScale = device_scale(ctx, code);
     const VectorWriter *writer = device_writer(code);
-    if (writer == nullptr || writer->open(ctx)) return;
+    if (writer == nullptr) return;
+    if (writer->open(ctx)) {
+        d.writerOpen = 1;
+        return;
+    }
     (void)out_close(d.outputFile);
     d.lineBufferOn = 0;
     set_plot_level(ctx, 0);
@@ -270,6 +274,7 @@ KAVRIX_API void kavini(void)
     d.vectorCount = 0;
     d.kavfinCalled = 0;
     d.polylineCount = 0;
+    d.writerOpen = 0;
     d.screenMode = ctx->kernel.screenModeKeyword;
     if (d.screenMode == kAutoScreenMode) d.screenMode = auto_screen_mode(d.deviceCode);
     if (d.deviceCode == 0) {
@@ -311,10 +316,12 @@ KAVRIX_API void kavfin(void)
     if (is_screen_device(code)) {
         mode = 0;
         qqwfin(ctx, 0);
-    } else if (const VectorWriter *writer = device_writer(code);
-               writer != nullptr && d.outputFile.file != nullptr) {
+    } else if (const VectorWriter *writer = active_writer(ctx)) {
         writer->close(ctx);
     }
+    d.writerOpen = 0;
+    // A PDF kept in memory has no plot file to name.
+    if (code == kPdfDevice && (ctx->kernel.pdfMode / 2) % 2 == 1) mode = 0;
     if (!close_plot_file(ctx)) mode = 0;
     d.lineBufferOn = 0;
     d.lineBufferPos = 0;

@@ -42,7 +42,7 @@ void draw_centre_line(GlobalRecord *ctx, const double *xs, const double *ys, int
 {
     const bool hidden = ctx->graf3d.hiddenLineOn == 1;
     bool inside = jqqclp(ctx, xs[0], ys[0]) == 0;
-    if (inside) xjdraw(ctx, xs[0], ys[0], 3);
+    if (inside) qqbldr(ctx, xs[0], ys[0], 3);
     for (int i = 1; i < n; ++i) {
         if (inside && jqqclp(ctx, xs[i], ys[i]) == 0) {
             if (hidden) {
@@ -96,7 +96,7 @@ void draw_two_point_outline(GlobalRecord *ctx, Point p0, Point p1, const Outline
     const Point q2 = {p1.x + e * d.c - d.s * h, p1.y - e * d.s - d.c * h};
     const Point q3 = {p1.x + e * d.c + d.s * h, p1.y - e * d.s + d.c * h};
     const Point q4 = {p0.x - e * d.c + d.s * h, p0.y + e * d.s + d.c * h};
-    if (jqqclp(ctx, q1.x, q1.y) == 0) xjdraw(ctx, q1.x, q1.y, 3);
+    if (jqqclp(ctx, q1.x, q1.y) == 0) qqbldr(ctx, q1.x, q1.y, 3);
     clip2d(ctx, q1.x, q1.y, q2.x, q2.y);
     Point cur = q2;
     if (st.cap == kCapRound) qqlcap(ctx, p1.x, p1.y, h, d.a, cur.x, cur.y);
@@ -156,7 +156,7 @@ Point draw_outline_pass(GlobalRecord *ctx, const Point *p, int n, bool closed, b
         start = p1;
         const bool inside = jqqclp(ctx, p1.x, p1.y) == 0;
         if (forward) {
-            if (inside) xjdraw(ctx, p1.x, p1.y, 3);
+            if (inside) qqbldr(ctx, p1.x, p1.y, 3);
         } else {
             clip2d(ctx, cur.x, cur.y, p1.x, p1.y);
         }
@@ -171,7 +171,7 @@ Point draw_outline_pass(GlobalRecord *ctx, const Point *p, int n, bool closed, b
         const Point corner = miter ? intersect(p1, p2, q1, q2) : p2;
         if (closed && i == 0) {
             start = corner;
-            if (jqqclp(ctx, corner.x, corner.y) == 0) xjdraw(ctx, corner.x, corner.y, 3);
+            if (jqqclp(ctx, corner.x, corner.y) == 0) qqbldr(ctx, corner.x, corner.y, 3);
             cur = corner;
             if (!miter) {
                 clip2d(ctx, p2.x, p2.y, q1.x, q1.y);

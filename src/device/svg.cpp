@@ -207,6 +207,9 @@ const VectorWriter svg_writer = {
     .erase = nullptr,
     .new_page = nullptr,
     .close = close_svg,
+    .fill_polygon = nullptr,
+    .colour_box = nullptr,
+    .line_attribute = nullptr,
 };
 
 } // namespace kavrix

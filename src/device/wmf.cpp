@@ -313,6 +313,9 @@ const VectorWriter wmf_writer = {
     .erase = nullptr,
     .new_page = nullptr,
     .close = close_wmf,
+    .fill_polygon = nullptr,
+    .colour_box = nullptr,
+    .line_attribute = nullptr,
 };
 
 } // namespace kavrix

@@ -11,6 +11,8 @@
 
 #include <string>
 
+#include "device/device.h"
+
 namespace kavrix {
 
 struct GlobalRecord;
@@ -32,7 +34,8 @@ struct VectorWriter {
     void (*colour)(GlobalRecord *ctx, int index, int red, int green, int blue);
 
     // Optional. Fills the device rectangle (left, top, width, height) with the
-    // current colour; null: the box is hatched with lines.
+    // current colour, which the box routine has made the box's colour; null:
+    // colour_box, else the box is hatched with lines.
     void (*filled_box)(GlobalRecord *ctx, int left, int top, int width, int height);
 
     // Optional. Clears the picture (erase); null: nothing to clear.
@@ -44,11 +47,35 @@ struct VectorWriter {
     // Required. Writes the closing records (at kavfin); the file is closed by
     // the device layer afterwards.
     void (*close)(GlobalRecord *ctx);
+
+    // Optional. Fills a polygon of n points (plot units with the origin
+    // shift, convert_to_device gives device points) in the current colour by
+    // the even-odd rule. Called by the area fill for the solid pattern when
+    // the device may fill (hwmode SHAD ON, no shielded regions, no plane
+    // projection). False when this polygon cannot be filled natively, for
+    // instance outside the clipping rectangle of a format that does not
+    // clip: the area is then outlined and hatched. Null: always hatched.
+    bool (*fill_polygon)(GlobalRecord *ctx, const double *xs, const double *ys, int n);
+
+    // Optional. Fills the axis-parallel box between (x1, y1) and (x2, y2)
+    // (plot units with the origin shift, x1 <= x2, y1 <= y2, already cut to
+    // the clipping rectangle) with red, green, blue (0..255), leaving the
+    // current colour as it was. Null: filled_box when there is one, else the
+    // box is hatched with horizontal lines in the colour.
+    void (*colour_box)(GlobalRecord *ctx, double x1, double y1, double x2, double y2, int red,
+                       int green, int blue);
+
+    // Optional. Sets a line attribute for the lines that follow (linwid,
+    // penwid, lncap, lnjoin, lnmlt). Null: the pen pipeline draws wide lines
+    // and the device's own line attributes stay untouched.
+    void (*line_attribute)(GlobalRecord *ctx, LineAttribute which, double value);
 };
 
 extern const VectorWriter gkslin_writer;
 extern const VectorWriter hpgl_writer;
 extern const VectorWriter java_writer;
+extern const VectorWriter postscript_writer;
+extern const VectorWriter pdf_writer;
 extern const VectorWriter svg_writer;
 extern const VectorWriter ipe_writer;
 extern const VectorWriter cgm_writer;

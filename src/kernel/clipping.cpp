@@ -37,38 +37,57 @@ void renew_axis_clipping(GlobalRecord *ctx)
     k.clipBorder = 2;
 }
 
-void sclpax(GlobalRecord *ctx, int mode)
+namespace {
+
+// Sets or restores the rectangle; false where clipping is off (NONE).
+bool switch_axis_clipping(GlobalRecord *ctx, int mode)
 {
     KernelFields &k = ctx->kernel;
-    // A window the user clips to the axis system stays as it is.
-    if (k.clipBorder == 2 || ctx->graf3d.planeProjection != 0) return;
     const AxisFields &a = ctx->axes;
     if (mode == 0) {
         k.savedClipWindow[0] = k.clipXmin;
         k.savedClipWindow[1] = k.clipYmin;
         k.savedClipWindow[2] = k.clipXmax;
         k.savedClipWindow[3] = k.clipYmax;
-        if (k.clipMode == kClipNone) return;
+        if (k.clipMode == kClipNone) return false;
         const int projection = ctx->maps.projection;
         const bool round_map = projection >= 30 && projection <= 39 &&
                                ctx->maps.mapCurvedOutline != 0 && k.clipMode == kClipAuto;
         if (k.clipMode == kClipCircle || a.axisSystemType == 1 || round_map) {
             k.circleClipOn = 1;
-            return;
+            return true;
         }
         k.circleClipOn = 0;
         k.clipXmin = std::max(k.clipXmin, a.axisClipWindow[0]);
         k.clipYmin = std::max(k.clipYmin, a.axisClipWindow[1]);
         k.clipXmax = std::min(k.clipXmax, a.axisClipWindow[2]);
         k.clipYmax = std::min(k.clipYmax, a.axisClipWindow[3]);
-        return;
+        return true;
     }
-    if (k.clipMode == kClipNone) return;
+    if (k.clipMode == kClipNone) return false;
     k.circleClipOn = 0;
     k.clipXmin = k.savedClipWindow[0];
     k.clipYmin = k.savedClipWindow[1];
     k.clipXmax = k.savedClipWindow[2];
     k.clipYmax = k.savedClipWindow[3];
+    return true;
+}
+
+// The rectangle in force, to the devices that clip by themselves as well.
+void pass_clipping_to_device(GlobalRecord *ctx, int mode)
+{
+    const KernelFields &k = ctx->kernel;
+    qqhwclp(ctx, k.clipXmin, k.clipYmin, k.clipXmax, k.clipYmax, mode);
+}
+
+} // namespace
+
+void sclpax(GlobalRecord *ctx, int mode)
+{
+    KernelFields &k = ctx->kernel;
+    // A window the user clips to the axis system stays as it is.
+    if (k.clipBorder == 2 || ctx->graf3d.planeProjection != 0) return;
+    if (switch_axis_clipping(ctx, mode)) pass_clipping_to_device(ctx, mode);
 }
 
 } // namespace kavrix
@@ -86,6 +105,7 @@ KAVRIX_API void clpbor(const char *name)
     if (k == 1) {
         set_page_rectangle(ctx->kernel);
         ctx->kernel.circleClipOn = 0;
+        pass_clipping_to_device(ctx, 1);
         ctx->kernel.clipBorder = 0;
     } else if (k == 2) {
         sclpax(ctx, 0);
@@ -119,6 +139,7 @@ KAVRIX_API void clpwin(int nx, int ny, int nw, int nh)
     k.clipYmin = static_cast<int>(y0);
     k.clipXmax = static_cast<int>(x1);
     k.clipYmax = static_cast<int>(y1);
+    pass_clipping_to_device(ctx, 0);
 }
 
 KAVRIX_API void clpmod(const char *name)

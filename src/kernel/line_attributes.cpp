@@ -62,9 +62,19 @@ void apply_line_width(GlobalRecord *ctx, double x, int nominal, bool real)
         if (device_widths && d.windowSystem != 0) k.lineWidth = -nominal;
         break;
     case DeviceGroup::PostScript:
-    case DeviceGroup::Pdf:
-        if (device_widths) k.lineWidth = -nominal;
+    case DeviceGroup::Pdf: {
+        // Units of 0.05 mm on paper: a line of n plot units is 2n wide, never
+        // thinner than 0.25 mm; emulated wide lines are stroked that thin.
+        double w = 5.0;
+        if (device_widths) {
+            if (!real) w = std::fmax(2.0 * nominal, 5.0);
+            else w = x < 0.99 ? 5.0 * x : std::fmax(2.0 * x, 5.0);
+            k.lineWidth = -nominal;
+        }
+        send_line_attribute(ctx, LineAttribute::Width, w * k.scalingFactor);
+        if (k.lineJoin == 0) send_line_attribute(ctx, LineAttribute::MiterLimit, k.miterLimit);
         break;
+    }
     case DeviceGroup::Svg:
         // Stroke widths are pixels: the width in plot units is scaled like
         // every coordinate, and never falls below the one-pixel hairline.
@@ -128,6 +138,25 @@ bool has_native_pen(const GlobalRecord *ctx)
            g == DeviceGroup::Emf;
 }
 
+// PostScript and PDF take caps, joins and miter limits as operators.
+bool takes_line_operators(const GlobalRecord *ctx)
+{
+    const DeviceGroup g = device_group(ctx->device.deviceCode);
+    return g == DeviceGroup::PostScript || g == DeviceGroup::Pdf;
+}
+
+// The cap or join of the record goes to the device; a miter join also gets
+// the miter limit again.
+void send_cap_or_join(GlobalRecord *ctx, LineAttribute which)
+{
+    const KernelFields &k = ctx->kernel;
+    if (has_native_pen(ctx)) renew_device_line_width(ctx);
+    if (!takes_line_operators(ctx)) return;
+    send_line_attribute(ctx, which, which == LineAttribute::Cap ? k.lineCap : k.lineJoin);
+    if (which == LineAttribute::Join && k.lineJoin == 0)
+        send_line_attribute(ctx, LineAttribute::MiterLimit, k.miterLimit);
+}
+
 } // namespace
 
 void set_line_width(GlobalRecord *ctx, int n) { apply_line_width(ctx, n, n, false); }
@@ -168,7 +197,7 @@ KAVRIX_API void lncap(const char *name)
     qqstrk(ctx);
     const int k = jqqind(ctx, "CUT +ROUN+LONG", 3, name);
     if (k != 0) ctx->kernel.lineCap = k - 1;
-    if (has_native_pen(ctx)) renew_device_line_width(ctx);
+    send_cap_or_join(ctx, LineAttribute::Cap);
 }
 
 KAVRIX_API void lnjoin(const char *name)
@@ -178,7 +207,7 @@ KAVRIX_API void lnjoin(const char *name)
     qqstrk(ctx);
     const int k = jqqind(ctx, "SHAR+ROUN+TRUN", 3, name);
     if (k != 0) ctx->kernel.lineJoin = k - 1;
-    if (has_native_pen(ctx)) renew_device_line_width(ctx);
+    send_cap_or_join(ctx, LineAttribute::Join);
 }
 
 KAVRIX_API void lnmlt(double x)
@@ -190,6 +219,8 @@ KAVRIX_API void lnmlt(double x)
         return;
     }
     qqstrk(ctx);
+    // The limit is a ratio of lengths: PostScript and PDF take it as it is.
+    if (takes_line_operators(ctx)) send_line_attribute(ctx, LineAttribute::MiterLimit, x);
     ctx->kernel.miterLimit = x;
 }
 

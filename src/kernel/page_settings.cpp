@@ -246,9 +246,22 @@ KAVRIX_API void paghdr(const char *text1, const char *text2, int corner, int dir
         warni1(ctx, 2, corner);
         corner = 1;
     }
-    if (direction < 0 || direction > 1) warni1(ctx, 2, direction);
-    (void)text1;
-    (void)text2;
+    if (direction < 0 || direction > 1) {
+        warni1(ctx, 2, direction);
+        direction = 1;
+    }
+    const std::string header = page_header_text(text1, text2, corner);
+    const int n = corner < 0 ? -corner : corner;
+    const int old_angle = ctx->text.textAngle;
+    const int old_height = ctx->text.charHeight;
+    const int h = static_cast<int>(0.6 * old_height);
+    set_text_angle(ctx, page_header_place(ctx, n, direction, h, 0).angle);
+    set_character_height(ctx, h);
+    const PageHeaderPlace place =
+        page_header_place(ctx, n, direction, h, measure_text(ctx, header.c_str()));
+    qqmess(ctx, header.c_str(), place.x, place.y);
+    set_text_angle(ctx, old_angle);
+    set_character_height(ctx, old_height);
 }
 
 } // extern "C"

@@ -86,6 +86,7 @@ void resall(GlobalRecord *ctx)
     fill_kernel_plot_defaults(ctx, ctx->kernel);
     fill_screen_plot_defaults(ctx, ctx->screen);
     fill_text_plot_defaults(ctx, ctx->text);
+    set_text_size_defaults(ctx);
     fill_axes_plot_defaults(ctx, ctx->axes);
     fill_raster_plot_defaults(ctx, ctx->raster);
     fill_contour_plot_defaults(ctx, ctx->contour);
@@ -93,6 +94,7 @@ void resall(GlobalRecord *ctx)
     fill_maps_plot_defaults(ctx, ctx->maps);
 
     set_line_width(ctx, 1);
+    select_default_font(ctx);
 }
 
 } // namespace kavrix

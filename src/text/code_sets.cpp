@@ -24,7 +24,7 @@ constexpr char32_t kMaxUtf8 = 0x1FFFFF; // the largest value four UTF-8 bytes ca
 // Positions of U+0391..U+03A9 (U+03A2 is no letter) and U+03B1..U+03C9, where
 // final sigma (U+03C2) has the position 147.
 constexpr char kGreekCapitals[] = "ABCDEZHQIKLMNXOPR\0STYFGUW";
-constexpr char kGreekSmall[] = "abgdezhqiklmnxopr\0styfguw";
+constexpr char kGreekSmall[] = "abcdezhqiklmnxopr\0styfguw";
 // Accented Greek letters at the positions 127..146, then final sigma 147.
 constexpr char32_t kGreekAccented[] = {0x0386, 0x0388, 0x0389, 0x038A, 0x038C, 0x038E, 0x038F,
                                        0x0390, 0x03AA, 0x03AB, 0x03AC, 0x03AD, 0x03AE, 0x03AF,

@@ -27,6 +27,31 @@ struct TextFields {
     double charSpacing;        // extra space between characters, factor of the height
     double charWidthFactor;    // width factor of characters, 0 < x < 2
     int fixedSpacing;          // 1 fixed-pitch characters
+    double fixedSpacingFactor; // fixspc: cell width factor of fixed-pitch characters, > 0
+
+    // The string being drawn or measured. The string copies are taken from
+    // the settings above at every string start; instruction codes change
+    // only the copies, so their effect ends with the string.
+    int textMeasureOnly;        // 1 while a string is only measured: nothing is drawn
+    double textPen[2];          // text pen on the base line, plot units with the origin shift
+    double stringStart[2];      // text pen at the start of the string (tab positions)
+    int stringCharHeight;       // charHeight at the start of the string
+    int stringColour;           // current colour at the start of the string
+    int stringAlphabet;         // alphabet outside shift sequences, baseAlphabet at the start
+    int stringFixedSpacing;     // string copy of fixedSpacing
+    double stringFixedFactor;   // string copy of fixedSpacingFactor
+    double stringCharSpacing;   // string copy of charSpacing
+    double stringWidthFactor;   // string copy of charWidthFactor
+    double stringSlant;         // string copy of charSlant
+    double stringBaselineShift; // raise of the following characters, plot units (up positive)
+    double stringRaise;         // extra raise of the following characters, plot units
+    int textCodes[256];         // code points of the string after decoding and shifts
+    int textCodeCount;          // entries of textCodes in use
+    int lastCharSpecial;        // last character taken from the standard alphabet: 1, own 0, -1 none
+    double alphabetScale[2];    // plot units per glyph unit of the active alphabet, x and y
+    double charGap;             // space after the current character, plot units
+    double glyphPolyX[200];     // outline of the filled glyph being drawn, plot units
+    double glyphPolyY[200];
 
     // Exponents, indices and in-string control characters
     double exponentShift;  // setbas: raise of exponents as a factor of the height
@@ -38,6 +63,14 @@ struct TextFields {
     int shiftChars[8];     // shift character of GERM, DANI, SPAN, FREN, ACUT, GRAV, CIRC, TURK
     int mixedAlphabetsOn;  // smxalf: 1 shift pairs switch alphabets inside strings
     int mixAlphabet[6];    // alphabet of shift pair 1..6: 1..6, 7 instructions, 0 unused
+    int mixShiftIn[6];     // shift-in character of each pair
+    int mixShiftOut[6];    // shift-out character of each pair
+    int inShiftSequence;   // 1 between a shift-in character and its shift-out character
+    int shiftOutChar;      // shift-out character of the open sequence
+    int instructionLength; // characters of the pending instruction code, 0..20; 21: cut
+    int instructionLetters;      // command letters seen in the open instruction sequence
+    char mixCommandBuffer[21];   // pending instruction code: letter, argument, NUL
+    double tabPositions[20];     // tab stops 1..20: distance from the string start, plot units
 
     // Fonts
     int fontType;          // type of the loaded vector font, above 10 filled outlines
@@ -111,6 +144,37 @@ void release_text_records(GlobalRecord *ctx);
 // The text block's plot defaults (resall) and its part of reset.
 void fill_text_plot_defaults(const GlobalRecord *ctx, TextFields &out);
 void reset_text_group(GlobalRecord *ctx, ResetGroup group);
+
+// ---- Text pipeline -----------------------------------------------------------------------
+//
+// Positions are plot coordinates without the origin shift: the upper left
+// corner of the string's first character cell. The point (999, 999)
+// continues after the previous string.
+
+// height and angle without the level check, as the library calls them: the
+// height is checked (1..10000, else warning 2 and no change) and the loaded
+// device font follows both.
+void set_character_height(GlobalRecord *ctx, int n);
+void set_text_angle(GlobalRecord *ctx, int degrees);
+// The height and angle of resall (3.6 mm, 0 degrees) and the default font.
+void set_text_size_defaults(GlobalRecord *ctx);
+void select_default_font(GlobalRecord *ctx);
+
+// Draws text at (x, y).
+void qqmess(GlobalRecord *ctx, const char *text, int x, int y);
+// messag without the level check: Y through the page origin, justification.
+void draw_message(GlobalRecord *ctx, const char *text, int nx, int ny);
+// nlmess without the level check: the length in plot units as drawn.
+int measure_text(GlobalRecord *ctx, const char *text);
+// Draws with a temporary angle (degrees) and height; (999, 999) is not a
+// continuation here but the point (1000, 999).
+void dtext(GlobalRecord *ctx, const char *text, int x, int y, int angle, int height);
+// The real x with ndig decimals, without the number formats, at (nx, ny).
+void dnumqq(GlobalRecord *ctx, double x, int ndig, int nx, int ny);
+// Height above the base line, below it, and length of text.
+void qqgmsg(GlobalRecord *ctx, const char *text, int &asc, int &desc, int &len);
+// Removes the blanks of the first n characters of str in place; the length left.
+int dsblnk(char *str, int n);
 
 // ---- Code sets ----------------------------------------------------------------------------
 

@@ -1,23 +1,13 @@
 // The text subsystem's block of the record: first-use and plot defaults, its
 // part of reset, and the release of the TrueType font.
 
-#include <cmath>
-
 #include "kernel/global_record.h"
-#include "text/fonts.h"
 
 namespace kavrix {
 
 struct TrueTypeFont {};
 
 namespace {
-
-void set_text_angle(TextFields &t, int degrees)
-{
-    t.textAngle = degrees;
-    t.textSin = std::sin(degrees * kDegToRad);
-    t.textCos = std::cos(degrees * kDegToRad);
-}
 
 void set_default_control_characters(TextFields &t)
 {
@@ -80,11 +70,11 @@ void fill_text_plot_defaults(const GlobalRecord *ctx, TextFields &out)
     out.pieDigitsData = 1;
     out.contourLabelDigits = 1;
 
-    // The default height (3.6 mm) and angle, then the default font.
+    out.fontType = 1;
+    out.fontMode = 0;
+    // The height of 3.6 mm that HEIG restores; resall sets it, the angle and
+    // the default font through their routines.
     out.charHeight = jqquni(ctx, 36);
-    out.activeAlphabet = 0;
-    set_text_angle(out, 0);
-    load_font(out, kFontKavalf);
 }
 
 void reset_text_group(GlobalRecord *ctx, ResetGroup group)
@@ -93,7 +83,7 @@ void reset_text_group(GlobalRecord *ctx, ResetGroup group)
     fill_text_plot_defaults(ctx, defaults);
     TextFields &t = ctx->text;
     switch (group) {
-    case ResetGroup::Angl: set_text_angle(t, 0); break;
+    case ResetGroup::Angl: set_text_angle(ctx, 0); break;
     case ResetGroup::Basa:
         t.charAlphabet = defaults.charAlphabet;
         t.charItalic = defaults.charItalic;
@@ -110,10 +100,7 @@ void reset_text_group(GlobalRecord *ctx, ResetGroup group)
         break;
     case ResetGroup::Eush: t.specialCharShift = defaults.specialCharShift; break;
     case ResetGroup::Fixs: t.fixedSpacing = defaults.fixedSpacing; break;
-    case ResetGroup::Heig:
-        t.charHeight = defaults.charHeight;
-        t.activeAlphabet = 0;
-        break;
+    case ResetGroup::Heig: set_character_height(ctx, defaults.charHeight); break;
     case ResetGroup::Iang: t.italicSlant = defaults.italicSlant; break;
     case ResetGroup::Lins: t.lineSpacing = defaults.lineSpacing; break;
     case ResetGroup::Mixa: t.controlCharsOn = defaults.controlCharsOn; break;

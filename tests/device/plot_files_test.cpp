@@ -110,7 +110,7 @@ TEST_F(PlotFilesTest, SetfilNameServesEveryLaterPlot)
 
 TEST_F(PlotFilesTest, DevicesWithoutOutputAreRefusedWithoutAFile)
 {
-    for (const char *keyword : {"PNG", "POST", "PDF", "XWIN", "CONS", "VIRT"}) {
+    for (const char *keyword : {"PNG", "XWIN", "CONS", "VIRT"}) {
         SCOPED_TRACE(keyword);
         metafl(keyword);
         messages->take();

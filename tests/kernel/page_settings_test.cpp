@@ -1,8 +1,10 @@
 // Page formats, free pages, units, origins, page modes, hardware page
 // settings and the page header line.
 
+#include <algorithm>
 #include <cstring>
 
+#include "device/plot_fixture.h"
 #include "kernel/parameters.h"
 #include "support/kavrix_test.h"
 
@@ -268,6 +270,33 @@ TEST_F(PageSettingsTest, HeaderAndFillArgumentChecks)
     EXPECT_EQ(out.take(), "");
     pagfll(-1);
     EXPECT_EQ(out.take(), " <<<< Warning 2: Incorrect parameter in pagfll!   ( -1)\n");
+}
+
+class PageHeaderTest : public test::PlotTest {};
+
+TEST_F(PageHeaderTest, HeaderIsDrawnAtItsCornerAndRestoresTheText)
+{
+    open_plot();
+    height(50);
+    angle(20);
+    paghdr("left", "right", 2, 0); // lower right, horizontal, height 30
+    EXPECT_EQ(ctx->text.charHeight, 50);
+    EXPECT_EQ(ctx->text.textAngle, 20);
+    const int w = ctx->kernel.pageWidth, h = ctx->kernel.pageHeight;
+    const auto steps = close_plot();
+    ASSERT_GT(draws(steps), 100);
+    double right = 0, lowest = 0, top = 1e9;
+    for (const test::PenStep &s : steps) {
+        right = std::max(right, s.x);
+        lowest = std::max(lowest, s.y);
+        top = std::min(top, s.y);
+    }
+    // The text ends 100 units from the right edge; its base line lies 16
+    // units above the lower edge (the cell's 30 units end 15 above it).
+    EXPECT_LE(right, w - 100 + 0.5);
+    EXPECT_GE(right, w - 100 - 30);
+    EXPECT_NEAR(top, h - 15 - 30, 1.0);
+    EXPECT_LE(lowest, h - 15 + 10);
 }
 
 } // namespace

@@ -242,6 +242,7 @@ std::unique_ptr<GlobalRecord> disturbed_record(double unit_factor, int device)
     std::memset(static_cast<void *>(record.get()), 0x5A, sizeof(GlobalRecord));
     GlobalRecord &r = *record;
     r.kernel.errorFile = nullptr;
+    r.device.outputFile = {nullptr, 0}; // no plot file: the line width reaches no writer
     r.device.polylineCount = 0; // resall strokes the pen first
     r.kernel.unitFactor = unit_factor;
     r.kernel.pageWidthReal = 2969.0;

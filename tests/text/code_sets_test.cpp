@@ -122,6 +122,8 @@ TEST(CodeSetTranslation, Examples)
         {kCodeSetUtf8, 0x141, 2, 192, 1},    {kCodeSetUtf8, 0x20AC, 2, 32, 2},
         {kCodeSetIso7, 0xE1, 1, 'a', 2},     {kCodeSetIso7, 0xE0, 1, 145, 2}, // ΰ
         {kCodeSetIso7, 0xA3, 1, 32, 2},      {kCodeSetIso7, 0x85, 2, 32, 1},
+        {kCodeSetUtf8, 0x3B3, 1, 'c', 2},    {kCodeSetUtf8, 0x3C7, 1, 'g', 2}, // γ, χ
+        {kCodeSetUtf8, 0x393, 1, 'C', 2},    {kCodeSetIso7, 0xE3, 1, 'c', 2}, // Γ, γ
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "set " << c.codeSet << " code " << c.code);

@@ -1,0 +1,125 @@
+/* The Kavrix font sampler: draws every glyph of every alphabet of every
+ * stroked font, one page per font, in each output format given on the
+ * command line (device keywords of metafl; by default the formats in
+ * kDefaultFormats). Files are written into the current folder and named
+ * font-<name>.<extension>; the formats are named by upper-case keywords.
+ *
+ * Each alphabet gets a header line and rows of 40 glyphs; every row starts
+ * with the character number (code - 31) of its first glyph. */
+#include <stdio.h>
+#include <string.h>
+
+#include "kavrix.h"
+
+static const char *const kDefaultFormats[] = {"PS"};
+
+struct font {
+    const char *name;
+    void (*select)(void);
+    int counts[6]; /* characters of the alphabets STANDARD .. RUSSIAN */
+};
+
+static const struct font kFonts[] = {
+    {"kavalf", kavalf, {132, 95, 131, 102, 102, 95}},
+    {"simplx", simplx, {132, 95, 131, 102, 102, 95}},
+    {"duplx", duplx, {132, 116, 131, 102, 102, 95}},
+    {"triplx", triplx, {132, 116, 131, 102, 102, 95}},
+    {"complx", complx, {233, 116, 131, 102, 102, 95}},
+};
+
+static const char *const kAlphabets[] = {"STANDARD", "GREEK", "MATH", "ITALIC", "SCRIPT", "RUSSIAN"};
+
+enum { kColumns = 40, kCell = 68, kRow = 68, kLeft = 200, kGlyphHeight = 40 };
+
+/* Codes above 255 cannot be written as one byte of the standard code set:
+ * they are reached through the code set that holds their character. */
+static void draw_code(int code, int x, int y)
+{
+    char text[2] = {0, 0};
+    if (code <= 255) {
+        chacod("STAN");
+        text[0] = (char)code;
+    } else if (code <= 262) {
+        /* Ĉ ĉ Ċ ċ Ĝ ĝ Ŝ ŝ in ISO 8859-3 */
+        static const unsigned char latin3[] = {0xC6, 0xE6, 0xC5, 0xE5, 0xD8, 0xF8, 0xDE, 0xFE};
+        chacod("ISO3");
+        text[0] = (char)latin3[code - 255];
+    } else {
+        chacod("ISO1");
+        text[0] = (char)(code == 263 ? 0xA4 : 0xA9);
+    }
+    messag(text, x, y);
+}
+
+/* The file extension of a device keyword. */
+static const char *extension(const char *device)
+{
+    static const char *const kExtensions[][2] = {
+        {"HPGL", "hpg"}, {"GKSL", "met"}, {"POST", "psc"}, {"PS", "ps"}, {"EPS", "eps"},
+        {"PDF", "pdf"},  {"SVG", "svg"},  {"PNG", "png"},  {"GIF", "gif"}, {"BMP", "bmp"},
+    };
+    int i;
+    for (i = 0; i < (int)(sizeof kExtensions / sizeof kExtensions[0]); ++i)
+        if (strcmp(kExtensions[i][0], device) == 0) return kExtensions[i][1];
+    return "out";
+}
+
+static void sample_font(const char *device, const struct font *font)
+{
+    char file[64];
+    int alphabet, s, y = 60;
+
+    snprintf(file, sizeof file, "font-%s.%s", font->name, extension(device));
+    metafl(device);
+    setfil(file);
+    filmod("DELETE");
+    kavini();
+    errmod("PROT", "OFF");
+    font->select();
+    height(50);
+    messag(font->name, kLeft, y);
+    y += 90;
+    for (alphabet = 0; alphabet < 6; ++alphabet) {
+        kavalf();
+        height(24);
+        basalf("STAN");
+        chacod("STAN");
+        messag(kAlphabets[alphabet], 40, y);
+        y += 40;
+        font->select();
+        basalf(kAlphabets[alphabet]);
+        for (s = 2; s <= font->counts[alphabet]; ++s) {
+            const int column = (s - 2) % kColumns;
+            if (column == 0) {
+                if (s > 2) y += kRow;
+                kavalf();
+                height(18);
+                basalf("STAN");
+                chacod("STAN");
+                number(s, -1, 60, y + 12);
+                font->select();
+                basalf(kAlphabets[alphabet]);
+                height(kGlyphHeight);
+            }
+            draw_code(s + 31, kLeft + column * kCell, y);
+        }
+        y += kRow + 20;
+    }
+    kavfin();
+}
+
+int main(int argc, char **argv)
+{
+    const char *const *formats = kDefaultFormats;
+    int count = (int)(sizeof kDefaultFormats / sizeof kDefaultFormats[0]);
+    int f, i;
+
+    if (argc > 1) {
+        formats = (const char *const *)(argv + 1);
+        count = argc - 1;
+    }
+    for (f = 0; f < count; ++f)
+        for (i = 0; i < (int)(sizeof kFonts / sizeof kFonts[0]); ++i) sample_font(formats[f], &kFonts[i]);
+    printf("Kavrix font sampler: %d fonts in %d formats\n", (int)(sizeof kFonts / sizeof kFonts[0]), count);
+    return 0;
+}

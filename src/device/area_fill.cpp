@@ -1,0 +1,208 @@
+// Filled areas: dareaf fills a polygon in the current colour and shading
+// pattern. The solid pattern goes to the device's own polygon fill when
+// nothing stands in the way (hwmode SHAD OFF, shielded regions, the plane
+// projection, the base transformation, azimuthal map projections);
+// otherwise the area is outlined (solid pattern) and hatched: the polygon is
+// turned by the hatch angle so that the hatch lines become horizontal, the
+// scan-line fill cuts it at multiples of the line distance, and each span is
+// turned back and drawn through the pen, which clips, shields and projects
+// it like any line. Cross-hatched patterns get a second pass.
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <vector>
+
+#include "device/devices.h"
+#include "kavrix.h"
+#include "kernel/global_record.h"
+
+namespace kavrix {
+
+namespace {
+
+constexpr int kSolidPattern = 16;
+constexpr int kMaxHatchCuts = 100;
+constexpr double kHugeCoordinate = 1e15;
+
+double limited(double v)
+{
+    return v > kHugeCoordinate ? kHugeCoordinate : (v < -kHugeCoordinate ? -kHugeCoordinate : v);
+}
+
+// Drops the points that are not finite and limits the others as the pen
+// does; returns the number of points kept.
+int finite_points(double *xs, double *ys, int n)
+{
+    int kept = 0;
+    for (int i = 0; i < n; ++i) {
+        if (!std::isfinite(xs[i]) || !std::isfinite(ys[i])) continue;
+        xs[kept] = limited(xs[i]);
+        ys[kept] = limited(ys[i]);
+        ++kept;
+    }
+    return kept;
+}
+
+bool may_fill_natively(const GlobalRecord *ctx)
+{
+    return ctx->kernel.hwShadeMode == 1 && ctx->device.shadingPattern == kSolidPattern &&
+           ctx->device.shieldCount == 0 && !pen_projects(ctx) &&
+           !(ctx->axes.baseTransformOn == 1 && ctx->device.penTransformSuspended == 0) &&
+           ctx->maps.projection <= 29;
+}
+
+// The device's own fill; false when the area has to be hatched. Screens and
+// the memory raster fill in pixels with their drivers, which this build
+// does not have.
+bool fill_natively(GlobalRecord *ctx, const double *xs, const double *ys, int n)
+{
+    const VectorWriter *writer = active_writer(ctx);
+    if (writer == nullptr || writer->fill_polygon == nullptr) return false;
+    std::vector<double> px(static_cast<std::size_t>(n)), py(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        px[static_cast<std::size_t>(i)] = xs[i] + ctx->kernel.plotOffsetX;
+        py[static_cast<std::size_t>(i)] = ys[i] + ctx->kernel.plotOffsetY;
+    }
+    return writer->fill_polygon(ctx, px.data(), py.data(), n);
+}
+
+// The line style of the hatch lines: dotted, dashed and chain-dotted for
+// pattern types 5, 6 and 7, solid for the others.
+int hatch_line_style(int type)
+{
+    switch (type) {
+    case 5: return 6;
+    case 6: return 5;
+    case 7: return 4;
+    default: return 0;
+    }
+}
+
+struct SavedLineStyle {
+    int style;
+    int pattern[10];
+    int count;
+};
+
+// One pass of hatch lines at hatchAngle: the points are turned into the
+// hatch frame (and stay turned).
+void hatch_pass(GlobalRecord *ctx, double *xs, double *ys, int n)
+{
+    DeviceFields &d = ctx->device;
+    const double a = d.hatchAngle * kDegToRad;
+    d.hatchSin = d.hatchAngle != 0 ? std::sin(a) : 0.0;
+    d.hatchCos = d.hatchAngle != 0 ? std::cos(a) : 1.0;
+    if (d.hatchAngle != 0) trfro2(xs, ys, n, d.hatchSin, d.hatchCos);
+    const ScanBand band = visible_scan_band(ctx, d.hatchSin, d.hatchCos, ctx->kernel.plotOffsetX,
+                                            ctx->kernel.plotOffsetY);
+    gkwfa(ctx, n, xs, ys, d.hatchDistance, kMaxHatchCuts, dlinef, band);
+}
+
+void hatch_area(GlobalRecord *ctx, double *xs, double *ys, int n)
+{
+    DeviceFields &d = ctx->device;
+    const int style = hatch_line_style(d.patternType);
+    const bool change = style != 0 || d.linePatternCount != 1;
+    SavedLineStyle saved{d.lineStyle, {}, d.linePatternCount};
+    std::copy(d.linePattern, d.linePattern + 10, saved.pattern);
+    if (change) set_line_style(ctx, style);
+
+    d.hatchAngle = d.patternAngle;
+    hatch_pass(ctx, xs, ys, n);
+    if (d.patternCross == 1) {
+        if (d.hatchAngle != 0) trfro2(xs, ys, n, -d.hatchSin, d.hatchCos);
+        // Perpendicular lines; at 90 degrees the second pass would repeat the first.
+        const int angle = d.patternAngle;
+        if (angle <= 89) d.hatchAngle = angle + 90;
+        else d.hatchAngle = angle == 90 ? 0 : 180 - angle;
+        hatch_pass(ctx, xs, ys, n);
+    }
+
+    if (change) {
+        set_dash_pattern(ctx, saved.pattern, saved.count);
+        d.lineStyle = saved.style;
+    }
+}
+
+} // namespace
+
+void arealx(GlobalRecord *ctx, const double *xs, const double *ys, int n)
+{
+    if (n < 1) return;
+    const int colour = ctx->device.currentColour;
+    strtqq(ctx, xs[0], ys[0]);
+    for (int i = 1; i < n; ++i) connqq(ctx, xs[i], ys[i]);
+    connqq(ctx, xs[0], ys[0]);
+    if (ctx->device.currentColour != colour) qqsclr(ctx, colour);
+}
+
+void dlinef(GlobalRecord *ctx, double *xs, double *ys)
+{
+    const DeviceFields &d = ctx->device;
+    if (d.hatchSkipping == 1) return;
+    if (d.hatchAngle != 0) trfro2(xs, ys, 2, -d.hatchSin, d.hatchCos);
+    const int colour = d.currentColour;
+    strtqq(ctx, xs[0], ys[0]);
+    connqq(ctx, xs[1], ys[1]);
+    if (d.currentColour != colour) qqsclr(ctx, colour);
+}
+
+void dareaf(GlobalRecord *ctx, double *xs, double *ys, int n)
+{
+    if (xs == nullptr || ys == nullptr || n < 1) return;
+    qqstrk(ctx);
+    n = finite_points(xs, ys, n);
+    if (n < 1) return;
+    try {
+        if (may_fill_natively(ctx) && fill_natively(ctx, xs, ys, n)) return;
+        if (ctx->device.shadingPattern == kSolidPattern) arealx(ctx, xs, ys, n);
+        hatch_area(ctx, xs, ys, n);
+    } catch (const std::bad_alloc &) {
+        warnin(ctx, 53);
+    }
+}
+
+} // namespace kavrix
+
+using namespace kavrix;
+
+extern "C" {
+
+KAVRIX_API void areaf(const int *xs, const int *ys, int n)
+{
+    GlobalRecord *ctx = jqqlev(1, 3, "areaf");
+    if (ctx == nullptr) return;
+    if (xs == nullptr || ys == nullptr || n < 1) {
+        warni1(ctx, 2, n);
+        return;
+    }
+    std::vector<double> x, y;
+    try {
+        x.resize(static_cast<std::size_t>(n));
+        y.resize(static_cast<std::size_t>(n));
+    } catch (const std::bad_alloc &) {
+        warnin(ctx, 53);
+        return;
+    }
+    bool all_equal = true;
+    for (int i = 0; i < n; ++i) {
+        x[static_cast<std::size_t>(i)] = xs[i];
+        y[static_cast<std::size_t>(i)] = jqqyvl(ctx, ys[i]);
+        all_equal = all_equal && xs[i] == xs[0] && ys[i] == ys[0];
+    }
+    const bool outline = ctx->kernel.areaOutline == 1;
+    const bool fill = ctx->device.patternType != 0;
+    if (all_equal) {
+        // A polygon of one point is a dot.
+        if (outline || fill) {
+            strtqq(ctx, x[0], y[0]);
+            connqq(ctx, x[0], y[0]);
+        }
+        return;
+    }
+    if (outline) arealx(ctx, x.data(), y.data(), n);
+    if (fill) dareaf(ctx, x.data(), y.data(), n);
+}
+
+} // extern "C"

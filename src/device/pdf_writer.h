@@ -1,0 +1,173 @@
+// The PDF writer's attached record and the document routines that the page
+// content, the outlines and the PDF device share (pdf_document.cpp,
+// pdf_streams.cpp, pdf_page_content.cpp, pdf_outlines.cpp, pdf.cpp).
+//
+// A document is PDF 1.3: objects 1 (catalog) and 2 (page tree) are reserved
+// at the start and written at the end; every other object takes the next free
+// number when it is begun. Sizes and offsets are 64-bit throughout, so long
+// documents and large images never wrap a 32-bit count.
+#pragma once
+#ifndef KAVRIX_BUILDING
+#error "pdf_writer.h is internal to the Kavrix library"
+#endif
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "device/device.h"
+
+namespace kavrix {
+
+inline constexpr int kPdfFontCount = 35; // the standard PostScript fonts, /F1 .. /F35
+
+// Kinds of the object table; font i of the standard table is kPdfFirstFont + i.
+enum PdfObjectKind : unsigned char {
+    kPdfOther = 0, // catalog, page tree, length objects, information
+    kPdfContent = 1,
+    kPdfPage = 2,
+    kPdfImage = 3,
+    kPdfForm = 4,
+    kPdfOutline = 5,
+    kPdfFirstFont = 10,
+};
+
+struct PdfBookmark {
+    int level;         // 0 CHAP, 1 SECT, 2 SUBS, 3 PARA, 4 SUBP
+    int page;          // pageNumber when the bookmark was added
+    std::string title; // as given; escaped when written
+};
+
+struct PdfWriter {
+    // Output
+    OutStream *pdfFile; // file mode: the stream written to; null in memory mode
+    std::vector<unsigned char> memoryBuffer; // memory mode: the whole document
+    std::uint64_t byteCount; // offset of the next byte, also counting bytes not stored
+    bool memoryMode;         // output goes to memoryBuffer
+    bool memoryFailed;       // memoryBuffer could not grow; later bytes are only counted
+    bool documentOpen;       // between the start and the finish of a document
+
+    // Object table, indexed by object number (0 unused)
+    std::vector<std::uint64_t> objectOffsets;
+    std::vector<unsigned char> objectKinds;
+    int nextObject;       // next free object number, 3 after the start
+    int pageFirstObject;  // first object number of the current page
+    int pageContentCount; // content streams begun on the current page
+    int lastContentObject;
+    int pageNumber; // 1-based number of the current page
+
+    // Page
+    int mediaWidth, mediaHeight; // MediaBox in points
+    bool rotatePage;             // pages carry "/Rotate 90"
+
+    // The stream being written
+    bool streamOpen;     // a content or image stream is open
+    int streamKind;      // kPdfContent or kPdfImage while streamOpen
+    bool compressStream; // the open stream is collected in streamBuffer and deflated
+    bool compressMode;   // compression is on for this document
+    std::vector<unsigned char> streamBuffer;
+    std::size_t streamCapacity;  // bytes a content stream collects before the next one starts
+    std::uint64_t streamStart;   // byteCount where the data of a plain stream began
+    std::uint64_t imageBytes;    // w x h x 3 of the image stream being written
+    std::uint64_t imageReceived; // bytes the caller has given for it
+
+    // Images and forms
+    int imageCount, formCount;   // written so far; names /Image1.., /Form1..
+    int imageWidth, imageHeight; // pixels of the image being written
+    int imageMask;               // 1: the next image gets a white colour-key mask
+    bool imageStateOpen;         // the "q" of an image placement is open
+
+    // Page content state (pdf_page_content.cpp)
+    int pathState;          // 2 after a line, 3 after a move
+    bool strokePending;     // a path waits for its "S"
+    float lastX, lastY;     // last path point, single precision as compared
+    bool textObjectOpen;    // between "BT" and "ET"
+    bool textUsed;          // text was used in the document
+    int textFont, textSize; // font index and size (tenths of a point) of the open text object
+    unsigned char fontState[kPdfFontCount]; // 0 unused, 1 used and not yet written, 2 written
+    float clipRect[4];                      // clip corners x1, y1, x2, y2 in points
+    bool clipActive;                        // a clip "q" is open
+
+    // The graphics state as last written, sent again after a clip's "Q" and
+    // on a new page: -1 where nothing was written yet.
+    int fillRgb[3], strokeRgb[3];
+    double lineWidth, miterLimit; // points; miter limit as written
+    int lineCap, lineJoin;
+
+    std::vector<PdfBookmark> bookmarks;
+};
+
+// ---- Document writer (pdf_document.cpp) ---------------------------------------------------
+
+// The start values of a document on a writer: compression and memory flags
+// from mode (bit 0 compress, bit 1 memory), rotation and MediaBox size.
+void reset_pdf_writer(PdfWriter &w, int mode, int rotate, int width, int height);
+
+// Begins a document: "%PDF-1.3" and the first content stream with the line
+// attributes "0.709 w", "2 J", "2 j". False when the object tables could not
+// be made.
+[[nodiscard]] bool begin_pdf_document(PdfWriter &w);
+
+// Records object number's offset and kind and writes its header. False when
+// the tables could not grow (the number is then written without an entry).
+bool begin_pdf_object(PdfWriter &w, int number, int kind);
+
+void write_pdf_fonts(PdfWriter &w);
+void write_pdf_page(PdfWriter &w);
+void write_pdf_document_end(PdfWriter &w);
+
+// Ends the page and starts the next one; ends the document. Both close an
+// open clip first.
+void begin_next_pdf_page(PdfWriter &w);
+void finish_pdf_document(PdfWriter &w);
+
+// Number of the page-th page object (1-based), 0 when there is none yet.
+int pdf_page_object(const PdfWriter &w, int page);
+
+// ---- Byte sink and streams (pdf_streams.cpp) ------------------------------------------------
+
+// The byte sink: into the collected stream, the file or the memory buffer.
+void pdf_write(PdfWriter &w, std::string_view bytes);
+
+// A content stream (compressed when the document is and its buffer could be
+// had) and an image stream of imageWidth x imageHeight RGB pixels.
+void begin_pdf_content(PdfWriter &w);
+void end_pdf_content(PdfWriter &w);
+void begin_pdf_image(PdfWriter &w);
+void end_pdf_image(PdfWriter &w);
+
+// Deflates (zlib format, default level) into out; false when zlib fails.
+[[nodiscard]] bool deflate_bytes(const unsigned char *data, std::size_t length,
+                                 std::vector<unsigned char> &out);
+
+// A PDF literal string: the text between parentheses with "\", "(" and ")"
+// escaped and every byte outside 32..126 written as a three-digit octal
+// escape, so that no text can end the string or add keys to a dictionary.
+std::string pdf_literal(std::string_view text);
+
+// Test hook: memory-mode buffers refuse to grow beyond limit bytes, as if
+// memory ran out; 0 restores the normal behaviour.
+void set_pdf_memory_limit_for_testing(std::size_t limit);
+
+// ---- Outlines (pdf_outlines.cpp) ------------------------------------------------------------
+
+// Writes the outline root and items of the document's bookmarks; returns the
+// root's object number, 0 without bookmarks.
+int write_pdf_outlines(PdfWriter &w);
+
+// ---- Page content (pdf_page_content.cpp) ---------------------------------------------------
+
+// Closes an open text object and writes a pending stroke, as every operation
+// other than path building does first.
+void end_pdf_text_and_path(PdfWriter &w);
+
+// Sends the graphics state as last written (colours, width, cap, join,
+// miter limit) again, after a "Q" or at the start of a page.
+void resend_pdf_graphics_state(PdfWriter &w);
+
+// The open document of a plot, or null.
+PdfWriter *open_pdf_document(GlobalRecord *ctx);
+
+} // namespace kavrix

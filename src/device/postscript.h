@@ -1,0 +1,22 @@
+// Internals of the PostScript writer shared by its files.
+#pragma once
+#ifndef KAVRIX_BUILDING
+#error "postscript.h is internal to the Kavrix library"
+#endif
+
+#include <string>
+
+namespace kavrix {
+
+inline constexpr int kPostScriptDevice = 501; // POST: white paper
+inline constexpr int kPostScriptColour = 502; // PSCL: black background unless reversed
+inline constexpr int kEpsDevice = 503;        // EPS: one page, no DSC page comments
+inline constexpr int kPsDevice = 504;         // PS: black background unless reversed
+
+inline bool is_postscript_device(int code) { return code >= 501 && code <= 504; }
+
+// The procedure definitions of the prolog, one per line, each ended by a
+// line feed.
+std::string postscript_procedures();
+
+} // namespace kavrix

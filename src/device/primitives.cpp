@@ -1,0 +1,340 @@
+// Device primitives above the pen: filled boxes, frames, plot symbols and
+// pixels. Each takes the device's own form (a filled rectangle in the file)
+// when nothing stands in the way, and otherwise goes through the pen and the
+// area fill, which clip, shield and project like any line. Screens and the
+// memory raster draw boxes, frames, symbols and pixels in pixels with their
+// drivers, which this build does not have; until they exist those devices
+// get the stroked forms.
+//
+// Symbols are lists of polylines in hundredths of the symbol size about the
+// centre (X right, Y down on the page); rotations turn counter-clockwise on
+// the page: (x, y) becomes (x cos a + y sin a, -x sin a + y cos a).
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <new>
+#include <vector>
+
+#include "device/devices.h"
+#include "kernel/global_record.h"
+
+namespace kavrix {
+
+namespace {
+
+constexpr int kSolidPattern = 16;
+constexpr int kMaxFrameOutlines = 1000; // a frame wider than this shows nothing more
+constexpr int kSymbolCount = 24;
+
+// ---- The symbol table -------------------------------------------------------------------
+
+struct Point {
+    double x, y;
+};
+
+struct Polyline {
+    const Point *points;
+    int count;
+};
+
+constexpr Point kSquare[] = {{-50, -50}, {-50, 50}, {50, 50}, {50, -50}, {-50, -50}};
+constexpr Point kOctagon[] = {{-20, -50}, {-50, -20}, {-50, 20}, {-20, 50}, {20, 50},
+                              {50, 20},   {50, -20},  {20, -50}, {-20, -50}};
+constexpr Point kTriangleUp[] = {{0, -50}, {50, 50}, {-50, 50}, {0, -50}};
+constexpr Point kHorizontal[] = {{-50, 0}, {50, 0}};
+constexpr Point kVertical[] = {{0, -50}, {0, 50}};
+constexpr Point kDiagonalDown[] = {{-50, -50}, {50, 50}};
+constexpr Point kDiagonalUp[] = {{50, -50}, {-50, 50}};
+constexpr Point kDiamond[] = {{0, -50}, {50, 0}, {0, 50}, {-50, 0}, {0, -50}};
+constexpr Point kTriangleDown[] = {{-50, -50}, {0, 50}, {50, -50}, {-50, -50}};
+constexpr Point kCircle[] = {{49, 0},   {49, -9},   {42, -27}, {27, -42}, {9, -49},
+                             {-9, -49}, {-27, -42}, {-42, -27}, {-49, -9}, {-49, 0},
+                             {-49, 9},  {-42, 27},  {-27, 42}, {-9, 49},  {9, 49},
+                             {27, 42},  {42, 27},   {49, 9},   {49, -9}};
+// The upper half circle is closed back to its first point when drawn.
+constexpr Point kHalfCircle[] = {{49, 0},   {49, -9},   {42, -27}, {27, -42}, {9, -49},
+                                 {-9, -49}, {-27, -42}, {-42, -27}, {-49, -9}, {-49, 0}};
+
+#define KAVRIX_LINE(points) Polyline{points, static_cast<int>(std::size(points))}
+constexpr Polyline kSq = KAVRIX_LINE(kSquare), kOct = KAVRIX_LINE(kOctagon),
+                   kUp = KAVRIX_LINE(kTriangleUp), kH = KAVRIX_LINE(kHorizontal),
+                   kV = KAVRIX_LINE(kVertical), kD1 = KAVRIX_LINE(kDiagonalDown),
+                   kD2 = KAVRIX_LINE(kDiagonalUp), kDia = KAVRIX_LINE(kDiamond),
+                   kDown = KAVRIX_LINE(kTriangleDown), kCirc = KAVRIX_LINE(kCircle),
+                   kHalf = KAVRIX_LINE(kHalfCircle);
+#undef KAVRIX_LINE
+
+struct Shape {
+    Polyline lines[4];
+    int count;
+    bool filled; // the first polyline is filled as well
+};
+
+constexpr Shape kShapes[kSymbolCount] = {
+    {{kSq}, 1, false},                  // 0 square
+    {{kOct}, 1, false},                 // 1 octagon
+    {{kUp}, 1, false},                  // 2 triangle, point up
+    {{kH, kV}, 2, false},               // 3 plus
+    {{kD1, kD2}, 2, false},             // 4 diagonal cross
+    {{kDia}, 1, false},                 // 5 diamond
+    {{kDown}, 1, false},                // 6 triangle, point down
+    {{kSq, kD1, kD2}, 3, false},        // 7 square with diagonal cross
+    {{kH, kV, kD1, kD2}, 4, false},     // 8 star
+    {{kDia, kH, kV}, 3, false},         // 9 diamond with plus
+    {{kOct, kH, kV}, 3, false},         // 10 octagon with plus
+    {{kDown, kUp}, 2, false},           // 11 two triangles
+    {{kSq, kH, kV}, 3, false},          // 12 square with plus
+    {{kOct, kD1, kD2}, 3, false},       // 13 octagon with diagonal cross
+    {{kSq, kUp}, 2, false},             // 14 square with triangle
+    {{kCirc}, 1, false},                // 15 circle
+    {{kSq}, 1, true},                   // 16 filled square
+    {{kOct}, 1, true},                  // 17 filled octagon
+    {{kUp}, 1, true},                   // 18 filled triangle, point up
+    {{kDia}, 1, true},                  // 19 filled diamond
+    {{kDown}, 1, true},                 // 20 filled triangle, point down
+    {{kCirc}, 1, true},                 // 21 filled circle
+    {{kHalf}, 1, false},                // 22 upper half circle
+    {{kHalf}, 1, true},                 // 23 filled upper half circle
+};
+
+struct Turn {
+    double s = 0, c = 1;
+    bool on = false;
+
+    Point apply(Point p) const
+    {
+        if (!on) return p;
+        return {p.x * c + p.y * s, -p.x * s + p.y * c};
+    }
+};
+
+Turn turn_of(double degrees)
+{
+    Turn t;
+    if (!std::isfinite(degrees) || std::fabs(degrees) <= 0.001) return t;
+    t.on = true;
+    t.s = std::sin(degrees * kDegToRad);
+    t.c = std::cos(degrees * kDegToRad);
+    return t;
+}
+
+bool base_transform_active(const GlobalRecord *ctx)
+{
+    return ctx->axes.baseTransformOn == 1 && ctx->device.penTransformSuspended == 0;
+}
+
+// Fills the points (origin shift included) with the solid pattern, the
+// points given back without the shift as dareaf takes them.
+void fill_solid(GlobalRecord *ctx, std::vector<double> &xs, std::vector<double> &ys)
+{
+    const KernelFields &k = ctx->kernel;
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        xs[i] -= k.plotOffsetX;
+        ys[i] -= k.plotOffsetY;
+    }
+    const int pattern = ctx->device.shadingPattern;
+    if (pattern != kSolidPattern) qqshdpat(ctx, kSolidPattern);
+    dareaf(ctx, xs.data(), ys.data(), static_cast<int>(xs.size()));
+    if (pattern != kSolidPattern) qqshdpat(ctx, pattern);
+}
+
+// Draws an open polyline with the internal pen; fill adds a solid fill of it.
+void draw_outline(GlobalRecord *ctx, std::vector<double> &xs, std::vector<double> &ys, bool fill)
+{
+    if (xs.empty()) return;
+    qqmove(ctx, xs[0], ys[0]);
+    for (std::size_t i = 1; i < xs.size(); ++i) qqdraw(ctx, xs[i], ys[i]);
+    if (fill) fill_solid(ctx, xs, ys);
+}
+
+void draw_user_symbol(GlobalRecord *ctx, Point centre, const Turn &turn)
+{
+    const AxisFields &a = ctx->axes;
+    const double half = a.symbolSize / 2.0;
+    std::vector<double> xs, ys;
+    try {
+        xs.reserve(static_cast<std::size_t>(a.userSymbolPoints));
+        ys.reserve(static_cast<std::size_t>(a.userSymbolPoints));
+    } catch (const std::bad_alloc &) {
+        warnin(ctx, 53);
+        return;
+    }
+    for (int i = 0; i < a.userSymbolPoints; ++i) {
+        const Point p = turn.apply({a.userSymbolOutline[0][i] * half,
+                                    -a.userSymbolOutline[1][i] * half});
+        xs.push_back(centre.x + p.x);
+        ys.push_back(centre.y + p.y);
+    }
+    draw_outline(ctx, xs, ys, a.userSymbolFill == 1);
+}
+
+void draw_table_symbol(GlobalRecord *ctx, int n, Point centre, const Turn &turn)
+{
+    const Shape &shape = kShapes[n];
+    const double scale = ctx->axes.symbolSize / 100.0;
+    for (int k = 0; k < shape.count; ++k) {
+        const Polyline &line = shape.lines[k];
+        std::vector<double> xs, ys;
+        for (int i = 0; i < line.count; ++i) {
+            const Point p = turn.apply({line.points[i].x * scale, line.points[i].y * scale});
+            xs.push_back(centre.x + p.x);
+            ys.push_back(centre.y + p.y);
+        }
+        if (line.points == kHalfCircle) {
+            xs.push_back(xs[0]);
+            ys.push_back(ys[0]);
+        }
+        draw_outline(ctx, xs, ys, k == 0 && shape.filled);
+    }
+}
+
+// ---- Boxes ----------------------------------------------------------------------------------
+
+// A box the pen has to carry: projected onto the 3D plane (the corners are
+// projected here, so the pen leaves them alone) or turned by the base
+// transformation (the pen turns the hatch lines).
+void fill_box_as_polygon(GlobalRecord *ctx, double x1, double y1, double x2, double y2, int colour)
+{
+    DeviceFields &d = ctx->device;
+    std::vector<double> xs = {x1, x2, x2, x1}, ys = {y1, y1, y2, y2};
+    const bool project = pen_projects(ctx);
+    if (project)
+        for (std::size_t i = 0; i < xs.size(); ++i) qqprj3d(ctx, xs[i], ys[i]);
+    qqsclr(ctx, colour);
+    if (project) d.penProjectionSuspended = 1;
+    fill_solid(ctx, xs, ys);
+    qqstrk(ctx);
+    if (project) d.penProjectionSuspended = 0;
+}
+
+// Screen-like devices (Java) take integer pixel rectangles, Y down.
+void fill_pixel_box(GlobalRecord *ctx, const VectorWriter *writer, double x1, double y1, double x2,
+                    double y2)
+{
+    const KernelFields &k = ctx->kernel;
+    const double s = ctx->device.deviceScale;
+    int ax, ay, bx, by;
+    if (k.pageOrientation == 1) {
+        ax = trunc_to_int(y1 * s), ay = trunc_to_int((k.pageWidth - x1) * s);
+        bx = trunc_to_int(y2 * s), by = trunc_to_int((k.pageWidth - x2) * s);
+    } else {
+        ax = trunc_to_int(x1 * s), ay = trunc_to_int(y1 * s);
+        bx = trunc_to_int(x2 * s), by = trunc_to_int(y2 * s);
+    }
+    if (ax > bx) std::swap(ax, bx);
+    if (ay > by) std::swap(ay, by);
+    writer->filled_box(ctx, ax, ay, bx - ax + 1, by - ay + 1);
+}
+
+// Devices without filled boxes: horizontal lines 0.14 mm apart from the top
+// edge, the last one exactly on the lower edge.
+void hatch_box(GlobalRecord *ctx, double x1, double y1, double x2, double y2)
+{
+    const double step = 1.4 / ctx->kernel.unitFactor;
+    for (int i = 0; step > 0 && y1 + step * i < y2; ++i) {
+        xjdraw(ctx, x1, y1 + step * i, 3);
+        xjdraw(ctx, x2, y1 + step * i, 2);
+    }
+    xjdraw(ctx, x1, y2, 3);
+    xjdraw(ctx, x2, y2, 2);
+}
+
+} // namespace
+
+void dbox(GlobalRecord *ctx, double x1, double y1, double x2, double y2, int colour)
+{
+    if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
+        return;
+    const KernelFields &k = ctx->kernel;
+    x1 += k.plotOffsetX;
+    x2 += k.plotOffsetX;
+    y1 += k.plotOffsetY;
+    y2 += k.plotOffsetY;
+    if (pen_projects(ctx) || base_transform_active(ctx)) {
+        fill_box_as_polygon(ctx, x1, y1, x2, y2, colour);
+        return;
+    }
+    const double left = std::max(std::min(x1, x2), static_cast<double>(k.clipXmin));
+    const double right = std::min(std::max(x1, x2), static_cast<double>(k.clipXmax));
+    const double top = std::max(std::min(y1, y2), static_cast<double>(k.clipYmin));
+    const double bottom = std::min(std::max(y1, y2), static_cast<double>(k.clipYmax));
+    if (left > right || top > bottom) return;
+
+    const VectorWriter *writer = active_writer(ctx);
+    if (writer == nullptr) return;
+    if (writer->filled_box != nullptr) {
+        qqsclr(ctx, colour);
+        fill_pixel_box(ctx, writer, left, top, right, bottom);
+    } else if (writer->colour_box != nullptr) {
+        qqstrk(ctx);
+        int r = 0, g = 0, b = 0;
+        colour_components(ctx, colour, r, g, b);
+        writer->colour_box(ctx, left, top, right, bottom, r, g, b);
+    } else {
+        qqsclr(ctx, colour);
+        hatch_box(ctx, left, top, right, bottom);
+    }
+}
+
+void dframe(GlobalRecord *ctx, int x, int y, int w, int h, int thickness, double angle)
+{
+    if (thickness == 0) return;
+    const KernelFields &k = ctx->kernel;
+    const int frame_colour = ctx->axes.frameColour;
+    const int colour = ctx->device.currentColour;
+    if (frame_colour != -1) qqsclr(ctx, frame_colour);
+
+    const double cx = x + static_cast<double>(k.plotOffsetX);
+    const double cy = y + static_cast<double>(k.plotOffsetY);
+    const Turn turn = turn_of(angle);
+    const double magnitude = std::fabs(static_cast<double>(thickness));
+    const int outlines = static_cast<int>(
+        std::clamp(std::trunc(magnitude * k.unitFactor + 0.5), 1.0,
+                   static_cast<double>(kMaxFrameOutlines)));
+    const double sign = thickness > 0 ? 1.0 : -1.0;
+    for (int i = 0; i < outlines; ++i) {
+        const double o = sign * i;
+        const Point corners[4] = {{-o, -o}, {w - 1.0 + o, -o}, {w - 1.0 + o, h - 1.0 + o},
+                                  {-o, h - 1.0 + o}};
+        for (int j = 0; j <= 4; ++j) {
+            const Point p = turn.apply(corners[j % 4]);
+            if (j == 0) qqmove(ctx, cx + p.x, cy + p.y);
+            else qqdraw(ctx, cx + p.x, cy + p.y);
+        }
+    }
+    if (frame_colour != -1) qqsclr(ctx, colour);
+}
+
+void dsymbl(GlobalRecord *ctx, int n, int x, int y)
+{
+    if (n == -1) return;
+    const AxisFields &a = ctx->axes;
+    const bool user = a.userSymbolPoints > 0 && n == a.userSymbolNumber &&
+                      a.userSymbolOutline[0] != nullptr && a.userSymbolOutline[1] != nullptr;
+    if (!user && (n < 0 || n >= kSymbolCount)) {
+        warni1(ctx, 2, n);
+        return;
+    }
+    const KernelFields &k = ctx->kernel;
+    const Point centre = {x + static_cast<double>(k.plotOffsetX),
+                          y + static_cast<double>(k.plotOffsetY)};
+    const Turn turn = turn_of(a.symbolAngle);
+    if (user) draw_user_symbol(ctx, centre, turn);
+    else draw_table_symbol(ctx, n, centre, turn);
+
+    if (ctx->device.autoShield[1] == 1) {
+        const int half = static_cast<int>(0.6 * a.symbolSize);
+        const double side = std::trunc(1.2 * a.symbolSize);
+        const double left = centre.x - half, top = centre.y - half;
+        const double box[4] = {left, top, left + side - 1, top + side - 1};
+        const int source = ctx->device.shieldSource;
+        set_shield_source(ctx, 2);
+        qqbl07(ctx, 1, box, nullptr, 4);
+        set_shield_source(ctx, source);
+    }
+}
+
+void dpixel(GlobalRecord *, int, int, int) {}
+
+} // namespace kavrix

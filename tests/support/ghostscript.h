@@ -1,0 +1,43 @@
+// Ghostscript as the real reader of PostScript, EPS and PDF output: renders a
+// file into pixels and measures the drawing's bounding box.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kavrix::test {
+
+// Whether the gs program is installed (scripts/install-deps.sh installs it).
+bool ghostscript_available();
+
+struct Rgb {
+    int r, g, b;
+};
+
+// One rendered page: width x height pixels, rows from the top of the paper.
+struct RenderedPage {
+    int width = 0, height = 0;
+    double resolution = 0; // pixels per inch
+    std::vector<unsigned char> rgb;
+
+    Rgb at(int x, int y) const;
+    // The pixel at a point of the paper given in points from its lower left corner.
+    Rgb at_points(double x, double y) const;
+};
+
+struct Rendering {
+    int status = -1;             // exit status of gs
+    std::string errors;          // what gs wrote to standard error
+    std::vector<RenderedPage> pages;
+};
+
+// Renders file on paper of width by height points at the resolution (pixels
+// per inch) into the current folder; every page of the file is read back.
+Rendering render_with_ghostscript(const std::string &file, double resolution, int width_points,
+                                  int height_points);
+
+// The bounding box of what the file draws, in points (x1, y1, x2, y2, the
+// %%HiResBoundingBox of gs's bbox device); false when gs failed.
+bool ghostscript_bounding_box(const std::string &file, double box[4]);
+
+} // namespace kavrix::test
