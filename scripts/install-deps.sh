@@ -16,6 +16,7 @@ packages=(
     qpdf poppler-utils  # PDF tests: structure check, page info, rendering, fonts and text
     libxml2-utils w3c-sgml-lib librsvg2-bin libwmf-bin  # readers of SVG and WMF
     ipe libreoffice-draw libreoffice-impress  # heavy readers: IPE; CGM, WMF and EMF
+    texlive-latex-recommended texlive-fonts-recommended  # LaTeX of IPE labels (xcolor, Times)
 )
 
 missing=()

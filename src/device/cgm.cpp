@@ -255,7 +255,7 @@ const VectorWriter cgm_writer = {
     .erase = nullptr,
     .new_page = new_page_cgm,
     .close = close_cgm,
-    .fill_polygon = nullptr,
+    .fill_polygon = nullptr, // areas are hatched, boxes filled with lines
     .colour_box = nullptr,
     .line_attribute = nullptr,
 };

@@ -171,6 +171,7 @@ struct DeviceFields {
     // SVG and IPE writers: their shared polyline buffer and colour
     int vectorGroupState;    // open SVG group: 0 none, 1 stroke group, 2 text group
     int vectorGroupFont;     // PostScript font index of the open SVG text group
+    int vectorGroupSize;     // font size of the open SVG text group, pixels
     double svgStrokeWidth;   // stroke width written into SVG stroke groups, pixels
     int vectorRgb[3];        // current SVG and IPE colour: red, green, blue 0..255
     WriterPolyline vectorPath; // pixels (SVG) or points (IPE)
@@ -302,7 +303,8 @@ void shwvlt(GlobalRecord *ctx);                     // colour table to devices k
 // SVG (device 801), pixels with Y down. qqsvg2 modes: 1 header (x, y = width
 // and height - 1), 3 move, 2 draw, 6 write the pending polyline and take x as
 // the new stroke width, 9 write the pending polyline and keep the pen, 999
-// end of document. qqsvg1 kind: 0 close the open group, 1 open a stroke group.
+// end of document. qqsvg1 kind: 0 close the open group, 1 open a stroke group,
+// 2 a text group of the font vectorGroupFont at the character height.
 void qqsvg1(GlobalRecord *ctx, int kind);
 void qqsvg2(GlobalRecord *ctx, double x, double y, int mode);
 void qqsvg3(GlobalRecord *ctx, int r, int g, int b); // new colour, components 0..255
@@ -316,6 +318,14 @@ void qqipe3(GlobalRecord *ctx, int r, int g, int b); // new colour, components 0
 void qqipe4(GlobalRecord *ctx, double x1, double y1, double x2, double y2, int r, int g,
             int b); // filled rectangle between two corners in points
 std::string qqipec(int r, int g, int b); // IPE colour text: "1", "0" or c / 255, e.g. "0.502 0 1"
+
+// One character of a PostScript font on SVG and IPE: the library code at the
+// text pen (x, y) in plot units, the character's advance width in plot
+// units, and the font as the device-font selection gives it: its index in
+// the table of the 35 standard fonts (SVG), its scale value, the height of
+// the characters in thousandths of the font size (IPE).
+void qqsvg5(GlobalRecord *ctx, int code, double x, double y, double width, int font);
+void qqipe5(GlobalRecord *ctx, int code, double x, double y, double width, int fontScale);
 
 // CGM (device 211), 16-bit units of 0.05 mm with Y up. inicgm kind 1 writes
 // the metafile header and starts the first picture, kind 2 ends the picture

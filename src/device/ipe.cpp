@@ -13,6 +13,7 @@
 
 #include "device/devices.h"
 #include "device/out_stream.h"
+#include "device/vector_text.h"
 #include "device/writer.h"
 #include "device/writer_polyline.h"
 #include "kavrix.h"
@@ -21,6 +22,8 @@
 namespace kavrix {
 
 namespace {
+
+constexpr int kPlainFontScale = 683; // Times-Roman's: the only fonts of IPE labels are the Times
 
 bool ipe_active(const GlobalRecord *ctx)
 {
@@ -121,6 +124,41 @@ void close_ipe(GlobalRecord *ctx)
     qqipe2(ctx, 0, 0, kPenEnd);
 }
 
+// Points of a plot point (with the origin shift), Y up, as xjdraw gives them.
+std::string ipe_point(const GlobalRecord *ctx, double x, double y)
+{
+    const KernelFields &k = ctx->kernel;
+    const double s = ctx->device.deviceScale;
+    if (k.pageOrientation == 1) return point(y * s, x * s);
+    return point(x * s, (k.pageHeight - y) * s);
+}
+
+bool fill_polygon_ipe(GlobalRecord *ctx, const double *xs, const double *ys, int n)
+{
+    if (!polygon_within_clip(ctx, xs, ys, n)) return false;
+    qqipe2(ctx, 0, 0, kPenFlush);
+    const std::string colour = quoted(current_colour_text(ctx));
+    // Even-odd, as every other fill of the library.
+    std::string text =
+        "<path layer=\"alpha\" fill=" + colour + " stroke=" + colour + " fillrule=\"eofill\">\n";
+    for (int i = 0; i < n; ++i) text += ipe_point(ctx, xs[i], ys[i]) + (i == 0 ? " m\n" : " l\n");
+    text += ipe_point(ctx, xs[0], ys[0]) + " l\n</path>\n";
+    write(ctx, text);
+    return true;
+}
+
+void colour_box_ipe(GlobalRecord *ctx, double x1, double y1, double x2, double y2, int red,
+                    int green, int blue)
+{
+    const KernelFields &k = ctx->kernel;
+    const double s = ctx->device.deviceScale;
+    if (k.pageOrientation == 1)
+        qqipe4(ctx, y1 * s, x1 * s, y2 * s, x2 * s, red, green, blue);
+    else
+        qqipe4(ctx, x1 * s, (k.pageHeight - y2) * s, x2 * s, (k.pageHeight - y1) * s, red, green,
+               blue);
+}
+
 } // namespace
 
 std::string qqipec(int r, int g, int b)
@@ -182,6 +220,44 @@ void qqipe4(GlobalRecord *ctx, double x1, double y1, double x2, double y2, int r
     write(ctx, text);
 }
 
+void qqipe5(GlobalRecord *ctx, int code, double x, double y, double width, int fontScale)
+{
+    if (!ipe_active(ctx)) return;
+    const DeviceFields &d = ctx->device;
+    const KernelFields &k = ctx->kernel;
+    const TextFields &t = ctx->text;
+    qqstrk(ctx); // lines drawn before the character come first in the file
+    qqipe2(ctx, 0, 0, kPenFlush);
+    double u = 0, v = 0;
+    place_vector_character(ctx, x, y, width, u, v);
+    const double s = d.deviceScale;
+    double px = u * s, py = (k.pageHeight - v) * s;
+    if (k.pageOrientation == 1) {
+        px = v * s;
+        py = u * s;
+    }
+    std::string text =
+        "<text pos=" + quoted(point(px, py)) + " type=\"label\" valign=\"baseline\" ";
+    const int *rgb = d.vectorRgb;
+    if (rgb[0] != 0 || rgb[1] != 0 || rgb[2] != 0)
+        text += "stroke=" + quoted(current_colour_text(ctx)) + " ";
+    // The font size at which the characters are charHeight high; a scale
+    // outside the font table's range would give no sensible size.
+    const int scale = fontScale > 0 ? fontScale : kPlainFontScale;
+    text += "size=" + quoted(format_fixed(t.charHeight * s * 1000.0 / scale, 1));
+    const std::string character = ipe_character_text(code);
+    if (t.textAngle != 0) {
+        text += "\n";
+        if (t.textAngle == 90 || t.textAngle == 180) text += "halign=\"right\" ";
+        // The character in braces: escapes and UTF-8 letters are more than
+        // the one token that rotatebox would take otherwise.
+        text += ">\\rotatebox{" + format_int(t.textAngle) + "}{" + character + "}";
+    } else {
+        text += ">" + character;
+    }
+    write(ctx, text + "</text>\n");
+}
+
 const VectorWriter ipe_writer = {
     .name = "IPE",
     .open = open_ipe,
@@ -191,8 +267,8 @@ const VectorWriter ipe_writer = {
     .erase = nullptr,
     .new_page = new_page_ipe,
     .close = close_ipe,
-    .fill_polygon = nullptr,
-    .colour_box = nullptr,
+    .fill_polygon = fill_polygon_ipe,
+    .colour_box = colour_box_ipe,
     .line_attribute = nullptr,
 };
 

@@ -12,9 +12,11 @@
 // numbers and fixed tables; character data is escaped (svg_character_data).
 
 #include <string>
+#include <vector>
 
 #include "device/devices.h"
 #include "device/out_stream.h"
+#include "device/vector_text.h"
 #include "device/writer.h"
 #include "device/writer_polyline.h"
 #include "kavrix.h"
@@ -26,6 +28,8 @@ namespace {
 
 constexpr int kNoGroup = 0;
 constexpr int kStrokeGroup = 1;
+constexpr int kTextGroup = 2;
+constexpr int kFontCount = 35; // the standard PostScript fonts
 constexpr int kPointsPerLine = 5;
 constexpr int kReverseScreenMode = 2;
 
@@ -91,6 +95,46 @@ void write_polyline(GlobalRecord *ctx, const WriterPolyline &p)
     write(ctx, "\"/>\n");
 }
 
+struct FontAttributes {
+    const char *family, *weight, *style;
+};
+
+// The SVG font of a standard PostScript font: Times, Helvetica (also for
+// Helvetica-Narrow), Courier and Symbol in their weights and styles; the
+// faces that SVG viewers rarely have become Times.
+FontAttributes font_attributes(int font)
+{
+    // Each family lists plain, bold, slanted and bold slanted in this order.
+    const auto variant = [font](const char *family, int first, const char *slant) {
+        const int v = (font - first) & 3;
+        return FontAttributes{family, (v & 1) != 0 ? "bold" : "normal", v >= 2 ? slant : "normal"};
+    };
+    if (font >= 0 && font <= 3) return variant("Times", 0, "italic");
+    if (font >= 4 && font <= 11) return variant("Helvetica", 4, "oblique");
+    if (font >= 18 && font <= 21) return variant("Courier", 18, "oblique");
+    if (font == kFontCount - 1) return {"Symbol", "normal", "normal"};
+    return {"Times", "normal", "normal"};
+}
+
+// The size of text groups: the font size in pixels at which the character
+// height is that of the characters.
+int text_group_size(const GlobalRecord *ctx)
+{
+    return trunc_to_int(ctx->text.charHeight * 22.0 * ctx->device.deviceScale / 15.0);
+}
+
+void open_text_group(GlobalRecord *ctx)
+{
+    DeviceFields &d = ctx->device;
+    const FontAttributes f = font_attributes(d.vectorGroupFont);
+    d.vectorGroupSize = text_group_size(ctx);
+    write(ctx, "<g font-family=" + quoted(f.family) + " font-weight=" + quoted(f.weight) +
+                   " font-style=" + quoted(f.style) +
+                   "\nfont-size=" + quoted(format_int(d.vectorGroupSize)) +
+                   " stroke=\"none\" fill=" + quoted(current_hex_colour(ctx)) + ">\n");
+    d.vectorGroupState = kTextGroup;
+}
+
 void write_header(GlobalRecord *ctx, double width, double height)
 {
     DeviceFields &d = ctx->device;
@@ -106,6 +150,7 @@ void write_header(GlobalRecord *ctx, double width, double height)
     write(ctx, "  xmlns:xlink=\"http://www.w3.org/1999/xlink\">\n\n");
     d.vectorGroupState = kNoGroup;
     d.vectorGroupFont = 0;
+    d.vectorGroupSize = 0;
     d.svgStrokeWidth = 1.0;
     d.vectorRgb[0] = d.vectorRgb[1] = d.vectorRgb[2] = 0;
     reset_writer_polyline(d.vectorPath);
@@ -136,6 +181,50 @@ void close_svg(GlobalRecord *ctx)
     qqsvg2(ctx, 0, 0, kPenEnd);
 }
 
+// The device point of a plot point (with the origin shift), as xjdraw gives it.
+void svg_pixel(const GlobalRecord *ctx, double x, double y, double &px, double &py)
+{
+    const KernelFields &k = ctx->kernel;
+    const double s = ctx->device.deviceScale;
+    px = x * s;
+    py = y * s;
+    if (k.pageOrientation == 1) {
+        px = y * s;
+        py = (k.pageWidth - x) * s;
+    }
+}
+
+bool fill_polygon_svg(GlobalRecord *ctx, const double *xs, const double *ys, int n)
+{
+    if (!polygon_within_clip(ctx, xs, ys, n)) return false;
+    qqsvg2(ctx, 0, 0, kPenFlush); // lines drawn before stay below the area
+    qqsvg1(ctx, kStrokeGroup);
+    std::vector<double> px(static_cast<std::size_t>(n)), py(static_cast<std::size_t>(n));
+    for (std::size_t i = 0; i < px.size(); ++i) svg_pixel(ctx, xs[i], ys[i], px[i], py[i]);
+    // Even-odd, as every other fill of the library: a polygon that crosses
+    // itself has the same holes whether it is filled here or hatched.
+    write(ctx, "<polygon fill=" + quoted(current_hex_colour(ctx)) +
+                   " fill-rule=\"evenodd\" points=\"\n");
+    write_points(ctx, px.data(), py.data(), n);
+    write(ctx, "\"/>\n");
+    return true;
+}
+
+void colour_box_svg(GlobalRecord *ctx, double x1, double y1, double x2, double y2, int red,
+                    int green, int blue)
+{
+    qqsvg2(ctx, 0, 0, kPenFlush);
+    const KernelFields &k = ctx->kernel;
+    const double s = ctx->device.deviceScale;
+    // One pixel more than the difference of the corners, so that a box of
+    // one plot unit is not lost; on a turned page its sides are exchanged.
+    if (k.pageOrientation == 1)
+        qqsvg4(ctx, y1 * s, (k.pageWidth - x2) * s, (y2 - y1) * s + 1, (x2 - x1) * s + 1, red,
+               green, blue);
+    else
+        qqsvg4(ctx, x1 * s, y1 * s, (x2 - x1) * s + 1, (y2 - y1) * s + 1, red, green, blue);
+}
+
 } // namespace
 
 void qqsvg1(GlobalRecord *ctx, int kind)
@@ -149,6 +238,8 @@ void qqsvg1(GlobalRecord *ctx, int kind)
         write(ctx, "<g fill=\"none\" stroke=" + quoted(current_hex_colour(ctx)) +
                        " stroke-width=" + quoted(format_fixed(d.svgStrokeWidth, 3)) + ">\n");
         d.vectorGroupState = kStrokeGroup;
+    } else if (kind == kTextGroup) {
+        open_text_group(ctx);
     }
 }
 
@@ -198,6 +289,39 @@ void qqsvg4(GlobalRecord *ctx, double x, double y, double width, double height, 
                    " stroke=\"none\"/>\n");
 }
 
+void qqsvg5(GlobalRecord *ctx, int code, double x, double y, double width, int font)
+{
+    if (!svg_active(ctx)) return;
+    DeviceFields &d = ctx->device;
+    const KernelFields &k = ctx->kernel;
+    const TextFields &t = ctx->text;
+    if (font < 0 || font >= kFontCount) font = 0;
+    // Lines drawn before the character come first in the file.
+    qqstrk(ctx);
+    qqsvg2(ctx, 0, 0, kPenFlush);
+    if (d.vectorGroupState == kStrokeGroup) qqsvg1(ctx, kNoGroup);
+    // A group carries one font and one size: a new height opens a new group
+    // too, so that characters never take the size of the text before them.
+    if (d.vectorGroupState == kTextGroup &&
+        (d.vectorGroupFont != font || d.vectorGroupSize != text_group_size(ctx)))
+        qqsvg1(ctx, kNoGroup);
+    if (d.vectorGroupState != kTextGroup) {
+        d.vectorGroupFont = font;
+        qqsvg1(ctx, kTextGroup);
+    }
+    double u = 0, v = 0;
+    place_vector_character(ctx, x, y, width, u, v);
+    const double s = d.deviceScale;
+    double px = u * s, py = v * s;
+    if (k.pageOrientation == 1) {
+        px = v * s;
+        py = (k.pageWidth - u) * s;
+    }
+    std::string text = "<text x=" + pixels(px) + " y=" + pixels(py);
+    if (t.textAngle != 0) text += " rotate=" + quoted(format_int(-t.textAngle));
+    write(ctx, text + ">" + svg_character_data(code) + "</text>\n");
+}
+
 const VectorWriter svg_writer = {
     .name = "SVG",
     .open = open_svg,
@@ -207,8 +331,8 @@ const VectorWriter svg_writer = {
     .erase = nullptr,
     .new_page = nullptr,
     .close = close_svg,
-    .fill_polygon = nullptr,
-    .colour_box = nullptr,
+    .fill_polygon = fill_polygon_svg,
+    .colour_box = colour_box_svg,
     .line_attribute = nullptr,
 };
 

@@ -5,6 +5,20 @@
 
 namespace kavrix {
 
+void place_vector_character(const GlobalRecord *ctx, double x, double y, double width, double &u,
+                            double &v)
+{
+    const TextFields &t = ctx->text;
+    double e = 0;
+    if (t.stringFixedSpacing == 1)
+        e = (t.stringFixedFactor * t.fontCellFactor * t.stringWidthFactor * (t.charHeight - 1) -
+             width) *
+            0.5;
+    const double s = t.stringBaselineShift + t.stringRaise;
+    u = x - s * t.textSin + e * t.textCos;
+    v = y - s * t.textCos - e * t.textSin;
+}
+
 int vector_text_latin1(int code)
 {
     if (code < 32 || code > 186) return ' ';

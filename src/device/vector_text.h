@@ -10,6 +10,15 @@
 
 namespace kavrix {
 
+struct GlobalRecord;
+
+// Where a device-font character starts, in plot units: the text pen (x, y)
+// raised by the string's baseline shift and, with fixed spacing, moved
+// along the baseline so that the character of the given advance width sits
+// in the middle of its cell.
+void place_vector_character(const GlobalRecord *ctx, double x, double y, double width, double &u,
+                            double &v);
+
 // Latin-1 code of a library character for SVG and IPE text: codes 32..126
 // themselves, 127..186 the accented letters; a blank for every other code,
 // control codes included, which XML does not allow.

@@ -20,6 +20,7 @@
 #include "device/out_stream.h"
 #include "device/wmf.h"
 #include "device/writer.h"
+#include "device/writer_polyline.h"
 #include "kavrix.h"
 #include "kernel/global_record.h"
 
@@ -45,10 +46,12 @@ WmfWriter *active_writer(GlobalRecord *ctx)
     return d.wmfWriter;
 }
 
+// An already rounded device value as an int (trunc_to_int would round
+// negative values up once more).
 int device_int(double v)
 {
     return trunc_to_int(v - 0.5);
-} // an already rounded device value
+}
 
 std::string placeable_header(int width, int height, bool twips_fallback)
 {
@@ -146,6 +149,31 @@ void colour_wmf(GlobalRecord *ctx, int, int red, int green, int blue)
 void close_wmf(GlobalRecord *ctx)
 {
     qqwmf2(ctx);
+}
+
+bool fill_polygon_wmf(GlobalRecord *ctx, const double *xs, const double *ys, int n)
+{
+    if (!polygon_within_clip(ctx, xs, ys, n)) return false;
+    qqwmf6(ctx, n, 0, 1);
+    for (int i = 0; i < n; ++i) {
+        double dx = 0, dy = 0;
+        convert_to_device(ctx, xs[i], ys[i], dx, dy);
+        qqwmf6(ctx, device_int(dx), device_int(dy), 2);
+    }
+    qqwmf6(ctx, 0, 0, 9);
+    return true;
+}
+
+// The box in device pixels as screens fill it: both corners included.
+void colour_box_wmf(GlobalRecord *ctx, double x1, double y1, double x2, double y2, int red,
+                    int green, int blue)
+{
+    double ax = 0, ay = 0, bx = 0, by = 0;
+    convert_to_device(ctx, x1, y1, ax, ay);
+    convert_to_device(ctx, x2, y2, bx, by);
+    const int left = device_int(std::min(ax, bx)), top = device_int(std::min(ay, by));
+    const int right = device_int(std::max(ax, bx)), bottom = device_int(std::max(ay, by));
+    qqwmf5(ctx, left, top, right - left + 1, bottom - top + 1, red, green, blue);
 }
 
 } // namespace
@@ -313,8 +341,8 @@ const VectorWriter wmf_writer = {
     .erase = nullptr,
     .new_page = nullptr,
     .close = close_wmf,
-    .fill_polygon = nullptr,
-    .colour_box = nullptr,
+    .fill_polygon = fill_polygon_wmf,
+    .colour_box = colour_box_wmf,
     .line_attribute = nullptr,
 };
 

@@ -9,6 +9,7 @@
 #endif
 
 #include "device/device.h"
+#include "kernel/global_record.h"
 
 namespace kavrix {
 
@@ -17,6 +18,20 @@ inline constexpr int kPenDraw = 2;
 inline constexpr int kPenFlush = 9;
 inline constexpr int kPenWidth = 6;
 inline constexpr int kPenEnd = 999;
+
+// Whether every point of a polygon (plot units with the origin shift),
+// rounded to plot units, lies in the clipping rectangle: SVG, IPE and the
+// Windows metafiles do not clip, so they fill only such polygons
+// themselves; the others are hatched through the pen, which clips.
+inline bool polygon_within_clip(const GlobalRecord *ctx, const double *xs, const double *ys, int n)
+{
+    const KernelFields &k = ctx->kernel;
+    for (int i = 0; i < n; ++i) {
+        const int x = trunc_to_int(xs[i]), y = trunc_to_int(ys[i]);
+        if (x < k.clipXmin || x > k.clipXmax || y < k.clipYmin || y > k.clipYmax) return false;
+    }
+    return true;
+}
 
 inline void reset_writer_polyline(WriterPolyline &p)
 {

@@ -102,11 +102,73 @@ TEST_F(IpeTest, ColourTextsAndRectangles)
                                        "10.0 20.0 l\n</path>\n</page>\n</ipe>\n");
 }
 
+// Solid areas inside the clipping rectangle are filled paths; boxes are
+// filled rectangles with their corners turned to Y up.
+TEST_F(IpeTest, AreasAndBoxes)
+{
+    open_ipe();
+    ctx->device.deviceScale = 0.5;
+    const int h = ctx->kernel.pageHeight;
+    shdpat(16);
+    qqsclr(ctx, 0x1000000 + 0xFF0000); // blue
+    const int xs[3] = {100, 300, 300}, ys[3] = {h - 100, h - 100, h - 300};
+    areaf(xs, ys, 3);
+    dbox(ctx, 10, h - 60, 30, h - 20, 0x1000000 + 0x0000FF); // red, from 20 to 60 above the bottom
+    const std::string text = after_view(close_ipe());
+    EXPECT_NE(text.find("<path layer=\"alpha\" fill=\"0 0 1\" stroke=\"0 0 1\" fillrule=\"eofill\">\n"
+                        "50.0 50.0 m\n150.0 50.0 l\n150.0 150.0 l\n50.0 50.0 l\n</path>\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("<path layer=\"alpha\" fill=\"1 0 0\">\n"
+                        "5.0 10.0 m\n5.0 30.0 l\n15.0 30.0 l\n15.0 10.0 l\n5.0 10.0 l\n</path>\n"),
+              std::string::npos)
+        << text;
+}
+
+// Text labels: the position on the baseline in points, a stroke colour only
+// when it is not black, the size from the font's scale value, a right-aligned
+// rotate box for 90 degrees, and the character escaped for LaTeX and XML.
+TEST_F(IpeTest, TextLabels)
+{
+    open_ipe();
+    ctx->device.deviceScale = 0.5;
+    TextFields &t = ctx->text;
+    const int h = ctx->kernel.pageHeight;
+    t.charHeight = 40;
+    t.stringBaselineShift = t.stringRaise = 0;
+    t.stringFixedSpacing = 0;
+    qqipe5(ctx, 'A', 100, h - 200, 20, 500); // size 40 x 0.5 x 1000 / 500 = 40
+    qqsclr(ctx, 0x1000000 + 0x00FF00);
+    qqipe5(ctx, '&', 120, h - 200, 20, 500);
+    t.textAngle = 90;
+    t.textSin = 1;
+    t.textCos = 0;
+    qqipe5(ctx, '_', 140, h - 200, 20, 500);
+    t.textAngle = 45;
+    qqipe5(ctx, 127, 160, h - 200, 20, 0); // A umlaut; an unknown scale counts as Times'
+    EXPECT_EQ(after_view(close_ipe()),
+              "<text pos=\"50.0 100.0\" type=\"label\" valign=\"baseline\" "
+              "size=\"40.0\">A</text>\n"
+              "<text pos=\"60.0 100.0\" type=\"label\" valign=\"baseline\" "
+              "stroke=\"0 1 0\" size=\"40.0\">\\&amp;</text>\n"
+              "<text pos=\"70.0 100.0\" type=\"label\" valign=\"baseline\" "
+              "stroke=\"0 1 0\" size=\"40.0\"\nhalign=\"right\" >\\rotatebox{90}{\\_}</text>\n"
+              "<text pos=\"80.0 100.0\" type=\"label\" valign=\"baseline\" "
+              "stroke=\"0 1 0\" size=\"29.3\"\n>\\rotatebox{45}{\xC3\x84}</text>\n"
+              "</page>\n</ipe>\n");
+}
+
 TEST_F(IpeTest, WellFormedForXmllint)
 {
     if (!test::have_programs("xmllint")) GTEST_SKIP() << "xmllint missing";
     test::draw_reference_picture("IPE", "picture.ipe");
     EXPECT_TRUE(test::run("xmllint --noout --nonet picture.ipe")) << read_file("reader.log");
+    // Every character code as a label.
+    setfil("text.ipe");
+    open_ipe();
+    for (int code = -1; code <= 300; ++code) qqipe5(ctx, code, 100, 100, 10, 683);
+    kavfin();
+    EXPECT_TRUE(test::run("xmllint --noout --nonet text.ipe")) << read_file("reader.log");
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "kavrix.h"
+#include "support/ghostscript.h"
 
 namespace kavrix::test {
 
@@ -28,10 +29,6 @@ inline bool have_programs(const std::string &names)
 {
     return run("for p in " + names + "; do command -v $p || exit 1; done");
 }
-
-struct Rgb {
-    int r, g, b;
-};
 
 struct Image {
     int width = 0, height = 0;
@@ -64,11 +61,13 @@ inline bool read_ppm(const std::string &path, Image &image)
 }
 
 // Renders the first page of a PDF or PostScript file at dpi pixels per inch
-// (no fitting, which would turn a page of the other orientation).
+// (no fitting, which would turn a page of the other orientation); an EPS
+// file on a page of its bounding box.
 inline bool render_page(const std::string &file, int dpi, Image &image)
 {
+    const bool eps = file.ends_with(".eps");
     return run("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -r" + std::to_string(dpi) +
-               " -sOutputFile=rendered.ppm " + file) &&
+               (eps ? " -dEPSCrop" : "") + " -sOutputFile=rendered.ppm " + file) &&
            read_ppm("rendered.ppm", image);
 }
 
@@ -94,21 +93,29 @@ inline bool is_white(Rgb c)
 }
 
 // The page in the image: the bounding box of the dark pixels of its border.
+// A landscape page on PostScript paper is turned: its top edge lies along
+// the left side of the paper.
 struct PageFrame {
     int left = 0, top = 0, right = -1, bottom = -1;
     double page_width = 1, page_height = 1; // plot units
+    bool turned = false;
 
     bool found() const { return right > left && bottom > top; }
 
     // The pixel of a plot point (Y down from the top of the page).
     void pixel(double x, double y, int &px, int &py) const
     {
+        if (turned) {
+            px = left + static_cast<int>(y / page_height * (right - left) + 0.5);
+            py = bottom - static_cast<int>(x / page_width * (bottom - top) + 0.5);
+            return;
+        }
         px = left + static_cast<int>(x / page_width * (right - left) + 0.5);
         py = top + static_cast<int>(y / page_height * (bottom - top) + 0.5);
     }
 };
 
-inline PageFrame find_page(const Image &image, int page_width, int page_height)
+inline PageFrame find_page(const Image &image, int page_width, int page_height, bool turned = false)
 {
     PageFrame f;
     f.left = image.width;
@@ -123,6 +130,7 @@ inline PageFrame find_page(const Image &image, int page_width, int page_height)
             }
     f.page_width = page_width;
     f.page_height = page_height;
+    f.turned = turned;
     return f;
 }
 
@@ -140,8 +148,8 @@ bool colour_near(const Image &image, const PageFrame &frame, double x, double y,
 }
 
 // The picture every format draws for the readers: the page border in black,
-// a wide red horizontal line and a blue vertical line, on the default page
-// (2969 by 2099 plot units).
+// a wide red horizontal line, a blue vertical line and a filled green
+// triangle, on the default page (2969 by 2099 plot units).
 inline void draw_reference_picture(const char *device, const char *file)
 {
     metafl(device);
@@ -158,6 +166,11 @@ inline void draw_reference_picture(const char *device, const char *file)
     linwid(10);
     setrgb(0, 0, 1);
     line(1500, 300, 1500, 1800);
+    linwid(1);
+    setrgb(0, 0.6, 0);
+    shdpat(16);
+    const int xs[3] = {300, 1100, 300}, ys[3] = {1300, 1300, 1900};
+    areaf(xs, ys, 3);
     kavfin();
     scrmod("AUTO");
 }
@@ -178,6 +191,56 @@ inline void expect_reference_picture(const Image &image)
     EXPECT_FALSE(near(1500, 1950, is_blue));
     EXPECT_TRUE(near(1000, 1200, is_white));
     EXPECT_TRUE(near(2500, 1500, is_white));
+    EXPECT_TRUE(near(500, 1450, is_green));  // inside the triangle
+    EXPECT_TRUE(near(1000, 1800, is_white)); // beside its slanted edge
+}
+
+// The colour class of a pixel, as the comparison of two renderings sees it.
+inline char colour_class(Rgb c)
+{
+    if (is_red(c)) return 'r';
+    if (is_blue(c)) return 'b';
+    if (is_green(c)) return 'g';
+    if (is_white(c)) return 'w';
+    if (is_dark(c)) return 'k';
+    return '?';
+}
+
+// Compares a rendering of the reference picture with ghostscript's rendering
+// of the same picture written as PostScript: on a grid of plot points, each
+// point whose neighbourhood is of one colour in the PostScript rendering has
+// that colour near it in the other. Edges, where the two renderers may
+// differ by a pixel, are left out.
+inline void expect_as_postscript_renders(const Image &image)
+{
+    draw_reference_picture("PS", "reference.ps");
+    Image reference;
+    ASSERT_TRUE(render_page("reference.ps", 100, reference)) << "gs failed on reference.ps";
+    const PageFrame ps = find_page(reference, 2969, 2099, true); // landscape on upright paper
+    const PageFrame other = find_page(image, 2969, 2099);
+    ASSERT_TRUE(ps.found() && other.found());
+    int compared = 0, differing = 0;
+    for (int y = 50; y < 2099; y += 50) {
+        for (int x = 50; x < 2969; x += 50) {
+            int px = 0, py = 0;
+            ps.pixel(x, y, px, py);
+            const char c = colour_class(reference.at(px, py));
+            bool uniform = c != '?';
+            for (int d = -3; d <= 3 && uniform; ++d)
+                uniform = colour_class(reference.at(px + d, py)) == c &&
+                          colour_class(reference.at(px, py + d)) == c;
+            if (!uniform) continue;
+            ++compared;
+            const bool found = colour_near(
+                image, other, x, y, [c](Rgb v) { return colour_class(v) == c; }, 2);
+            if (!found) {
+                ++differing;
+                ADD_FAILURE() << "plot point " << x << ", " << y << ": PostScript shows " << c;
+            }
+            if (differing > 5) return;
+        }
+    }
+    EXPECT_GT(compared, 1000);
 }
 
 } // namespace kavrix::test

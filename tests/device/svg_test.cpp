@@ -115,8 +115,92 @@ TEST_F(SvgTest, StrokeWidthsArePixelsOfTheLineWidth)
     EXPECT_GT(std::count(text.begin() + static_cast<long>(emulated), text.end(), '\n'), 4);
 }
 
+// Solid areas inside the clipping rectangle are polygons of the stroke
+// group; one that reaches outside is outlined and hatched by the pen, which
+// clips. Boxes are rectangles in their own colour, one pixel larger than
+// the difference of their corners.
+TEST_F(SvgTest, AreasAndBoxes)
+{
+    open_svg();
+    shdpat(16);
+    qqsclr(ctx, 0x1000000 + 0x00FF00); // green
+    const int xs[3] = {100, 300, 300}, ys[3] = {100, 100, 300};
+    areaf(xs, ys, 3);
+    const int outside[3] = {-10, 300, 300};
+    areaf(outside, ys, 3);
+    dbox(ctx, 10, 20, 30, 60, 0x1000000 + 0x0000FF); // red; the current colour stays green
+    strtqq(ctx, 0, 0);
+    connqq(ctx, 10, 0);
+    const std::string text = body(close_svg());
+    EXPECT_NE(text.find("<polygon fill=\"#00ff00\" fill-rule=\"evenodd\" points=\"\n"
+                        " 50.00, 50.00 150.00, 50.00 150.00, 150.00\"/>\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("<polygon", text.find("<polygon") + 1), std::string::npos)
+        << "the area beyond the clipping rectangle is hatched";
+    EXPECT_GT(std::count(text.begin(), text.end(), '\n'), 20); // its hatch lines
+    EXPECT_NE(text.find("<rect x=\"5.00\" y=\"10.00\" width=\"11.00\" height=\"21.00\"\n"
+                        " fill=\"#ff0000\" stroke=\"none\"/>\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.rfind("stroke=\"#00ff00\""), std::string::npos);
+}
+
+// Device-font characters: text groups of one font and size, one element
+// per character, escaped for XML, turned with the text.
+TEST_F(SvgTest, TextGroupsAndCharacters)
+{
+    open_svg();
+    TextFields &t = ctx->text;
+    t.charHeight = 30; // a font size of 30 x 22 / 15 / 2 = 22 pixels
+    t.stringBaselineShift = t.stringRaise = 0;
+    t.stringFixedSpacing = 0;
+    strtqq(ctx, 0, 0);
+    connqq(ctx, 10, 0);
+    qqsvg5(ctx, 'A', 100, 200, 20, 5); // Helvetica-Bold after a line
+    qqsvg5(ctx, '&', 120, 200, 20, 5);
+    t.stringBaselineShift = 10; // raised: the character moves up by 10 plot units
+    qqsvg5(ctx, '<', 140, 200, 20, 5);
+    t.stringBaselineShift = 0;
+    t.charHeight = 60;
+    qqsvg5(ctx, 'B', 160, 200, 20, 5);  // a new size: a new group
+    qqsvg5(ctx, 'C', 180, 200, 20, 17); // ZapfDingbats: Times
+    t.textAngle = 90;
+    t.textSin = 1;
+    t.textCos = 0;
+    qqsvg5(ctx, 'D', 200, 200, 20, 2); // Times-Italic, turned
+    strtqq(ctx, 10, 0);
+    connqq(ctx, 20, 0);
+    EXPECT_EQ(body(close_svg()),
+              "<g fill=\"none\" stroke=\"#000000\" stroke-width=\"1.000\">\n"
+              "<line x1=\"0.00\" y1=\"0.00\" x2=\"5.00\" y2=\"0.00\"/>\n"
+              "</g>\n"
+              "<g font-family=\"Helvetica\" font-weight=\"bold\" font-style=\"normal\"\n"
+              "font-size=\"22\" stroke=\"none\" fill=\"#000000\">\n"
+              "<text x=\"50.00\" y=\"100.00\">A</text>\n"
+              "<text x=\"60.00\" y=\"100.00\">&amp;</text>\n"
+              "<text x=\"70.00\" y=\"95.00\">&lt;</text>\n"
+              "</g>\n"
+              "<g font-family=\"Helvetica\" font-weight=\"bold\" font-style=\"normal\"\n"
+              "font-size=\"44\" stroke=\"none\" fill=\"#000000\">\n"
+              "<text x=\"80.00\" y=\"100.00\">B</text>\n"
+              "</g>\n"
+              "<g font-family=\"Times\" font-weight=\"normal\" font-style=\"normal\"\n"
+              "font-size=\"44\" stroke=\"none\" fill=\"#000000\">\n"
+              "<text x=\"90.00\" y=\"100.00\">C</text>\n"
+              "</g>\n"
+              "<g font-family=\"Times\" font-weight=\"normal\" font-style=\"italic\"\n"
+              "font-size=\"44\" stroke=\"none\" fill=\"#000000\">\n"
+              "<text x=\"100.00\" y=\"100.00\" rotate=\"-90\">D</text>\n"
+              "</g>\n"
+              "<g fill=\"none\" stroke=\"#000000\" stroke-width=\"1.000\">\n"
+              "<line x1=\"5.00\" y1=\"0.00\" x2=\"10.00\" y2=\"0.00\"/>\n"
+              "</g>\n</svg>\n");
+}
+
 // The file is valid SVG 1.0 for xmllint, with the DTD from the local XML
-// catalog (never the network), and a renderer draws what was asked.
+// catalog (never the network), also with text, and a renderer draws what
+// ghostscript draws of the same picture in PostScript.
 TEST_F(SvgTest, ValidSvgThatRendersThePicture)
 {
     if (!test::have_programs("xmllint rsvg-convert gs"))
@@ -129,6 +213,25 @@ TEST_F(SvgTest, ValidSvgThatRendersThePicture)
     test::Image image;
     ASSERT_TRUE(test::render_page("picture.pdf", 100, image)) << read_file("reader.log");
     test::expect_reference_picture(image);
+    test::expect_as_postscript_renders(image);
+
+    // Every character code: the document stays valid, and a large "H"
+    // leaves ink where it stands.
+    setfil("text.svg");
+    open_svg("REVERSE");
+    ctx->device.deviceScale = 0.25;
+    ctx->text.charHeight = 200;
+    for (int code = -1; code <= 300; ++code) qqsvg5(ctx, code, 100, 100, 10, code % 40);
+    qqsvg5(ctx, 'H', 1000, 1000, 100, 4);
+    kavfin();
+    EXPECT_TRUE(test::run("xmllint --noout --nonet --valid text.svg")) << read_file("reader.log");
+    ASSERT_TRUE(test::run("rsvg-convert -f pdf -o text.pdf text.svg")) << read_file("reader.log");
+    // At 96 pixels per inch a pixel of the SVG file is one of the rendering.
+    ASSERT_TRUE(test::render_page("text.pdf", 96, image)) << read_file("reader.log");
+    int ink = 0;
+    for (int y = 190; y < 250; ++y)
+        for (int x = 250; x < 320; ++x) ink += test::is_dark(image.at(x, y)) ? 1 : 0;
+    EXPECT_GT(ink, 100);
 }
 
 } // namespace

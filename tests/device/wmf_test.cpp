@@ -312,17 +312,19 @@ TEST_F(WmfTest, FontsAndCharacters)
 
 TEST_F(WmfTest, LibwmfRendersThePicture)
 {
-    if (!test::have_programs("wmf2svg rsvg-convert gs"))
-        GTEST_SKIP() << "libwmf-bin, rsvg-convert or gs missing (scripts/install-deps.sh)";
+    if (!test::have_programs("wmf2eps wmf2svg gs"))
+        GTEST_SKIP() << "libwmf-bin or gs missing (scripts/install-deps.sh)";
     for (const char *format : {"PLAC", "STAN"}) {
         SCOPED_TRACE(format);
         wmfmod(format, "FORM");
         test::draw_reference_picture("WMF", "picture.wmf");
-        ASSERT_TRUE(test::run("wmf2svg -o picture.svg picture.wmf")) << read_file("reader.log");
-        ASSERT_TRUE(test::run("rsvg-convert -f pdf -o picture.pdf picture.svg"));
+        // libwmf's PostScript output keeps the colours (its SVG output
+        // draws filled polygons half transparent).
+        ASSERT_TRUE(test::run("wmf2eps -o picture.eps picture.wmf")) << read_file("reader.log");
         test::Image image;
-        ASSERT_TRUE(test::render_page("picture.pdf", 100, image));
+        ASSERT_TRUE(test::render_page("picture.eps", 100, image));
         test::expect_reference_picture(image);
+        test::expect_as_postscript_renders(image);
         std::filesystem::remove("picture.wmf");
     }
     // A character in a Windows font becomes text of that face.

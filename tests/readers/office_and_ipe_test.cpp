@@ -1,9 +1,11 @@
 // The readers that are heavy to install and slow to start, in their own
 // executable and test label: LibreOffice opens the CGM (both versions), WMF
-// (both forms) and EMF files, and ipe reads the IPE file; each rendering must
-// show the reference picture.
+// (both forms) and EMF files, and ipe reads the IPE file (labels through
+// LaTeX); each rendering must show the reference picture as ghostscript
+// shows it written in PostScript.
 
 #include "device/rendered_picture.h"
+#include "kernel/global_record.h"
 #include "support/kavrix_test.h"
 
 namespace kavrix {
@@ -71,9 +73,10 @@ TEST_F(OfficeAndIpeTest, LibreOfficeOpensCgmWmfAndEmf)
         const std::string pdf = file.substr(0, file.find('.')) + ".pdf";
         test::Image image;
         ASSERT_TRUE(test::render_page(pdf, 60, image)) << read_file("reader.log");
-        if (c.whole_page)
+        if (c.whole_page) {
             test::expect_reference_picture(image);
-        else
+            test::expect_as_postscript_renders(image);
+        } else
             expect_lines(image);
     }
 }
@@ -86,6 +89,33 @@ TEST_F(OfficeAndIpeTest, IpeReadsTheDocument)
     test::Image image;
     ASSERT_TRUE(test::render_page("picture.pdf", 100, image)) << read_file("reader.log");
     test::expect_reference_picture(image);
+    test::expect_as_postscript_renders(image);
+
+    // Labels go through LaTeX: its special characters, accented letters
+    // and turned labels must all be accepted.
+    metafl("IPE");
+    setfil("labels.ipe");
+    kavini();
+    errmod("PROT", "OFF");
+    GlobalRecord *ctx = qqgglb();
+    TextFields &t = ctx->text;
+    t.stringBaselineShift = t.stringRaise = 0;
+    t.stringFixedSpacing = 0;
+    const int codes[] = {'A', '&', '<', '>', '\\', '~', '^', '#',
+                         '_', '%', '{', '}', '$',  127, 186};
+    double x = 100;
+    for (int code : codes) qqipe5(ctx, code, x += 100, 500, 50, 683);
+    t.textAngle = 90;
+    t.textSin = 1;
+    t.textCos = 0;
+    for (int code : {66, 95, 128}) qqipe5(ctx, code, x += 100, 800, 50, 683);
+    kavfin();
+    ASSERT_TRUE(test::run("ipetoipe -pdf labels.ipe labels.pdf")) << read_file("reader.log");
+    ASSERT_TRUE(test::render_page("labels.pdf", 50, image)) << read_file("reader.log");
+    int ink = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int px = 0; px < image.width; ++px) ink += test::is_dark(image.at(px, y)) ? 1 : 0;
+    EXPECT_GT(ink, 50);
 }
 
 } // namespace
