@@ -31,6 +31,30 @@ static void lines_picture(const char *device, const char *file)
     kavfin();
 }
 
+/* A titled, gridded axis system with named axes and a logarithmic Y axis
+ * that carries decade ticks and powers of ten. */
+static void axis_picture(const char *device, const char *file)
+{
+    metafl(device);
+    setfil(file);
+    filmod("DELETE");
+    kavini();
+    errmod("PROT", "OFF");
+    name("Frequency in kHz", "X");
+    name("Amplitude", "Y");
+    titlin("Response of the filter", 1);
+    titlin("measured at room temperature", 3);
+    axsscl("LOG", "Y");
+    labels("LOG", "Y");
+    digits(-1, "Y");
+    ticks(9, "Y");
+    graf(0, 10, 0, 1, -2, 2, -2, 1);
+    grid(1, 1);
+    title();
+    endgrf();
+    kavfin();
+}
+
 int main(int argc, char **argv)
 {
     const char *folder = argc > 1 ? argv[1] : "kavrix-demo";
@@ -48,6 +72,7 @@ int main(int argc, char **argv)
     lines_picture("GKSL", "lines.met");
     lines_picture("HPGL", "lines.hpg");
     lines_picture("JAVA", "Lines.java");
+    axis_picture("PS", "axes.ps");
     printf("Kavrix demo: output written to %s\n", folder);
     return 0;
 }

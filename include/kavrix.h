@@ -183,6 +183,25 @@ KAVRIX_API void yaxis(double a, double e, double org, double step, int n, const 
 KAVRIX_API void yaxlg(double a, double e, double org, double step, int n, const char *name, int side, int nx, int ny); /* logarithmic Y axis (exponents) */
 KAVRIX_API void gaxpar(double v1, double v2, const char *option, const char *axis, double *a, double *e, double *org, double *step, int *ndig); /* automatic scaling */
 
+/* ---- Axes: titles, grids and frames --------------------------------------------------- */
+
+KAVRIX_API void titlin(const char *text, int n); /* title line |n| = 1..4, underlined for n < 0 */
+KAVRIX_API void titpos(const char *option);   /* titles ABOV or BELO the axis system */
+KAVRIX_API void titjus(const char *option);   /* titles CENT, LEFT or RIGH */
+KAVRIX_API void lfttit(void);                 /* titles left-justified */
+KAVRIX_API void htitle(int n);                /* height of titles, 1..10000 */
+KAVRIX_API void vkytit(int n);                /* shift of titles upwards */
+KAVRIX_API void title(void);                  /* draws the title lines */
+KAVRIX_API void grid(int ix, int iy);         /* grid lines per label step */
+KAVRIX_API void axgit(void);                  /* lines through the origin */
+KAVRIX_API void xaxgit(void);                 /* the horizontal line through the origin */
+KAVRIX_API void cross(void);                  /* axes through the origin */
+KAVRIX_API void xcross(void);                 /* X axis through the origin */
+KAVRIX_API void ycross(void);                 /* Y axis through the origin */
+KAVRIX_API void box2d(void);                  /* frame of the axis system */
+KAVRIX_API void axsers(void);                 /* erases the inside of the axis system */
+KAVRIX_API void addlab(const char *text, double v, int itic, const char *axis); /* extra label */
+
 /* ---- Axes: coordinate conversions ------------------------------------------------------ */
 
 KAVRIX_API void pos2pt(double x, double y, double *xp, double *yp); /* user to plot coordinates */

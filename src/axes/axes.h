@@ -109,6 +109,7 @@ struct AxisFields {
 
     // Titles and the colour bar
     char titleLines[4][133]; // title lines 1..4, up to 132 characters
+    char titleUnderline[4];  // per title line '1' underlined, else not
     int titleHeight;         // height of titles, 0 the character height
     int titlePosition;       // 0 ABOV, 1 BELO
     int titleShift;          // shift of titles upwards, plot units
@@ -273,8 +274,6 @@ void setclp(GlobalRecord *ctx, int nx, int ny);
 // Restricts the axis settings of side 1..4 to what axisPartMode allows
 // (flag 0) and gives the user's settings back (flag 1).
 void sgrafp(GlobalRecord *ctx, int side, int flag);
-// A clipping rectangle in plot units for devices that clip themselves.
-void qqhwclp(GlobalRecord *ctx, int x1, int y1, int x2, int y2, int mode);
 // Plot length of a user length in polar and Smith systems, else 0.
 int jqqglen(GlobalRecord *ctx, double x);
 // The filled background of the open axis system, when one is set.
@@ -300,6 +299,12 @@ void gscale(GlobalRecord *ctx, double &a, double &e, double &org, double &step, 
 // axis or right of a Y axis, 1 above or left; scaling 0 linear, 1 log.
 void daxis(GlobalRecord *ctx, double a, double e, double org, double step, int n, const char *name,
            int side, int px, int py, int scaling, int axis);
+// Ticks of an axis: t intervals per label step (0 none), lengths signed
+// for the side they point to, tickpos 0 LABE, 1 REVE, 2 CENT.
+void markx(GlobalRecord *ctx, double a, double e, double org, double step, int n, int minor,
+           int major, int t, int px, int py, int scaling, int tickpos, int axis);
+// Gives the tick lengths the sign of side 0 or 1, reversed for REVE.
+void settic(GlobalRecord *ctx, int side, int tickpos);
 // Width of the widest label of an axis.
 int maxnuy(GlobalRecord *ctx, double e, double org, double step, int axis);
 // Label text of value v, index k, into out (at most size - 1 characters).

@@ -37,7 +37,7 @@ void rvline(GlobalRecord *ctx, int x1, int y1, int x2, int y2)
         lineqq(ctx, x2, y2, x1, y1);
 }
 
-void settic(GlobalRecord *ctx, int side, int tickpos)
+void set_tick_signs(GlobalRecord *ctx, int side, int tickpos)
 {
     AxisFields &a = ctx->axes;
     int sign = side == 0 ? 1 : -1;
@@ -88,8 +88,8 @@ struct TickGeometry {
 
 int tick_position(const TickGeometry &g, double p)
 {
-    if (g.axis == 1) return trunc_to_int(g.px + 0.5 + (p - g.a) * g.factor);
-    return trunc_to_int(g.py + 0.5 - (p - g.a) * g.factor);
+    if (g.axis == 1) return truncate_to_int(g.px + 0.5 + (p - g.a) * g.factor);
+    return truncate_to_int(g.py + 0.5 - (p - g.a) * g.factor);
 }
 
 void draw_tick(GlobalRecord *ctx, const TickGeometry &g, int pos, int from, int length)
@@ -142,8 +142,8 @@ void draw_calendar_ticks(GlobalRecord *ctx, const TickGeometry &g, double step, 
 }
 
 // Major and minor ticks; t intervals per label step, 0 none.
-void markx(GlobalRecord *ctx, const TickGeometry &g, double step, int n, int minor, int major,
-           int t, int scaling, int tickpos)
+void draw_ticks(GlobalRecord *ctx, const TickGeometry &g, double step, int n, int minor, int major,
+                int t, int scaling, int tickpos)
 {
     if (t <= 0) return;
     const AxisFields &a = ctx->axes;
@@ -423,6 +423,18 @@ LabelTextModes::~LabelTextModes()
     std::memcpy(t.shiftChars, shiftChars_, sizeof shiftChars_);
 }
 
+void settic(GlobalRecord *ctx, int side, int tickpos)
+{
+    set_tick_signs(ctx, side, tickpos);
+}
+
+void markx(GlobalRecord *ctx, double a, double e, double org, double step, int n, int minor,
+           int major, int t, int px, int py, int scaling, int tickpos, int axis)
+{
+    const TickGeometry g{a, e, org, (n - 1) / (e - a), px, py, axis};
+    draw_ticks(ctx, g, step, n, minor, major, t, scaling, tickpos);
+}
+
 int maxnuy(GlobalRecord *ctx, double e, double org, double step, int axis)
 {
     const AxisFields &a = ctx->axes;
@@ -456,7 +468,7 @@ void daxis(GlobalRecord *ctx, double a, double e, double org, double step, int n
         f.nameDistance[i] = -saved_name;
     }
     const int *colours = f.axisPartColours[axis == 1 ? 0 : 1];
-    settic(ctx, side, tickpos);
+    set_tick_signs(ctx, side, tickpos);
     if (f.axisLineOn[i] != 0) {
         PartColour colour(ctx, colours[0]);
         if (axis == 1)
@@ -467,8 +479,8 @@ void daxis(GlobalRecord *ctx, double a, double e, double org, double step, int n
     const TickGeometry g{a, e, org, (n - 1) / (e - a), px, py, axis};
     {
         PartColour colour(ctx, colours[1]);
-        markx(ctx, g, step, n, f.minorTickLength, f.majorTickLength, f.ticksPerLabel[i], scaling,
-              tickpos);
+        draw_ticks(ctx, g, step, n, f.minorTickLength, f.majorTickLength, f.ticksPerLabel[i],
+                   scaling, tickpos);
     }
     int w = 0;
     {
@@ -484,7 +496,7 @@ void daxis(GlobalRecord *ctx, double a, double e, double org, double step, int n
         PartColour colour(ctx, colours[3]);
         namex(ctx, name != nullptr ? name : "", n, side, px, py, w, axis);
     }
-    settic(ctx, 0, 0);
+    set_tick_signs(ctx, 0, 0);
     f.labelDistance[i] = saved_label;
     f.nameDistance[i] = saved_name;
 }

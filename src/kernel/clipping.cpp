@@ -40,6 +40,8 @@ void renew_axis_clipping(GlobalRecord *ctx)
 void sclpax(GlobalRecord *ctx, int mode)
 {
     KernelFields &k = ctx->kernel;
+    // Lines drawn so far keep the clipping they were drawn with.
+    qqstrk(ctx);
     // A window the user clips to the axis system stays as it is.
     if (k.clipBorder == 2 || ctx->graf3d.planeProjection != 0) return;
     const AxisFields &a = ctx->axes;

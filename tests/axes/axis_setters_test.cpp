@@ -30,8 +30,8 @@ TEST_F(AxisSettersTest, AxisStringsSelectAxes)
     const struct {
         const char *axes;
         unsigned selection;
-    } cases[] = {{"XY", 3}, {"xyz", 7}, {"YX", 3}, {"Z", 4}, {"XZ", 5}, {"ABC", 0},
-                 {"  Y", 2}, {"XXXZ", 1}, {"", 0}, {nullptr, 0}};
+    } cases[] = {{"XY", 3},  {"xyz", 7}, {"YX", 3},   {"Z", 4}, {"XZ", 5},
+                 {"ABC", 0}, {"  Y", 2}, {"XXXZ", 1}, {"", 0},  {nullptr, 0}};
     for (const auto &c : cases) EXPECT_EQ(selected_axes(c.axes), c.selection) << c.axes;
 
     ticks(3, "XZ");
@@ -263,8 +263,7 @@ TEST_F(AxisSettersTest, AutomaticScalingData)
     MessageCapture out;
     const double same[3] = {5, 5, 5};
     setscl(same, 3, "X");
-    EXPECT_EQ(out.take(),
-              " <<<< Warning 25: Minimum equal maximum (added -1 and +1) in setscl!\n");
+    EXPECT_EQ(out.take(), " <<<< Warning 25: Minimum equal maximum (added -1 and +1) in setscl!\n");
     EXPECT_EQ(ctx->axes.autoMin[0], 4.0);
     EXPECT_EQ(ctx->axes.autoMax[0], 6.0);
     EXPECT_EQ(ctx->axes.autoScale[0], 1);
