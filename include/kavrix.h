@@ -375,6 +375,61 @@ KAVRIX_API void mysymb(const double *xs, const double *ys, int count, int n, int
 KAVRIX_API void hsymbl(int n);                /* symbol size, plot units 1..10000 */
 KAVRIX_API void symrot(double angle);         /* rotation of symbols, degrees */
 
+KAVRIX_API void curve(const double *x, const double *y, int n); /* a curve in the axis system */
+KAVRIX_API void chnatt(void);                 /* change the automatic curve attributes now */
+KAVRIX_API void strtpt(double x, double y);   /* pen to a plot point */
+KAVRIX_API void connpt(double x, double y);   /* line to a plot point */
+KAVRIX_API void linfit(const double *x, const double *y, int n, double *a, double *b, double *r, const char *mode); /* y = a x + b */
+
+/* ---- Axes: legends --------------------------------------------------------------------- */
+
+KAVRIX_API void legini(char *cbuf, int nlin, int nmaxln); /* legend buffer of nlin lines */
+KAVRIX_API void leglin(char *cbuf, const char *text, int n); /* text of legend line n */
+KAVRIX_API void legend(const char *cbuf, int ncor); /* draws the legend at corner 1..10 */
+KAVRIX_API int nxlegn(const char *cbuf);      /* width of the legend box */
+KAVRIX_API int nylegn(const char *cbuf);      /* height of the legend box */
+KAVRIX_API void legtit(const char *title);    /* legend title */
+KAVRIX_API void legpos(int nx, int ny);       /* upper left corner of the legend */
+KAVRIX_API void legopt(double patt, double marg, double line); /* sample, margin, line spacing */
+KAVRIX_API void legval(double value, const char *key); /* PATT, MARG, LINE, SYMB, HSPA, DIST */
+KAVRIX_API void legtyp(const char *type);     /* VERT, HORI, TABL (before legini) */
+KAVRIX_API void legtbl(int n, const char *dir); /* table columns, VERT or HORI filling */
+KAVRIX_API void legsel(const int *list, int n); /* lines shown, -1 all */
+KAVRIX_API void legpat(int ltype, int nthk, int nsym, int ncol, int npat, int ilin); /* a slot */
+KAVRIX_API void legbgd(int colour);           /* legend background, -1 none */
+KAVRIX_API void legclr(void);                 /* texts in their curves' colours */
+KAVRIX_API void mixleg(void);                 /* several text lines per legend line */
+
+/* ---- Axes: bar graphs ----------------------------------------------------------------- */
+
+KAVRIX_API void bars(double *x, double *y1, double *y2, int n); /* a bar set from y1 to y2 */
+KAVRIX_API void fbars(const double *x, const double *open, const double *high, const double *low, const double *close, int n); /* financial bars */
+KAVRIX_API void barbor(int colour);           /* bar outlines, -1 none */
+KAVRIX_API void barclr(int front, int side, int top); /* bar colours, -1 current */
+KAVRIX_API void bargrp(int n, double gap);    /* sets side by side, gap between them */
+KAVRIX_API void barmod(const char *mode, const char *option); /* FIXE or VARI with WIDTH */
+KAVRIX_API void baropt(double depth, double angle); /* depth and angle of 3D bars */
+KAVRIX_API void barpos(const char *mode);     /* NONE, TICK, AXIS, BOTH */
+KAVRIX_API void bartyp(const char *type);     /* VERT, HORI, 3DVE, 3DHO, TICK, CAND */
+KAVRIX_API void chnbar(const char *mode);     /* NONE, COLO, PATT, BOTH within a set */
+
+/* ---- Axes: pie charts, error bars and shaded curves ----------------------------------- */
+
+KAVRIX_API void piegrf(const char *cbuf, int nlin, const double *xray, int n); /* pie chart, level 1 */
+KAVRIX_API void piebor(int colour);           /* segment outlines, -1 segment colour */
+KAVRIX_API void pieclr(const int *c1, const int *c2, int n); /* colour pairs of segments */
+KAVRIX_API void pieexp(void);                 /* every segment moved out */
+KAVRIX_API void pielab(const char *text, const char *side); /* text LEFT or RIGH of values */
+KAVRIX_API void pieopt(double thick, double angle); /* thickness and view angle of 3D pies */
+KAVRIX_API void pierot(double angle);         /* direction of the first segment, degrees */
+KAVRIX_API void pietyp(const char *type);     /* 2D or 3D */
+KAVRIX_API void pieval(double value, const char *key); /* GAP or DIST of labels */
+KAVRIX_API void pievec(int ivec, const char *type); /* pointer form, BROK, STRA, NONE */
+KAVRIX_API void chnpie(const char *mode);     /* NONE, COLO, PATT, BOTH for segments */
+KAVRIX_API void errbar(const double *x, const double *y, const double *e1, const double *e2, int n); /* error bars */
+KAVRIX_API void shdcrv(const double *x1, const double *y1, int n1, const double *x2, const double *y2, int n2); /* shaded area */
+KAVRIX_API void histog(const double *x, int n, double *xh, double *yh, int *nh); /* distinct values, counts */
+
 /* ---- Device: PostScript options -------------------------------------------------------- */
 
 KAVRIX_API void psmeta(const char *text, const char *option); /* INFO: a header comment (level 0) */

@@ -322,4 +322,23 @@ inline constexpr double kMaxAxisTicks = 1000000.0;
 // Frees the user symbol's outline; accepts a record without one, may run twice.
 void release_axes_records(GlobalRecord *ctx);
 
+// 1 after warning 27 when axis 1..3 is logarithmic (without neglog) and a
+// value is not above 0 (NaN included), else 0.
+int jqqlgx(GlobalRecord *ctx, const double *values, int n, int axis);
+// jqqlgx of x on X and of y on Y: the number of axes that failed.
+int jqqlog(GlobalRecord *ctx, const double *x, const double *y, int n);
+// 1 when the step from (x0, y0) to (x1, y1) is a gap of the curve.
+int jqqgap(const GlobalRecord *ctx, double x1, double x0, double y1, double y0);
+// Reports points outside the axis scaling, one uncounted message each.
+void chkscl(GlobalRecord *ctx, const double *x, const double *y, int n);
+// The automatic attribute change of chnatt, on a record at hand.
+void chnatt_fields(GlobalRecord *ctx);
+// Stores the current drawing attributes in legend slot n (1..80).
+void slegnd(GlobalRecord *ctx, int n);
+// Outlines (area outlines on) and fills (a pattern set) the ellipse arc
+// around (xm, ym) with the radii r1, r2 from alpha to beta degrees, turned
+// by theta degrees; to_centre closes it to a pie slice.
+void elpsln(GlobalRecord *ctx, int xm, int ym, int r1, int r2, double alpha, double beta,
+            double theta, bool keep_line_style, bool to_centre);
+
 } // namespace kavrix

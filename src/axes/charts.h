@@ -7,6 +7,7 @@
 #endif
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "kernel/global_record.h"
@@ -67,6 +68,13 @@ void bspllx(GlobalRecord *ctx, const double *x, const double *y, int n);
 // Shell sort in place with the gaps n/2, n/4 .. 1; equal values and NaN
 // values stay where they are.
 void sort_values(double *x, int n, bool ascending);
+
+// curve without its level check (linfit draws through it).
+void plot_curve(GlobalRecord *ctx, const double *x, const double *y, int n);
+
+// Line n (1-based) of a legend buffer without trailing blanks; a NUL ends
+// it, lines outside the buffer of legini are empty.
+std::string legend_buffer_line(const GlobalRecord *ctx, const char *cbuf, int n);
 
 // ---- Attributes ---------------------------------------------------------------------------
 

@@ -16,6 +16,10 @@ namespace {
 // of 1820 doubles, 1000 of them for the band matrix.
 constexpr int kSplineBandLimit = 1000;
 
+// Replacement of spline values at or below 0 on a logarithmic Y axis
+// (1e-6 in single precision).
+constexpr double kLogFloor = 9.999999974752427e-07;
+
 void warn_spline_status(GlobalRecord *ctx, SplineStatus status)
 {
     if (status == SplineStatus::NotIncreasing)
@@ -40,6 +44,38 @@ void sort_values(double *x, int n, bool ascending)
             }
         }
     }
+}
+
+void bspllx(GlobalRecord *ctx, const double *x, const double *y, int n)
+{
+    const AxisFields &a = ctx->axes;
+    const int k = a.splineOrder + 1;
+    if (n < k) {
+        warni1(ctx, 31, n);
+        return;
+    }
+    const bool parametric = a.curveMode == 4;
+    const bool log_y = a.scalingType[1] == 1;
+    const int m = a.splinePoints;
+    SplineWork work;
+    SplineStatus status = SplineStatus::Ok;
+    try {
+        status = interpolate_spline(x, y, n, k, m, parametric, a.scalingType[0] == 1, work,
+                                    [ctx, parametric, log_y, m](int i, double xs, double ys) {
+                                        if (!parametric && log_y && i > 0 && i < m && !(ys > 0))
+                                            ys = kLogFloor;
+                                        double xp = 0, yp = 0;
+                                        qqrel2(ctx, xs, ys, xp, yp);
+                                        if (i == 0)
+                                            strtqq(ctx, xp, yp);
+                                        else
+                                            connqq(ctx, xp, yp);
+                                    });
+    } catch (const std::bad_alloc &) {
+        warnin(ctx, 53);
+        return;
+    }
+    warn_spline_status(ctx, status);
 }
 
 } // namespace kavrix
