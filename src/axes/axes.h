@@ -312,6 +312,15 @@ void glabxy(GlobalRecord *ctx, double v, int k, int scaling, int axis, char *out
 // Decimals needed to show x exactly, -1 for whole numbers.
 int jqqdig(double x);
 
+// The longest axis and the farthest start of an axis in plot units (100 m
+// at 0.1 mm): sums of a few such coordinates and distances stay in an int.
+inline constexpr int kMaxPlotExtent = 1000000;
+// A label or name distance as the placement uses it, within the extent.
+inline int bounded_distance(int v)
+{
+    return v > kMaxPlotExtent ? kMaxPlotExtent : v < -kMaxPlotExtent ? -kMaxPlotExtent : v;
+}
+
 // Labels and ticks an axis may have: a step that would give more is refused
 // with a warning instead of drawing for minutes (or looping on huge spans).
 inline constexpr double kMaxAxisLabels = 100000.0;

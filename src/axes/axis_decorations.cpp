@@ -136,7 +136,8 @@ void draw_extra_label(GlobalRecord *ctx, const char *text, double v, int itic, E
         else
             lineqq(ctx, from, yp, from + length, yp);
     }
-    const int distance = where.side == 1 ? -a.labelDistance[i] : a.labelDistance[i];
+    const int distance = bounded_distance(where.side == 1 ? -bounded_distance(a.labelDistance[i])
+                                                          : a.labelDistance[i]);
     int d = (x_axis ? yp : xp) + distance;
     if (tickpos == 0)
         d += major;

@@ -253,7 +253,8 @@ int labelx(GlobalRecord *ctx, const TickGeometry &g, double step, int n, int sid
     if (justify == 0 && (expo || a.labelType[i] == 12))
         justify = a.labelType[i] == 12 && !expo && a.rightLabels == 1 ? 2 : 1;
     const int w10 = expo ? measure_text(ctx, "10") : 0;
-    const int d = (g.axis == 2 ? g.px : g.py) + a.labelDistance[i] + tick_extent(a, i);
+    const int d =
+        (g.axis == 2 ? g.px : g.py) + bounded_distance(a.labelDistance[i]) + tick_extent(a, i);
     double count = label_count(ctx, g.e, g.org, step, i);
     if (count < 0) return 0;
     if (a.labelPosition[i] == 1) count -= 1;
@@ -348,8 +349,8 @@ void namex(GlobalRecord *ctx, const char *name, int n, int side, int px, int py,
     while (length > 0 && name[length - 1] == ' ') --length;
     if (length == 0) return;
     const int i = axis - 1;
-    int m = a.nameDistance[axis == 1 ? 0 : 1] + tick_extent(a, i);
-    if (a.labelType[i] != 0) m += a.labelDistance[i];
+    int m = bounded_distance(a.nameDistance[axis == 1 ? 0 : 1]) + tick_extent(a, i);
+    if (a.labelType[i] != 0) m += bounded_distance(a.labelDistance[i]);
     const int h = a.nameHeight;
     const int old_height = ctx->text.charHeight;
     if (h != old_height) set_character_height(ctx, h);
@@ -464,8 +465,8 @@ void daxis(GlobalRecord *ctx, double a, double e, double org, double step, int n
     const int tickpos = f.tickPosition[i];
     const int saved_label = f.labelDistance[i], saved_name = f.nameDistance[i];
     if (side == 1) {
-        f.labelDistance[i] = -saved_label;
-        f.nameDistance[i] = -saved_name;
+        f.labelDistance[i] = -bounded_distance(saved_label);
+        f.nameDistance[i] = -bounded_distance(saved_name);
     }
     const int *colours = f.axisPartColours[axis == 1 ? 0 : 1];
     set_tick_signs(ctx, side, tickpos);
@@ -518,6 +519,14 @@ void single_axis(const char *routine, double a, double e, double org, double ste
         if (check_finite(ctx, v) != 0) return;
     if (side != 0 && side != 1) {
         warni1(ctx, 2, side);
+        return;
+    }
+    if (n > kMaxPlotExtent || std::abs(static_cast<long long>(nx)) > kMaxPlotExtent ||
+        std::abs(static_cast<long long>(ny)) > kMaxPlotExtent) {
+        warni1(ctx, 2,
+               n > kMaxPlotExtent                                      ? n
+               : std::abs(static_cast<long long>(nx)) > kMaxPlotExtent ? nx
+                                                                       : ny);
         return;
     }
     ny = jqqyvl(ctx, ny);

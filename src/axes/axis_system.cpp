@@ -199,9 +199,10 @@ int jqqdist(GlobalRecord *ctx, int side)
     if (a.labelType[i] != 0 && m >= 3) {
         const bool vertical = a.labelOrientation[i] == 1;
         const int w = (i == 0) == vertical ? widest_label(ctx, i) : ctx->text.charHeight;
-        r += std::abs(a.labelDistance[i]) + w;
+        r += std::abs(bounded_distance(a.labelDistance[i])) + w;
     }
-    if (m == 4 && a.axisNames[i][0] != '\0') r += a.nameHeight + std::abs(a.nameDistance[i]);
+    if (m == 4 && a.axisNames[i][0] != '\0')
+        r += a.nameHeight + std::abs(bounded_distance(a.nameDistance[i]));
     return r;
 }
 
@@ -317,6 +318,12 @@ KAVRIX_API void graf(double xa, double xe, double xor_, double xstep, double ya,
     for (double v : values)
         if (check_finite(ctx, v) != 0) return;
     AxisFields &a = ctx->axes;
+    for (int i = 0; i < 2; ++i) {
+        if (a.axisLength[i] > kMaxPlotExtent) {
+            warni1(ctx, 2, a.axisLength[i]);
+            return;
+        }
+    }
     set_plot_level(ctx, 2);
     a.axisSystemType = 0;
     gscale(ctx, xa, xe, xor_, xstep, 1);

@@ -132,6 +132,31 @@ TEST_F(AxisSystemTest, ScalingChecks)
     EXPECT_NE(messages->take().find("Warning 11: Axis length < 2 in xaxis"), std::string::npos);
 }
 
+// Lengths, starts and distances at the ends of the int range are refused or
+// bounded before any coordinate sum is made.
+TEST_F(AxisSystemTest, ExtremeLengthsAndDistances)
+{
+    const int big = std::numeric_limits<int>::max();
+    xaxis(0, 10, 0, 2, big, "", 0, 300, 1800);
+    yaxis(0, 10, 0, 2, 500, "", 1, big, 1800);
+    xaxlg(0, 3, 0, 1, 500, "", 0, 300, std::numeric_limits<int>::min());
+    EXPECT_EQ(warnings(), 3);
+    EXPECT_NE(messages->take().find("Warning 2: Incorrect parameter in xaxis!   ( 2147483647)"),
+              std::string::npos);
+    axslen(big, 500);
+    graf(0, 10, 0, 2, 0, 5, 0, 1);
+    EXPECT_EQ(ctx->kernel.level, 1);
+    EXPECT_EQ(warnings(), 4);
+    axslen(1000, 500);
+    labdis(std::numeric_limits<int>::min(), "XY");
+    namdis(big, "XY");
+    name("X", "XY");
+    graf(0, 10, 0, 2, 0, 5, 0, 1);
+    addlab("extra", 5.0, 2, "XTOP");
+    EXPECT_EQ(ctx->kernel.level, 2);
+    EXPECT_EQ(ctx->axes.labelDistance[0], std::numeric_limits<int>::min());
+}
+
 TEST_F(AxisSystemTest, CrossedAxes)
 {
     axstyp("CROS");
