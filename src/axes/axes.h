@@ -105,6 +105,10 @@ struct AxisFields {
     int colourBarFrame;      // frame thickness around the bar, 0 none
     int colourBarPosition;   // 0 FIXE, 1 LEFT, 2 RIGH, 3 BOTT, 4 TOP
     int colourBarJustify;    // 0 STAR, 1 CENT, 2 END
+    double zScale[4];        // colour scale: Z begin, end, first label, step (exponents on a
+                             // logarithmic Z axis); kept from plot to plot
+    double zLimits[2];       // colour scale: Z minimum and maximum in user values, ascending
+    double zColourFactor;    // colour indices per Z unit of the scale, 0 for an empty Z range
     int rectSize[2];         // setres: width and height of coloured rectangles, plot units
     int rectSizeMode;        // 1 rectangle sizes computed automatically
 
@@ -202,5 +206,12 @@ void reset_axes_plot_counters(GlobalRecord *ctx);
 void fill_axes_plot_defaults(const GlobalRecord *ctx, AxisFields &out);
 void reset_axes_group(GlobalRecord *ctx, ResetGroup group);
 void resatt_fields(AxisFields &a);
+
+// The colour scale that maps Z values to colour indices. setzpa stores the Z
+// range za..ze (exponents on a logarithmic Z axis) with its limits and
+// factor; jqqclr gives the colour index of z, the underflow and overflow
+// colours of the table outside the limits. jqqclr sets no colour.
+void setzpa(GlobalRecord *ctx, double za, double ze);
+int jqqclr(const GlobalRecord *ctx, double z);
 
 } // namespace kavrix

@@ -4,6 +4,8 @@
 // needs; "rounded" below means trunc(v + 0.5). Every draw counts one vector,
 // also on devices that ignore it.
 
+#include <vector>
+
 #include "device/devices.h"
 #include "kernel/global_record.h"
 
@@ -103,6 +105,38 @@ void xjdraw(GlobalRecord *ctx, double x, double y, int mode)
     if (writer == nullptr) return;
     double dx = 0, dy = 0;
     if (convert_to_device(ctx, x, y, dx, dy)) writer->draw(ctx, dx, dy, mode);
+}
+
+bool fill_metafile_polygon(GlobalRecord *ctx, const double *xs, const double *ys, int n)
+{
+    const int code = ctx->device.deviceCode;
+    if ((code != kWmfDevice && code != kEmfDevice) || n < 3) return false;
+    // The metafile does not clip: a polygon reaching outside the clipping
+    // rectangle is left to the hatch fill, which the pen clips.
+    const KernelFields &k = ctx->kernel;
+    for (int i = 0; i < n; ++i) {
+        const int x = trunc_to_int(xs[i]), y = trunc_to_int(ys[i]);
+        if (x < k.clipXmin || x > k.clipXmax || y < k.clipYmin || y > k.clipYmax) return false;
+    }
+    qqwmf6(ctx, 0, 0, 1);
+    for (int i = 0; i < n; ++i) {
+        double dx = 0, dy = 0;
+        convert_to_device(ctx, xs[i], ys[i], dx, dy);
+        qqwmf6(ctx, trunc_to_int(dx), trunc_to_int(dy), 2);
+    }
+    qqwmf6(ctx, 0, 0, 9);
+    return true;
+}
+
+void xjpoly(GlobalRecord *ctx, const double *xs, const double *ys, int n)
+{
+    if (n < 3) return;
+    std::vector<double> px(static_cast<std::size_t>(n)), py(static_cast<std::size_t>(n));
+    for (std::size_t i = 0; i < px.size(); ++i) {
+        px[i] = xs[i] + ctx->kernel.plotOffsetX;
+        py[i] = ys[i] + ctx->kernel.plotOffsetY;
+    }
+    (void)fill_metafile_polygon(ctx, px.data(), py.data(), n);
 }
 
 void send_line_attribute(GlobalRecord *ctx, LineAttribute which, double value)

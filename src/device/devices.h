@@ -36,6 +36,12 @@ const VectorWriter *device_writer(int code);
 // the selected device; false for devices that draw nothing.
 bool convert_to_device(const GlobalRecord *ctx, double x, double y, double &dx, double &dy);
 
+// Fills a polygon of n points (plot units, origin added) in the current
+// colour through the Windows metafile writer, whose points are converted as
+// for screens; false on other devices and for a polygon reaching outside the
+// clipping rectangle (the hatch fill clips). The metafile writer's fill slot.
+bool fill_metafile_polygon(GlobalRecord *ctx, const double *xs, const double *ys, int n);
+
 // Device code ranges as the dispatch and colour selection switch on them.
 inline bool is_screen_device(int code) { return code <= 100; }
 inline bool is_raster_device(int code) { return code >= 601 && code <= 700; }

@@ -257,7 +257,7 @@ const VectorWriter wmf_writer = {
     .erase = nullptr,
     .new_page = nullptr,
     .close = close_wmf,
-    .fill_polygon = nullptr,
+    .fill_polygon = fill_metafile_polygon,
     .colour_box = nullptr,
     .line_attribute = nullptr,
 };

@@ -93,6 +93,9 @@ void resall(GlobalRecord *ctx)
     fill_graf3d_plot_defaults(ctx, ctx->graf3d);
     fill_maps_plot_defaults(ctx, ctx->maps);
 
+    // The screen driver's per-plot options (pen, alpha, transparent colour)
+    // start afresh; its record outlives the plot.
+    qqwext(ctx, 99, 99);
     set_line_width(ctx, 1);
     select_default_font(ctx);
 }
