@@ -17,6 +17,12 @@ namespace kavrix {
 
 namespace {
 
+// Option codes of the screen driver for its pen.
+constexpr int kScreenPenWidth = 26;
+constexpr int kScreenPenCap = 27;
+constexpr int kScreenPenJoin = 28;
+constexpr int kScreenLineSmoothing = 34; // 1 off, 2 on
+
 enum class DeviceGroup { Screen, Raster, PostScript, Pdf, Wmf, Emf, Svg, Ipe, Other };
 
 DeviceGroup device_group(int device)
@@ -58,9 +64,17 @@ void apply_line_width(GlobalRecord *ctx, double x, int nominal, bool real)
     k.lineWidth = nominal;
     switch (device_group(d.deviceCode)) {
     case DeviceGroup::Screen:
-    case DeviceGroup::Raster:
-        if (device_widths && d.windowSystem != 0) k.lineWidth = -nominal;
+    case DeviceGroup::Raster: {
+        // The screen driver's pen is whole pixels wide.
+        int pixels = 1;
+        if (device_widths && d.windowSystem != 0) {
+            pixels = truncate_width(x * ds + 0.5);
+            if (pixels < 1) pixels = 1;
+            k.lineWidth = -nominal;
+        }
+        qqwext(ctx, kScreenPenWidth, pixels);
         break;
+    }
     case DeviceGroup::PostScript:
     case DeviceGroup::Pdf: {
         // Units of 0.05 mm on paper: a line of n plot units is 2n wide, never
@@ -150,7 +164,12 @@ bool takes_line_operators(const GlobalRecord *ctx)
 void send_cap_or_join(GlobalRecord *ctx, LineAttribute which)
 {
     const KernelFields &k = ctx->kernel;
-    if (has_native_pen(ctx)) renew_device_line_width(ctx);
+    if (has_native_pen(ctx)) {
+        if (ctx->device.windowSystem != 0)
+            qqwext(ctx, which == LineAttribute::Cap ? kScreenPenCap : kScreenPenJoin,
+                   which == LineAttribute::Cap ? k.lineCap : k.lineJoin);
+        renew_device_line_width(ctx);
+    }
     if (!takes_line_operators(ctx)) return;
     send_line_attribute(ctx, which, which == LineAttribute::Cap ? k.lineCap : k.lineJoin);
     if (which == LineAttribute::Join && k.lineJoin == 0)
@@ -229,7 +248,8 @@ KAVRIX_API void linmod(const char *mode, const char *item)
     GlobalRecord *ctx = jqqlev(1, 3, "linmod");
     if (ctx == nullptr) return;
     if (jqqind(ctx, "SMOO", 1, item) == 0) return;
-    jqqind(ctx, "OFF +ON  ", 2, mode);
+    const int on = jqqind(ctx, "OFF +ON  ", 2, mode);
+    if (on != 0) qqwext(ctx, kScreenLineSmoothing, on);
 }
 
 KAVRIX_API void hwmode(const char *mode, const char *item)
