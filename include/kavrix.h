@@ -46,6 +46,8 @@ KAVRIX_API void hpgmod(const char *mode, const char *item); /* PLOT: STAN or ARI
 KAVRIX_API void pdfmod(const char *mode, const char *item); /* COMP or BUFF: OFF or ON (level 0) */
 KAVRIX_API void setxid(int id, const char *kind); /* draw into a window, pixmap or widget */
 KAVRIX_API void kavenv(const char *path);    /* library directory, NONE clears it */
+KAVRIX_API int getxid(const char *kind);     /* WIND, SCRE or PIXM identifier, -1 none */
+KAVRIX_API const char *getdsp(void);         /* kind of display: NONE, XWIN, WIND or MAC */
 
 /* ---- Kernel: string, bit and sort utilities -------------------------------------------- */
 
@@ -231,6 +233,7 @@ KAVRIX_API int intrgb(double r, double g, double b); /* explicit colour value, -
 KAVRIX_API int indrgb(double r, double g, double b); /* nearest colour-table index */
 KAVRIX_API void hsvrgb(double h, double s, double v, double *r, double *g, double *b); /* HSV */
 KAVRIX_API void rgbhsv(double r, double g, double b, double *h, double *s, double *v); /* to HSV */
+KAVRIX_API void colray(const double *z, int *colours, int n); /* colours of Z values (level 3) */
 
 /* ---- 3D: plot settings ----------------------------------------------------------------- */
 

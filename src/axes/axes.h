@@ -122,6 +122,10 @@ struct AxisFields {
     int colourBarFrame;      // frame thickness around the bar, 0 none
     int colourBarPosition;   // 0 FIXE, 1 LEFT, 2 RIGH, 3 BOTT, 4 TOP
     int colourBarJustify;    // 0 STAR, 1 CENT, 2 END
+    double zScale[4];        // colour scale: Z begin, end, first label, step (exponents on a
+                             // logarithmic Z axis); kept from plot to plot
+    double zLimits[2];       // colour scale: Z minimum and maximum in user values, ascending
+    double zColourFactor;    // colour indices per Z unit of the scale, 0 for an empty Z range
     int rectSize[2];         // setres: width and height of coloured rectangles, plot units
     int rectSizeMode;        // 1 rectangle sizes computed automatically
 
@@ -349,5 +353,12 @@ void slegnd(GlobalRecord *ctx, int n);
 // by theta degrees; to_centre closes it to a pie slice.
 void elpsln(GlobalRecord *ctx, int xm, int ym, int r1, int r2, double alpha, double beta,
             double theta, bool keep_line_style, bool to_centre);
+
+// The colour scale that maps Z values to colour indices. setzpa stores the Z
+// range za..ze (exponents on a logarithmic Z axis) with its limits and
+// factor; jqqclr gives the colour index of z, the underflow and overflow
+// colours of the table outside the limits. jqqclr sets no colour.
+void setzpa(GlobalRecord *ctx, double za, double ze);
+int jqqclr(const GlobalRecord *ctx, double z);
 
 } // namespace kavrix

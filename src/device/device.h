@@ -284,6 +284,10 @@ void release_horizon(GlobalRecord *ctx); // frees the horizon; accepts none
 // converted to device units and handed to the selected device.
 void xjdraw(GlobalRecord *ctx, double x, double y, int mode);
 
+// A filled polygon of n points in plot units without the origin shift (added
+// here) for the Windows metafile devices 221 and 231; nothing elsewhere.
+void xjpoly(GlobalRecord *ctx, const double *xs, const double *ys, int n);
+
 // Hands the clipping rectangle (plot units) to the devices that clip by
 // themselves: mode 0 clips to it, 1 removes the clip. Strokes the pen first.
 void qqhwclp(GlobalRecord *ctx, double x1, double y1, double x2, double y2, int mode);
@@ -386,6 +390,26 @@ bool gbyte2(GlobalRecord *ctx, std::FILE *file, int &word, int &reload, int &ind
 // Passes an option code and value to the screen driver; codes 0 and 1 also
 // set externalWindowMode.
 void qqwext(GlobalRecord *ctx, int code, int value);
+
+// Reads option code of the screen driver into value: code 0 the window, 1 the
+// screen, 2 the pixmap; -1 for what does not exist.
+void qqwxid(GlobalRecord *ctx, int code, int &value);
+
+// The screen driver's wait between pages (newpag).
+void qqwnpg(GlobalRecord *ctx);
+
+// How the window layer's user callbacks receive their arguments: by value
+// when n is 1, by address when n is 0; levels 1..3, other n give warning 2.
+void qqlang(int n);
+
+// The kind of display: 0 none, 1 X windows, 2 Windows, 3 Mac; always 2.
+void qqwchk(int &kind);
+
+// The user identification text: always empty.
+const char *gusrid();
+
+// The log hook of a plot: nothing to do on this system.
+void kavlog();
 
 // ---- Line attributes as the device receives them ------------------------------------------
 

@@ -16,6 +16,10 @@ namespace {
 constexpr int kEndModeNone = 2;
 constexpr int kEndModeNoHold = 3;
 
+// Display kinds of the window layer: 0 none, 1 X windows, 2 Windows, 3 Mac.
+// The window layer here is the Windows-style one.
+constexpr int kDisplayWindows = 2;
+
 void erase_picture(GlobalRecord *ctx)
 {
     qqstrk(ctx);
@@ -31,6 +35,25 @@ void qqwext(GlobalRecord *ctx, int code, int value)
     qqwwid(ctx, code, value, 1);
     if (code == 0 || code == 1) ctx->device.externalWindowMode = code;
 }
+
+void qqwxid(GlobalRecord *ctx, int code, int &value) { value = qqwwid(ctx, code, 0, 0); }
+
+void qqwnpg(GlobalRecord *ctx) { qqwnnp(ctx); }
+
+void qqlang(int n)
+{
+    GlobalRecord *ctx = jqqlev(1, 3, "qqlang");
+    if (ctx == nullptr) return;
+    // Any other value would leave the callback convention undefined.
+    if (jqqval(ctx, n, 0, 1) != 0) return;
+    qqwwid(ctx, 31, n, 1);
+}
+
+void qqwchk(int &kind) { kind = kDisplayWindows; }
+
+const char *gusrid() { return ""; }
+
+void kavlog() {}
 
 void cmap(GlobalRecord *, int, int, int, int) {}
 
@@ -86,7 +109,7 @@ KAVRIX_API void newpag(void)
     count_new_page(ctx);
     if (is_screen_device(ctx->device.deviceCode)) {
         const int end_mode = ctx->screen.windowEndMode;
-        if (end_mode != kEndModeNone && end_mode != kEndModeNoHold) qqwnnp(ctx);
+        if (end_mode != kEndModeNone && end_mode != kEndModeNoHold) qqwnpg(ctx);
         erase_picture(ctx);
         return;
     }

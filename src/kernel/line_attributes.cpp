@@ -18,6 +18,12 @@ namespace kavrix {
 
 namespace {
 
+// Option codes of the screen driver for its pen.
+constexpr int kScreenPenWidth = 26;
+constexpr int kScreenPenCap = 27;
+constexpr int kScreenPenJoin = 28;
+constexpr int kScreenLineSmoothing = 34; // 1 off, 2 on
+
 enum class DeviceGroup { Screen, Raster, PostScript, Pdf, Wmf, Emf, Svg, Ipe, Other };
 
 DeviceGroup device_group(int device)
@@ -60,14 +66,14 @@ void apply_line_width(GlobalRecord *ctx, double x, int nominal, bool real)
     switch (device_group(d.deviceCode)) {
     case DeviceGroup::Screen:
     case DeviceGroup::Raster: {
-        // The screen driver and the memory raster draw wide lines themselves,
-        // in whole pixels.
+        // The screen driver's pen is whole pixels wide.
         int pixels = 1;
         if (device_widths && d.windowSystem != 0) {
+            pixels = truncate_width(x * ds + 0.5);
+            if (pixels < 1) pixels = 1;
             k.lineWidth = -nominal;
-            pixels = std::max(trunc_to_int(x * ds), 1);
         }
-        qqwext(ctx, 26, pixels);
+        qqwext(ctx, kScreenPenWidth, pixels);
         break;
     }
     case DeviceGroup::PostScript:
@@ -143,8 +149,8 @@ void renew_device_line_width(GlobalRecord *ctx)
 {
     const KernelFields &k = ctx->kernel;
     if (has_native_pen(ctx) && ctx->device.windowSystem != 0) {
-        qqwext(ctx, 27, k.lineCap);
-        qqwext(ctx, 28, k.lineJoin);
+        qqwext(ctx, kScreenPenCap, k.lineCap);
+        qqwext(ctx, kScreenPenJoin, k.lineJoin);
     }
     if (k.lineWidth < 0) set_line_width(ctx, -k.lineWidth);
 }
@@ -249,7 +255,7 @@ KAVRIX_API void linmod(const char *mode, const char *item)
     if (ctx == nullptr) return;
     if (jqqind(ctx, "SMOO", 1, item) == 0) return;
     const int on = jqqind(ctx, "OFF +ON  ", 2, mode);
-    if (on != 0) qqwext(ctx, 34, on); // 1 off, 2 on
+    if (on != 0) qqwext(ctx, kScreenLineSmoothing, on);
 }
 
 KAVRIX_API void hwmode(const char *mode, const char *item)

@@ -1,7 +1,8 @@
 // Options of the output: buffering of screen output (bufmod), the HPGL plot
 // mode (hpgmod), PDF compression and buffering (pdfmod), drawing into a
 // caller's window, pixmap or widget (setxid) and the library directory
-// (kavenv). The plot file name (setfil) belongs to the device layer.
+// (kavenv), and the identifiers of the window layer read back (getxid,
+// getdsp). The plot file name (setfil) belongs to the device layer.
 //
 // Items are compared by their first four letters, upper-cased, with the one
 // word each routine allows.
@@ -98,6 +99,25 @@ KAVRIX_API void kavenv(const char *path)
     }
     copy_field(k.kavenvPath, path);
     k.kavenvSet = 1;
+}
+
+KAVRIX_API int getxid(const char *kind)
+{
+    GlobalRecord *ctx = jqqlev(1, 3, "getxid");
+    if (ctx == nullptr) return 0;
+    const int k = jqqind(ctx, "WIND+SCRE+PIXM", 3, kind);
+    if (k == 0) return -1;
+    int id = -1;
+    qqwxid(ctx, k - 1, id);
+    return id;
+}
+
+KAVRIX_API const char *getdsp(void)
+{
+    static constexpr const char *kDisplayNames[] = {"NONE", "XWIN", "WIND", "MAC"};
+    int kind = 0;
+    qqwchk(kind);
+    return kind >= 0 && kind <= 3 ? kDisplayNames[kind] : kDisplayNames[0];
 }
 
 } // extern "C"

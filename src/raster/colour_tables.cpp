@@ -1,7 +1,8 @@
 // Colour tables and colour conversions: the predefined tables and the
 // colours derived from them (setvlt), tables of the caller (myvlt), the
 // attribute colour cycle, the screen colour mode, and the conversions
-// between colour values, components and HSV.
+// between colour values, components and HSV, and the colours of values on
+// the colour scale of the current axis system (colray).
 //
 // A colour value is a table index 0..255 or an explicit colour 0x01BBGGRR;
 // table entries are 0x00RRGGBB.
@@ -427,6 +428,18 @@ KAVRIX_API void rgbhsv(double r, double g, double b, double *h, double *s, doubl
     else if (g == top) u = b == low ? 1 + dr : 3 - db;
     else u = r == low ? 3 + dg : 5 - dr;
     *h = 60.0 * u; // pure red gives 360
+}
+
+KAVRIX_API void colray(const double *zvalues, int *colours, int n)
+{
+    GlobalRecord *ctx = jqqlev(3, 3, "colray");
+    if (ctx == nullptr) return;
+    if (jqqval(ctx, n, 0, -1) != 0) return;
+    if (n > 0 && (zvalues == nullptr || colours == nullptr)) {
+        warnin(ctx, 2);
+        return;
+    }
+    for (int i = 0; i < n; ++i) colours[i] = jqqclr(ctx, zvalues[i]);
 }
 
 } // extern "C"

@@ -123,8 +123,9 @@ struct ScreenState {
 ScreenState *qqInitGlobalVar(GlobalRecord *ctx, int mode);
 
 // The screen driver's option interface: set 1 sets option code to value,
-// drawing the memory raster's queue first; set 0 asks for a value, which is
-// 0 until windows exist.
+// drawing the memory raster's queue first; set 0 asks for a value: the
+// window (code 0) or pixmap (code 2) handle, 0 until windows exist, and -1
+// for other codes.
 int qqwwid(GlobalRecord *ctx, int code, int value, int set);
 
 // Draws the polyline queue (mode 0 the memory raster's) and keeps its last

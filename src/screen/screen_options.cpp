@@ -34,7 +34,9 @@ void set_transparent_colour(ScreenState *s, int colour)
 
 int qqwwid(GlobalRecord *ctx, int code, int value, int set)
 {
-    if (set != 1) return 0;
+    // Queries: the current window (code 0) and pixmap (code 2) are null
+    // handles while no window is open; other codes have no identifier.
+    if (set != 1) return code == 0 || code == 2 ? 0 : -1;
     // The first option creates the record; without memory the option is lost
     // and drawing later finds no raster.
     ScreenState *s = qqInitGlobalVar(ctx, 1);

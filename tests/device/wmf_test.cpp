@@ -361,5 +361,25 @@ TEST_F(WmfTest, ModeSettingAndFileErrors)
     wmfmod("STAN", "FORM");
 }
 
+TEST_F(WmfTest, SolidAreasAreMetafilePolygons)
+{
+    wmfmod("STAN", "FORM");
+    open_metafile("WMF");
+    ctx->device.deviceScale = 1.0;
+    origin(5, 7);
+    const int xs[3] = {10, 200, 100}, ys[3] = {20, 20, 300};
+    shdpat(16);
+    areaf(xs, ys, 3);
+    clpwin(0, 0, 150, 2000); // the triangle reaches past the clip: hatched by the pen
+    areaf(xs, ys, 3);
+    const std::vector<Record> records = read_wmf_records(close_metafile("kavrix.wmf"), 0);
+    const auto polygons = of_kind(records, 0x0324);
+    ASSERT_EQ(polygons.size(), 1u);
+    const Record &p = polygons[0];
+    EXPECT_EQ(p.u16(0), 3);
+    const int expected[6] = {15, 27, 205, 27, 105, 307}; // origin added
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(p.u16(1 + i), expected[i]) << i;
+}
+
 } // namespace
 } // namespace kavrix

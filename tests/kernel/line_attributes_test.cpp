@@ -160,6 +160,31 @@ TEST_F(LineAttributesTest, CapsJoinsAndMiterLimit)
     EXPECT_EQ(out.take(), " <<<< Warning 2: Incorrect parameter in linmod!   (LINE)\n");
 }
 
+TEST_F(LineAttributesTest, ScreenDriverPen)
+{
+    use_device(601, 2.0, 1);
+    linwid(3);
+    const ScreenState *s = ctx->screen.screenState;
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->penWidth, 6);
+    EXPECT_EQ(ctx->kernel.lineWidth, -3);
+    penwid(1.3); // 2.6 pixels, rounded
+    EXPECT_EQ(s->penWidth, 3);
+    lncap("ROUND");
+    lnjoin("SHARP");
+    EXPECT_EQ(s->penCap, 1);
+    EXPECT_EQ(s->penJoin, 0);
+    linmod("ON", "SMOOTH");
+    EXPECT_EQ(s->antiAliasOn, 1);
+    linmod("OFF", "SMOO");
+    EXPECT_EQ(s->antiAliasOn, 0);
+    // Emulated wide lines: the driver draws single pixels.
+    hwmode("OFF", "LINE");
+    linwid(4);
+    EXPECT_EQ(s->penWidth, 1);
+    EXPECT_EQ(ctx->kernel.lineWidth, 4);
+}
+
 TEST_F(LineAttributesTest, StyleAndColourCycles)
 {
     MessageCapture out;

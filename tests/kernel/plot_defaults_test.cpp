@@ -233,17 +233,29 @@ const test::Field kPlotDefaults[] = {
     N(device.psMetaSet, 0),
 };
 
+// Frees the screen record that resall's per-plot reset of the screen
+// options makes, then the record.
+struct DisturbedRecordDeleter {
+    void operator()(GlobalRecord *r) const
+    {
+        qqwfree(r);
+        delete r;
+    }
+};
+using DisturbedRecord = std::unique_ptr<GlobalRecord, DisturbedRecordDeleter>;
+
 // A record outside the store whose every byte is disturbed, with the few
 // values resall reads set as a fresh thread would have them. Nothing here
-// follows its disturbed pointers.
-std::unique_ptr<GlobalRecord> disturbed_record(double unit_factor, int device)
+// follows its disturbed pointers; the screen record starts absent.
+DisturbedRecord disturbed_record(double unit_factor, int device)
 {
-    auto record = std::make_unique<GlobalRecord>();
+    DisturbedRecord record(new GlobalRecord);
     std::memset(static_cast<void *>(record.get()), 0x5A, sizeof(GlobalRecord));
     GlobalRecord &r = *record;
     r.kernel.errorFile = nullptr;
     r.device.outputFile = {nullptr, 0}; // no plot file: the line width reaches no writer
     r.device.polylineCount = 0; // resall strokes the pen first
+    r.screen.screenState = nullptr;
     r.kernel.unitFactor = unit_factor;
     r.kernel.pageWidthReal = 2969.0;
     r.kernel.pageHeightReal = 2099.0;
