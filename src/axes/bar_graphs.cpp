@@ -198,11 +198,19 @@ void draw_bar_set(GlobalRecord *ctx, double *pos, double *start, const double *e
             split_group(a, bw);
         }
         const double centre = along(ctx, vertical, pos[i], start[i]);
+        const double value_start = across(ctx, vertical, pos[i], start[i]);
+        const double value_end = across(ctx, vertical, pos[i], end[i]);
+        if (!std::isfinite(centre) || !std::isfinite(value_start) || !std::isfinite(value_end) ||
+            !std::isfinite(bw.spacing) || !std::isfinite(bw.width)) {
+            // A bar of NaN data is counted and left out.
+            ++a.nanCount;
+            continue;
+        }
         const int lo =
             nintqq(centre - bw.spacing / 2 + (a.barGroupIndex - 1) * (bw.width + bw.gap));
         const int hi = lo + nintqq(bw.width);
-        const int vb = nintqq(across(ctx, vertical, pos[i], start[i]));
-        const int ve = nintqq(across(ctx, vertical, pos[i], end[i]));
+        const int vb = nintqq(value_start);
+        const int ve = nintqq(value_end);
         int qx[4], qy[4];
         if (vertical) {
             const int x[4] = {lo, hi, hi, lo}, y[4] = {vb, vb, ve, ve};

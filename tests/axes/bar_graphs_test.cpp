@@ -88,6 +88,18 @@ TEST_F(BarTest, TicksReplacePositionsAndLabelsGoOutside)
     close_plot();
 }
 
+TEST_F(BarTest, NanBarsAreCountedAndLeftOut)
+{
+    open_axes();
+    double x[2] = {2, 4}, y1[2] = {0, 0}, y2[2] = {3, NAN};
+    bars(x, y1, y2, 2);
+    EXPECT_EQ(ctx->axes.nanCount, 1);
+    const std::vector<PenStep> steps = close_plot();
+    double lo = 0, hi = 0;
+    x_range(steps, lo, hi);
+    EXPECT_LT(hi, px(3)); // only the bar at x = 2
+}
+
 TEST_F(BarTest, ErrorBarsHaveCaps)
 {
     open_axes();
