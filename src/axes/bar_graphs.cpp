@@ -171,8 +171,8 @@ void draw_bar_set(GlobalRecord *ctx, double *pos, double *start, const double *e
     const bool look3d = a.barType >= 2;
     const double alpha = a.bar3dAngle * kBarDegToRad;
     const double depth = a.bar3dDepth < eps ? bw.width : a.bar3dDepth;
-    const int dx = trunc_to_int(std::trunc(depth * std::cos(alpha)));
-    const int dy = trunc_to_int(std::trunc(depth * std::sin(alpha)));
+    const int dx = clamped_trunc(depth * std::cos(alpha));
+    const int dy = clamped_trunc(depth * std::sin(alpha));
     const int H = ctx->text.charHeight;
 
     sclpax(ctx, 0);
@@ -256,7 +256,7 @@ void draw_bar_set(GlobalRecord *ctx, double *pos, double *start, const double *e
                                       Q + 0.75 * H};
                 label.box_y = nintqq(yy[std::clamp(t, 1, 5)]);
                 if (look3d && c == 12) {
-                    label.box_x += trunc_to_int(std::trunc(depth * std::cos(alpha) * 0.5));
+                    label.box_x += clamped_trunc(depth * std::cos(alpha) * 0.5);
                     label.box_y -= dy;
                 } else if (look3d && c == 23) {
                     label.box_x += dx;
@@ -277,7 +277,7 @@ void draw_bar_set(GlobalRecord *ctx, double *pos, double *start, const double *e
                 label.box_x = nintqq(xx[std::clamp(t, 1, 5)]);
                 if (look3d && c == 12) {
                     label.box_x += dx;
-                    label.box_y -= trunc_to_int(std::trunc(depth * std::sin(alpha) * 0.5));
+                    label.box_y -= clamped_trunc(depth * std::sin(alpha) * 0.5);
                 } else if (look3d && c == 21) {
                     label.box_x += dx;
                     label.box_y -= dy;
