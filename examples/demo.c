@@ -1,5 +1,6 @@
 /* The Kavrix demo: writes its plots into the folder given as the first
  * argument (default "kavrix-demo") and says where they are. */
+#include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -51,6 +52,80 @@ static void axis_picture(const char *device, const char *file)
     graf(0, 10, 0, 1, -2, 2, -2, 1);
     grid(1, 1);
     title();
+    endgrf();
+    kavfin();
+}
+
+/* Charts: curves with symbols, a spline and error bars under a legend on
+ * the first page; grouped, labelled bars and two pies on the second. */
+static void charts_picture(const char *device, const char *file)
+{
+    static char legend_lines[3 * 20 + 1], pie_lines[4 * 8 + 1];
+    const double sx[6] = {0.5, 2.0, 3.5, 5.0, 6.5, 8.0}, sy[6] = {1.0, 4.0, 2.5, 6.0, 3.0, 5.0};
+    double pos[3] = {1, 2, 3}, base[3] = {0, 0, 0}, first[3] = {3, 5, 2}, second[3] = {4, 2, 6};
+    const double values[4] = {4, 2, 3, 1};
+    double x[20], y[20], z[20], e[20];
+    int i;
+    for (i = 0; i < 20; ++i) {
+        x[i] = 0.5 + 0.45 * i;
+        y[i] = 5 + 3 * sin(x[i]);
+        z[i] = 2 + 0.3 * x[i];
+        e[i] = 0.3 + 0.05 * i;
+    }
+    metafl(device);
+    setfil(file);
+    filmod("DELETE");
+    kavini();
+    errmod("PROT", "OFF");
+    titlin("Curves, a spline and error bars", 1);
+    graf(0.0, 10.0, 0.0, 2.0, 0.0, 10.0, 0.0, 2.0);
+    title();
+    chncrv("COLO");
+    marker(3);
+    incmrk(2);
+    curve(x, y, 20);
+    incmrk(0);
+    polcrv("SPLI");
+    curve(sx, sy, 6);
+    polcrv("LINE");
+    marker(16);
+    errbar(x, z, e, e, 20);
+    incmrk(-1);
+    curve(x, z, 20);
+    legini(legend_lines, 3, 20);
+    leglin(legend_lines, "sine with symbols", 1);
+    leglin(legend_lines, "spline", 2);
+    leglin(legend_lines, "measured", 3);
+    legend(legend_lines, 7);
+    endgrf();
+    newpag();
+    axspos(300, 1000);
+    axslen(1100, 800);
+    graf(0.0, 4.0, 0.0, 1.0, 0.0, 8.0, 0.0, 2.0);
+    bargrp(2, 0.1);
+    labels("SECO", "BARS");
+    shdpat(16);
+    color("RED");
+    bars(pos, base, first, 3);
+    shdpat(16);
+    color("BLUE");
+    bars(pos, base, second, 3);
+    color("FORE");
+    endgrf();
+    axspos(1600, 1000);
+    axslen(800, 800);
+    legini(pie_lines, 4, 8);
+    leglin(pie_lines, "north", 1);
+    leglin(pie_lines, "east", 2);
+    leglin(pie_lines, "south", 3);
+    leglin(pie_lines, "west", 4);
+    labpos("EXTE", "PIE");
+    chnpie("BOTH");
+    piegrf(pie_lines, 1, values, 4);
+    endgrf();
+    axspos(1000, 2000);
+    pietyp("3D");
+    piegrf(pie_lines, 0, values, 4);
     endgrf();
     kavfin();
 }
@@ -120,6 +195,7 @@ int main(int argc, char **argv)
     lines_picture("PNG", "lines_rgb.png");
     imgfmt("IND");
     axis_picture("PS", "axes.ps");
+    charts_picture("PS", "charts.ps");
     printf("Kavrix demo: output written to %s\n", folder);
     return 0;
 }

@@ -171,8 +171,8 @@ void draw_bar_set(GlobalRecord *ctx, double *pos, double *start, const double *e
     const bool look3d = a.barType >= 2;
     const double alpha = a.bar3dAngle * kBarDegToRad;
     const double depth = a.bar3dDepth < eps ? bw.width : a.bar3dDepth;
-    const int dx = trunc_to_int(std::trunc(depth * std::cos(alpha)));
-    const int dy = trunc_to_int(std::trunc(depth * std::sin(alpha)));
+    const int dx = clamped_trunc(depth * std::cos(alpha));
+    const int dy = clamped_trunc(depth * std::sin(alpha));
     const int H = ctx->text.charHeight;
 
     sclpax(ctx, 0);
@@ -198,11 +198,19 @@ void draw_bar_set(GlobalRecord *ctx, double *pos, double *start, const double *e
             split_group(a, bw);
         }
         const double centre = along(ctx, vertical, pos[i], start[i]);
+        const double value_start = across(ctx, vertical, pos[i], start[i]);
+        const double value_end = across(ctx, vertical, pos[i], end[i]);
+        if (!std::isfinite(centre) || !std::isfinite(value_start) || !std::isfinite(value_end) ||
+            !std::isfinite(bw.spacing) || !std::isfinite(bw.width)) {
+            // A bar of NaN data is counted and left out.
+            ++a.nanCount;
+            continue;
+        }
         const int lo =
             nintqq(centre - bw.spacing / 2 + (a.barGroupIndex - 1) * (bw.width + bw.gap));
         const int hi = lo + nintqq(bw.width);
-        const int vb = nintqq(across(ctx, vertical, pos[i], start[i]));
-        const int ve = nintqq(across(ctx, vertical, pos[i], end[i]));
+        const int vb = nintqq(value_start);
+        const int ve = nintqq(value_end);
         int qx[4], qy[4];
         if (vertical) {
             const int x[4] = {lo, hi, hi, lo}, y[4] = {vb, vb, ve, ve};
@@ -248,7 +256,7 @@ void draw_bar_set(GlobalRecord *ctx, double *pos, double *start, const double *e
                                       Q + 0.75 * H};
                 label.box_y = nintqq(yy[std::clamp(t, 1, 5)]);
                 if (look3d && c == 12) {
-                    label.box_x += trunc_to_int(std::trunc(depth * std::cos(alpha) * 0.5));
+                    label.box_x += clamped_trunc(depth * std::cos(alpha) * 0.5);
                     label.box_y -= dy;
                 } else if (look3d && c == 23) {
                     label.box_x += dx;
@@ -269,7 +277,7 @@ void draw_bar_set(GlobalRecord *ctx, double *pos, double *start, const double *e
                 label.box_x = nintqq(xx[std::clamp(t, 1, 5)]);
                 if (look3d && c == 12) {
                     label.box_x += dx;
-                    label.box_y -= trunc_to_int(std::trunc(depth * std::sin(alpha) * 0.5));
+                    label.box_y -= clamped_trunc(depth * std::sin(alpha) * 0.5);
                 } else if (look3d && c == 21) {
                     label.box_x += dx;
                     label.box_y -= dy;

@@ -93,6 +93,21 @@ inline int cycle_entry(const int (&cycle)[30], int k)
 // Whether n is a symbol number: 0 .. symbolCount or the user symbol's.
 bool symbol_number_valid(const GlobalRecord *ctx, int n);
 
+// Lengths and offsets derived from settings are kept within plus or minus
+// 1e6 plot units (as the conversions clamp coordinates), so that sums of a
+// few of them stay far inside the int range; NaN gives 0.
+inline constexpr double kPlotLimit = 1000000.0;
+inline int clamped_trunc(double v)
+{
+    if (!(v == v)) return 0;
+    return static_cast<int>(v < -kPlotLimit ? -kPlotLimit : (v > kPlotLimit ? kPlotLimit : v));
+}
+inline int clamped_nint(double v)
+{
+    if (!(v == v)) return 0;
+    return nintqq(v < -kPlotLimit ? -kPlotLimit : (v > kPlotLimit ? kPlotLimit : v));
+}
+
 // Symbol with the library's rounding of plot coordinates; NaN points skip.
 void draw_symbol_at(GlobalRecord *ctx, int symbol, double xp, double yp);
 

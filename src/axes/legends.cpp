@@ -26,7 +26,7 @@ constexpr int kMaxLegendText = 256;
 // magnitude in plot units.
 int spacing(double value, double base)
 {
-    return trunc_to_int(value >= 0 ? std::trunc(value * base) : std::trunc(std::fabs(value)));
+    return clamped_trunc(value >= 0 ? value * base : std::fabs(value));
 }
 
 struct Entry {
@@ -114,7 +114,7 @@ Layout measure_legend(GlobalRecord *ctx, const char *cbuf, int nlin)
     g.hspace = spacing(sp[kHspa], H);
     g.row_pitch = trunc_to_int(std::trunc(H * L));
     g.text_pitch = spacing(sp[kLine], H * L);
-    g.symbol_size = trunc_to_int(std::trunc(H * sp[kSymb]));
+    g.symbol_size = std::min(clamped_trunc(H * sp[kSymb]), 10000);
 
     const std::vector<int> lines = shown_lines(ctx, nlin);
     const int c = static_cast<int>(lines.size());

@@ -304,8 +304,8 @@ void draw_pie(GlobalRecord *ctx, const Pie &p, const char *cbuf, const double *x
         const int nxoff = 0, nyoff = 0;
         const bool drawn = true, annotated = true;
         slegnd(ctx, c);
-        const int dx = trunc_to_int(std::trunc(std::cos(angle * kDegToRad) * noff));
-        const int dy = trunc_to_int(std::trunc(-std::sin(angle * kDegToRad) * noff));
+        const int dx = clamped_trunc(std::cos(angle * kDegToRad) * noff);
+        const int dy = clamped_trunc(-std::sin(angle * kDegToRad) * noff);
         const int ry = p.three_d ? p.ry : nrad;
         const int x0 = p.cx + dx, y0 = p.cy + dy;
         const double r_mid = p.three_d ? ellipse_radius(p, mid) : nrad;
@@ -333,18 +333,18 @@ void draw_pie(GlobalRecord *ctx, const Pie &p, const char *cbuf, const double *x
                 }
                 if (std::hypot(box.w, box.h) <= 2 * room) {
                     inside = true;
-                    bx = x0 + trunc_to_int(std::trunc(std::cos(m) * (dist - room))) - box.w / 2;
-                    by = y0 - trunc_to_int(std::trunc(std::sin(m) * (dist - room))) - box.h / 2;
+                    bx = x0 + clamped_trunc(std::cos(m) * (dist - room)) - box.w / 2;
+                    by = y0 - clamped_trunc(std::sin(m) * (dist - room)) - box.h / 2;
                 }
             }
             int px = 0, py = 0, tx = 0, ty = 0;
             const bool left_half = mid > 90 && mid <= 270;
             if (!inside) {
                 if (a.pieLabelPosition == 2) box.w = common_width;
-                px = x0 + trunc_to_int(std::trunc(std::cos(m) * (p.d0 + rho)));
-                py = y0 - trunc_to_int(std::trunc(std::sin(m) * (p.d0 + rho)));
-                tx = x0 + trunc_to_int(std::trunc(std::cos(m) * rho));
-                ty = y0 - trunc_to_int(std::trunc(std::sin(m) * rho));
+                px = x0 + clamped_trunc(std::cos(m) * (p.d0 + rho));
+                py = y0 - clamped_trunc(std::sin(m) * (p.d0 + rho));
+                tx = x0 + clamped_trunc(std::cos(m) * rho);
+                ty = y0 - clamped_trunc(std::sin(m) * rho);
                 if (p.three_d && mid > 180 + k.epsilon && mid < 360 - k.epsilon) {
                     const bool near = !(mid > 185 + k.epsilon && mid < 355 - k.epsilon);
                     const int drop = near ? p.thick / 2 : p.thick;
@@ -474,8 +474,8 @@ KAVRIX_API void piegrf(const char *cbuf, int nlin, const double *xray, int n)
     p.cy = a.axisPosition[1] - a.axisLength[1] / 2;
     p.R = a.axisLength[1] < a.axisLength[0] ? a.axisLength[1] / 2 : a.axisLength[0] / 2;
     p.E = p.R * 8.0 / 100;
-    p.d0 = trunc_to_int(a.pieLabelDistance[0] * 80);
-    p.d1 = trunc_to_int(a.pieLabelDistance[1] * 80);
+    p.d0 = clamped_trunc(a.pieLabelDistance[0] * 80 + 0.5);
+    p.d1 = clamped_trunc(a.pieLabelDistance[1] * 80 + 0.5);
     p.H = ctx->text.charHeight;
     p.L = ctx->text.lineSpacing;
     p.f = a.frameThickness;
@@ -486,7 +486,7 @@ KAVRIX_API void piegrf(const char *cbuf, int nlin, const double *xray, int n)
     if (p.three_d) {
         const double view = a.pie3dAngle, flat = view <= 45 ? view : 90 - view;
         p.ry = trunc_to_int(std::trunc((std::sqrt(view / 90) + flat / 500) * p.R));
-        p.thick = trunc_to_int(std::trunc(p.R * a.pie3dThickness));
+        p.thick = clamped_trunc(p.R * a.pie3dThickness);
         if (p.ry < 1) p.ry = 1;
     }
     k.internalCoordinates = 1;

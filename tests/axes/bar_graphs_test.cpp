@@ -88,6 +88,52 @@ TEST_F(BarTest, TicksReplacePositionsAndLabelsGoOutside)
     close_plot();
 }
 
+TEST_F(BarTest, NanBarsAreCountedAndLeftOut)
+{
+    open_axes();
+    double x[2] = {2, 4}, y1[2] = {0, 0}, y2[2] = {3, NAN};
+    bars(x, y1, y2, 2);
+    EXPECT_EQ(ctx->axes.nanCount, 1);
+    const std::vector<PenStep> steps = close_plot();
+    double lo = 0, hi = 0;
+    x_range(steps, lo, hi);
+    EXPECT_LT(hi, px(3)); // only the bar at x = 2
+}
+
+// Huge settings reach no int overflow (the sanitizer build watches) and no
+// endless angle reduction: lengths are kept within the plot range.
+TEST_F(BarTest, ExtremeSettingsStayInRange)
+{
+    open_axes();
+    static char cbuf[2 * 10 + 1];
+    legini(cbuf, 2, 10);
+    leglin(cbuf, "a", 1);
+    legval(1e300, "PATT");
+    legval(-1e300, "DIST");
+    baropt(1e300, 1e300);
+    bartyp("3DVE");
+    labels("SECO", "BARS");
+    double x[2] = {2, 4}, y1[2] = {0, 0}, y2[2] = {3, 5};
+    bars(x, y1, y2, 2);
+    barwth(-1e300);
+    bars(x, y1, y2, 2);
+    legend(cbuf, 7);
+    endgrf();
+    pieval(1e300, "GAP");
+    pieval(1e300, "DIST");
+    pierot(1e300);
+    labpos("EXTE", "PIE");
+    const double values[3] = {1, 2, 3};
+    piegrf(cbuf, 1, values, 3);
+    endgrf();
+    pietyp("3D");
+    pieopt(1e300, 45);
+    pieexp();
+    piegrf(cbuf, 1000000, values, 3);
+    endgrf();
+    EXPECT_GT(draws(close_plot()), 0);
+}
+
 TEST_F(BarTest, ErrorBarsHaveCaps)
 {
     open_axes();
