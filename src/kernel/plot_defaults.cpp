@@ -94,9 +94,8 @@ void resall(GlobalRecord *ctx)
     fill_maps_plot_defaults(ctx, ctx->maps);
 
     // The screen driver's per-plot options (pen, alpha, transparent colour)
-    // start anew with every plot on the devices that use them.
-    const int device = ctx->device.deviceCode;
-    if (device <= 100 || (device >= 601 && device <= 700)) qqwext(ctx, 99, 99);
+    // start afresh; its record outlives the plot.
+    qqwext(ctx, 99, 99);
     set_line_width(ctx, 1);
     select_default_font(ctx);
 }

@@ -48,7 +48,10 @@ protected:
         ctx->axes.userSymbolOutline[0] = user_x;
         ctx->axes.userSymbolOutline[1] = user_y;
         for (int i = 0; i <= 24; ++i) dsymbl(ctx, i, symbol_x(i), 450);
+        // The outline is the test's own: the record must not free it.
         ctx->axes.userSymbolPoints = 0;
+        ctx->axes.userSymbolOutline[0] = nullptr;
+        ctx->axes.userSymbolOutline[1] = nullptr;
 
         // A pentagram filled by the even-odd rule: its centre stays empty.
         shdpat(16);
