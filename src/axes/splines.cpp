@@ -137,13 +137,8 @@ KAVRIX_API void sortr1(double *x, int n, const char *order)
 {
     GlobalRecord *ctx = jqqlev(0, 3, "sortr1");
     if (ctx == nullptr) return;
-    const char first = order != nullptr ? order[0] : '\0';
-    const bool ascending = first == 'A' || first == 'a';
-    if (!ascending && first != 'D' && first != 'd') {
-        if (ctx->kernel.level == 0) ctx->kernel.messageUnit = 6;
-        warnc1(ctx, 2, order != nullptr ? order : "");
-        return;
-    }
+    bool ascending = true;
+    if (!sort_order(ctx, order, ascending)) return;
     if (x == nullptr) return;
     sort_values(x, n, ascending);
 }

@@ -29,6 +29,20 @@ std::uint32_t high_bits_mask(int nbits, int bits)
 
 } // namespace
 
+namespace kavrix {
+
+bool sort_order(GlobalRecord *ctx, const char *order, bool &ascending)
+{
+    const char first = order != nullptr ? order[0] : '\0';
+    ascending = first == 'A' || first == 'a';
+    if (ascending || first == 'D' || first == 'd') return true;
+    if (ctx->kernel.level == 0) ctx->kernel.messageUnit = 6;
+    warnc1(ctx, 2, order != nullptr ? order : "");
+    return false;
+}
+
+} // namespace kavrix
+
 using namespace kavrix;
 
 extern "C" {
@@ -73,20 +87,16 @@ KAVRIX_API void sortr2(double *x, double *y, int n, const char *order)
 {
     GlobalRecord *ctx = jqqlev(0, 3, "sortr2");
     if (ctx == nullptr) return;
-    const char first = order != nullptr ? order[0] : '\0';
-    const bool ascending = first == 'A' || first == 'a';
-    if (!ascending && first != 'D' && first != 'd') {
-        if (ctx->kernel.level == 0) ctx->kernel.messageUnit = 6;
-        warnc1(ctx, 2, order != nullptr ? order : "");
-        return;
-    }
+    bool ascending = true;
+    if (!sort_order(ctx, order, ascending)) return;
     if (x == nullptr || y == nullptr) return;
-    // Equal values are exchanged too, so the sort is not stable.
     for (int gap = n / 2; gap > 0; gap /= 2) {
         for (int i = gap; i < n; ++i) {
             for (int j = i - gap; j >= 0; j -= gap) {
-                const bool in_order = ascending ? x[j + gap] > x[j] : x[j] > x[j + gap];
-                if (in_order) break;
+                // Only pairs strictly out of order move: equal values (and NaN)
+                // stay, so that constant data sorts in n log n steps, not n^2.
+                const bool out_of_order = ascending ? x[j] > x[j + gap] : x[j + gap] > x[j];
+                if (!out_of_order) break;
                 std::swap(x[j], x[j + gap]);
                 std::swap(y[j], y[j + gap]);
             }

@@ -248,6 +248,10 @@ int jqquni(const GlobalRecord *ctx, int n); // base units to plot units
 int jqqyvl(GlobalRecord *ctx, int y);     // Y flip of a bottom page origin
 void trfro2(double *x, double *y, int n, double s, double c);
 
+// The sort order of sortr1 and sortr2: "A..." ascending, "D..." descending
+// (either case). Anything else gives warning 2 naming it and false.
+bool sort_order(GlobalRecord *ctx, const char *order, bool &ascending);
+
 // Truncates toward zero after adding a half, as plot coordinates are made
 // integers; NaN gives 0 and values beyond the int range are clamped.
 int trunc_to_int(double v);
