@@ -207,10 +207,10 @@ void draw_bar_set(GlobalRecord *ctx, double *pos, double *start, const double *e
             continue;
         }
         const int lo =
-            nintqq(centre - bw.spacing / 2 + (a.barGroupIndex - 1) * (bw.width + bw.gap));
-        const int hi = lo + nintqq(bw.width);
-        const int vb = nintqq(value_start);
-        const int ve = nintqq(value_end);
+            clamped_nint(centre - bw.spacing / 2 + (a.barGroupIndex - 1) * (bw.width + bw.gap));
+        const int hi = lo + clamped_nint(bw.width);
+        const int vb = clamped_nint(value_start);
+        const int ve = clamped_nint(value_end);
         int qx[4], qy[4];
         if (vertical) {
             const int x[4] = {lo, hi, hi, lo}, y[4] = {vb, vb, ve, ve};
