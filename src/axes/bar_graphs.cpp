@@ -207,10 +207,10 @@ void draw_bar_set(GlobalRecord *ctx, double *pos, double *start, const double *e
             continue;
         }
         const int lo =
-            nintqq(centre - bw.spacing / 2 + (a.barGroupIndex - 1) * (bw.width + bw.gap));
-        const int hi = lo + nintqq(bw.width);
-        const int vb = nintqq(value_start);
-        const int ve = nintqq(value_end);
+            clamped_nint(centre - bw.spacing / 2 + (a.barGroupIndex - 1) * (bw.width + bw.gap));
+        const int hi = lo + clamped_nint(bw.width);
+        const int vb = clamped_nint(value_start);
+        const int ve = clamped_nint(value_end);
         int qx[4], qy[4];
         if (vertical) {
             const int x[4] = {lo, hi, hi, lo}, y[4] = {vb, vb, ve, ve};
@@ -230,8 +230,8 @@ void draw_bar_set(GlobalRecord *ctx, double *pos, double *start, const double *e
             label.width = std::isfinite(label.value) ? nlnumb(label.value, label.digits) : 0;
             copy_field(ctx->kernel.routineName, "bars");
             const double W = label.width;
-            label.box_w = nintqq(W + H / 2.0);
-            label.box_h = nintqq(H + H * 0.5);
+            label.box_w = clamped_nint(W + H / 2.0);
+            label.box_h = clamped_nint(H + H * 0.5);
             int c = a.barLabelPosition;
             if (c == 0) {
                 const bool fits =
@@ -244,9 +244,9 @@ void draw_bar_set(GlobalRecord *ctx, double *pos, double *start, const double *e
             int t = c / 10;
             if (vertical) {
                 if (vb < ve) t = 6 - t;
-                label.box_x = u == 1   ? nintqq(lo - W - 1.25 * H)
-                              : u == 3 ? nintqq(hi + 0.75 * H)
-                                       : nintqq(lo + (hi - lo - W) / 2 - H / 4.0);
+                label.box_x = u == 1   ? clamped_nint(lo - W - 1.25 * H)
+                              : u == 3 ? clamped_nint(hi + 0.75 * H)
+                                       : clamped_nint(lo + (hi - lo - W) / 2 - H / 4.0);
                 const double P = std::min(vb, ve), Q = std::max(vb, ve);
                 const double yy[6] = {0,
                                       P - 2.25 * H,
@@ -254,7 +254,7 @@ void draw_bar_set(GlobalRecord *ctx, double *pos, double *start, const double *e
                                       P + (Q - P - H) / 2 - H / 4.0,
                                       Q - 2.75 * H,
                                       Q + 0.75 * H};
-                label.box_y = nintqq(yy[std::clamp(t, 1, 5)]);
+                label.box_y = clamped_nint(yy[std::clamp(t, 1, 5)]);
                 if (look3d && c == 12) {
                     label.box_x += clamped_trunc(depth * std::cos(alpha) * 0.5);
                     label.box_y -= dy;
@@ -264,9 +264,9 @@ void draw_bar_set(GlobalRecord *ctx, double *pos, double *start, const double *e
                 }
             } else {
                 if (ve < vb) t = 6 - t;
-                label.box_y = u == 1   ? nintqq(lo - 2.25 * H)
-                              : u == 3 ? nintqq(hi + 0.75 * H)
-                                       : nintqq(lo + (hi - lo - H) / 2.0 - H / 4.0);
+                label.box_y = u == 1   ? clamped_nint(lo - 2.25 * H)
+                              : u == 3 ? clamped_nint(hi + 0.75 * H)
+                                       : clamped_nint(lo + (hi - lo - H) / 2.0 - H / 4.0);
                 const double R = std::max(vb, ve), L = std::min(vb, ve);
                 const double xx[6] = {0,
                                       R + 0.75 * H,
@@ -274,7 +274,7 @@ void draw_bar_set(GlobalRecord *ctx, double *pos, double *start, const double *e
                                       R - (R + W - L) / 2 - H / 4.0,
                                       L + 1.25 * H,
                                       L - W - 1.25 * H};
-                label.box_x = nintqq(xx[std::clamp(t, 1, 5)]);
+                label.box_x = clamped_nint(xx[std::clamp(t, 1, 5)]);
                 if (look3d && c == 12) {
                     label.box_x += dx;
                     label.box_y -= clamped_trunc(depth * std::sin(alpha) * 0.5);

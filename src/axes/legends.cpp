@@ -112,7 +112,7 @@ Layout measure_legend(GlobalRecord *ctx, const char *cbuf, int nlin)
     g.margin = spacing(sp[kMarg], L * H);
     g.dist = spacing(sp[kDist], H);
     g.hspace = spacing(sp[kHspa], H);
-    g.row_pitch = trunc_to_int(std::trunc(H * L));
+    g.row_pitch = clamped_trunc((H * L));
     g.text_pitch = spacing(sp[kLine], H * L);
     g.symbol_size = std::min(clamped_trunc(H * sp[kSymb]), 10000);
 
@@ -180,9 +180,8 @@ Layout measure_legend(GlobalRecord *ctx, const char *cbuf, int nlin)
     const int frame = a.frameThickness;
     if (frame > 0) box_width += 2LL * frame;
 
-    long long height = title.find_first_not_of(' ') != std::string::npos
-                           ? trunc_to_int(std::trunc(L * 1.5 * H))
-                           : 0;
+    long long height =
+        title.find_first_not_of(' ') != std::string::npos ? clamped_trunc((L * 1.5 * H)) : 0;
     g.row_y.resize(static_cast<std::size_t>(g.rows));
     long long y = 0;
     for (int r = 0; r < g.rows; ++r) {
@@ -386,12 +385,12 @@ void draw_legend(GlobalRecord *ctx, const char *cbuf, int ncor)
     const int title_width = text_width(ctx, a.legendTitle);
     if (title_width > 0) {
         dtext(ctx, a.legendTitle, x + (g.width - title_width) / 2, cy, 0, g.H);
-        cy += trunc_to_int(std::trunc(1.5 * ctx->text.lineSpacing * g.H));
+        cy += clamped_trunc((1.5 * ctx->text.lineSpacing * g.H));
     }
     int cx = x + g.margin + (f > 0 ? f : 0);
     if (a.legendTitleWider == 1) {
         const double entries = (a.legendSpacing[kPatt] + 1) * g.H + a.legendWidth;
-        cx = x + (g.width - trunc_to_int(std::trunc(entries))) / 2;
+        cx = x + (g.width - clamped_trunc((entries))) / 2;
     }
 
     const SavedAttributes saved = save_attributes(ctx);
@@ -460,8 +459,8 @@ void slegnd(GlobalRecord *ctx, int n)
         int x = a.legendPosition[0], y = a.legendPosition[1];
         if (a.legendCornerMode != 0) {
             const double margin = a.legendSpacing[kMarg] * ctx->text.charHeight;
-            x = trunc_to_int(std::trunc(a.axisEnd[0] - a.legendMaxExtent[0] - margin));
-            y = trunc_to_int(std::trunc(margin + a.axisEnd[1]));
+            x = clamped_trunc((a.axisEnd[0] - a.legendMaxExtent[0] - margin));
+            y = clamped_trunc((margin + a.axisEnd[1]));
         }
         char routine[9];
         std::memcpy(routine, ctx->kernel.routineName, sizeof routine);

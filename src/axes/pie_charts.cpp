@@ -90,8 +90,8 @@ Box label_box(GlobalRecord *ctx, const Pie &p, const char *cbuf, int k, double v
     }
     lines += static_cast<int>(b.values.size());
     if (lines > 0) {
-        b.h = nintqq((lines - 0.5) * p.H * p.L + p.H + 2 * p.f);
-        b.w = nintqq(widest + p.H * 0.5 * p.L + 2 * p.f);
+        b.h = clamped_nint((lines - 0.5) * p.H * p.L + p.H + 2 * p.f);
+        b.w = clamped_nint(widest + p.H * 0.5 * p.L + 2 * p.f);
     }
     return b;
 }
@@ -99,8 +99,8 @@ Box label_box(GlobalRecord *ctx, const Pie &p, const char *cbuf, int k, double v
 void draw_box_contents(GlobalRecord *ctx, const Pie &p, const Box &b, int bx, int by,
                        bool left_half)
 {
-    const int pitch = trunc_to_int(std::trunc(p.H * p.L));
-    const int inset = trunc_to_int(std::trunc(p.H * p.L / 4));
+    const int pitch = clamped_trunc((p.H * p.L));
+    const int inset = clamped_trunc((p.H * p.L / 4));
     int justify = ctx->axes.pieLabelJustify; // 0 CENT 1 LEFT 2 RIGH 3 TYPS 4 OUTW 5 INWA
     if (justify == 4)
         justify = left_half ? 1 : 2;
@@ -154,9 +154,9 @@ void draw_wall(GlobalRecord *ctx, const Pie &p, int x0, int y0, double w0, doubl
 {
     const double a0 = w0 * kDegToRad, a1 = w1 * kDegToRad, span = a1 - a0;
     const double arc = std::max(p.R, p.ry) * span;
-    int u = trunc_to_int(std::trunc(arc / ctx->axes.circleSpacing));
+    int u = clamped_trunc((arc / ctx->axes.circleSpacing));
     u = std::min(u, 900);
-    if (u == 0) u = trunc_to_int(std::trunc(arc));
+    if (u == 0) u = clamped_trunc((arc));
     if (u <= 0) return;
     u = std::max(u, 5);
     std::vector<double> xs, ys;
@@ -318,7 +318,7 @@ void draw_pie(GlobalRecord *ctx, const Pie &p, const char *cbuf, const double *x
             box = label_box(ctx, p, cbuf, seg, v, percent);
             const double m = mid * kDegToRad;
             if (a.pieLabelPosition == 0) {
-                const int dist = p.three_d ? trunc_to_int(std::trunc(r_mid)) : nrad;
+                const int dist = p.three_d ? clamped_trunc((r_mid)) : nrad;
                 double room = 0;
                 const double hr = half * kDegToRad;
                 if (std::fabs(half - 180) < k.epsilon)
@@ -355,7 +355,7 @@ void draw_pie(GlobalRecord *ctx, const Pie &p, const char *cbuf, const double *x
                 const double off =
                     std::min({std::fabs(mm), std::fabs(mm - 180), std::fabs(mm - 360)});
                 const int gap = off <= 10   ? p.d1 / 2
-                                : off <= 30 ? trunc_to_int(std::trunc(2 * p.d1 / 3.0))
+                                : off <= 30 ? clamped_trunc((2 * p.d1 / 3.0))
                                             : p.d1;
                 if (left_half)
                     bx = a.pieLabelPosition == 2 ? x0 - p.R - p.d1 / 2 - p.d0 - box.w
@@ -485,7 +485,7 @@ KAVRIX_API void piegrf(const char *cbuf, int nlin, const double *xray, int n)
     p.ry = p.R;
     if (p.three_d) {
         const double view = a.pie3dAngle, flat = view <= 45 ? view : 90 - view;
-        p.ry = trunc_to_int(std::trunc((std::sqrt(view / 90) + flat / 500) * p.R));
+        p.ry = clamped_trunc(((std::sqrt(view / 90) + flat / 500) * p.R));
         p.thick = clamped_trunc(p.R * a.pie3dThickness);
         if (p.ry < 1) p.ry = 1;
     }
