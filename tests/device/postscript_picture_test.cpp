@@ -74,6 +74,14 @@ protected:
         dsymbl(ctx, 0, 1300, 1000);
         line(1100, 1000, 1500, 1000);
         shield("SYMB", "RESE");
+        // A shielded text box: minus signs ink only the middle of the box, so
+        // a line through its upper part shows the shield.
+        height(40);
+        shield("MESS", "ON");
+        messag("----", 1800, 1030);
+        textBoxRight = 1800 + nlmess("----");
+        line(1700, 1038, 2500, 1038);
+        shield("MESS", "RESE");
         shldel(0);
 
         // Thick lines: caps in rows, joins at right-angled corners.
@@ -113,6 +121,8 @@ protected:
         }
         return static_cast<double>(drawn) / all;
     }
+
+    int textBoxRight = 0; // right end of the shielded string, plot units
 
     // Half the device width of the thick lines, in plot units along the page.
     double half_width() const { return kThickWidth / ctx->device.deviceScale; }
@@ -169,6 +179,11 @@ TEST_F(PostScriptPictureTest, GhostscriptDrawsWhatThePictureHolds)
     EXPECT_FALSE(white(sample(page, 1150, 1000)));
     EXPECT_TRUE(white(sample(page, 1280, 1000)));
     EXPECT_FALSE(white(sample(page, 1300 - kSymbolSize / 2, 1020))); // the symbol itself
+    // The text box shields the line; beside it the line is drawn.
+    EXPECT_TRUE(white(sample(page, (1800 + textBoxRight) / 2.0, 1038)));
+    EXPECT_FALSE(white(sample(page, 1750, 1038)));
+    EXPECT_FALSE(white(sample(page, textBoxRight + 60, 1038)));
+    EXPECT_GT(drawn_share(page, 1800, 1044, textBoxRight, 1075), 0.0); // the signs themselves
 
     // Caps, beyond the end of each line: on the axis, and off it at a corner.
     const bool cap_on_axis[3] = {false, true, true}, cap_corner[3] = {false, false, true};
