@@ -221,6 +221,12 @@ KAVRIX_API int nypixl(int nx, int ny);        /* pixel row of a page point */
 KAVRIX_API void getrco(double r, double x, double *u, double *v); /* reflection coefficient */
 KAVRIX_API void getico(double u, double v, double *r, double *x); /* impedance */
 KAVRIX_API void polmod(const char *zero, const char *sense); /* polar angle 0 and sense */
+KAVRIX_API void setcbk(void (*routine)(double *x, double *y), const char *opt); /* MYPR projection */
+KAVRIX_API void piecbk(void (*routine)(int iseg, double xdat, double xper, int *nrad, int *noff,
+                                       double *angle, int *nxoff, int *nyoff, int *idrw,
+                                       int *iann)); /* routine for every pie segment */
+KAVRIX_API void wincbk(void (*routine)(int id, int nx, int ny, int nw, int nh),
+                       const char *opt); /* SIZE: window size routine; NOSI removes it */
 
 /* ---- Raster: colour tables and conversions --------------------------------------------- */
 

@@ -213,6 +213,20 @@ void draw_3d_sides(GlobalRecord *ctx, const Pie &p, int x0, int y0, double s, do
     if (e >= 90 && e <= 270) draw_cut_face(ctx, p, x0, y0, e);
 }
 
+// The program's pie routine may change a segment; what it hands back is
+// kept within the plot range, and a direction that is not a number is not
+// taken.
+void adjust_segment(GlobalRecord *ctx, PieSegment &segment)
+{
+    const double angle = segment.angle;
+    qqwpiecb(ctx, segment);
+    if (!std::isfinite(segment.angle)) segment.angle = angle;
+    segment.radius = std::max(bounded_distance(segment.radius), 0);
+    segment.offset = bounded_distance(segment.offset);
+    segment.labelX = bounded_distance(segment.labelX);
+    segment.labelY = bounded_distance(segment.labelY);
+}
+
 struct SegmentAngles {
     std::vector<double> start, end, key;
     std::vector<int> order;
@@ -298,11 +312,14 @@ void draw_pie(GlobalRecord *ctx, const Pie &p, const char *cbuf, const double *x
         double half = (e - s) / 2;
         if (p.three_d && seg == 1) half = e;
         const double mid = s + half;
-        int nrad = p.R;
-        const int noff = (a.pieExplodeAll == 1 || x[idx] < 0) ? nintqq(p.E) : 0;
-        const double angle = mid;
-        const int nxoff = 0, nyoff = 0;
-        const bool drawn = true, annotated = true;
+        PieSegment user{seg, v, percent, p.R, (a.pieExplodeAll == 1 || x[idx] < 0) ? nintqq(p.E) : 0,
+                        mid, 0, 0, 1, 1};
+        if (a.pieCallbackOn == 1) adjust_segment(ctx, user);
+        int nrad = user.radius;
+        const int noff = user.offset;
+        const double angle = user.angle;
+        const int nxoff = user.labelX, nyoff = user.labelY;
+        const bool drawn = user.draw == 1, annotated = user.annotate == 1;
         slegnd(ctx, c);
         const int dx = clamped_trunc(std::cos(angle * kDegToRad) * noff);
         const int dy = clamped_trunc(-std::sin(angle * kDegToRad) * noff);

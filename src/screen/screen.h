@@ -17,6 +17,16 @@ struct GlobalRecord;
 struct ScreenState; // attached record of the screen driver and memory raster
 struct WidgetState; // attached record of the widget system
 struct WindowTable; // the screen driver's windows (8 slots), made by the screen driver
+
+// User routines as a C program declares them.
+using ProjectionRoutine = void (*)(double *x, double *y);
+using PieRoutine = void (*)(int segment, double value, double percentage, int *radius,
+                            int *offset, double *angle, int *labelX, int *labelY, int *draw,
+                            int *annotate);
+using PieRoutineByAddress = void (*)(int *segment, double *value, double *percentage,
+                                     int *radius, int *offset, double *angle, int *labelX,
+                                     int *labelY, int *draw, int *annotate);
+using WindowRoutine = void (*)(int id, int x, int y, int width, int height);
 enum class ResetGroup : int;
 
 struct ScreenFields {
@@ -114,7 +124,36 @@ struct ScreenState {
     double depthTolerance; // depth test tolerance of the screen z-buffer
 
     int callbacksByAddress; // 1 user routines get all arguments by address
+
+    // Routines of the program: the user projection (setcbk), the pie segment
+    // routine (piecbk) and the window-size routine (wincbk); every plot
+    // forgets them.
+    ProjectionRoutine projectionCallback;
+    PieRoutine pieCallback;
+    WindowRoutine windowCallback;
 };
+
+// Store the user routines in the thread's screen record, creating it when
+// there is none; false when memory is missing. qqwsetcb and qqswincb store
+// for flag 1 (qqswincb clears for any other flag).
+bool qqwsetcb(GlobalRecord *ctx, ProjectionRoutine routine, int flag);
+bool qqspiecb(GlobalRecord *ctx, PieRoutine routine);
+bool qqswincb(GlobalRecord *ctx, WindowRoutine routine, int flag);
+
+// Hands x, y to the user projection; nothing without one.
+void qqwprjcb(GlobalRecord *ctx, double &x, double &y);
+
+// One pie segment for the user pie routine, which may change the seven values
+// after percentage; nothing without a routine. The routine gets the first
+// three values by value, or every value by address after qqlang(0).
+struct PieSegment {
+    int segment;
+    double value, percentage;
+    int radius, offset;
+    double angle;
+    int labelX, labelY, draw, annotate;
+};
+void qqwpiecb(GlobalRecord *ctx, PieSegment &s);
 
 // Makes or completes the thread's screen record: mode 1 the record alone,
 // mode 0 with its window table, mode 2 adds the window table to the existing

@@ -50,6 +50,9 @@ void reset_screen_plot_options(ScreenState *s)
     s->screenLightingOn = 0;
     // The screen z-buffer keeps its depths in single precision.
     s->depthTolerance = static_cast<double>(0.001f);
+    s->projectionCallback = nullptr;
+    s->pieCallback = nullptr;
+    s->windowCallback = nullptr;
 }
 
 ScreenState *qqInitGlobalVar(GlobalRecord *ctx, int mode)

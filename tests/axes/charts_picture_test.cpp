@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "support/kavrix_test.h"
 #include "support/real_readers.h"
@@ -94,6 +95,55 @@ TEST_F(ChartPictureTest, AreasFollowTheValues)
         EXPECT_NEAR(double(c.green) / c.red, 2.0, 0.1);
         EXPECT_NEAR(double(c.blue) / c.red, 3.0, 0.15);
     }
+}
+
+// The segments a pie routine saw, and the segment it leaves out.
+struct SeenSegment {
+    int segment;
+    double value, percentage;
+};
+std::vector<SeenSegment> seen_segments;
+
+void leave_out_segment_two(int iseg, double xdat, double xper, int *, int *, double *, int *,
+                           int *, int *idrw, int *)
+{
+    seen_segments.push_back({iseg, xdat, xper});
+    if (iseg == 2) *idrw = 0;
+}
+
+TEST_F(ChartPictureTest, APieRoutineSeesEverySegmentAndMayLeaveOneOut)
+{
+    open("POST");
+    seen_segments.clear();
+    piecbk(leave_out_segment_two);
+    pie_chart(false);
+    kavfin();
+    ASSERT_EQ(seen_segments.size(), 3u);
+    for (const SeenSegment &s : seen_segments) {
+        SCOPED_TRACE(s.segment);
+        EXPECT_DOUBLE_EQ(s.value, s.segment);
+        EXPECT_NEAR(s.percentage, 100.0 * s.segment / 6, 1e-9);
+    }
+    const int status = std::system("gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=png16m -r40 "
+                                   "-sOutputFile=pie.png kavrix.psc > gs.log 2>&1");
+    ASSERT_EQ(status, 0) << read_file("gs.log");
+    const test::DecodedImage image = test::decode_png("pie.png");
+    ASSERT_TRUE(image.error.empty()) << image.error;
+    const Counts c = count_colours(image);
+    EXPECT_GT(c.red, 500);
+    EXPECT_EQ(c.green, 0);
+    EXPECT_NEAR(double(c.blue) / c.red, 3.0, 0.15);
+
+    // The next plot forgets the routine; a missing routine is refused.
+    open("POST");
+    EXPECT_EQ(test::record()->axes.pieCallbackOn, 0);
+    errmod("WARN", "ON");
+    test::MessageCapture messages;
+    messages.attach();
+    piecbk(nullptr);
+    EXPECT_NE(messages.take().find("Warning 2:"), std::string::npos);
+    EXPECT_EQ(test::record()->axes.pieCallbackOn, 0);
+    kavfin();
 }
 
 } // namespace
