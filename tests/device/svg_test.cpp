@@ -129,6 +129,9 @@ TEST_F(SvgTest, AreasAndBoxes)
     const int outside[3] = {-10, 300, 300};
     areaf(outside, ys, 3);
     dbox(ctx, 10, 20, 30, 60, 0x1000000 + 0x0000FF); // red; the current colour stays green
+    ctx->kernel.pageOrientation = 1;                 // a turned page: the box's sides are exchanged
+    dbox(ctx, 10, 20, 30, 60, 0x1000000 + 0x0000FF);
+    ctx->kernel.pageOrientation = 0;
     strtqq(ctx, 0, 0);
     connqq(ctx, 10, 0);
     const std::string text = body(close_svg());
@@ -141,6 +144,12 @@ TEST_F(SvgTest, AreasAndBoxes)
     EXPECT_GT(std::count(text.begin(), text.end(), '\n'), 20); // its hatch lines
     EXPECT_NE(text.find("<rect x=\"5.00\" y=\"10.00\" width=\"11.00\" height=\"21.00\"\n"
                         " fill=\"#ff0000\" stroke=\"none\"/>\n"),
+              std::string::npos)
+        << text;
+    char turned_y[32];
+    std::snprintf(turned_y, sizeof turned_y, "%.2f", (ctx->kernel.pageWidth - 30) * 0.5);
+    EXPECT_NE(text.find("<rect x=\"10.00\" y=\"" + std::string(turned_y) +
+                        "\" width=\"21.00\" height=\"11.00\"\n"),
               std::string::npos)
         << text;
     EXPECT_NE(text.rfind("stroke=\"#00ff00\""), std::string::npos);
