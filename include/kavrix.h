@@ -222,11 +222,8 @@ KAVRIX_API void getrco(double r, double x, double *u, double *v); /* reflection 
 KAVRIX_API void getico(double u, double v, double *r, double *x); /* impedance */
 KAVRIX_API void polmod(const char *zero, const char *sense); /* polar angle 0 and sense */
 KAVRIX_API void setcbk(void (*routine)(double *x, double *y), const char *opt); /* MYPR projection */
-KAVRIX_API void piecbk(void (*routine)(int iseg, double xdat, double xper, int *nrad, int *noff,
-                                       double *angle, int *nxoff, int *nyoff, int *idrw,
-                                       int *iann)); /* routine for every pie segment */
-KAVRIX_API void wincbk(void (*routine)(int id, int nx, int ny, int nw, int nh),
-                       const char *opt); /* SIZE: window size routine; NOSI removes it */
+KAVRIX_API void piecbk(void (*routine)(int, double, double, int *, int *, double *, int *, int *, int *, int *)); /* segment routine */
+KAVRIX_API void wincbk(void (*routine)(int, int, int, int, int), const char *opt); /* SIZE, NOSI */
 
 /* ---- Raster: colour tables and conversions --------------------------------------------- */
 
