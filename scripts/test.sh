@@ -8,14 +8,15 @@ jobs=$(nproc)
 "$root/scripts/install-deps.sh"
 
 run_suite() {
-    local name=$1 sanitize=$2 label=${3:-} exclude=${4:-}
+    local name=$1 sanitize=$2 label=${3:-} exclude=${4:-} targets=${5:-}
     local dir="$root/build/test-$name"
     echo "==== $name build"
     # The thread tests do not load the Ruby extension, so the TSan build leaves it out.
     cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVRIX_SANITIZE="$sanitize" \
           -DKAVRIX_BENCH=$([ "$name" = plain ] && echo ON || echo OFF) \
           -DKAVRIX_RUBY=$([ "$name" = tsan ] && echo OFF || echo ON) > /dev/null
-    cmake --build "$dir" -j "$jobs"
+    # A suite that runs one label builds only the executables of that label.
+    cmake --build "$dir" -j "$jobs" ${targets:+--target $targets}
     echo "==== $name tests"
     local select=()
     [ -n "$label" ] && select+=(-L "$label")
@@ -29,5 +30,5 @@ export TSAN_OPTIONS=halt_on_error=1
 run_suite plain ""
 # The heavy readers (LibreOffice, ipe) read the same files in every build: once is enough.
 run_suite asan address "" heavy
-run_suite tsan thread threads
+run_suite tsan thread threads "" thread_tests
 echo "==== all tests passed"
