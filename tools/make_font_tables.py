@@ -125,13 +125,13 @@ def half(v):
     return math.floor(v * 2 + 0.5) / 2
 
 
-def grid(spec):
+def grid(drawing):
     """Polylines from the grid notation: points "xy" separated by blanks, strokes by
     "/"; y is a digit or "a" (-2) and "b" (-1) below the base line."""
     def coord(c):
         return {"a": -2, "b": -1}.get(c, None) if c in "ab" else int(c)
     lines = []
-    for stroke in spec.split("/"):
+    for stroke in drawing.split("/"):
         lines.append(tuple((int(t[0]), coord(t[1])) for t in stroke.split()))
     return plain(lines)
 

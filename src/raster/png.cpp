@@ -1,4 +1,4 @@
-// The PNG writer (PNG specification, second edition; zlib format RFC 1950),
+// The PNG writer (PNG format, second edition, ISO/IEC 15948; zlib format RFC 1950),
 // and the small routines the raster writers share: the CRC-32 of chunks,
 // the bounded buffer append and the byte-order swaps.
 //

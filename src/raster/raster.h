@@ -29,8 +29,8 @@ struct RasterFields {
 
     // Colour table and the colours derived from it
     int colourTable[256];   // entries 0x00RRGGBB
-    int colourTableKind;    // 0 SMAL (9 entries), 1 RAIN, 2 SPEC, 3 GREY, 4 RRAI, 5 RSPE,
-                            // 6 RGRE, 7 VGA (16 entries), 8 TEMP
+    int colourTableKind;    // 0 small (9 entries), 1 rainbow, 2 spectrum, 3 grey, 4..6 the
+                            // three reversed, 7 VGA (16 entries), 8 temperature
     int namedColours[9];    // colour values of WHIT, RED, GREE, YELL, BLUE, ORAN, CYAN, MAGE, BLAC
     int foregroundColour;   // colour value of FORE
     int backgroundIndex;    // index of the background colour (BACK)

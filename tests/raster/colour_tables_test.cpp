@@ -295,10 +295,10 @@ class ColourFilesTest : public ColourTablesTest {};
 TEST_F(ColourFilesTest, SaveWritesTheTable)
 {
     setvlt("SPEC");
-    vltfil("spec.vlt", "SAVE");
+    vltfil("spectrum.vlt", "SAVE");
     EXPECT_EQ(ctx->raster.colourTableSaved, 1);
-    EXPECT_STREQ(ctx->raster.colourFileName, "spec.vlt");
-    std::ifstream in("spec.vlt");
+    EXPECT_STREQ(ctx->raster.colourFileName, "spectrum.vlt");
+    std::ifstream in("spectrum.vlt");
     std::string line;
     int lines = 0;
     while (std::getline(in, line)) {
@@ -312,8 +312,8 @@ TEST_F(ColourFilesTest, SaveWritesTheTable)
     EXPECT_EQ(lines, 256);
 
     // An existing file is not overwritten: the name is numbered.
-    vltfil("spec.vlt", "SAVE");
-    EXPECT_STRNE(ctx->raster.colourFileName, "spec.vlt");
+    vltfil("spectrum.vlt", "SAVE");
+    EXPECT_STRNE(ctx->raster.colourFileName, "spectrum.vlt");
     EXPECT_TRUE(exists(ctx->raster.colourFileName));
 }
 

@@ -23,9 +23,9 @@ SPLINE_POINTS = 30000
 
 
 def load_generator(path):
-    spec = importlib.util.spec_from_file_location("gen", path)
-    gen = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(gen)
+    found = importlib.util.spec_from_file_location("gen", path)
+    gen = importlib.util.module_from_spec(found)
+    found.loader.exec_module(gen)
     return gen
 
 
