@@ -47,8 +47,7 @@ int finite_points(double *xs, double *ys, int n)
 bool may_fill_natively(const GlobalRecord *ctx)
 {
     return ctx->kernel.hwShadeMode == 1 && ctx->device.shadingPattern == kSolidPattern &&
-           ctx->device.shieldCount == 0 && !pen_projects(ctx) &&
-           !(ctx->axes.baseTransformOn == 1 && ctx->device.penTransformSuspended == 0) &&
+           ctx->device.shieldCount == 0 && !pen_projects(ctx) && !base_transform_active(ctx) &&
            ctx->maps.projection <= 29;
 }
 

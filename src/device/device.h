@@ -461,6 +461,10 @@ void dpixel(GlobalRecord *ctx, int x, int y, int colour);
 // projection is on and not suspended because the points come projected.
 bool pen_projects(const GlobalRecord *ctx);
 
+// Whether the pen applies the base transformation now: it is on and not
+// suspended because the points come transformed.
+bool base_transform_active(const GlobalRecord *ctx);
+
 // ---- Hatch fill -------------------------------------------------------------------------------
 
 // A span routine of the scan-line fill: two points (right end first), which

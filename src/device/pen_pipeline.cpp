@@ -36,11 +36,6 @@ double limited(double v)
 
 bool finite_point(double x, double y) { return std::isfinite(x) && std::isfinite(y); }
 
-bool base_transform_active(const GlobalRecord *ctx)
-{
-    return ctx->axes.baseTransformOn == 1 && ctx->device.penTransformSuspended == 0;
-}
-
 // Plane projection and base transformation of a buffered point.
 bool transform_point(GlobalRecord *ctx, double &x, double &y)
 {
@@ -212,6 +207,11 @@ void dash_segment(GlobalRecord *ctx, double xe, double ye, double c, double s, d
 bool pen_projects(const GlobalRecord *ctx)
 {
     return ctx->graf3d.planeProjection == 1 && ctx->device.penProjectionSuspended == 0;
+}
+
+bool base_transform_active(const GlobalRecord *ctx)
+{
+    return ctx->axes.baseTransformOn == 1 && ctx->device.penTransformSuspended == 0;
 }
 
 void qqmove(GlobalRecord *ctx, double x, double y)

@@ -118,11 +118,6 @@ Turn turn_of(double degrees)
     return t;
 }
 
-bool base_transform_active(const GlobalRecord *ctx)
-{
-    return ctx->axes.baseTransformOn == 1 && ctx->device.penTransformSuspended == 0;
-}
-
 // The memory raster of a raster device, when the plot has one.
 bool raster_picture(GlobalRecord *ctx)
 {

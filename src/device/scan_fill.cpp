@@ -192,8 +192,7 @@ ScanBand visible_scan_band(const GlobalRecord *ctx, double s, double c, double d
         ymin = std::min(ymin, circle[1] - circle[2]);
         ymax = std::max(ymax, circle[1] + circle[2]);
     }
-    const bool transformed = pen_projects(ctx) ||
-                             (ctx->axes.baseTransformOn == 1 && ctx->device.penTransformSuspended == 0);
+    const bool transformed = pen_projects(ctx) || base_transform_active(ctx);
     const double margin = transformed ? kTransformedBandMargin : kBandMargin;
     xmin -= dx + margin;
     xmax -= dx - margin;
