@@ -23,12 +23,6 @@ namespace {
 
 constexpr int kSolidPattern = 16;
 constexpr int kMaxHatchCuts = 100;
-constexpr double kHugeCoordinate = 1e15;
-
-double limited(double v)
-{
-    return v > kHugeCoordinate ? kHugeCoordinate : (v < -kHugeCoordinate ? -kHugeCoordinate : v);
-}
 
 // Drops the points that are not finite and limits the others as the pen
 // does; returns the number of points kept.
@@ -37,8 +31,8 @@ int finite_points(double *xs, double *ys, int n)
     int kept = 0;
     for (int i = 0; i < n; ++i) {
         if (!std::isfinite(xs[i]) || !std::isfinite(ys[i])) continue;
-        xs[kept] = limited(xs[i]);
-        ys[kept] = limited(ys[i]);
+        xs[kept] = limit_coordinate(xs[i]);
+        ys[kept] = limit_coordinate(ys[i]);
         ++kept;
     }
     return kept;

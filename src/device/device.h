@@ -465,6 +465,15 @@ bool pen_projects(const GlobalRecord *ctx);
 // suspended because the points come transformed.
 bool base_transform_active(const GlobalRecord *ctx);
 
+// The pen, the area fill and the scan-line fill limit plot coordinates to
+// +-1e15 units, far beyond any page, so that differences of two points stay
+// finite.
+inline constexpr double kHugeCoordinate = 1e15;
+inline double limit_coordinate(double v)
+{
+    return v > kHugeCoordinate ? kHugeCoordinate : (v < -kHugeCoordinate ? -kHugeCoordinate : v);
+}
+
 // ---- Hatch fill -------------------------------------------------------------------------------
 
 // A span routine of the scan-line fill: two points (right end first), which

@@ -18,7 +18,6 @@ namespace kavrix {
 
 namespace {
 
-constexpr double kHugeCoordinate = 1e15;
 // Dashing a segment longer than this first skips the parts that lie far
 // outside the clipping rectangle, so that the number of dashes stays bounded
 // whatever the coordinates. The margin exceeds the widest line's half width,
@@ -28,11 +27,6 @@ constexpr double kClipMargin = 32768.0;
 // With a projection or base transformation the clipping rectangle cannot be
 // carried back into pen coordinates; a far larger margin still bounds the work.
 constexpr double kTransformedClipMargin = 1e6;
-
-double limited(double v)
-{
-    return v > kHugeCoordinate ? kHugeCoordinate : (v < -kHugeCoordinate ? -kHugeCoordinate : v);
-}
 
 bool finite_point(double x, double y) { return std::isfinite(x) && std::isfinite(y); }
 
@@ -221,15 +215,15 @@ void qqmove(GlobalRecord *ctx, double x, double y)
         ctx->device.polylineCount = 0;
         return;
     }
-    start_polyline(ctx, limited(x), limited(y));
+    start_polyline(ctx, limit_coordinate(x), limit_coordinate(y));
 }
 
 void qqdraw(GlobalRecord *ctx, double x, double y)
 {
     DeviceFields &d = ctx->device;
     if (!finite_point(x, y)) return;
-    x = limited(x);
-    y = limited(y);
+    x = limit_coordinate(x);
+    y = limit_coordinate(y);
     const int n = d.polylineCount;
     // A repeated point replaces the last one instead of growing the line.
     if (n == 2 && d.polylineX[0] == d.polylineX[1] && d.polylineY[0] == d.polylineY[1]) {
@@ -250,8 +244,8 @@ void strtqq(GlobalRecord *ctx, double x, double y)
 {
     DeviceFields &d = ctx->device;
     const KernelFields &k = ctx->kernel;
-    d.penX = limited(k.plotOffsetX + x);
-    d.penY = limited(k.plotOffsetY + y);
+    d.penX = limit_coordinate(k.plotOffsetX + x);
+    d.penY = limit_coordinate(k.plotOffsetY + y);
     if (!finite_point(x, y)) {
         // The next finite point starts the line again.
         d.penX = d.penY = std::nan("");
@@ -276,8 +270,8 @@ void connqq(GlobalRecord *ctx, double x, double y)
         strtqq(ctx, x, y);
         return;
     }
-    double xe = limited(x + k.plotOffsetX);
-    double ye = limited(y + k.plotOffsetY);
+    double xe = limit_coordinate(x + k.plotOffsetX);
+    double ye = limit_coordinate(y + k.plotOffsetY);
     const double shift = ctx->axes.lineShift;
     if (d.linePatternCount == 1 && shift == 0) {
         d.penX = xe;

@@ -24,7 +24,6 @@ namespace kavrix {
 
 namespace {
 
-constexpr double kHugeCoordinate = 1e15;
 constexpr double kMaxScanLines = 1e6;
 // Lines beyond the clipping area are invisible (their outlines are clipped
 // too); a unit of margin keeps lines that touch its edge.
@@ -43,11 +42,6 @@ struct Polygon {
     int head = 0;           // first position still walked
 };
 
-double limited(double v)
-{
-    return v > kHugeCoordinate ? kHugeCoordinate : (v < -kHugeCoordinate ? -kHugeCoordinate : v);
-}
-
 // The finite points of a polygon, limited, with their order by y.
 void load_polygon(Polygon &p, const double *x, const double *y, int n)
 {
@@ -55,8 +49,8 @@ void load_polygon(Polygon &p, const double *x, const double *y, int n)
     p.y.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
         if (!std::isfinite(x[i]) || !std::isfinite(y[i])) continue;
-        p.x.push_back(limited(x[i]));
-        p.y.push_back(limited(y[i]));
+        p.x.push_back(limit_coordinate(x[i]));
+        p.y.push_back(limit_coordinate(y[i]));
     }
     const int m = static_cast<int>(p.x.size());
     p.order.resize(static_cast<std::size_t>(m));
