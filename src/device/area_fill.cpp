@@ -21,7 +21,6 @@ namespace kavrix {
 
 namespace {
 
-constexpr int kSolidPattern = 16;
 constexpr int kMaxHatchCuts = 100;
 
 // Drops the points that are not finite and limits the others as the pen
@@ -40,7 +39,7 @@ int finite_points(double *xs, double *ys, int n)
 
 bool may_fill_natively(const GlobalRecord *ctx)
 {
-    return ctx->kernel.hwShadeMode == 1 && ctx->device.shadingPattern == kSolidPattern &&
+    return ctx->kernel.hwShadeMode == 1 && ctx->device.shadingPattern == kSolidShadingPattern &&
            ctx->device.shieldCount == 0 && !pen_projects(ctx) && !base_transform_active(ctx) &&
            ctx->maps.projection <= 29;
 }
@@ -173,7 +172,7 @@ void dareaf(GlobalRecord *ctx, double *xs, double *ys, int n)
             const bool raster = is_raster_device(ctx->device.deviceCode);
             if (raster ? fill_raster(ctx, xs, ys, n) : fill_natively(ctx, xs, ys, n)) return;
         }
-        if (ctx->device.shadingPattern == kSolidPattern) arealx(ctx, xs, ys, n);
+        if (ctx->device.shadingPattern == kSolidShadingPattern) arealx(ctx, xs, ys, n);
         hatch_area(ctx, xs, ys, n);
     } catch (const std::bad_alloc &) {
         warnin(ctx, 53);

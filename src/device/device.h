@@ -206,6 +206,7 @@ void select_default_device(GlobalRecord *ctx);
 // Shading pattern selection: qqshdpat takes a standard pattern 0..17 or a
 // code, qqmypat a code's digits (checked by the caller).
 void qqshdpat(GlobalRecord *ctx, int n);
+inline constexpr int kSolidShadingPattern = 16; // the standard pattern that fills solid
 void qqmypat(GlobalRecord *ctx, int angle, int type, int density, int cross);
 
 // Frees the attached records of the device layer; accepts null pointers and

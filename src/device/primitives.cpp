@@ -22,7 +22,6 @@ namespace kavrix {
 
 namespace {
 
-constexpr int kSolidPattern = 16;
 constexpr int kMaxFrameOutlines = 1000; // a frame wider than this shows nothing more
 constexpr int kSymbolCount = 24;
 
@@ -155,9 +154,9 @@ void fill_solid(GlobalRecord *ctx, std::vector<double> &xs, std::vector<double> 
         ys[i] -= k.plotOffsetY;
     }
     const int pattern = ctx->device.shadingPattern;
-    if (pattern != kSolidPattern) qqshdpat(ctx, kSolidPattern);
+    if (pattern != kSolidShadingPattern) qqshdpat(ctx, kSolidShadingPattern);
     dareaf(ctx, xs.data(), ys.data(), static_cast<int>(xs.size()));
-    if (pattern != kSolidPattern) qqshdpat(ctx, pattern);
+    if (pattern != kSolidShadingPattern) qqshdpat(ctx, pattern);
 }
 
 // Draws an open polyline with the internal pen; fill adds a solid fill of it.
