@@ -139,7 +139,13 @@ void apply_line_width(GlobalRecord *ctx, double x, int nominal, bool real)
     }
 }
 
-bool has_native_pen(const GlobalRecord *ctx);
+// Screens, rasters and Windows metafiles make a new pen for a new cap or join.
+bool has_native_pen(const GlobalRecord *ctx)
+{
+    const DeviceGroup g = device_group(ctx->device.deviceCode);
+    return g == DeviceGroup::Screen || g == DeviceGroup::Raster || g == DeviceGroup::Wmf ||
+           g == DeviceGroup::Emf;
+}
 
 // After a change of mode, cap or join the device's pen is made again: the
 // screen driver (which also draws the memory raster) takes the cap and the
@@ -155,28 +161,13 @@ void renew_device_line_width(GlobalRecord *ctx)
     if (k.lineWidth < 0) set_line_width(ctx, -k.lineWidth);
 }
 
-// Screens, rasters and Windows metafiles make a new pen for a new cap or join.
-bool has_native_pen(const GlobalRecord *ctx)
-{
-    const DeviceGroup g = device_group(ctx->device.deviceCode);
-    return g == DeviceGroup::Screen || g == DeviceGroup::Raster || g == DeviceGroup::Wmf ||
-           g == DeviceGroup::Emf;
-}
-
-// PostScript and PDF take caps, joins and miter limits as operators.
-bool takes_line_operators(const GlobalRecord *ctx)
-{
-    const DeviceGroup g = device_group(ctx->device.deviceCode);
-    return g == DeviceGroup::PostScript || g == DeviceGroup::Pdf;
-}
-
-// The cap or join of the record goes to the device; a miter join also gets
-// the miter limit again.
+// The cap or join of the record goes to the device: a new pen where it has
+// one, operators where its writer takes line attributes (PostScript, PDF). A
+// miter join also gets the miter limit again.
 void send_cap_or_join(GlobalRecord *ctx, LineAttribute which)
 {
     const KernelFields &k = ctx->kernel;
     if (has_native_pen(ctx)) renew_device_line_width(ctx);
-    if (!takes_line_operators(ctx)) return;
     send_line_attribute(ctx, which, which == LineAttribute::Cap ? k.lineCap : k.lineJoin);
     if (which == LineAttribute::Join && k.lineJoin == 0)
         send_line_attribute(ctx, LineAttribute::MiterLimit, k.miterLimit);
@@ -245,7 +236,7 @@ KAVRIX_API void lnmlt(double x)
     }
     qqstrk(ctx);
     // The limit is a ratio of lengths: PostScript and PDF take it as it is.
-    if (takes_line_operators(ctx)) send_line_attribute(ctx, LineAttribute::MiterLimit, x);
+    send_line_attribute(ctx, LineAttribute::MiterLimit, x);
     ctx->kernel.miterLimit = x;
 }
 
