@@ -51,17 +51,8 @@ bool fill_raster(GlobalRecord *ctx, double *xs, double *ys, int n)
 {
     if (qqvptr(ctx) == nullptr) return false;
     const KernelFields &k = ctx->kernel;
-    const double s = ctx->device.deviceScale;
-    for (int i = 0; i < n; ++i) {
-        const double x = xs[i] + k.plotOffsetX, y = ys[i] + k.plotOffsetY;
-        if (k.pageOrientation == 1) {
-            xs[i] = y * s;
-            ys[i] = (k.pageWidth - x) * s;
-        } else {
-            xs[i] = x * s;
-            ys[i] = y * s;
-        }
-    }
+    for (int i = 0; i < n; ++i)
+        y_down_point(ctx, xs[i] + k.plotOffsetX, ys[i] + k.plotOffsetY, xs[i], ys[i]);
     if (qqvpol(ctx, xs, ys, n) != 0) warnin(ctx, 26);
     return true;
 }

@@ -19,12 +19,18 @@ struct DevicePoint {
     double x, y;
 };
 
-// Screens, raster devices, metafiles and Java: Y down from the top.
+// SVG: Y down from the top, unrounded.
+DevicePoint svg_point(const GlobalRecord *ctx, double x, double y, double s)
+{
+    if (ctx->kernel.pageOrientation == 1) return {y * s, (ctx->kernel.pageWidth - x) * s};
+    return {x * s, y * s};
+}
+
+// Screens, raster devices, metafiles and Java: the same, rounded.
 DevicePoint screen_point(const GlobalRecord *ctx, double x, double y, double s)
 {
-    if (ctx->kernel.pageOrientation == 1)
-        return {rounded(y * s), rounded((ctx->kernel.pageWidth - x) * s)};
-    return {rounded(x * s), rounded(y * s)};
+    const DevicePoint p = svg_point(ctx, x, y, s);
+    return {rounded(p.x), rounded(p.y)};
 }
 
 // GKSLIN, CGM and IPE: Y up from the bottom.
@@ -50,13 +56,14 @@ DevicePoint postscript_point(const GlobalRecord *ctx, double x, double y, double
     return {x * s, (k.pageHeight - y) * s};
 }
 
-DevicePoint svg_point(const GlobalRecord *ctx, double x, double y, double s)
-{
-    if (ctx->kernel.pageOrientation == 1) return {y * s, (ctx->kernel.pageWidth - x) * s};
-    return {x * s, y * s};
-}
-
 } // namespace
+
+void y_down_point(const GlobalRecord *ctx, double x, double y, double &dx, double &dy)
+{
+    const DevicePoint p = svg_point(ctx, x, y, ctx->device.deviceScale);
+    dx = p.x;
+    dy = p.y;
+}
 
 // The device point of a plot point as xjdraw converts it for the device.
 bool convert_to_device(const GlobalRecord *ctx, double x, double y, double &dx, double &dy)

@@ -36,6 +36,11 @@ const VectorWriter *device_writer(int code);
 // the selected device; false for devices that draw nothing.
 bool convert_to_device(const GlobalRecord *ctx, double x, double y, double &dx, double &dy);
 
+// The unrounded device point of a page point (origin shift included) on a
+// picture with Y down from the top, as SVG and the screen-like devices take
+// it before rounding: a turned page (pageOrientation 1) exchanges the axes.
+void y_down_point(const GlobalRecord *ctx, double x, double y, double &dx, double &dy);
+
 // Device code ranges as the dispatch and colour selection switch on them.
 inline bool is_screen_device(int code) { return code <= 100; }
 inline bool is_raster_device(int code) { return code >= 601 && code <= 700; }

@@ -133,15 +133,10 @@ bool drawn_as_given(const GlobalRecord *ctx)
 // turned onto the picture (pageOrientation 1) exchanges the axes.
 void device_pixel(const GlobalRecord *ctx, double x, double y, int &px, int &py)
 {
-    const KernelFields &k = ctx->kernel;
-    const double s = ctx->device.deviceScale;
-    if (k.pageOrientation == 1) {
-        px = trunc_to_int(y * s);
-        py = trunc_to_int((k.pageWidth - x) * s);
-    } else {
-        px = trunc_to_int(x * s);
-        py = trunc_to_int(y * s);
-    }
+    double dx = 0, dy = 0;
+    y_down_point(ctx, x, y, dx, dy);
+    px = trunc_to_int(dx);
+    py = trunc_to_int(dy);
 }
 
 // Fills the points (origin shift included) with the solid pattern, the
