@@ -11,19 +11,8 @@
 namespace kavrix {
 namespace {
 
-class PlotFilesTest : public test::TempDirTest {
+class PlotFilesTest : public test::MessageCaptureTest {
 protected:
-    test::MessageCapture *messages = nullptr;
-    void SetUp() override
-    {
-        TempDirTest::SetUp();
-        messages = new test::MessageCapture;
-    }
-    void TearDown() override
-    {
-        delete messages;
-        TempDirTest::TearDown();
-    }
     GlobalRecord *ctx() { return test::record(); }
     void start_plot()
     {

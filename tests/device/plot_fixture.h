@@ -15,23 +15,11 @@ struct PenStep {
     double x, y;
 };
 
-class PlotTest : public TempDirTest {
+class PlotTest : public MessageCaptureTest {
 protected:
     static constexpr double kScale = 64.0; // plotter units per plot unit, exact in binary
 
     GlobalRecord *ctx = nullptr;
-    MessageCapture *messages = nullptr;
-
-    void SetUp() override
-    {
-        TempDirTest::SetUp();
-        messages = new MessageCapture;
-    }
-    void TearDown() override
-    {
-        delete messages;
-        TempDirTest::TearDown();
-    }
 
     // Opens a plot on the plain HPGL device, its points scaled by kScale.
     void open_plot()

@@ -18,15 +18,13 @@ constexpr int kRed = 0x010000FF; // explicit colours 0x01BBGGRR
 constexpr int kGreen = 0x0100FF00;
 constexpr int kBackground = 0x01000000;
 
-class RasterPrimitivesTest : public test::TempDirTest {
+class RasterPrimitivesTest : public test::MessageCaptureTest {
 protected:
     GlobalRecord *ctx = nullptr;
-    test::MessageCapture *messages = nullptr;
 
     void SetUp() override
     {
-        TempDirTest::SetUp();
-        messages = new test::MessageCapture;
+        MessageCaptureTest::SetUp();
         page(401, 301); // 400 x 300 units
         metafl("HPGL");
         kavini();
@@ -45,8 +43,7 @@ protected:
         qqvfin(ctx);
         ctx->device.deviceCode = 401;
         kavfin();
-        delete messages;
-        TempDirTest::TearDown();
+        MessageCaptureTest::TearDown();
     }
 
     int pixel(int x, int y) { return qqvrpx(ctx, x, y, 1); }

@@ -27,21 +27,8 @@ struct PenLine {
     int width, cap, join, smooth;
 };
 
-class RasterPlotTest : public test::TempDirTest {
+class RasterPlotTest : public test::MessageCaptureTest {
 protected:
-    test::MessageCapture *messages = nullptr;
-
-    void SetUp() override
-    {
-        TempDirTest::SetUp();
-        messages = new test::MessageCapture;
-    }
-    void TearDown() override
-    {
-        delete messages;
-        TempDirTest::TearDown();
-    }
-
     GlobalRecord *open_plot(const char *device)
     {
         metafl(device);

@@ -74,6 +74,19 @@ void TempDirTest::TearDown()
     std::filesystem::remove_all(dir_, ignored);
 }
 
+void MessageCaptureTest::SetUp()
+{
+    TempDirTest::SetUp();
+    messages = new MessageCapture;
+}
+
+void MessageCaptureTest::TearDown()
+{
+    delete messages;
+    messages = nullptr;
+    TempDirTest::TearDown();
+}
+
 void TempDirTest::touch(const std::string &name) { std::ofstream(name) << "x"; }
 
 std::string TempDirTest::read_file(const std::string &name)

@@ -65,4 +65,13 @@ private:
     std::filesystem::path previous_;
 };
 
+// A TempDirTest that captures the messages of each test from its start.
+class MessageCaptureTest : public TempDirTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    MessageCapture *messages = nullptr;
+};
+
 } // namespace kavrix::test
