@@ -46,7 +46,7 @@ void qqlang(int n)
     if (ctx == nullptr) return;
     // Any other value would leave the callback convention undefined.
     if (jqqval(ctx, n, 0, 1) != 0) return;
-    qqwwid(ctx, 31, n, 1);
+    qqwwid(ctx, kScreenCallbacksByValue, n, 1);
 }
 
 void qqwchk(int &kind) { kind = kDisplayWindows; }

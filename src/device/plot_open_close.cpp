@@ -353,7 +353,7 @@ KAVRIX_API void kavini(void)
     if (d.bitsPerPixel > 8 && d.deviceCode <= 200 && d.externalWindowMode == 0 &&
         d.screenMode != d.previousScreenMode)
         erase();
-    qqwwid(ctx, 31, 1, 1);
+    qqwwid(ctx, kScreenCallbacksByValue, 1, 1);
 }
 
 KAVRIX_API void kavfin(void)

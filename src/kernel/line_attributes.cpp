@@ -18,12 +18,6 @@ namespace kavrix {
 
 namespace {
 
-// Option codes of the screen driver for its pen.
-constexpr int kScreenPenWidth = 26;
-constexpr int kScreenPenCap = 27;
-constexpr int kScreenPenJoin = 28;
-constexpr int kScreenLineSmoothing = 34; // 1 off, 2 on
-
 enum class DeviceGroup { Screen, Raster, PostScript, Pdf, Wmf, Emf, Svg, Ipe, Other };
 
 DeviceGroup device_group(int device)

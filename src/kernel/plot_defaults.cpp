@@ -95,7 +95,7 @@ void resall(GlobalRecord *ctx)
 
     // The screen driver's per-plot options (pen, alpha, transparent colour)
     // start afresh; its record outlives the plot.
-    qqwext(ctx, 99, 99);
+    qqwext(ctx, kScreenPlotReset, kScreenPlotReset);
     set_line_width(ctx, 1);
     select_default_font(ctx);
 }

@@ -167,6 +167,14 @@ ScreenState *qqInitGlobalVar(GlobalRecord *ctx, int mode);
 // for other codes.
 int qqwwid(GlobalRecord *ctx, int code, int value, int set);
 
+// The option codes that other folders pass to the screen driver.
+inline constexpr int kScreenPenWidth = 26;         // pixels, at least 1
+inline constexpr int kScreenPenCap = 27;           // 0 cut, 1 round, 2 extended
+inline constexpr int kScreenPenJoin = 28;          // 0 miter, 1 round, 2 bevel
+inline constexpr int kScreenCallbacksByValue = 31; // 1 by value, 0 by address
+inline constexpr int kScreenLineSmoothing = 34;    // 1 off, 2 on
+inline constexpr int kScreenPlotReset = 99;        // the per-plot options start afresh
+
 // Draws the polyline queue (mode 0 the memory raster's) and keeps its last
 // point as the start of what follows.
 void qqFlushBuffer(ScreenState *s, int mode);

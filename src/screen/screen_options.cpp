@@ -71,16 +71,16 @@ int qqwwid(GlobalRecord *ctx, int code, int value, int set)
     case 21:
         s->blendWithBackground = 1 - value;
         break;
-    case 26:
+    case kScreenPenWidth:
         s->penWidth = value < 1 ? 1 : value;
         break;
-    case 27:
+    case kScreenPenCap:
         s->penCap = value;
         break;
-    case 28:
+    case kScreenPenJoin:
         s->penJoin = value;
         break;
-    case 31:
+    case kScreenCallbacksByValue:
         s->callbacksByAddress = 1 - value;
         break;
     case 32:
@@ -89,10 +89,10 @@ int qqwwid(GlobalRecord *ctx, int code, int value, int set)
     case 33:
         s->clipActive = value != 1 ? 1 : 0;
         break;
-    case 34:
+    case kScreenLineSmoothing:
         s->antiAliasOn = value >= 2 ? 1 : 0;
         break; // 1 off, 2 on
-    case 99:
+    case kScreenPlotReset:
         reset_screen_plot_options(s);
         break;
     default:
