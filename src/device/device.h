@@ -285,10 +285,6 @@ void release_horizon(GlobalRecord *ctx); // frees the horizon; accepts none
 // converted to device units and handed to the selected device.
 void xjdraw(GlobalRecord *ctx, double x, double y, int mode);
 
-// A filled polygon of n points in plot units without the origin shift (added
-// here) for the Windows metafile devices 221 and 231; nothing elsewhere.
-void xjpoly(GlobalRecord *ctx, const double *xs, const double *ys, int n);
-
 // Hands the clipping rectangle (plot units) to the devices that clip by
 // themselves: mode 0 clips to it, 1 removes the clip. Strokes the pen first.
 void qqhwclp(GlobalRecord *ctx, double x1, double y1, double x2, double y2, int mode);

@@ -4,8 +4,6 @@
 // needs; "rounded" below means trunc(v + 0.5). Every draw counts one vector,
 // also on devices that ignore it.
 
-#include <vector>
-
 #include "device/devices.h"
 #include "kernel/global_record.h"
 
@@ -119,22 +117,6 @@ void xjdraw(GlobalRecord *ctx, double x, double y, int mode)
     if (writer == nullptr) return;
     double dx = 0, dy = 0;
     if (convert_to_device(ctx, x, y, dx, dy)) writer->draw(ctx, dx, dy, mode);
-}
-
-void xjpoly(GlobalRecord *ctx, const double *xs, const double *ys, int n)
-{
-    if (n < 3) return;
-    std::vector<double> px(static_cast<std::size_t>(n)), py(static_cast<std::size_t>(n));
-    for (std::size_t i = 0; i < px.size(); ++i) {
-        px[i] = xs[i] + ctx->kernel.plotOffsetX;
-        py[i] = ys[i] + ctx->kernel.plotOffsetY;
-    }
-    // Only the Windows metafiles take polygons as records of their own.
-    const int code = ctx->device.deviceCode;
-    const VectorWriter *writer = active_writer(ctx);
-    if ((code == kWmfDevice || code == kEmfDevice) && writer != nullptr &&
-        writer->fill_polygon != nullptr)
-        (void)writer->fill_polygon(ctx, px.data(), py.data(), n);
 }
 
 void send_line_attribute(GlobalRecord *ctx, LineAttribute which, double value)
