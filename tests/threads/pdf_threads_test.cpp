@@ -5,24 +5,12 @@
 #include <thread>
 #include <vector>
 
-#include "support/kavrix_test.h"
+#include "threads_fixture.h"
 
 namespace kavrix {
 namespace {
 
-class PdfThreadsTest : public test::TempDirTest {
-protected:
-    void SetUp() override
-    {
-        TempDirTest::SetUp();
-        thrini(8);
-    }
-    void TearDown() override
-    {
-        thrfin();
-        TempDirTest::TearDown();
-    }
-};
+class PdfThreadsTest : public test::ThreadsTest<8> {};
 
 TEST_F(PdfThreadsTest, ThreadsWriteTheirOwnDocuments)
 {

@@ -8,25 +8,13 @@
 #include <thread>
 #include <vector>
 
-#include "support/kavrix_test.h"
 #include "support/real_readers.h"
+#include "threads_fixture.h"
 
 namespace kavrix {
 namespace {
 
-class RasterThreadsTest : public test::TempDirTest {
-protected:
-    void SetUp() override
-    {
-        TempDirTest::SetUp();
-        thrini(4);
-    }
-    void TearDown() override
-    {
-        thrfin();
-        TempDirTest::TearDown();
-    }
-};
+class RasterThreadsTest : public test::ThreadsTest<4> {};
 
 // Draws a picture with lines, a polygon and a disc into a fresh raster of
 // the calling thread's record and writes it as name.

@@ -6,24 +6,12 @@
 #include <thread>
 #include <vector>
 
-#include "support/kavrix_test.h"
+#include "threads_fixture.h"
 
 namespace kavrix {
 namespace {
 
-class ThreadRecordsTest : public test::TempDirTest {
-protected:
-    void SetUp() override
-    {
-        TempDirTest::SetUp();
-        thrini(8);
-    }
-    void TearDown() override
-    {
-        thrfin();
-        TempDirTest::TearDown();
-    }
-};
+class ThreadRecordsTest : public test::ThreadsTest<8> {};
 
 TEST_F(ThreadRecordsTest, EachThreadHasItsOwnRecord)
 {
