@@ -120,44 +120,50 @@ template <class Pen> void step_unchecked(const Pen &pen, int x1, int y1, int x2,
     }
 }
 
-// A horizontal run from x1 to x2 on row y with w - 1 further runs at row
-// offsets +1, -1, +2, ... With clipActive a row outside the clip draws
-// nothing and the ends are cut to the clip's columns; the further runs are
-// drawn only on rows inside the clip. Nothing leaves the raster.
-template <class Pen>
-void draw_horizontal_run(const Pen &pen, const ScreenState &s, long long x1, long long y,
-                         long long x2, int w)
+// A horizontal (kVertical: vertical) run from a1 to a2 along row (column) c
+// with w - 1 further runs at offsets +1, -1, +2, ... across it. With
+// clipActive a run whose row (column) is outside the clip draws nothing and
+// its ends are cut to the clip; the further runs are drawn only inside the
+// clip. Nothing leaves the raster.
+template <bool kVertical, class Pen>
+void draw_straight_run(const Pen &pen, const ScreenState &s, long long a1, long long a2,
+                       long long c, int w)
 {
-    if (x1 > x2) std::swap(x1, x2);
+    if (a1 > a2) std::swap(a1, a2);
     const PixelRect raster = raster_rect(s), clip = clip_rect(s);
+    const long long across_min = kVertical ? clip.xmin : clip.ymin;
+    const long long across_max = kVertical ? clip.xmax : clip.ymax;
     if (s.clipActive == 1) {
-        if (y < clip.ymin || y > clip.ymax) return;
-        x1 = std::max<long long>(x1, clip.xmin);
-        x2 = std::min<long long>(x2, clip.xmax);
+        if (c < across_min || c > across_max) return;
+        a1 = std::max<long long>(a1, kVertical ? clip.ymin : clip.xmin);
+        a2 = std::min<long long>(a2, kVertical ? clip.ymax : clip.xmax);
     }
-    clipped_run(pen, raster, x1, x2, y);
+    const auto run = [&](long long at) {
+        if constexpr (kVertical)
+            clipped_column(pen, raster, at, a1, a2);
+        else
+            clipped_run(pen, raster, a1, a2, at);
+    };
+    run(c);
     for (int i = 1; i < w; ++i) {
-        const long long row = y + across_offset(i);
-        if (row >= clip.ymin && row <= clip.ymax) clipped_run(pen, raster, x1, x2, row);
+        const long long across = c + across_offset(i);
+        if (across >= across_min && across <= across_max) run(across);
     }
 }
 
+// Draws a horizontal or vertical segment as runs of width w; false for any
+// other segment.
 template <class Pen>
-void draw_vertical_run(const Pen &pen, const ScreenState &s, long long x, long long y1,
-                       long long y2, int w)
+bool draw_straight_segment(const Pen &pen, const ScreenState &s, int x1, int y1, int x2, int y2,
+                           int w)
 {
-    if (y1 > y2) std::swap(y1, y2);
-    const PixelRect raster = raster_rect(s), clip = clip_rect(s);
-    if (s.clipActive == 1) {
-        if (x < clip.xmin || x > clip.xmax) return;
-        y1 = std::max<long long>(y1, clip.ymin);
-        y2 = std::min<long long>(y2, clip.ymax);
-    }
-    clipped_column(pen, raster, x, y1, y2);
-    for (int i = 1; i < w; ++i) {
-        const long long column = x + across_offset(i);
-        if (column >= clip.xmin && column <= clip.xmax) clipped_column(pen, raster, column, y1, y2);
-    }
+    if (y1 == y2)
+        draw_straight_run<false>(pen, s, x1, x2, y1, w);
+    else if (x1 == x2)
+        draw_straight_run<true>(pen, s, y1, y2, x1, w);
+    else
+        return false;
+    return true;
 }
 
 // A thin segment from its first point to its second; the device layer has
@@ -165,14 +171,6 @@ void draw_vertical_run(const Pen &pen, const ScreenState &s, long long x, long l
 template <bool kFast, class Pen>
 void draw_thin_segment(const Pen &pen, const ScreenState &s, int x1, int y1, int x2, int y2)
 {
-    if (y1 == y2) {
-        draw_horizontal_run(pen, s, x1, y1, x2, 1);
-        return;
-    }
-    if (x1 == x2) {
-        draw_vertical_run(pen, s, x1, y1, y2, 1);
-        return;
-    }
     const PixelRect raster = raster_rect(s);
     if (kFast && raster.contains(x1, y1) && raster.contains(x2, y2)) {
         step_unchecked(pen, x1, y1, x2, y2);
@@ -192,14 +190,6 @@ template <bool kFast, bool kRgba, class Pen>
 void draw_clipped_segment(const Pen &pen, const ScreenState &s, int x1, int y1, int x2, int y2,
                           int w)
 {
-    if (y1 == y2) {
-        draw_horizontal_run(pen, s, x1, y1, x2, w);
-        return;
-    }
-    if (x1 == x2) {
-        draw_vertical_run(pen, s, x1, y1, y2, w);
-        return;
-    }
     const PixelRect clip = clip_rect(s);
     const bool x_major =
         std::llabs(static_cast<long long>(y2) - y1) < std::llabs(static_cast<long long>(x2) - x1);
@@ -236,21 +226,13 @@ void blend_pixel(const RgbaPen &pen, const PixelRect &clip, long long x, long lo
     p[3] = colour[3];
 }
 
-// An anti-aliased segment (RGBA, width 1). Runs and exact diagonals are
-// drawn solid; other segments set their ends and blend two pixels across
-// each column (row) strictly between them, weighted by the distance of the
-// exact line. The pixel pair straddles the exact position: i = floor(y).
+// An anti-aliased segment (RGBA, width 1) that is not a run. Exact
+// diagonals are drawn solid; other segments set their ends and blend two
+// pixels across each column (row) strictly between them, weighted by the
+// distance of the exact line. The pixel pair straddles the exact position: i = floor(y).
 template <bool kFast>
 void draw_smooth_segment(const RgbaPen &pen, const ScreenState &s, int x1, int y1, int x2, int y2)
 {
-    if (y1 == y2) {
-        draw_horizontal_run(pen, s, x1, y1, x2, 1);
-        return;
-    }
-    if (x1 == x2) {
-        draw_vertical_run(pen, s, x1, y1, y2, 1);
-        return;
-    }
     const PixelRect clip = clip_rect(s);
     const long long dx = static_cast<long long>(x2) - x1, dy = static_cast<long long>(y2) - y1;
     if (std::llabs(dx) == std::llabs(dy)) {
@@ -337,6 +319,7 @@ template <bool kFast> void draw_polyline(ScreenState &s, const int *x, const int
             return;
         }
         for (int i = 1; i < n; ++i) {
+            if (draw_straight_segment(pen, s, x[i - 1], y[i - 1], x[i], y[i], w)) continue;
             if constexpr (rgba) {
                 if (s.antiAliasOn == 1 && w == 1) {
                     draw_smooth_segment<kFast>(pen, s, x[i - 1], y[i - 1], x[i], y[i]);
@@ -367,7 +350,7 @@ void draw_horizontal_line(ScreenState &s, int x1, int y, int x2)
 {
     if (s.pixelRows == nullptr) return;
     with_pen(s, current_paint(s),
-             [&](const auto &pen) { draw_horizontal_run(pen, s, x1, y, x2, pen_width(s)); });
+             [&](const auto &pen) { draw_straight_run<false>(pen, s, x1, x2, y, pen_width(s)); });
 }
 
 void qqvdrw(GlobalRecord *ctx, int x, int y, int mode)

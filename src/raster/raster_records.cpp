@@ -68,9 +68,3 @@ void release_raster_records(GlobalRecord *ctx)
 }
 
 } // namespace kavrix
-
-namespace kavrix {
-
-bool raster_output_available() { return false; }
-
-} // namespace kavrix
