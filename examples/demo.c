@@ -1,23 +1,30 @@
 /* The Kavrix demo: writes its plots into the folder given as the first
  * argument (default "kavrix-demo") and says where they are. */
-#include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "chart_pages.h"
 #include "kavrix.h"
+
+/* Opens a plot on the device, replacing the file, without the end-of-plot
+ * protocol. */
+static void open_plot(const char *device, const char *file)
+{
+    metafl(device);
+    setfil(file);
+    filmod("DELETE");
+    kavini();
+    errmod("PROT", "OFF");
+}
 
 /* A small picture: lines in several colours, styles and widths, clipped by a
  * window, written in one of the vector or raster formats. */
 static void lines_picture(const char *device, const char *file)
 {
     int i;
-    metafl(device);
-    setfil(file);
-    filmod("DELETE");
-    kavini();
-    errmod("PROT", "OFF");
+    open_plot(device, file);
     clpwin(300, 300, 2369, 1499);
     for (i = 0; i < 8; ++i) {
         setclr(30 + 30 * i);
@@ -36,11 +43,7 @@ static void lines_picture(const char *device, const char *file)
  * that carries decade ticks and powers of ten. */
 static void axis_picture(const char *device, const char *file)
 {
-    metafl(device);
-    setfil(file);
-    filmod("DELETE");
-    kavini();
-    errmod("PROT", "OFF");
+    open_plot(device, file);
     name("Frequency in kHz", "X");
     name("Amplitude", "Y");
     titlin("Response of the filter", 1);
@@ -56,77 +59,12 @@ static void axis_picture(const char *device, const char *file)
     kavfin();
 }
 
-/* Charts: curves with symbols, a spline and error bars under a legend on
- * the first page; grouped, labelled bars and two pies on the second. */
+/* Charts: curves with symbols, a spline and error bars under a legend;
+ * grouped, labelled bars; a flat and a tilted pie. */
 static void charts_picture(const char *device, const char *file)
 {
-    static char legend_lines[3 * 20 + 1], pie_lines[4 * 8 + 1];
-    const double sx[6] = {0.5, 2.0, 3.5, 5.0, 6.5, 8.0}, sy[6] = {1.0, 4.0, 2.5, 6.0, 3.0, 5.0};
-    double pos[3] = {1, 2, 3}, base[3] = {0, 0, 0}, first[3] = {3, 5, 2}, second[3] = {4, 2, 6};
-    const double values[4] = {4, 2, 3, 1};
-    double x[20], y[20], z[20], e[20];
-    int i;
-    for (i = 0; i < 20; ++i) {
-        x[i] = 0.5 + 0.45 * i;
-        y[i] = 5 + 3 * sin(x[i]);
-        z[i] = 2 + 0.3 * x[i];
-        e[i] = 0.3 + 0.05 * i;
-    }
-    metafl(device);
-    setfil(file);
-    filmod("DELETE");
-    kavini();
-    errmod("PROT", "OFF");
-    titlin("Curves, a spline and error bars", 1);
-    graf(0.0, 10.0, 0.0, 2.0, 0.0, 10.0, 0.0, 2.0);
-    title();
-    chncrv("COLO");
-    marker(3);
-    incmrk(2);
-    curve(x, y, 20);
-    incmrk(0);
-    polcrv("SPLI");
-    curve(sx, sy, 6);
-    polcrv("LINE");
-    marker(16);
-    errbar(x, z, e, e, 20);
-    incmrk(-1);
-    curve(x, z, 20);
-    legini(legend_lines, 3, 20);
-    leglin(legend_lines, "sine with symbols", 1);
-    leglin(legend_lines, "spline", 2);
-    leglin(legend_lines, "measured", 3);
-    legend(legend_lines, 7);
-    endgrf();
-    newpag();
-    axspos(300, 1000);
-    axslen(1100, 800);
-    graf(0.0, 4.0, 0.0, 1.0, 0.0, 8.0, 0.0, 2.0);
-    bargrp(2, 0.1);
-    labels("SECO", "BARS");
-    shdpat(16);
-    color("RED");
-    bars(pos, base, first, 3);
-    shdpat(16);
-    color("BLUE");
-    bars(pos, base, second, 3);
-    color("FORE");
-    endgrf();
-    axspos(1600, 1000);
-    axslen(800, 800);
-    legini(pie_lines, 4, 8);
-    leglin(pie_lines, "north", 1);
-    leglin(pie_lines, "east", 2);
-    leglin(pie_lines, "south", 3);
-    leglin(pie_lines, "west", 4);
-    labpos("EXTE", "PIE");
-    chnpie("BOTH");
-    piegrf(pie_lines, 1, values, 4);
-    endgrf();
-    axspos(1000, 2000);
-    pietyp("3D");
-    piegrf(pie_lines, 0, values, 4);
-    endgrf();
+    open_plot(device, file);
+    chart_pages();
     kavfin();
 }
 
@@ -137,11 +75,7 @@ static void areas_picture(const char *device, const char *file)
     static const char *caps[] = {"CUT", "ROUN", "LONG"};
     int i;
     psmeta("%%Title: Kavrix areas", "INFO");
-    metafl(device);
-    setfil(file);
-    filmod("DELETE");
-    kavini();
-    errmod("PROT", "OFF");
+    open_plot(device, file);
     for (i = 0; i < 18; ++i) {
         int x = 150 + 150 * i;
         int xs[4], ys[4];

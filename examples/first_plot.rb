@@ -1,14 +1,7 @@
-# A first plot from Ruby: a frame of lines around the page and, once the axis
-# routines are built, a sine curve in an axis system. Writes kavrix.png.
+# A first plot from Ruby: a frame of lines around the page and a sine curve
+# in an axis system. Writes kavrix.png.
 require "kavrix"
 include Kavrix
-
-needed = %i[metafl kavini line kavfin]
-missing = needed.reject { |name| Kavrix.respond_to?(name) }
-unless missing.empty?
-  puts "Kavrix #{getver}: no plot yet, not built: #{missing.join(', ')}"
-  exit
-end
 
 metafl("png")
 kavini
@@ -17,11 +10,9 @@ line(100, 100, 2869, 100)
 line(2869, 100, 2869, 1999)
 line(2869, 1999, 100, 1999)
 line(100, 1999, 100, 100)
-if %i[graf curve endgrf].all? { |name| Kavrix.respond_to?(name) }
-  x = (0..100).map { |i| i * 0.0628318 }
-  y = x.map { |v| Math.sin(v) }
-  graf(0.0, 6.3, 0.0, 1.0, -1.0, 1.0, -1.0, 0.5)
-  curve(x, y, x.size)
-  endgrf
-end
+x = (0..100).map { |i| i * 0.0628318 }
+y = x.map { |v| Math.sin(v) }
+graf(0.0, 6.3, 0.0, 1.0, -1.0, 1.0, -1.0, 0.5)
+curve(x, y, x.size)
+endgrf
 kavfin

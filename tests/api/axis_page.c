@@ -1,14 +1,11 @@
 /* A page with a titled, gridded and framed axis system and a logarithmic
  * axis with decade ticks, for the checks of tick, grid, label and title
- * positions in the rendered picture. The page goes to the device named by
- * the first argument and the file named by the second; the third names a
- * text file that receives the length nlmess measures for every label and
- * title line, one "kind index length" line each (kind x, y, log, title).
- * A line from (0, 0) to (1000, 0) comes first so that a checker can find
- * the device scale. */
+ * positions in the rendered picture. Usage: axis_page DEVICE FILE LENGTHS;
+ * LENGTHS receives the length nlmess measures for every label and title
+ * line, one "kind index length" line each (kind x, y, log, title). */
 #include <stdio.h>
 
-#include "kavrix.h"
+#include "measured_page.h"
 
 int main(int argc, char **argv)
 {
@@ -20,14 +17,8 @@ int main(int argc, char **argv)
     int i;
 
     if (argc < 4) return 2;
-    lengths = fopen(argv[3], "w");
+    lengths = open_measured_page(argv);
     if (lengths == NULL) return 1;
-    metafl(argv[1]);
-    setfil(argv[2]);
-    filmod("DELETE");
-    kavini();
-    errmod("PROT", "OFF");
-    line(0, 0, 1000, 0);
 
     axspos(400, 1300);
     axslen(1001, 501);

@@ -22,28 +22,13 @@ long, labels 24 beyond the major ticks, characters 36 high and title lines
 over the exponents 0..3.
 """
 import math
-import os
-import re
-import subprocess
 import sys
-import tempfile
+
+import postscript_page
 
 DPI = 300
-POINTS_PER_UNIT = 0.1417322835  # the "cm" of the PostScript prolog
 PX, PY, NX, NY = 400, 1300, 1001, 501
 MAJOR, MINOR, DIST, C = 24, 16, 24, 36
-
-
-def read_pgm(path):
-    with open(path, "rb") as f:
-        data = f.read()
-    fields, at = [], 0
-    while len(fields) < 4:
-        token = re.compile(rb"\s*(#[^\n]*\n|\S+)").match(data, at)
-        at = token.end()
-        if not token.group(1).startswith(b"#"):
-            fields.append(token.group(1))
-    return int(fields[1]), int(fields[2]), data[at + 1:]
 
 
 class Picture:
@@ -81,24 +66,13 @@ class Picture:
 
 
 def postscript_picture(path):
-    with open(path) as f:
-        text = f.read()
-    origin = re.search(r"(-?[\d.]+)\s+cm\s+(-?[\d.]+)\s+cm\s+translate", text)
-    reference = re.search(r"(-?\d+) (-?\d+) u (-?\d+) (-?\d+) d", text.split("%%EndProlog")[1])
-    ox, oy = float(origin.group(1)), float(origin.group(2))
-    scale = (int(reference.group(4)) - int(reference.group(2))) / 1000.0
-    with tempfile.TemporaryDirectory() as work:
-        image = os.path.join(work, "page.pgm")
-        subprocess.run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pgmraw",
-                        "-r%d" % DPI, "-sPAPERSIZE=a4", "-dFIXEDMEDIA",
-                        "-sOutputFile=" + image, path], check=True)
-        width, height, gray = read_pgm(image)
-    unit = 72.0 / DPI / POINTS_PER_UNIT  # device units per pixel
+    page = postscript_page.render(path, DPI)
 
     def to_pixel(x, y):
-        return (y * scale + ox) / unit - 0.5, height - 0.5 - (x * scale + oy) / unit
+        return ((y * page.scale + page.ox) / page.unit - 0.5,
+                page.height - 0.5 - (x * page.scale + page.oy) / page.unit)
 
-    return Picture(width, height, gray, to_pixel, unit / scale)
+    return Picture(page.width, page.height, page.gray, to_pixel, page.unit / page.scale)
 
 
 def png_picture(path):

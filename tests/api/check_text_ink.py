@@ -23,14 +23,12 @@ found from the reference line; a landscape page is turned, so that plot x
 runs up the paper and plot y to the right.
 """
 import math
-import os
 import re
-import subprocess
 import sys
-import tempfile
+
+import postscript_page
 
 DPI = 100
-POINTS_PER_UNIT = 0.1417322835  # the "cm" of the PostScript prolog
 
 
 def read_boxes(path):
@@ -63,40 +61,17 @@ def hpgl_points(path):
 def postscript_points(path):
     """Dark pixels of the rendered page in plot units, without the
     reference line, and the size of a pixel in plot units."""
-    with open(path) as f:
-        text = f.read()
-    origin = re.search(r"(-?[\d.]+)\s+cm\s+(-?[\d.]+)\s+cm\s+translate", text)
-    reference = re.search(r"(-?\d+) (-?\d+) u (-?\d+) (-?\d+) d", text.split("%%EndProlog")[1])
-    ox, oy = float(origin.group(1)), float(origin.group(2))
-    # The reference line from plot (0, 0) to (1000, 0) runs up the paper.
-    scale = (int(reference.group(4)) - int(reference.group(2))) / 1000.0
-    with tempfile.TemporaryDirectory() as work:
-        image = os.path.join(work, "page.pgm")
-        subprocess.run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pgmraw",
-                        "-r%d" % DPI, "-sPAPERSIZE=a4", "-dFIXEDMEDIA",
-                        "-sOutputFile=" + image, path], check=True)
-        with open(image, "rb") as f:
-            data = f.read()
-    # The header: P5, width, height and maximum, with # comments between.
-    fields, at = [], 0
-    while len(fields) < 4:
-        token = re.compile(rb"\s*(#[^\n]*\n|\S+)").match(data, at)
-        at = token.end()
-        if not token.group(1).startswith(b"#"):
-            fields.append(token.group(1))
-    width, height = int(fields[1]), int(fields[2])
-    pixels = data[at + 1:]
-    unit = 72.0 / DPI / POINTS_PER_UNIT  # device units per pixel
+    page = postscript_page.render(path, DPI)
     points = []
-    for row in range(height):
-        line = pixels[row * width:(row + 1) * width]
+    for row in range(page.height):
+        line = page.gray[row * page.width:(row + 1) * page.width]
         for col in (i for i, v in enumerate(line) if v < 128):
-            dev_x = (col + 0.5) * unit - ox
-            dev_y = (height - row - 0.5) * unit - oy
-            x, y = dev_y / scale, dev_x / scale
+            dev_x = (col + 0.5) * page.unit - page.ox
+            dev_y = (page.height - row - 0.5) * page.unit - page.oy
+            x, y = dev_y / page.scale, dev_x / page.scale
             if y > 15:  # the reference line lies at y 0
                 points.append((x, y))
-    return points, unit / scale
+    return points, page.unit / page.scale
 
 
 def inside(box, point, slack):

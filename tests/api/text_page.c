@@ -1,19 +1,16 @@
 /* A page of strings for the text checks: rotated and centred simplex text,
  * an exponent written with instruction codes of the mixed alphabet, a UTF-8
  * string with letters outside ASCII, underlines and tab positions, and a
- * number. The page goes to the device named by the first argument and the
- * file named by the second; the third names a text file that receives, per
- * string, where its first cell starts and what nlmess measured:
+ * number. Usage: text_page DEVICE FILE BOXES; BOXES receives, per string,
+ * where its first cell starts and what nlmess measured:
  *
  *   x y angle height length
  *
- * in plot units and degrees (x, y the upper left corner of the first cell).
- * A line from (0, 0) to (1000, 0) comes first so that a checker can find
- * the device scale. */
+ * in plot units and degrees (x, y the upper left corner of the first cell). */
 #include <math.h>
 #include <stdio.h>
 
-#include "kavrix.h"
+#include "measured_page.h"
 
 static FILE *boxes;
 
@@ -37,14 +34,8 @@ static void left(const char *text, int x, int y, int degrees, int h)
 int main(int argc, char **argv)
 {
     if (argc < 4) return 2;
-    boxes = fopen(argv[3], "w");
+    boxes = open_measured_page(argv);
     if (boxes == NULL) return 1;
-    metafl(argv[1]);
-    setfil(argv[2]);
-    filmod("DELETE");
-    kavini();
-    errmod("PROT", "OFF");
-    line(0, 0, 1000, 0);
 
     simplx();
     height(48);

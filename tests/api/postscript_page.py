@@ -1,0 +1,55 @@
+"""A PostScript page of the test programs as ghostscript renders it, with
+what carries its pixels back to plot units: the page's origin (the
+"cm ... translate" of its setup, in device units of 0.1417322835 points)
+and the device scale found from the reference line from plot (0, 0) to
+(1000, 0), which the programs draw first. A landscape page is turned, so
+that plot x runs up the paper and plot y to the right.
+"""
+import os
+import re
+import subprocess
+import tempfile
+
+POINTS_PER_UNIT = 0.1417322835  # the "cm" of the PostScript prolog
+
+
+class RenderedPage:
+    """Gray pixels (one byte each, rows from the top of the paper), the
+    page's origin in device units, the device units per plot unit and the
+    device units per pixel."""
+
+    def __init__(self, width, height, gray, origin, scale, unit):
+        self.width, self.height, self.gray = width, height, gray
+        self.ox, self.oy = origin
+        self.scale = scale
+        self.unit = unit
+
+
+def read_pgm(path):
+    """A binary PGM: P5, width, height and maximum, with # comments between."""
+    with open(path, "rb") as f:
+        data = f.read()
+    fields, at = [], 0
+    while len(fields) < 4:
+        token = re.compile(rb"\s*(#[^\n]*\n|\S+)").match(data, at)
+        at = token.end()
+        if not token.group(1).startswith(b"#"):
+            fields.append(token.group(1))
+    return int(fields[1]), int(fields[2]), data[at + 1:]
+
+
+def render(path, dpi):
+    with open(path) as f:
+        text = f.read()
+    origin = re.search(r"(-?[\d.]+)\s+cm\s+(-?[\d.]+)\s+cm\s+translate", text)
+    reference = re.search(r"(-?\d+) (-?\d+) u (-?\d+) (-?\d+) d", text.split("%%EndProlog")[1])
+    # The reference line runs up the paper.
+    scale = (int(reference.group(4)) - int(reference.group(2))) / 1000.0
+    with tempfile.TemporaryDirectory() as work:
+        image = os.path.join(work, "page.pgm")
+        subprocess.run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pgmraw",
+                        "-r%d" % dpi, "-sPAPERSIZE=a4", "-dFIXEDMEDIA",
+                        "-sOutputFile=" + image, path], check=True)
+        width, height, gray = read_pgm(image)
+    return RenderedPage(width, height, gray, (float(origin.group(1)), float(origin.group(2))),
+                        scale, 72.0 / dpi / POINTS_PER_UNIT)
