@@ -65,19 +65,30 @@ double gmxcln(GlobalRecord *ctx, int first, int length)
     return cell - before;
 }
 
-// alfcon: one stroke of the current glyph through the pen.
-void alfcon(GlobalRecord *ctx, const StrokeEntry &stroke)
+// One stroke of the current glyph through the pen; each plot point is also
+// handed to on_point. False when a point lies outside the tables: the rest
+// of the stroke is left out.
+template <class OnPoint>
+bool stroke_through_pen(GlobalRecord *ctx, const StrokeEntry &stroke, OnPoint on_point)
 {
     const TextFields &t = ctx->text;
     for (int i = 0; i < stroke.count; ++i) {
         double x = 0, y = 0;
-        if (!glyph_point(t, t.activeAlphabet, stroke.start + i, x, y)) return;
+        if (!glyph_point(t, t.activeAlphabet, stroke.start + i, x, y)) return false;
         const PlotPoint p = glyph_to_plot(t, x + stroke.dx, y + stroke.dy);
         if (i == 0)
             qqmove(ctx, p.x, p.y);
         else
             qqdraw(ctx, p.x, p.y);
+        on_point(p);
     }
+    return true;
+}
+
+// alfcon: one stroke of the current glyph through the pen.
+void alfcon(GlobalRecord *ctx, const StrokeEntry &stroke)
+{
+    stroke_through_pen(ctx, stroke, [](const PlotPoint &) {});
 }
 
 // shdcon: one contour of a filled glyph, stroked and appended to the glyph
@@ -89,21 +100,14 @@ void shdcon(GlobalRecord *ctx, const StrokeEntry &stroke, int &np)
 {
     TextFields &t = ctx->text;
     const int before = np;
-    for (int i = 0; i < stroke.count; ++i) {
-        double x = 0, y = 0;
-        if (!glyph_point(t, t.activeAlphabet, stroke.start + i, x, y)) return;
-        const PlotPoint p = glyph_to_plot(t, x + stroke.dx, y + stroke.dy);
-        if (i == 0)
-            qqmove(ctx, p.x, p.y);
-        else
-            qqdraw(ctx, p.x, p.y);
+    const bool whole = stroke_through_pen(ctx, stroke, [&t, &np](const PlotPoint &p) {
         if (np < kGlyphOutlineCapacity) {
             t.glyphPolyX[np] = p.x;
             t.glyphPolyY[np] = p.y;
             ++np;
         }
-    }
-    if (before > 0 && np < kGlyphOutlineCapacity) {
+    });
+    if (whole && before > 0 && np < kGlyphOutlineCapacity) {
         t.glyphPolyX[np] = t.glyphPolyX[before - 1];
         t.glyphPolyY[np] = t.glyphPolyY[before - 1];
         ++np;
