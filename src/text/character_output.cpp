@@ -23,12 +23,6 @@ namespace kavrix {
 
 namespace {
 
-constexpr int kStandard = 1;
-constexpr int kItalic = 4;
-constexpr int kScript = 5;
-constexpr int kComplexType = 3;
-constexpr int kGothicType = 7;
-
 bool filled_alphabet_active(const TextFields &t)
 {
     return t.fontType > 10 && t.alphabetIndexOffset[t.activeAlphabet - 1] == 0;
@@ -197,7 +191,7 @@ void advance_text_pen(GlobalRecord *ctx, double distance)
 void salfpa(GlobalRecord *ctx, int alphabet)
 {
     TextFields &t = ctx->text;
-    if (alphabet < 1 || alphabet > 6) alphabet = kStandard;
+    if (!valid_alphabet(alphabet)) alphabet = kStandard;
     if (alphabet == t.activeAlphabet) return;
     const int a = alphabet - 1;
     const double h = t.charHeight - 1;
@@ -217,7 +211,7 @@ void alfcha(GlobalRecord *ctx, int code)
     // Only the instruction alphabet lies outside 1..6, and its characters
     // never reach here; a record changed from outside falls back to the
     // standard alphabet.
-    if (t.charAlphabet < 1 || t.charAlphabet > 6) t.charAlphabet = kStandard;
+    if (!valid_alphabet(t.charAlphabet)) t.charAlphabet = kStandard;
     const int kept = t.charAlphabet;
     const int position = qqgcod(ctx, code, t.charAlphabet);
     int s = position - 31;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "text/alphabets.h"
 #include "text/font_tables.h"
 
 namespace kavrix {
