@@ -23,11 +23,6 @@ namespace kavrix {
 
 namespace {
 
-bool filled_alphabet_active(const TextFields &t)
-{
-    return t.fontType > 10 && t.alphabetIndexOffset[t.activeAlphabet - 1] == 0;
-}
-
 // The plot point of glyph point (x, y) (displacement included) of the
 // current character.
 struct PlotPoint {
@@ -113,7 +108,7 @@ void shdcon(GlobalRecord *ctx, const StrokeEntry &stroke, int &np)
 double draw_glyph(GlobalRecord *ctx, int first, int length)
 {
     TextFields &t = ctx->text;
-    const bool filled = filled_alphabet_active(t);
+    const bool filled = filled_alphabet(t, t.activeAlphabet);
     const double width = gmxcln(ctx, first, length);
     if (t.textMeasureOnly == 1) return width;
     const double scale = displacement_scale(t, t.activeAlphabet);

@@ -203,9 +203,14 @@ bool glyph_point(const TextFields &t, int alphabet, int p, double &x, double &y)
     return true;
 }
 
+bool filled_alphabet(const TextFields &t, int alphabet)
+{
+    return t.fontType > 10 && t.alphabetIndexOffset[alphabet - 1] == 0;
+}
+
 double displacement_scale(const TextFields &t, int alphabet)
 {
-    return t.fontType > 10 && t.alphabetIndexOffset[alphabet - 1] == 0 ? 2.0 : 0.5;
+    return filled_alphabet(t, alphabet) ? 2.0 : 0.5;
 }
 
 bool decode_glyph(const TextFields &t, int alphabet, int s,
