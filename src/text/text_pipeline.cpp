@@ -246,11 +246,7 @@ void qqtxtbgd(GlobalRecord *ctx, const char *text, int x, int y)
 // Degrees to milliradians in 0 .. 2 pi, as shielded regions store angles.
 double region_angle(double degrees)
 {
-    constexpr double kTwoPi = 6.2831854820251465;
-    double a = std::fmod(degrees, 360.0) * kDegToRad;
-    while (a < -9.999999747378752e-06) a += kTwoPi;
-    while (a > 6.283195482024894) a -= kTwoPi;
-    return a * 1000;
+    return qqang2(qqang1(std::fmod(degrees, 360.0))) * 1000;
 }
 
 // The frame around a drawn string and its shielded region (source 1, the
