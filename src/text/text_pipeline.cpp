@@ -113,6 +113,17 @@ void check_on_page(GlobalRecord *ctx, const char *what, double px, double py)
     warnin(ctx, 193);
 }
 
+// Moves the pen up across the writing direction by d plot units (down for
+// a negative d) and adds the move to (ax, ay), which the reset character
+// takes back.
+void raise_pen(TextFields &t, double d, double &ax, double &ay)
+{
+    t.textPen[0] -= d * t.textSin;
+    t.textPen[1] -= d * t.textCos;
+    ax += d * t.textSin;
+    ay += d * t.textCos;
+}
+
 // Runs the codes through the character output. In control-character mode
 // the exponent character raises the pen and shrinks the height, the index
 // character shrinks the height and lowers the pen, and the reset character
@@ -131,24 +142,12 @@ double run_codes(GlobalRecord *ctx, ControlMarks &marks)
     for (int i = 0; i < t.textCodeCount; ++i) {
         const int c = t.textCodes[i];
         if (controls && c == exponent) {
-            const double d = t.charHeight * t.exponentShift;
-            if (!measuring) {
-                t.textPen[0] -= d * t.textSin;
-                t.textPen[1] -= d * t.textCos;
-                ax += d * t.textSin;
-                ay += d * t.textCos;
-            }
+            if (!measuring) raise_pen(t, t.charHeight * t.exponentShift, ax, ay);
             set_character_height(ctx, nintqq(t.charHeight * t.exponentHeight));
             marks.exponent = true;
         } else if (controls && c == index) {
             set_character_height(ctx, nintqq(t.charHeight * t.exponentHeight));
-            const double d = t.charHeight * t.exponentShift;
-            if (!measuring) {
-                t.textPen[0] += d * t.textSin;
-                t.textPen[1] += d * t.textCos;
-                ax -= d * t.textSin;
-                ay -= d * t.textCos;
-            }
+            if (!measuring) raise_pen(t, -(t.charHeight * t.exponentShift), ax, ay);
             marks.index = true;
         } else if (controls && c == reset) {
             set_character_height(ctx, t.stringCharHeight);
