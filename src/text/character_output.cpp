@@ -183,6 +183,13 @@ void advance_text_pen(GlobalRecord *ctx, double distance)
     t.textPen[1] -= distance * t.textSin;
 }
 
+void pen_before_gap(const GlobalRecord *ctx, double &x, double &y)
+{
+    const TextFields &t = ctx->text;
+    x = t.textPen[0] - t.charGap * t.textCos;
+    y = t.textPen[1] + t.charGap * t.textSin;
+}
+
 void salfpa(GlobalRecord *ctx, int alphabet)
 {
     TextFields &t = ctx->text;

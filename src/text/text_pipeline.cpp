@@ -157,8 +157,8 @@ double run_codes(GlobalRecord *ctx, ControlMarks &marks)
         } else {
             alfcha(ctx, c);
             if (measuring) {
-                const double ex = t.textPen[0] - t.charGap * t.textCos;
-                const double ey = t.textPen[1] + t.charGap * t.textSin;
+                double ex = 0, ey = 0;
+                pen_before_gap(ctx, ex, ey);
                 length = std::max(length, static_cast<double>(nintqq(std::hypot(ex, ey))));
             }
         }
@@ -322,9 +322,11 @@ void qqmess(GlobalRecord *ctx, const char *text, int x, int y)
     }
     ControlMarks marks;
     run_codes(ctx, marks);
-    if (page_checks_apply(ctx))
-        check_on_page(ctx, "Endpoint", nintqq(t.textPen[0] - t.charGap * t.textCos),
-                      nintqq(t.textPen[1] + t.charGap * t.textSin));
+    if (page_checks_apply(ctx)) {
+        double ex = 0, ey = 0;
+        pen_before_gap(ctx, ex, ey);
+        check_on_page(ctx, "Endpoint", nintqq(ex), nintqq(ey));
+    }
     end_string(ctx);
     frame_and_shield(ctx, text, cx, cy, marks);
 }

@@ -42,6 +42,10 @@ int jqqhwc(GlobalRecord *ctx, double x, double y, double halfWidth, double halfH
 // The writing direction (cos a, -sin a) and the pen moved along it.
 void advance_text_pen(GlobalRecord *ctx, double distance);
 
+// Where the characters so far end: the text pen without the gap after the
+// last one.
+void pen_before_gap(const GlobalRecord *ctx, double &x, double &y);
+
 // The width of a blank of the active alphabet in plot units, or the fixed
 // spacing cell when fixed spacing is on.
 double blank_advance(const GlobalRecord *ctx);
