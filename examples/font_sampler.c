@@ -51,6 +51,22 @@ static void draw_code(int code, int x, int y)
     messag(text, x, y);
 }
 
+/* The grid font in the standard alphabet and code set, for the headers and
+ * the row numbers. */
+static void use_label_font(int h)
+{
+    kavalf();
+    height(h);
+    basalf("STAN");
+    chacod("STAN");
+}
+
+static void use_sampled_font(const struct font *font, int alphabet)
+{
+    font->select();
+    basalf(kAlphabets[alphabet]);
+}
+
 /* The file extension of a device keyword. */
 static const char *extension(const char *device)
 {
@@ -80,25 +96,17 @@ static void sample_font(const char *device, const struct font *font)
     messag(font->name, kLeft, y);
     y += 90;
     for (alphabet = 0; alphabet < 6; ++alphabet) {
-        kavalf();
-        height(24);
-        basalf("STAN");
-        chacod("STAN");
+        use_label_font(24);
         messag(kAlphabets[alphabet], 40, y);
         y += 40;
-        font->select();
-        basalf(kAlphabets[alphabet]);
+        use_sampled_font(font, alphabet);
         for (s = 2; s <= font->counts[alphabet]; ++s) {
             const int column = (s - 2) % kColumns;
             if (column == 0) {
                 if (s > 2) y += kRow;
-                kavalf();
-                height(18);
-                basalf("STAN");
-                chacod("STAN");
+                use_label_font(18);
                 number(s, -1, 60, y + 12);
-                font->select();
-                basalf(kAlphabets[alphabet]);
+                use_sampled_font(font, alphabet);
                 height(kGlyphHeight);
             }
             draw_code(s + 31, kLeft + column * kCell, y);

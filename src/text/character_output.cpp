@@ -23,17 +23,6 @@ namespace kavrix {
 
 namespace {
 
-constexpr int kStandard = 1;
-constexpr int kItalic = 4;
-constexpr int kScript = 5;
-constexpr int kComplexType = 3;
-constexpr int kGothicType = 7;
-
-bool filled_alphabet_active(const TextFields &t)
-{
-    return t.fontType > 10 && t.alphabetIndexOffset[t.activeAlphabet - 1] == 0;
-}
-
 // The plot point of glyph point (x, y) (displacement included) of the
 // current character.
 struct PlotPoint {
@@ -65,19 +54,30 @@ double gmxcln(GlobalRecord *ctx, int first, int length)
     return cell - before;
 }
 
-// alfcon: one stroke of the current glyph through the pen.
-void alfcon(GlobalRecord *ctx, const StrokeEntry &stroke)
+// One stroke of the current glyph through the pen; each plot point is also
+// handed to on_point. False when a point lies outside the tables: the rest
+// of the stroke is left out.
+template <class OnPoint>
+bool stroke_through_pen(GlobalRecord *ctx, const StrokeEntry &stroke, OnPoint on_point)
 {
     const TextFields &t = ctx->text;
     for (int i = 0; i < stroke.count; ++i) {
         double x = 0, y = 0;
-        if (!glyph_point(t, t.activeAlphabet, stroke.start + i, x, y)) return;
+        if (!glyph_point(t, t.activeAlphabet, stroke.start + i, x, y)) return false;
         const PlotPoint p = glyph_to_plot(t, x + stroke.dx, y + stroke.dy);
         if (i == 0)
             qqmove(ctx, p.x, p.y);
         else
             qqdraw(ctx, p.x, p.y);
+        on_point(p);
     }
+    return true;
+}
+
+// alfcon: one stroke of the current glyph through the pen.
+void alfcon(GlobalRecord *ctx, const StrokeEntry &stroke)
+{
+    stroke_through_pen(ctx, stroke, [](const PlotPoint &) {});
 }
 
 // shdcon: one contour of a filled glyph, stroked and appended to the glyph
@@ -89,21 +89,14 @@ void shdcon(GlobalRecord *ctx, const StrokeEntry &stroke, int &np)
 {
     TextFields &t = ctx->text;
     const int before = np;
-    for (int i = 0; i < stroke.count; ++i) {
-        double x = 0, y = 0;
-        if (!glyph_point(t, t.activeAlphabet, stroke.start + i, x, y)) return;
-        const PlotPoint p = glyph_to_plot(t, x + stroke.dx, y + stroke.dy);
-        if (i == 0)
-            qqmove(ctx, p.x, p.y);
-        else
-            qqdraw(ctx, p.x, p.y);
+    const bool whole = stroke_through_pen(ctx, stroke, [&t, &np](const PlotPoint &p) {
         if (np < kGlyphOutlineCapacity) {
             t.glyphPolyX[np] = p.x;
             t.glyphPolyY[np] = p.y;
             ++np;
         }
-    }
-    if (before > 0 && np < kGlyphOutlineCapacity) {
+    });
+    if (whole && before > 0 && np < kGlyphOutlineCapacity) {
         t.glyphPolyX[np] = t.glyphPolyX[before - 1];
         t.glyphPolyY[np] = t.glyphPolyY[before - 1];
         ++np;
@@ -115,7 +108,7 @@ void shdcon(GlobalRecord *ctx, const StrokeEntry &stroke, int &np)
 double draw_glyph(GlobalRecord *ctx, int first, int length)
 {
     TextFields &t = ctx->text;
-    const bool filled = filled_alphabet_active(t);
+    const bool filled = filled_alphabet(t, t.activeAlphabet);
     const double width = gmxcln(ctx, first, length);
     if (t.textMeasureOnly == 1) return width;
     const double scale = displacement_scale(t, t.activeAlphabet);
@@ -190,10 +183,17 @@ void advance_text_pen(GlobalRecord *ctx, double distance)
     t.textPen[1] -= distance * t.textSin;
 }
 
+void pen_before_gap(const GlobalRecord *ctx, double &x, double &y)
+{
+    const TextFields &t = ctx->text;
+    x = t.textPen[0] - t.charGap * t.textCos;
+    y = t.textPen[1] + t.charGap * t.textSin;
+}
+
 void salfpa(GlobalRecord *ctx, int alphabet)
 {
     TextFields &t = ctx->text;
-    if (alphabet < 1 || alphabet > 6) alphabet = kStandard;
+    if (!valid_alphabet(alphabet)) alphabet = kStandard;
     if (alphabet == t.activeAlphabet) return;
     const int a = alphabet - 1;
     const double h = t.charHeight - 1;
@@ -213,7 +213,7 @@ void alfcha(GlobalRecord *ctx, int code)
     // Only the instruction alphabet lies outside 1..6, and its characters
     // never reach here; a record changed from outside falls back to the
     // standard alphabet.
-    if (t.charAlphabet < 1 || t.charAlphabet > 6) t.charAlphabet = kStandard;
+    if (!valid_alphabet(t.charAlphabet)) t.charAlphabet = kStandard;
     const int kept = t.charAlphabet;
     const int position = qqgcod(ctx, code, t.charAlphabet);
     int s = position - 31;

@@ -18,15 +18,6 @@ namespace kavrix {
 
 namespace {
 
-constexpr int kStandard = 1;
-constexpr int kGreek = 2;
-constexpr int kMath = 3;
-constexpr int kItalic = 4;
-constexpr int kScript = 5;
-constexpr int kRussian = 6;
-
-bool valid_alphabet(int alphabet) { return alphabet >= 1 && alphabet <= 6; }
-
 int signed_byte(int v)
 {
     v &= 0xFF;
@@ -68,7 +59,7 @@ void init_font_state(TextFields &t, int type)
     t.alphabetSelfContained[0] = 1;
     t.alphabetCharCount[0] = 102;
     // Script letters join, so only the gothic script keeps a gap after them.
-    if (type != 7) t.alphabetSpacing[kScript - 1] = 0.0;
+    if (type != kGothicType) t.alphabetSpacing[kScript - 1] = 0.0;
     t.fontCellFactor = 1.399999976158142;
     t.blankWidth = type == 1 ? 6 : type > 10 ? 60 : 9;
 }
@@ -130,14 +121,14 @@ int map_special_character(const TextFields &t, int alphabet, int s, int &special
         special = 1;
         return s;
     }
-    if (alphabet == kItalic && t.fontType == 3) {
+    if (alphabet == kItalic && t.fontType == kComplexType) {
         if (code >= 97 && code <= 122) return code - 95;
         if (code >= 130 && code <= 132) return code - 102;
         special = 1;
         return s;
     }
     const bool letter_layout = alphabet == kGreek || alphabet == kMath || alphabet == kScript ||
-                               (alphabet == kItalic && t.fontType == 7);
+                               (alphabet == kItalic && t.fontType == kGothicType);
     if (!letter_layout) return s; // the slanted italic draws the standard glyphs itself
     if (code >= 65 && code <= 90) return code - 63;
     if (code >= 97 && code <= 122) return code - 69;
@@ -212,9 +203,14 @@ bool glyph_point(const TextFields &t, int alphabet, int p, double &x, double &y)
     return true;
 }
 
+bool filled_alphabet(const TextFields &t, int alphabet)
+{
+    return t.fontType > 10 && t.alphabetIndexOffset[alphabet - 1] == 0;
+}
+
 double displacement_scale(const TextFields &t, int alphabet)
 {
-    return t.fontType > 10 && t.alphabetIndexOffset[alphabet - 1] == 0 ? 2.0 : 0.5;
+    return filled_alphabet(t, alphabet) ? 2.0 : 0.5;
 }
 
 bool decode_glyph(const TextFields &t, int alphabet, int s,

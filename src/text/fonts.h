@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "text/alphabets.h"
 #include "text/font_tables.h"
 
 namespace kavrix {
@@ -59,6 +60,10 @@ bool read_stroke_entry(const TextFields &t, int alphabet, int first, int length,
 
 // Point number p (0-based) of alphabet's coordinate table in glyph units.
 bool glyph_point(const TextFields &t, int alphabet, int p, double &x, double &y);
+
+// True when the glyphs of alphabet are filled outlines: a font type above 10
+// and the standard alphabet's index words.
+bool filled_alphabet(const TextFields &t, int alphabet);
 
 // Displacement factor of an alphabet: 2.0 for a filled standard alphabet, else 0.5.
 double displacement_scale(const TextFields &t, int alphabet);

@@ -137,8 +137,8 @@ void draw_text_lines(GlobalRecord *ctx, char letter, int n)
     const double from = tab_position(t, n);
     const double x1 = t.stringStart[0] + from * t.textCos;
     const double y1 = t.stringStart[1] - from * t.textSin;
-    const double x2 = t.textPen[0] - t.charGap * t.textCos;
-    const double y2 = t.textPen[1] + t.charGap * t.textSin;
+    double x2 = 0, y2 = 0;
+    pen_before_gap(ctx, x2, y2);
     for (int i = 1; i <= lines; ++i) {
         const double o = i * f + t.stringBaselineShift + t.stringRaise;
         const double dx = -o * t.textSin;

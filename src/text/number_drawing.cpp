@@ -9,13 +9,13 @@
 
 #include "kavrix.h"
 #include "kernel/global_record.h"
+#include "text/alphabets.h"
 #include "text/number_text.h"
 
 namespace kavrix {
 
 namespace {
 
-constexpr int kMathAlphabet = 3;
 constexpr double kEqualDigitFactor = 0.699999988079071; // fixed spacing of equal-width digits
 
 // The settings a number changes while it is drawn or measured.
@@ -52,7 +52,7 @@ NumberSettings enter_number(GlobalRecord *ctx)
     if (t.numberFormat != kFormatFloat) t.controlCharsOn = 1;
     if (t.numberFormat == kFormatXexp) {
         t.mixedAlphabetsOn = 1;
-        t.mixAlphabet[0] = kMathAlphabet;
+        t.mixAlphabet[0] = kMath;
         t.mixShiftIn[0] = '{';
         t.mixShiftOut[0] = '}';
     } else {

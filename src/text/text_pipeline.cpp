@@ -113,6 +113,17 @@ void check_on_page(GlobalRecord *ctx, const char *what, double px, double py)
     warnin(ctx, 193);
 }
 
+// Moves the pen up across the writing direction by d plot units (down for
+// a negative d) and adds the move to (ax, ay), which the reset character
+// takes back.
+void raise_pen(TextFields &t, double d, double &ax, double &ay)
+{
+    t.textPen[0] -= d * t.textSin;
+    t.textPen[1] -= d * t.textCos;
+    ax += d * t.textSin;
+    ay += d * t.textCos;
+}
+
 // Runs the codes through the character output. In control-character mode
 // the exponent character raises the pen and shrinks the height, the index
 // character shrinks the height and lowers the pen, and the reset character
@@ -131,24 +142,12 @@ double run_codes(GlobalRecord *ctx, ControlMarks &marks)
     for (int i = 0; i < t.textCodeCount; ++i) {
         const int c = t.textCodes[i];
         if (controls && c == exponent) {
-            const double d = t.charHeight * t.exponentShift;
-            if (!measuring) {
-                t.textPen[0] -= d * t.textSin;
-                t.textPen[1] -= d * t.textCos;
-                ax += d * t.textSin;
-                ay += d * t.textCos;
-            }
+            if (!measuring) raise_pen(t, t.charHeight * t.exponentShift, ax, ay);
             set_character_height(ctx, nintqq(t.charHeight * t.exponentHeight));
             marks.exponent = true;
         } else if (controls && c == index) {
             set_character_height(ctx, nintqq(t.charHeight * t.exponentHeight));
-            const double d = t.charHeight * t.exponentShift;
-            if (!measuring) {
-                t.textPen[0] += d * t.textSin;
-                t.textPen[1] += d * t.textCos;
-                ax -= d * t.textSin;
-                ay -= d * t.textCos;
-            }
+            if (!measuring) raise_pen(t, -(t.charHeight * t.exponentShift), ax, ay);
             marks.index = true;
         } else if (controls && c == reset) {
             set_character_height(ctx, t.stringCharHeight);
@@ -158,8 +157,8 @@ double run_codes(GlobalRecord *ctx, ControlMarks &marks)
         } else {
             alfcha(ctx, c);
             if (measuring) {
-                const double ex = t.textPen[0] - t.charGap * t.textCos;
-                const double ey = t.textPen[1] + t.charGap * t.textSin;
+                double ex = 0, ey = 0;
+                pen_before_gap(ctx, ex, ey);
                 length = std::max(length, static_cast<double>(nintqq(std::hypot(ex, ey))));
             }
         }
@@ -246,11 +245,7 @@ void qqtxtbgd(GlobalRecord *ctx, const char *text, int x, int y)
 // Degrees to milliradians in 0 .. 2 pi, as shielded regions store angles.
 double region_angle(double degrees)
 {
-    constexpr double kTwoPi = 6.2831854820251465;
-    double a = std::fmod(degrees, 360.0) * kDegToRad;
-    while (a < -9.999999747378752e-06) a += kTwoPi;
-    while (a > 6.283195482024894) a -= kTwoPi;
-    return a * 1000;
+    return qqang2(qqang1(std::fmod(degrees, 360.0))) * 1000;
 }
 
 // The frame around a drawn string and its shielded region (source 1, the
@@ -327,9 +322,11 @@ void qqmess(GlobalRecord *ctx, const char *text, int x, int y)
     }
     ControlMarks marks;
     run_codes(ctx, marks);
-    if (page_checks_apply(ctx))
-        check_on_page(ctx, "Endpoint", nintqq(t.textPen[0] - t.charGap * t.textCos),
-                      nintqq(t.textPen[1] + t.charGap * t.textSin));
+    if (page_checks_apply(ctx)) {
+        double ex = 0, ey = 0;
+        pen_before_gap(ctx, ex, ey);
+        check_on_page(ctx, "Endpoint", nintqq(ex), nintqq(ey));
+    }
     end_string(ctx);
     frame_and_shield(ctx, text, cx, cy, marks);
 }

@@ -6,6 +6,8 @@
 #error "text_pipeline.h is internal to the Kavrix library"
 #endif
 
+#include "text/alphabets.h"
+
 namespace kavrix {
 
 struct GlobalRecord;
@@ -14,7 +16,6 @@ inline constexpr int kTextCodeCapacity = 256;     // codes of one string
 inline constexpr int kGlyphOutlineCapacity = 200; // outline points of one filled glyph
 inline constexpr int kInstructionCapacity = 20;   // characters of one instruction code
 inline constexpr int kTabCount = 20;
-inline constexpr int kInstructionAlphabet = 7;
 
 // Draws (or, while textMeasureOnly is 1, only measures) one character code
 // at the text pen and advances the pen.
@@ -40,6 +41,10 @@ int jqqhwc(GlobalRecord *ctx, double x, double y, double halfWidth, double halfH
 
 // The writing direction (cos a, -sin a) and the pen moved along it.
 void advance_text_pen(GlobalRecord *ctx, double distance);
+
+// Where the characters so far end: the text pen without the gap after the
+// last one.
+void pen_before_gap(const GlobalRecord *ctx, double &x, double &y);
 
 // The width of a blank of the active alphabet in plot units, or the fixed
 // spacing cell when fixed spacing is on.
