@@ -15,8 +15,6 @@ namespace kavrix {
 
 namespace {
 
-constexpr double kBarDegToRad = 0.01745329277777778;
-
 struct BarWidths {
     double spacing = 0, width = 0, gap = 0;
 };
@@ -169,7 +167,7 @@ void draw_bar_set(GlobalRecord *ctx, double *pos, double *start, const double *e
         split_group(a, bw);
     }
     const bool look3d = a.barType >= 2;
-    const double alpha = a.bar3dAngle * kBarDegToRad;
+    const double alpha = a.bar3dAngle * kDegToRad;
     const double depth = a.bar3dDepth < eps ? bw.width : a.bar3dDepth;
     const int dx = clamped_trunc(depth * std::cos(alpha));
     const int dy = clamped_trunc(depth * std::sin(alpha));
