@@ -31,25 +31,22 @@ void split_group(const AxisFields &a, BarWidths &b)
     }
 }
 
-// Plot coordinate along the position axis of a bar at position p.
-double along(GlobalRecord *ctx, bool vertical, double p, double v)
+// Plot coordinates of a bar's point at position p and value v: along the
+// position axis and across it, along the value axis.
+void bar_point(GlobalRecord *ctx, bool vertical, double p, double v, double &along_p,
+               double &across_p)
 {
-    double xp = 0, yp = 0;
     if (vertical)
-        qqrel2(ctx, p, v, xp, yp);
+        qqrel2(ctx, p, v, along_p, across_p);
     else
-        qqrel2(ctx, v, p, xp, yp);
-    return vertical ? xp : yp;
+        qqrel2(ctx, v, p, across_p, along_p);
 }
 
-double across(GlobalRecord *ctx, bool vertical, double p, double v)
+double along(GlobalRecord *ctx, bool vertical, double p, double v)
 {
-    double xp = 0, yp = 0;
-    if (vertical)
-        qqrel2(ctx, p, v, xp, yp);
-    else
-        qqrel2(ctx, v, p, xp, yp);
-    return vertical ? yp : xp;
+    double along_p = 0, across_p = 0;
+    bar_point(ctx, vertical, p, v, along_p, across_p);
+    return along_p;
 }
 
 double label_value(int kind, double p, double y1, double y2)
@@ -195,9 +192,9 @@ void draw_bar_set(GlobalRecord *ctx, double *pos, double *start, const double *e
             }
             split_group(a, bw);
         }
-        const double centre = along(ctx, vertical, pos[i], start[i]);
-        const double value_start = across(ctx, vertical, pos[i], start[i]);
-        const double value_end = across(ctx, vertical, pos[i], end[i]);
+        double centre = 0, value_start = 0, unused = 0, value_end = 0;
+        bar_point(ctx, vertical, pos[i], start[i], centre, value_start);
+        bar_point(ctx, vertical, pos[i], end[i], unused, value_end);
         if (!std::isfinite(centre) || !std::isfinite(value_start) || !std::isfinite(value_end) ||
             !std::isfinite(bw.spacing) || !std::isfinite(bw.width)) {
             // A bar of NaN data is counted and left out.
