@@ -4,9 +4,7 @@
 // with nint (halves away from zero) where the bar geometry says so.
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <string>
 
 #include "axes/charts.h"
 #include "kavrix.h"
@@ -82,14 +80,6 @@ void arealx_ints(GlobalRecord *ctx, const int *x, const int *y)
     const double xs[4] = {double(x[0]), double(x[1]), double(x[2]), double(x[3])};
     const double ys[4] = {double(y[0]), double(y[1]), double(y[2]), double(y[3])};
     arealx(ctx, xs, ys, 4);
-}
-
-std::string first_four_upper(const char *text)
-{
-    std::string key;
-    for (int i = 0; i < 4 && text != nullptr && text[i] != '\0'; ++i)
-        key += static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
-    return key;
 }
 
 struct BarLabel {
@@ -476,11 +466,7 @@ KAVRIX_API void bargrp(int n, double gap)
 KAVRIX_API void barmod(const char *mode, const char *option)
 {
     GlobalRecord *ctx = chkini("barmod");
-    const std::string key = first_four_upper(option);
-    if (key != "WIDT") {
-        warnc1(ctx, 2, option != nullptr ? option : "");
-        return;
-    }
+    if (jqqind(ctx, "WIDT", 1, option) == 0) return;
     const int k = jqqind(ctx, "FIXE+VARI", 2, mode);
     if (k != 0) ctx->axes.barWidthMode = k - 1;
 }
