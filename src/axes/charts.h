@@ -108,6 +108,10 @@ inline int clamped_nint(double v)
     return nintqq(v < -kPlotLimit ? -kPlotLimit : (v > kPlotLimit ? kPlotLimit : v));
 }
 
+// Turns an impedance (r, x) into its admittance r / m, -x / m with
+// m = r^2 + x^2, or an admittance back; false, leaving both, when m < 1e-35.
+bool invert_immittance(double &r, double &x);
+
 // Symbol with the library's rounding of plot coordinates; NaN points skip.
 void draw_symbol_at(GlobalRecord *ctx, int symbol, double xp, double yp);
 
