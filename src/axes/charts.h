@@ -96,7 +96,7 @@ bool symbol_number_valid(const GlobalRecord *ctx, int n);
 // Lengths and offsets derived from settings are kept within plus or minus
 // 1e6 plot units (as the conversions clamp coordinates), so that sums of a
 // few of them stay far inside the int range; NaN gives 0.
-inline constexpr double kPlotLimit = 1000000.0;
+inline constexpr double kPlotLimit = kMaxPlotExtent;
 inline int clamped_trunc(double v)
 {
     if (!(v == v)) return 0;
