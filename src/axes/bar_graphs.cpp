@@ -4,9 +4,7 @@
 // with nint (halves away from zero) where the bar geometry says so.
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <string>
 
 #include "axes/charts.h"
 #include "kavrix.h"
@@ -14,8 +12,6 @@
 namespace kavrix {
 
 namespace {
-
-constexpr double kBarDegToRad = 0.01745329277777778;
 
 struct BarWidths {
     double spacing = 0, width = 0, gap = 0;
@@ -33,25 +29,22 @@ void split_group(const AxisFields &a, BarWidths &b)
     }
 }
 
-// Plot coordinate along the position axis of a bar at position p.
-double along(GlobalRecord *ctx, bool vertical, double p, double v)
+// Plot coordinates of a bar's point at position p and value v: along the
+// position axis and across it, along the value axis.
+void bar_point(GlobalRecord *ctx, bool vertical, double p, double v, double &along_p,
+               double &across_p)
 {
-    double xp = 0, yp = 0;
     if (vertical)
-        qqrel2(ctx, p, v, xp, yp);
+        qqrel2(ctx, p, v, along_p, across_p);
     else
-        qqrel2(ctx, v, p, xp, yp);
-    return vertical ? xp : yp;
+        qqrel2(ctx, v, p, across_p, along_p);
 }
 
-double across(GlobalRecord *ctx, bool vertical, double p, double v)
+double along(GlobalRecord *ctx, bool vertical, double p, double v)
 {
-    double xp = 0, yp = 0;
-    if (vertical)
-        qqrel2(ctx, p, v, xp, yp);
-    else
-        qqrel2(ctx, v, p, xp, yp);
-    return vertical ? yp : xp;
+    double along_p = 0, across_p = 0;
+    bar_point(ctx, vertical, p, v, along_p, across_p);
+    return along_p;
 }
 
 double label_value(int kind, double p, double y1, double y2)
@@ -87,14 +80,6 @@ void arealx_ints(GlobalRecord *ctx, const int *x, const int *y)
     const double xs[4] = {double(x[0]), double(x[1]), double(x[2]), double(x[3])};
     const double ys[4] = {double(y[0]), double(y[1]), double(y[2]), double(y[3])};
     arealx(ctx, xs, ys, 4);
-}
-
-std::string first_four_upper(const char *text)
-{
-    std::string key;
-    for (int i = 0; i < 4 && text != nullptr && text[i] != '\0'; ++i)
-        key += static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
-    return key;
 }
 
 struct BarLabel {
@@ -169,7 +154,7 @@ void draw_bar_set(GlobalRecord *ctx, double *pos, double *start, const double *e
         split_group(a, bw);
     }
     const bool look3d = a.barType >= 2;
-    const double alpha = a.bar3dAngle * kBarDegToRad;
+    const double alpha = a.bar3dAngle * kDegToRad;
     const double depth = a.bar3dDepth < eps ? bw.width : a.bar3dDepth;
     const int dx = clamped_trunc(depth * std::cos(alpha));
     const int dy = clamped_trunc(depth * std::sin(alpha));
@@ -197,9 +182,9 @@ void draw_bar_set(GlobalRecord *ctx, double *pos, double *start, const double *e
             }
             split_group(a, bw);
         }
-        const double centre = along(ctx, vertical, pos[i], start[i]);
-        const double value_start = across(ctx, vertical, pos[i], start[i]);
-        const double value_end = across(ctx, vertical, pos[i], end[i]);
+        double centre = 0, value_start = 0, unused = 0, value_end = 0;
+        bar_point(ctx, vertical, pos[i], start[i], centre, value_start);
+        bar_point(ctx, vertical, pos[i], end[i], unused, value_end);
         if (!std::isfinite(centre) || !std::isfinite(value_start) || !std::isfinite(value_end) ||
             !std::isfinite(bw.spacing) || !std::isfinite(bw.width)) {
             // A bar of NaN data is counted and left out.
@@ -481,11 +466,7 @@ KAVRIX_API void bargrp(int n, double gap)
 KAVRIX_API void barmod(const char *mode, const char *option)
 {
     GlobalRecord *ctx = chkini("barmod");
-    const std::string key = first_four_upper(option);
-    if (key != "WIDT") {
-        warnc1(ctx, 2, option != nullptr ? option : "");
-        return;
-    }
+    if (jqqind(ctx, "WIDT", 1, option) == 0) return;
     const int k = jqqind(ctx, "FIXE+VARI", 2, mode);
     if (k != 0) ctx->axes.barWidthMode = k - 1;
 }

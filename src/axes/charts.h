@@ -96,7 +96,7 @@ bool symbol_number_valid(const GlobalRecord *ctx, int n);
 // Lengths and offsets derived from settings are kept within plus or minus
 // 1e6 plot units (as the conversions clamp coordinates), so that sums of a
 // few of them stay far inside the int range; NaN gives 0.
-inline constexpr double kPlotLimit = 1000000.0;
+inline constexpr double kPlotLimit = kMaxPlotExtent;
 inline int clamped_trunc(double v)
 {
     if (!(v == v)) return 0;
@@ -107,6 +107,10 @@ inline int clamped_nint(double v)
     if (!(v == v)) return 0;
     return nintqq(v < -kPlotLimit ? -kPlotLimit : (v > kPlotLimit ? kPlotLimit : v));
 }
+
+// Turns an impedance (r, x) into its admittance r / m, -x / m with
+// m = r^2 + x^2, or an admittance back; false, leaving both, when m < 1e-35.
+bool invert_immittance(double &r, double &x);
 
 // Symbol with the library's rounding of plot coordinates; NaN points skip.
 void draw_symbol_at(GlobalRecord *ctx, int symbol, double xp, double yp);

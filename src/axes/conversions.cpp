@@ -6,8 +6,8 @@
 
 #include <cmath>
 
+#include "axes/charts.h"
 #include "kavrix.h"
-#include "kernel/global_record.h"
 
 namespace kavrix {
 
@@ -15,8 +15,6 @@ namespace {
 
 // The cartesian branch keeps far-off points at a distance the pen
 // pipeline's integer conversions can hold; NaN passes unchanged.
-constexpr double kPlotLimit = 1000000.0;
-
 double clamp_plot(double v)
 {
     if (v > kPlotLimit) return kPlotLimit;
@@ -114,17 +112,21 @@ bool refuse_polar(GlobalRecord *ctx)
 
 } // namespace
 
+bool invert_immittance(double &r, double &x)
+{
+    const double m = r * r + x * x;
+    if (m < 1e-35) return false;
+    r = r / m;
+    x = -x / m;
+    return true;
+}
+
 void reflection_coefficient(const GlobalRecord *ctx, double r, double x, double &u, double &v)
 {
-    if (ctx->axes.smithAdmittance == 1) {
-        const double m = r * r + x * x;
-        if (m < 1e-35) {
-            u = 1.0;
-            v = 0.0;
-            return;
-        }
-        r = r / m;
-        x = -x / m;
+    if (ctx->axes.smithAdmittance == 1 && !invert_immittance(r, x)) {
+        u = 1.0;
+        v = 0.0;
+        return;
     }
     const double g = (r + 1.0) * (r + 1.0) + x * x;
     if (g < 1e-35) {
@@ -146,15 +148,10 @@ void impedance_of(const GlobalRecord *ctx, double u, double v, double &r, double
     }
     r = ((1.0 + u) * (1.0 - u) - v * v) / f;
     x = (v * (1.0 - u) + (1.0 + u) * v) / f;
-    if (ctx->axes.smithAdmittance != 1) return;
-    const double m = r * r + x * x;
-    if (m < 1e-35) {
+    if (ctx->axes.smithAdmittance == 1 && !invert_immittance(r, x)) {
         r = 1e35;
         x = 0.0;
-        return;
     }
-    r = r / m;
-    x = -x / m;
 }
 
 void qqrel2(GlobalRecord *ctx, double x, double y, double &xp, double &yp)

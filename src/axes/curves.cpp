@@ -198,13 +198,11 @@ void admittances_to_impedances(const double *g, const double *b, int n, std::vec
     r.resize(static_cast<std::size_t>(n));
     x.resize(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
-        const double m = g[i] * g[i] + b[i] * b[i];
-        if (m < 1e-35) {
+        r[i] = g[i];
+        x[i] = b[i];
+        if (!invert_immittance(r[i], x[i])) {
             r[i] = 1e35;
             x[i] = 0;
-        } else {
-            r[i] = g[i] / m;
-            x[i] = -b[i] / m;
         }
     }
 }

@@ -6,34 +6,15 @@
 #include <cmath>
 #include <vector>
 
-#include "device/plot_fixture.h"
+#include "axes/axis_plot_fixture.h"
 
 namespace kavrix {
 namespace {
 
 using test::PenStep;
 
-class BarTest : public test::PlotTest {
+class BarTest : public test::AxisPlotTest {
 protected:
-    void open_axes()
-    {
-        open_plot();
-        nograf();
-        graf(0, 10, 0, 2, 0, 10, 0, 2);
-        messages->take();
-    }
-    static double px(double x)
-    {
-        double xp = 0, yp = 0;
-        qqrel2(test::record(), x, 0, xp, yp);
-        return xp;
-    }
-    static double py(double y)
-    {
-        double xp = 0, yp = 0;
-        qqrel2(test::record(), 0, y, xp, yp);
-        return yp;
-    }
     // Smallest and largest X of the drawn steps.
     static void x_range(const std::vector<PenStep> &steps, double &lo, double &hi)
     {

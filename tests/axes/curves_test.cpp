@@ -5,35 +5,15 @@
 #include <cmath>
 #include <vector>
 
-#include "device/plot_fixture.h"
+#include "axes/axis_plot_fixture.h"
 
 namespace kavrix {
 namespace {
 
 using test::PenStep;
 
-class CurveTest : public test::PlotTest {
+class CurveTest : public test::AxisPlotTest {
 protected:
-    // An undrawn axis system from 0 to 10 on both axes.
-    void open_axes()
-    {
-        open_plot();
-        nograf();
-        graf(0, 10, 0, 2, 0, 10, 0, 2);
-        messages->take();
-    }
-    static double px(double x)
-    {
-        double xp = 0, yp = 0;
-        qqrel2(test::record(), x, 0, xp, yp);
-        return xp;
-    }
-    static double py(double y)
-    {
-        double xp = 0, yp = 0;
-        qqrel2(test::record(), 0, y, xp, yp);
-        return yp;
-    }
     static int moves(const std::vector<PenStep> &steps)
     {
         return static_cast<int>(steps.size()) - draws(steps);
