@@ -255,10 +255,6 @@ void fill_axes_plot_defaults(const GlobalRecord *ctx, AxisFields &out);
 void reset_axes_group(GlobalRecord *ctx, ResetGroup group);
 void resatt_fields(AxisFields &a);
 
-// Truncates toward zero as the axis placement does; NaN gives 0 and values
-// beyond the int range are clamped, so that no data reaches an int unchecked.
-int truncate_to_int(double v);
-
 // ---- The open 2D axis system -------------------------------------------------------------
 // Positions are plot units without the origin shift, Y growing downwards.
 

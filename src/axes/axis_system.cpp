@@ -115,14 +115,6 @@ void draw_axis_system(GlobalRecord *ctx)
 
 } // namespace
 
-int truncate_to_int(double v)
-{
-    if (std::isnan(v)) return 0;
-    if (v >= static_cast<double>(INT32_MAX)) return INT32_MAX;
-    if (v <= static_cast<double>(INT32_MIN)) return INT32_MIN;
-    return static_cast<int>(v);
-}
-
 int erraxs(GlobalRecord *ctx, double a, double e, double org, double step, int n, int nx, int ny)
 {
     const double eps = ctx->kernel.epsilon;

@@ -42,9 +42,7 @@ double qqminf(const double *a, int n)
 
 double amin1(double a, double b) { return a < b ? a : b; }
 
-namespace {
-
-int clamp_to_int(double v)
+int truncate_to_int(double v)
 {
     if (std::isnan(v)) return 0;
     if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
@@ -52,11 +50,9 @@ int clamp_to_int(double v)
     return static_cast<int>(v);
 }
 
-} // namespace
+int nintqq(double x) { return truncate_to_int(x < 0 ? x - 0.5 : x + 0.5); }
 
-int nintqq(double x) { return clamp_to_int(x < 0 ? x - 0.5 : x + 0.5); }
-
-int trunc_to_int(double v) { return clamp_to_int(v + 0.5); }
+int trunc_to_int(double v) { return truncate_to_int(v + 0.5); }
 
 double qqang1(double degrees) { return degrees * kDegToRad; }
 
@@ -75,7 +71,7 @@ double qqang2(double radians)
 
 int jqquni(const GlobalRecord *ctx, int n)
 {
-    return clamp_to_int(n / ctx->kernel.unitFactor + 0.5);
+    return truncate_to_int(n / ctx->kernel.unitFactor + 0.5);
 }
 
 int jqqyvl(GlobalRecord *ctx, int y)

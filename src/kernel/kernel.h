@@ -256,6 +256,10 @@ bool sort_order(GlobalRecord *ctx, const char *order, bool &ascending);
 // integers; NaN gives 0 and values beyond the int range are clamped.
 int trunc_to_int(double v);
 
+// Truncates toward zero; NaN gives 0 and values beyond the int range are
+// clamped, so that no value reaches an int unchecked.
+int truncate_to_int(double v);
+
 // The single-precision constants used as doubles throughout the library.
 inline constexpr double kSinglePi = 3.1415927410125732;
 inline constexpr double kDegToRad = 0.01745329277777778;

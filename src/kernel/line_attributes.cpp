@@ -33,13 +33,6 @@ DeviceGroup device_group(int device)
     return DeviceGroup::Other;
 }
 
-// Truncation toward zero, limited to the int range.
-int truncate_width(double v)
-{
-    if (!(v < 2147483647.0)) return v > 0 ? 2147483647 : 0;
-    if (!(v > -2147483648.0)) return -2147483647 - 1;
-    return static_cast<int>(v);
-}
 
 // The width of IPE strokes for one plot unit: 0.25 mm.
 double ipe_unit_width(const GlobalRecord *ctx)
@@ -63,7 +56,7 @@ void apply_line_width(GlobalRecord *ctx, double x, int nominal, bool real)
         // The screen driver's pen is whole pixels wide.
         int pixels = 1;
         if (device_widths && d.windowSystem != 0) {
-            pixels = truncate_width(x * ds + 0.5);
+            pixels = truncate_to_int(x * ds + 0.5);
             if (pixels < 1) pixels = 1;
             k.lineWidth = -nominal;
         }
@@ -93,12 +86,12 @@ void apply_line_width(GlobalRecord *ctx, double x, int nominal, bool real)
         break;
     case DeviceGroup::Wmf:
         if (real) {
-            if (x < 0.99 && device_widths) k.deviceLineWidth = truncate_width(2.5 * x * ds);
-            else if (!device_widths || x < 3) k.deviceLineWidth = truncate_width(2.5 * ds);
-            else k.deviceLineWidth = truncate_width(x * ds);
+            if (x < 0.99 && device_widths) k.deviceLineWidth = truncate_to_int(2.5 * x * ds);
+            else if (!device_widths || x < 3) k.deviceLineWidth = truncate_to_int(2.5 * ds);
+            else k.deviceLineWidth = truncate_to_int(x * ds);
         } else {
-            k.deviceLineWidth = (nominal > 2 && device_widths) ? truncate_width(nominal * ds)
-                                                               : truncate_width(2.5 * ds);
+            k.deviceLineWidth = (nominal > 2 && device_widths) ? truncate_to_int(nominal * ds)
+                                                               : truncate_to_int(2.5 * ds);
         }
         if (device_widths) k.lineWidth = -nominal;
         qqsclr(ctx, d.currentColour); // a new pen of the new width
@@ -107,7 +100,7 @@ void apply_line_width(GlobalRecord *ctx, double x, int nominal, bool real)
         if (!device_widths || d.windowSystem == 0) {
             k.deviceLineWidth = 1;
         } else {
-            k.deviceLineWidth = real ? trunc_to_int(nominal * ds) : truncate_width(nominal * ds);
+            k.deviceLineWidth = real ? trunc_to_int(nominal * ds) : truncate_to_int(nominal * ds);
             if (k.deviceLineWidth < 1) k.deviceLineWidth = 1;
             k.lineWidth = -nominal;
         }

@@ -175,14 +175,6 @@ struct TextBox {
     int x, y, w, h;
 };
 
-// Truncation toward zero, clamped to the int range (a huge line spacing
-// makes huge boxes).
-int truncated(double v)
-{
-    if (!(v > -2147483648.0)) return std::isnan(v) ? 0 : -2147483647 - 1;
-    if (v >= 2147483647.0) return 2147483647;
-    return static_cast<int>(v);
-}
 TextBox text_box(GlobalRecord *ctx, const char *text, int x, int y, ControlMarks marks)
 {
     const TextFields &t = ctx->text;
@@ -195,10 +187,10 @@ TextBox text_box(GlobalRecord *ctx, const char *text, int x, int y, ControlMarks
     const double left = -m;
     const double top = -m - (asc - h) - grow;
     TextBox box;
-    box.h = truncated(asc + desc + 2 * m + grow);
-    box.w = truncated(len + std::trunc(2 * m));
-    box.x = truncated(x + left * t.textCos + top * t.textSin);
-    box.y = truncated(y - left * t.textSin + top * t.textCos);
+    box.h = truncate_to_int(asc + desc + 2 * m + grow);
+    box.w = truncate_to_int(len + std::trunc(2 * m));
+    box.x = truncate_to_int(x + left * t.textCos + top * t.textSin);
+    box.y = truncate_to_int(y - left * t.textSin + top * t.textCos);
     return box;
 }
 
