@@ -46,13 +46,6 @@ WmfWriter *active_writer(GlobalRecord *ctx)
     return d.wmfWriter;
 }
 
-// An already rounded device value as an int (trunc_to_int would round
-// negative values up once more).
-int device_int(double v)
-{
-    return trunc_to_int(v - 0.5);
-}
-
 std::string placeable_header(int width, int height, bool twips_fallback)
 {
     const int words[10] = {static_cast<int>(kPlaceableKey & 0xFFFF),
