@@ -124,13 +124,12 @@ void close_ipe(GlobalRecord *ctx)
     qqipe2(ctx, 0, 0, kPenEnd);
 }
 
-// Points of a plot point (with the origin shift), Y up, as xjdraw gives them.
+// The points of a plot point (with the origin shift), Y up, as xjdraw gives them.
 std::string ipe_point(const GlobalRecord *ctx, double x, double y)
 {
-    const KernelFields &k = ctx->kernel;
-    const double s = ctx->device.deviceScale;
-    if (k.pageOrientation == 1) return point(y * s, x * s);
-    return point(x * s, (k.pageHeight - y) * s);
+    double px = 0, py = 0;
+    (void)convert_to_device(ctx, x, y, px, py);
+    return point(px, py);
 }
 
 bool fill_polygon_ipe(GlobalRecord *ctx, const double *xs, const double *ys, int n)
@@ -224,27 +223,20 @@ void qqipe5(GlobalRecord *ctx, int code, double x, double y, double width, int f
 {
     if (!ipe_active(ctx)) return;
     const DeviceFields &d = ctx->device;
-    const KernelFields &k = ctx->kernel;
     const TextFields &t = ctx->text;
     qqstrk(ctx); // lines drawn before the character come first in the file
     qqipe2(ctx, 0, 0, kPenFlush);
     double u = 0, v = 0;
     place_vector_character(ctx, x, y, width, u, v);
-    const double s = d.deviceScale;
-    double px = u * s, py = (k.pageHeight - v) * s;
-    if (k.pageOrientation == 1) {
-        px = v * s;
-        py = u * s;
-    }
     std::string text =
-        "<text pos=" + quoted(point(px, py)) + " type=\"label\" valign=\"baseline\" ";
+        "<text pos=" + quoted(ipe_point(ctx, u, v)) + " type=\"label\" valign=\"baseline\" ";
     const int *rgb = d.vectorRgb;
     if (rgb[0] != 0 || rgb[1] != 0 || rgb[2] != 0)
         text += "stroke=" + quoted(current_colour_text(ctx)) + " ";
     // The font size at which the characters are charHeight high; a scale
     // outside the font table's range would give no sensible size.
     const int scale = fontScale > 0 ? fontScale : kPlainFontScale;
-    text += "size=" + quoted(format_fixed(t.charHeight * s * 1000.0 / scale, 1));
+    text += "size=" + quoted(format_fixed(t.charHeight * d.deviceScale * 1000.0 / scale, 1));
     const std::string character = ipe_character_text(code);
     if (t.textAngle != 0) {
         text += "\n";

@@ -73,8 +73,8 @@ void draw_java(GlobalRecord *ctx, double x, double y, int mode)
 {
     if (mode != 2 && mode != 3) return;
     DeviceFields &d = ctx->device;
-    const int px = trunc_to_int(x - 0.5);
-    const int py = trunc_to_int(y - 0.5);
+    const int px = device_int(x);
+    const int py = device_int(y);
     if (mode == 2)
         write(ctx, "  g.drawLine (" + pixel_list({d.javaLastX, d.javaLastY, px, py}) + ");\n");
     d.javaLastX = px;

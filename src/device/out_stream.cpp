@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "device/out_stream.h"
+#include "device/writer.h"
 #include "kernel/global_record.h"
 
 namespace kavrix {
@@ -74,7 +75,7 @@ std::string format_int(int value)
     return std::string(digits, result.ptr);
 }
 
-std::string format_integral(double value) { return format_int(trunc_to_int(value - 0.5)); }
+std::string format_integral(double value) { return format_int(device_int(value)); }
 
 std::string format_fixed(double value, int decimals, int width)
 {

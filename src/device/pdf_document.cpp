@@ -71,11 +71,6 @@ constexpr const char *kFontNames[kPdfFontCount] = {
 constexpr int kZapfDingbats = 17;
 constexpr int kSymbol = 34;
 
-std::string number(std::uint64_t n)
-{
-    return std::to_string(n);
-}
-
 // n with leading zeros to at least digits places.
 std::string zero_padded(std::uint64_t n, std::size_t digits)
 {
@@ -159,7 +154,7 @@ void write_xref_and_trailer(PdfWriter &w, int info)
         }
     }
     text += "trailer\n<< /Size " + std::to_string(count) + " /Root 1 0 R /Info " +
-            std::to_string(info) + " 0 R\n>>\nstartxref\n" + number(xref) + "\n%%EOF\n";
+            std::to_string(info) + " 0 R\n>>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
     pdf_write(w, text);
 }
 

@@ -37,11 +37,6 @@ constexpr std::size_t kZlibPiece = std::size_t{1} << 30;
 // Test hook; read by every thread that writes a memory document.
 std::atomic<std::size_t> memory_limit{0};
 
-std::string number(std::uint64_t n)
-{
-    return std::to_string(n);
-}
-
 // Reserves room for n more bytes; false (and nothing changed) when the
 // memory is not there.
 bool reserve_more(std::vector<unsigned char> &buffer, std::size_t n, std::size_t wanted_capacity)
@@ -159,7 +154,7 @@ void write_collected_stream(PdfWriter &w, const char *indent, bool dictionary_op
     const bool deflated = deflate_bytes(w.streamBuffer.data(), w.streamBuffer.size(), packed);
     const std::vector<unsigned char> &data = deflated ? packed : w.streamBuffer;
     std::string head = dictionary_open ? std::string(indent) : std::string("<< ");
-    head += "/Length " + number(data.size());
+    head += "/Length " + std::to_string(data.size());
     if (deflated)
         head += std::string("\n") + indent + "/Filter /FlateDecode\n>>\n";
     else
@@ -258,7 +253,7 @@ void end_pdf_content(PdfWriter &w)
     const std::uint64_t length = w.byteCount - w.streamStart;
     store(w, "endstream\nendobj\n");
     begin_pdf_object(w, w.lastContentObject + 1, kPdfOther);
-    store(w, number(length) + "\nendobj\n");
+    store(w, std::to_string(length) + "\nendobj\n");
 }
 
 void begin_pdf_image(PdfWriter &w)
@@ -299,7 +294,7 @@ void end_pdf_image(PdfWriter &w)
     const std::uint64_t length = w.byteCount - w.streamStart;
     store(w, "\nendstream\nendobj\n");
     begin_pdf_object(w, w.nextObject, kPdfOther);
-    store(w, number(length) + "\nendobj\n");
+    store(w, std::to_string(length) + "\nendobj\n");
 }
 
 void qqpdfbuf(PdfWriter *writer, const void *bytes, long long length)

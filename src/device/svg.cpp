@@ -181,26 +181,13 @@ void close_svg(GlobalRecord *ctx)
     qqsvg2(ctx, 0, 0, kPenEnd);
 }
 
-// The device point of a plot point (with the origin shift), as xjdraw gives it.
-void svg_pixel(const GlobalRecord *ctx, double x, double y, double &px, double &py)
-{
-    const KernelFields &k = ctx->kernel;
-    const double s = ctx->device.deviceScale;
-    px = x * s;
-    py = y * s;
-    if (k.pageOrientation == 1) {
-        px = y * s;
-        py = (k.pageWidth - x) * s;
-    }
-}
-
 bool fill_polygon_svg(GlobalRecord *ctx, const double *xs, const double *ys, int n)
 {
     if (!polygon_within_clip(ctx, xs, ys, n)) return false;
     qqsvg2(ctx, 0, 0, kPenFlush); // lines drawn before stay below the area
     qqsvg1(ctx, kStrokeGroup);
     std::vector<double> px(static_cast<std::size_t>(n)), py(static_cast<std::size_t>(n));
-    for (std::size_t i = 0; i < px.size(); ++i) svg_pixel(ctx, xs[i], ys[i], px[i], py[i]);
+    for (std::size_t i = 0; i < px.size(); ++i) (void)convert_to_device(ctx, xs[i], ys[i], px[i], py[i]);
     // Even-odd, as every other fill of the library: a polygon that crosses
     // itself has the same holes whether it is filled here or hatched.
     write(ctx, "<polygon fill=" + quoted(current_hex_colour(ctx)) +
@@ -293,7 +280,6 @@ void qqsvg5(GlobalRecord *ctx, int code, double x, double y, double width, int f
 {
     if (!svg_active(ctx)) return;
     DeviceFields &d = ctx->device;
-    const KernelFields &k = ctx->kernel;
     const TextFields &t = ctx->text;
     if (font < 0 || font >= kFontCount) font = 0;
     // Lines drawn before the character come first in the file.
@@ -311,12 +297,8 @@ void qqsvg5(GlobalRecord *ctx, int code, double x, double y, double width, int f
     }
     double u = 0, v = 0;
     place_vector_character(ctx, x, y, width, u, v);
-    const double s = d.deviceScale;
-    double px = u * s, py = v * s;
-    if (k.pageOrientation == 1) {
-        px = v * s;
-        py = (k.pageWidth - u) * s;
-    }
+    double px = 0, py = 0;
+    (void)convert_to_device(ctx, u, v, px, py);
     std::string text = "<text x=" + pixels(px) + " y=" + pixels(py);
     if (t.textAngle != 0) text += " rotate=" + quoted(format_int(-t.textAngle));
     write(ctx, text + ">" + svg_character_data(code) + "</text>\n");

@@ -38,19 +38,12 @@ constexpr int kLargestFontCell = 32767;
 constexpr int kBoldWeight = 700;
 constexpr int kLastWidthCode = 264; // width tables hold the codes 32..264
 
-WmfWriter *active_writer(GlobalRecord *ctx)
+WmfWriter *active_wmf_writer(GlobalRecord *ctx)
 {
     const DeviceFields &d = ctx->device;
     if (d.deviceCode != kWmfDevice && d.deviceCode != kEmfDevice) return nullptr;
     if (d.outputFile.file == nullptr) return nullptr;
     return d.wmfWriter;
-}
-
-// An already rounded device value as an int (trunc_to_int would round
-// negative values up once more).
-int device_int(double v)
-{
-    return trunc_to_int(v - 0.5);
 }
 
 std::string placeable_header(int width, int height, bool twips_fallback)
@@ -210,13 +203,13 @@ int qqwmf1(GlobalRecord *ctx, int device, int width, int height, int placeable, 
 
 void qqwmf2(GlobalRecord *ctx)
 {
-    if (WmfWriter *w = active_writer(ctx)) finish_metafile(w->records);
+    if (WmfWriter *w = active_wmf_writer(ctx)) finish_metafile(w->records);
     release_wmf_writer(ctx);
 }
 
 void qqwmf3(GlobalRecord *ctx, int r, int g, int b, int width)
 {
-    WmfWriter *w = active_writer(ctx);
+    WmfWriter *w = active_wmf_writer(ctx);
     if (w == nullptr) return;
     MetafileRecords &m = w->records;
     w->colour = colour_ref(r, g, b);
@@ -230,7 +223,7 @@ void qqwmf3(GlobalRecord *ctx, int r, int g, int b, int width)
 
 void qqwmf4(GlobalRecord *ctx, double x, double y, int mode)
 {
-    WmfWriter *w = active_writer(ctx);
+    WmfWriter *w = active_wmf_writer(ctx);
     if (w == nullptr) return;
     if (mode == 2)
         metafile_line_to(w->records, device_int(x), device_int(y));
@@ -240,7 +233,7 @@ void qqwmf4(GlobalRecord *ctx, double x, double y, int mode)
 
 void qqwmf5(GlobalRecord *ctx, int x, int y, int width, int height, int r, int g, int b)
 {
-    WmfWriter *w = active_writer(ctx);
+    WmfWriter *w = active_wmf_writer(ctx);
     if (w == nullptr) return;
     MetafileRecords &m = w->records;
     const int brush = metafile_create_brush(m, colour_ref(r, g, b));
@@ -254,7 +247,7 @@ void qqwmf5(GlobalRecord *ctx, int x, int y, int width, int height, int r, int g
 
 void qqwmf6(GlobalRecord *ctx, int a, int b, int mode)
 {
-    WmfWriter *w = active_writer(ctx);
+    WmfWriter *w = active_wmf_writer(ctx);
     if (w == nullptr) return;
     std::vector<std::int32_t> &points = w->polygonPoints;
     if (mode == 1) {
@@ -278,7 +271,7 @@ void qqwmf6(GlobalRecord *ctx, int a, int b, int mode)
 int metafile_select_font(GlobalRecord *ctx, const char *name, int pixelHeight, int angle,
                          std::int16_t *widths, int codeSet)
 {
-    WmfWriter *w = active_writer(ctx);
+    WmfWriter *w = active_wmf_writer(ctx);
     if (w == nullptr) return 1;
     const MetafileFontChoice choice = choose_metafile_font(name);
     // A cell of at least one unit, and one that 16-bit records can carry.
@@ -306,7 +299,7 @@ int metafile_select_font(GlobalRecord *ctx, const char *name, int pixelHeight, i
 
 int metafile_character_width(GlobalRecord *ctx, int code, int codeSet)
 {
-    const WmfWriter *w = active_writer(ctx);
+    const WmfWriter *w = active_wmf_writer(ctx);
     if (w == nullptr || w->font < 0) return 0;
     return metafile_advance_tenths(w->fontFace, w->fontCellHeight,
                                    metafile_code_point(code, codeSet));
@@ -314,7 +307,7 @@ int metafile_character_width(GlobalRecord *ctx, int code, int codeSet)
 
 void metafile_draw_character(GlobalRecord *ctx, int code, int px, int py, int codeSet)
 {
-    WmfWriter *w = active_writer(ctx);
+    WmfWriter *w = active_wmf_writer(ctx);
     if (w == nullptr || w->font < 0) return;
     // The text pipeline places the top of the character; the record places
     // the top of its cell, the leading higher, turned with the font.

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "device/device.h"
+#include "kernel/kernel.h"
 
 namespace kavrix {
 
@@ -80,6 +81,10 @@ extern const VectorWriter svg_writer;
 extern const VectorWriter ipe_writer;
 extern const VectorWriter cgm_writer;
 extern const VectorWriter wmf_writer; // WMF and EMF
+
+// A device coordinate that convert_to_device already rounded, as an int
+// (trunc_to_int would round negative values up once more).
+inline int device_int(double v) { return trunc_to_int(v - 0.5); }
 
 // The Java class name made from a plot file name (letters, digits, "_").
 std::string java_class_name(const char *file_name);
