@@ -65,10 +65,6 @@ SplineStatus interpolate_spline(const double *x, const double *y, int n, int k, 
 // of a curve); warnings 31, 32, 38 or 53 and nothing drawn on failure.
 void bspllx(GlobalRecord *ctx, const double *x, const double *y, int n);
 
-// Shell sort in place with the gaps n/2, n/4 .. 1; equal values and NaN
-// values stay where they are.
-void sort_values(double *x, int n, bool ascending);
-
 // curve without its level check (linfit draws through it).
 void plot_curve(GlobalRecord *ctx, const double *x, const double *y, int n);
 

@@ -114,7 +114,7 @@ KAVRIX_API void histog(const double *x, int n, double *xh, double *yh, int *nh)
     }
     if (x == nullptr || xh == nullptr || yh == nullptr || nh == nullptr) return;
     std::copy(x, x + n, xh);
-    sort_values(xh, n, true);
+    shell_sort(xh, nullptr, n, true);
     int count = 0;
     for (int i = 0; i < n; ++i) {
         if (count > 0 && xh[i] == xh[count - 1]) {

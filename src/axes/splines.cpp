@@ -30,22 +30,6 @@ void warn_spline_status(GlobalRecord *ctx, SplineStatus status)
 
 } // namespace
 
-void sort_values(double *x, int n, bool ascending)
-{
-    for (int gap = n / 2; gap > 0; gap /= 2) {
-        for (int i = gap; i < n; ++i) {
-            for (int j = i - gap; j >= 0; j -= gap) {
-                // Only values strictly out of order move: moving equal values
-                // (or NaN) too gives the same sorted values but costs n^2
-                // steps on constant data.
-                const bool in_order = ascending ? !(x[j] > x[j + gap]) : !(x[j] < x[j + gap]);
-                if (in_order) break;
-                std::swap(x[j], x[j + gap]);
-            }
-        }
-    }
-}
-
 void bspllx(GlobalRecord *ctx, const double *x, const double *y, int n)
 {
     const AxisFields &a = ctx->axes;
@@ -140,7 +124,7 @@ KAVRIX_API void sortr1(double *x, int n, const char *order)
     bool ascending = true;
     if (!sort_order(ctx, order, ascending)) return;
     if (x == nullptr) return;
-    sort_values(x, n, ascending);
+    shell_sort(x, nullptr, n, ascending);
 }
 
 } // extern "C"

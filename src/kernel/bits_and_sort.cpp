@@ -41,6 +41,20 @@ bool sort_order(GlobalRecord *ctx, const char *order, bool &ascending)
     return false;
 }
 
+void shell_sort(double *x, double *y, int n, bool ascending)
+{
+    for (int gap = n / 2; gap > 0; gap /= 2) {
+        for (int i = gap; i < n; ++i) {
+            for (int j = i - gap; j >= 0; j -= gap) {
+                const bool out_of_order = ascending ? x[j] > x[j + gap] : x[j + gap] > x[j];
+                if (!out_of_order) break;
+                std::swap(x[j], x[j + gap]);
+                if (y != nullptr) std::swap(y[j], y[j + gap]);
+            }
+        }
+    }
+}
+
 } // namespace kavrix
 
 using namespace kavrix;
@@ -90,18 +104,7 @@ KAVRIX_API void sortr2(double *x, double *y, int n, const char *order)
     bool ascending = true;
     if (!sort_order(ctx, order, ascending)) return;
     if (x == nullptr || y == nullptr) return;
-    for (int gap = n / 2; gap > 0; gap /= 2) {
-        for (int i = gap; i < n; ++i) {
-            for (int j = i - gap; j >= 0; j -= gap) {
-                // Only pairs strictly out of order move: equal values (and NaN)
-                // stay, so that constant data sorts in n log n steps, not n^2.
-                const bool out_of_order = ascending ? x[j] > x[j + gap] : x[j + gap] > x[j];
-                if (!out_of_order) break;
-                std::swap(x[j], x[j + gap]);
-                std::swap(y[j], y[j + gap]);
-            }
-        }
-    }
+    shell_sort(x, y, n, ascending);
 }
 
 } // extern "C"

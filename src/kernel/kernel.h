@@ -252,6 +252,11 @@ void trfro2(double *x, double *y, int n, double s, double c);
 // (either case). Anything else gives warning 2 naming it and false.
 bool sort_order(GlobalRecord *ctx, const char *order, bool &ascending);
 
+// Shell sort in place with the gaps n/2, n/4 .. 1, carrying y (when not
+// null) along with x. Only values strictly out of order move: equal values
+// and NaN stay, so that constant data sorts in n log n steps, not n^2.
+void shell_sort(double *x, double *y, int n, bool ascending);
+
 // Truncates toward zero after adding a half, as plot coordinates are made
 // integers; NaN gives 0 and values beyond the int range are clamped.
 int trunc_to_int(double v);
