@@ -396,7 +396,7 @@ KAVRIX_API void fbars(const double *x, const double *open, const double *high, c
     const int colour = ctx->device.currentColour;
     const int pattern = ctx->device.shadingPattern;
     sclpax(ctx, 0);
-    qqshdpat(ctx, 16);
+    qqshdpat(ctx, kSolidShadingPattern);
     auto line = [ctx](double x1, double y1, double x2, double y2, int c) {
         const int kept = ctx->device.currentColour;
         if (c != -1) qqsclr(ctx, c);

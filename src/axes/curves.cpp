@@ -265,7 +265,7 @@ void draw_curve_lines(GlobalRecord *ctx, const double *x, const double *y, int n
     const int passes = std::max(1, trunc_to_int(a.curveThickness * unit));
     const bool filled = a.curveMode == kFilledBars;
     const int pattern = ctx->device.shadingPattern;
-    if (filled) qqshdpat(ctx, 16);
+    if (filled) qqshdpat(ctx, kSolidShadingPattern);
 
     std::vector<double> r, xi;
     const bool admittance = a.axisSystemType == 4 && a.smithAdmittance == 1 &&

@@ -137,7 +137,7 @@ void draw_pointer(GlobalRecord *ctx, double x1, double y1, double x2, double y2)
     double hx[3] = {x2, x2 - ux * length - uy * half, x2 - ux * length + uy * half};
     double hy[3] = {y2, y2 - uy * length + ux * half, y2 - uy * length - ux * half};
     const int pattern = ctx->device.shadingPattern;
-    qqshdpat(ctx, 16);
+    qqshdpat(ctx, kSolidShadingPattern);
     dareaf(ctx, hx, hy, 3);
     qqshdpat(ctx, pattern);
 }

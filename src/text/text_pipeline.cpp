@@ -28,7 +28,6 @@ namespace kavrix {
 namespace {
 
 constexpr int kContinue = 999;
-constexpr int kSolidPattern = 16;
 
 bool is_continuation(int x, int y)
 {
@@ -228,7 +227,7 @@ void qqtxtbgd(GlobalRecord *ctx, const char *text, int x, int y)
     const int colour = d.currentColour;
     const int pattern = d.shadingPattern;
     qqsclr(ctx, t.textBackground);
-    if (pattern != kSolidPattern) qqshdpat(ctx, kSolidPattern);
+    if (pattern != kSolidShadingPattern) qqshdpat(ctx, kSolidShadingPattern);
     dareaf(ctx, xs, ys, 4);
     if (d.shadingPattern != pattern) qqshdpat(ctx, pattern);
     if (d.currentColour != colour) qqsclr(ctx, colour);
