@@ -51,12 +51,9 @@ std::uint8_t *pixel_address(const ScreenState &s, int x, int y)
            column;
 }
 
-void write_paint(const ScreenState &s, int x, int y, const Paint &paint)
+void write_paint(ScreenState &s, int x, int y, const Paint &paint)
 {
-    if (s.rgbaRaster == 1)
-        std::memcpy(pixel_address(s, x, y), &paint.word, 4);
-    else
-        *pixel_address(s, x, y) = paint.index;
+    with_pen(s, paint, [&](const auto &pen) { pen.set(x, y); });
 }
 
 bool is_transparent_colour(const ScreenState &s, int colour)
