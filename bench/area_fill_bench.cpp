@@ -6,54 +6,16 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
 #include <vector>
 
-#include "kavrix.h"
-#include "kernel/global_record.h"
+#include "null_plot.h"
 
 namespace {
 
 using namespace kavrix;
+using namespace kavrix::bench;
 
-constexpr int kNullDevice = 999; // a code without a writer: xjdraw only counts
 constexpr int kStarPoints = 200;
-
-// The plot file stays empty; each run makes a folder of its own and
-// removes it again.
-std::string bench_file()
-{
-    static std::string name;
-    if (name.empty() || !std::filesystem::exists(std::filesystem::path(name).parent_path())) {
-        std::string folder = (std::filesystem::temp_directory_path() / "kavrix-bench-XXXXXX").string();
-        if (mkdtemp(folder.data()) == nullptr) std::abort();
-        name = folder + "/bench.met";
-    }
-    return name;
-}
-
-void remove_bench_folder() { std::filesystem::remove_all(std::filesystem::path(bench_file()).parent_path()); }
-
-GlobalRecord *open_null_plot()
-{
-    unit(nullptr);
-    metafl("GKSL");
-    setfil(bench_file().c_str());
-    filmod("DELETE");
-    kavini();
-    GlobalRecord *ctx = jqqlev(1, 3, "bench");
-    ctx->kernel.messageUnit = 0;
-    ctx->device.deviceCode = kNullDevice;
-    return ctx;
-}
-
-void close_null_plot(GlobalRecord *ctx)
-{
-    ctx->device.deviceCode = 201;
-    kavfin();
-}
 
 void fill_star(benchmark::State &state, int pattern)
 {

@@ -5,20 +5,16 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
 #include <vector>
 
-#include "kavrix.h"
-#include "kernel/global_record.h"
+#include "null_plot.h"
 
 namespace {
 
 using namespace kavrix;
+using namespace kavrix::bench;
 
 constexpr int kPoints = 10'000'000;
-constexpr int kNullDevice = 999; // a code without a writer: xjdraw only counts
 
 // A wavy line that leaves the clipping rectangle now and then.
 std::vector<double> make_curve(int n, bool vertical)
@@ -32,28 +28,9 @@ std::vector<double> make_curve(int n, bool vertical)
     return values;
 }
 
-// The plot file itself stays empty; it lives in a folder of its own.
-std::string bench_file()
+GlobalRecord *open_clipped_plot(int width, bool dashed)
 {
-    static std::string name;
-    if (name.empty()) {
-        std::string folder = (std::filesystem::temp_directory_path() / "kavrix-bench-XXXXXX").string();
-        if (mkdtemp(folder.data()) == nullptr) std::abort();
-        name = folder + "/bench.met";
-    }
-    return name;
-}
-
-GlobalRecord *open_null_plot(int width, bool dashed)
-{
-    unit(nullptr);
-    metafl("GKSL");
-    setfil(bench_file().c_str());
-    filmod("DELETE");
-    kavini();
-    GlobalRecord *ctx = jqqlev(1, 3, "bench");
-    ctx->kernel.messageUnit = 0;
-    ctx->device.deviceCode = kNullDevice;
+    GlobalRecord *ctx = open_null_plot();
     ctx->kernel.clipXmin = 300;
     ctx->kernel.clipYmin = 200;
     ctx->kernel.clipXmax = 2600;
@@ -68,15 +45,14 @@ void run(benchmark::State &state, int width, bool dashed)
     static const std::vector<double> xs = make_curve(kPoints, false);
     static const std::vector<double> ys = make_curve(kPoints, true);
     for (auto _ : state) {
-        GlobalRecord *ctx = open_null_plot(width, dashed);
+        GlobalRecord *ctx = open_clipped_plot(width, dashed);
         strtqq(ctx, xs[0], ys[0]);
         for (int i = 1; i < kPoints; ++i) connqq(ctx, xs[static_cast<std::size_t>(i)], ys[static_cast<std::size_t>(i)]);
         qqstrk(ctx);
         benchmark::DoNotOptimize(ctx->device.vectorCount);
-        ctx->device.deviceCode = 201;
-        kavfin();
+        close_null_plot(ctx);
     }
-    std::filesystem::remove_all(std::filesystem::path(bench_file()).parent_path());
+    remove_bench_folder();
     state.SetItemsProcessed(state.iterations() * kPoints);
     state.SetLabel("points");
 }

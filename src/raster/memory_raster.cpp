@@ -18,6 +18,15 @@ namespace {
 
 using raster_limits::checked_multiply;
 
+// Frees the pixels and the saved picture and forgets the queued polyline.
+void release_pixels(ScreenState &s)
+{
+    s.rasterBuffer.reset();
+    s.savedPicture.reset();
+    s.pixelRows = nullptr;
+    s.rasterLineCount = 0;
+}
+
 std::uint8_t background_byte(const ScreenState &s)
 {
     return s.rgbaRaster == 1 && s.whiteBackground == 1 ? 255 : 0;
@@ -42,12 +51,9 @@ std::uint8_t *pixel_address(const ScreenState &s, int x, int y)
            column;
 }
 
-void write_paint(const ScreenState &s, int x, int y, const Paint &paint)
+void write_paint(ScreenState &s, int x, int y, const Paint &paint)
 {
-    if (s.rgbaRaster == 1)
-        std::memcpy(pixel_address(s, x, y), &paint.word, 4);
-    else
-        *pixel_address(s, x, y) = paint.index;
+    with_pen(s, paint, [&](const auto &pen) { pen.set(x, y); });
 }
 
 bool is_transparent_colour(const ScreenState &s, int colour)
@@ -111,10 +117,7 @@ int qqvini(GlobalRecord *ctx, int pageWidth, int pageHeight, int &width, int &he
 {
     ScreenState *s = qqInitGlobalVar(ctx, 1);
     if (s == nullptr) return 1;
-    s->rasterBuffer.reset();
-    s->savedPicture.reset();
-    s->pixelRows = nullptr;
-    s->rasterLineCount = 0;
+    release_pixels(*s);
     s->screenOutputActive = 0;
     s->rgbaRaster = rgbMode == 1 ? 1 : 0;
     s->whiteBackground = screenMode == 2 ? 1 : 0;
@@ -149,11 +152,7 @@ int qqvini(GlobalRecord *ctx, int pageWidth, int pageHeight, int &width, int &he
 void qqvfin(GlobalRecord *ctx)
 {
     ScreenState *s = ctx->screen.screenState;
-    if (s == nullptr) return;
-    s->rasterBuffer.reset();
-    s->savedPicture.reset();
-    s->pixelRows = nullptr;
-    s->rasterLineCount = 0;
+    if (s != nullptr) release_pixels(*s);
 }
 
 int qqvwin(GlobalRecord *ctx, int x, int y, int w, int h)

@@ -13,7 +13,6 @@
 //   IEND
 // Every chunk is length, type, data and the CRC over type and data.
 
-#include <array>
 #include <memory>
 #include <new>
 
@@ -26,25 +25,13 @@ namespace kavrix {
 
 namespace {
 
-// The CRC of PNG: reflected, polynomial 0xEDB88320. The table is constant
-// data, shared by every thread that writes PNG, GIF or TIFF files.
-constexpr std::array<std::uint32_t, 256> make_crc_table()
-{
-    std::array<std::uint32_t, 256> table{};
-    for (std::uint32_t n = 0; n < 256; ++n) {
-        std::uint32_t c = n;
-        for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[n] = c;
-    }
-    return table;
-}
-
-constexpr std::array<std::uint32_t, 256> kCrcTable = make_crc_table();
-
+// The CRC of PNG chunks is zlib's CRC-32 (reflected, polynomial 0xEDB88320).
+// zlib takes a null buffer as a request for the initial value, so empty
+// data is left out rather than passed.
 std::uint32_t update_crc(std::uint32_t crc, const std::uint8_t *bytes, std::size_t n)
 {
-    for (std::size_t i = 0; i < n; ++i) crc = kCrcTable[(crc ^ bytes[i]) & 0xFF] ^ (crc >> 8);
-    return crc;
+    if (n == 0) return crc;
+    return static_cast<std::uint32_t>(crc32_z(crc, bytes, n));
 }
 
 // type is the 4-letter chunk type; data may be null for an empty chunk.
@@ -54,7 +41,7 @@ void write_chunk(RasterSink &sink, const char *type, const std::uint8_t *data, s
     const auto *type_bytes = reinterpret_cast<const std::uint8_t *>(type);
     sink.put(type_bytes, 4);
     if (n > 0) sink.put(data, n);
-    sink.put_u32(~update_crc(update_crc(0xFFFFFFFFu, type_bytes, 4), data, n));
+    sink.put_u32(update_crc(update_crc(0, type_bytes, 4), data, n));
 }
 
 void put_be32(std::uint8_t *p, std::uint32_t v)
@@ -121,7 +108,7 @@ int compress_rows(const std::uint8_t *rows, std::size_t size, std::unique_ptr<st
 std::uint32_t qqpcrc(const std::uint8_t *bytes, int n)
 {
     if (bytes == nullptr || n <= 0) return 0;
-    return ~update_crc(0xFFFFFFFFu, bytes, static_cast<std::size_t>(n));
+    return update_crc(0, bytes, static_cast<std::size_t>(n));
 }
 
 void qqpswp(std::uint32_t *words, int n)
@@ -217,7 +204,7 @@ int write_png(GlobalRecord *ctx, const RasterPicture &p, int transparency, Raste
     // The chunk's type and data were laid out together: "IDAT" then the stream.
     sink.put_u32(static_cast<std::uint32_t>(stream_size));
     sink.put(stream.get(), stream_size + 4);
-    sink.put_u32(~update_crc(0xFFFFFFFFu, stream.get(), stream_size + 4));
+    sink.put_u32(update_crc(0, stream.get(), stream_size + 4));
     write_chunk(sink, "IEND", nullptr, 0);
     return kWriteOk;
 }

@@ -167,10 +167,6 @@ int fill_polygon(ScreenState &s, const Paint &paint, const double *x, const doub
 int fill_polygon_reference(ScreenState &s, const Paint &paint, const double *x, const double *y,
                            int n);
 
-} // namespace kavrix
-
-namespace kavrix {
-
 // qqvdraw with the plain paths only: every segment walked pixel by pixel
 // from its start and every pixel tested, polygons filled by the reference
 // filler. Tests compare it with qqvdraw, whose walks start where the
