@@ -54,6 +54,25 @@ struct ContourFields {
 
 void release_contour_records(GlobalRecord *ctx);
 
+// ---- Arrows -------------------------------------------------------------------------------
+
+// Kinds of arrow: head lengths in plot units; head lengths in hundredths of
+// the arrow's length; stream-line marks (no full-length shaft, and the
+// symbol size as the two-stroke head's length).
+inline constexpr int kAbsoluteArrow = 0;
+inline constexpr int kRelativeArrow = 1;
+inline constexpr int kStreamArrow = 2;
+
+// Draws one arrow from (x1, y1) to (x2, y2), plot coordinates without the
+// origin shift. code -1: shaft and a two-stroke head of arrowAngle and
+// arrowLength; else up to four digits: head width, head length, head form
+// 0..5 and heads 0..3 (warning 2 with a bad form or head digit, and for a
+// code below -1). noShaft 1: the caller has drawn the shaft. Nothing for an
+// arrow shorter than 0.001 in both directions. Heads take arrowColour when
+// it is 0 or more; colour and shading pattern are restored.
+void qqvec(GlobalRecord *ctx, double x1, double y1, double x2, double y2, int code, int kind,
+           int noShaft);
+
 // The contour block's plot defaults (resall) and its part of reset.
 void fill_contour_plot_defaults(const GlobalRecord *ctx, ContourFields &out);
 void reset_contour_group(GlobalRecord *ctx, ResetGroup group);
