@@ -432,6 +432,7 @@ KAVRIX_API void pietyp(const char *type);     /* 2D or 3D */
 KAVRIX_API void pieval(double value, const char *key); /* GAP or DIST of labels */
 KAVRIX_API void pievec(int ivec, const char *type); /* pointer form, BROK, STRA, NONE */
 KAVRIX_API void chnpie(const char *mode);     /* NONE, COLO, PATT, BOTH for segments */
+KAVRIX_API void usrpie(int iseg, double xdat, double xper, int *nrad, int *noff, double *angle, int *nyoff, int *idrw, int *iann); /* per segment, does nothing */
 KAVRIX_API void errbar(const double *x, const double *y, const double *e1, const double *e2, int n); /* error bars */
 KAVRIX_API void shdcrv(const double *x1, const double *y1, int n1, const double *x2, const double *y2, int n2); /* shaded area */
 KAVRIX_API void histog(const double *x, int n, double *xh, double *yh, int *nh); /* distinct values, counts */

@@ -121,27 +121,6 @@ void draw_box_contents(GlobalRecord *ctx, const Pie &p, const Box &b, int bx, in
     for (const std::string &s : b.values) put(s);
 }
 
-// A pointer arrow with a closed, filled head at (x2, y2); the head's length
-// and width come from the form code (thousands: width, hundreds: length).
-void draw_pointer(GlobalRecord *ctx, double x1, double y1, double x2, double y2)
-{
-    if (std::fabs(x2 - x1) < 0.001 && std::fabs(y2 - y1) < 0.001) return;
-    const int form = ctx->axes.pieVectorStyle;
-    const double length = (10.0 * (form / 100 % 10) + 10) * ctx->axes.arrowSize;
-    const double half = (form / 1000 % 10 + 0.5) / 4.5 * length;
-    strtqq(ctx, x1, y1);
-    connqq(ctx, x2, y2);
-    if (form % 10 == 0) return;
-    const double dx = x2 - x1, dy = y2 - y1, d = std::hypot(dx, dy);
-    const double ux = dx / d, uy = dy / d;
-    double hx[3] = {x2, x2 - ux * length - uy * half, x2 - ux * length + uy * half};
-    double hy[3] = {y2, y2 - uy * length + ux * half, y2 - uy * length - ux * half};
-    const int pattern = ctx->device.shadingPattern;
-    qqshdpat(ctx, kSolidShadingPattern);
-    dareaf(ctx, hx, hy, 3);
-    qqshdpat(ctx, pattern);
-}
-
 double ellipse_radius(const Pie &p, double degrees)
 {
     const double t = degrees * kDegToRad;
@@ -314,6 +293,8 @@ void draw_pie(GlobalRecord *ctx, const Pie &p, const char *cbuf, const double *x
         const double mid = s + half;
         PieSegment user{seg, v, percent, p.R, (a.pieExplodeAll == 1 || x[idx] < 0) ? nintqq(p.E) : 0,
                         mid, 0, 0, 1, 1};
+        usrpie(seg, v, percent, &user.radius, &user.offset, &user.angle, &user.labelY, &user.draw,
+               &user.annotate);
         if (a.pieCallbackOn == 1) adjust_segment(ctx, user);
         int nrad = user.radius;
         const int noff = user.offset;
@@ -399,10 +380,11 @@ void draw_pie(GlobalRecord *ctx, const Pie &p, const char *cbuf, const double *x
                     dframe(ctx, bx + p.f, by + p.f, box.w - 2 * p.f, box.h - 2 * p.f, p.f, 0);
                 const int sx = left_half ? bx + box.w : bx;
                 const int sy = py + nyoff;
+                const int style = a.pieVectorStyle;
                 if (a.pieVectorType == 1) {
-                    draw_pointer(ctx, sx, sy, tx, ty);
+                    qqvec(ctx, sx, sy, tx, ty, style, kAbsoluteArrow, 0);
                 } else if (a.pieVectorType == 0) {
-                    draw_pointer(ctx, px, py, tx, ty);
+                    qqvec(ctx, px, py, tx, ty, style, kAbsoluteArrow, 0);
                     strtqq(ctx, sx, sy);
                     connqq(ctx, px, py);
                 }
@@ -510,6 +492,12 @@ KAVRIX_API void piegrf(const char *cbuf, int nlin, const double *xray, int n)
     draw_pie(ctx, p, nlin > 0 ? cbuf : nullptr, xray, n);
     k.internalCoordinates = 0;
 }
+
+// A hook that does nothing: piegrf calls it for every segment just before
+// the registered pie routine, with the segment's number, value and
+// percentage and the addresses of the values that routine may change (the
+// label's X shift is not among them).
+KAVRIX_API void usrpie(int, double, double, int *, int *, double *, int *, int *, int *) {}
 
 KAVRIX_API void piebor(int colour)
 {
