@@ -346,8 +346,7 @@ void draw_bar_set(GlobalRecord *ctx, double *pos, double *start, const double *e
 // Blocks in the open 3D axis system, each from z1 to z2 over an xw by yw
 // base centred on (x, y), in colours[i] (-1 the current colour).
 void draw_blocks_3d(GlobalRecord *ctx, const double *x, const double *y, const double *z1,
-                    const double *z2, const double *xw, const double *yw, const int *colours,
-                    int n)
+                    const double *z2, const double *xw, const double *yw, const int *colours, int n)
 {
     if (jqqlgx(ctx, x, n, 1) != 0 || jqqlgx(ctx, y, n, 2) != 0 || jqqlgx(ctx, z1, n, 3) != 0 ||
         jqqlgx(ctx, z2, n, 3) != 0)

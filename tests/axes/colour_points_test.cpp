@@ -22,8 +22,14 @@ namespace {
 constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
 constexpr int kGrey = 0x808080; // the underflow colour, apart from the black page
 
-int pixel_x(double x) { return static_cast<int>(std::lround((1000 + 600 * x) / 10)); }
-int pixel_y(double y) { return static_cast<int>(std::lround((5000 - 400 * y) / 10)); }
+int pixel_x(double x)
+{
+    return static_cast<int>(std::lround((1000 + 600 * x) / 10));
+}
+int pixel_y(double y)
+{
+    return static_cast<int>(std::lround((5000 - 400 * y) / 10));
+}
 
 int rgb_at(const test::DecodedImage &image, int x, int y)
 {
@@ -163,11 +169,16 @@ TEST_F(ColourPointsTest, PointsOutsideTheScalingOrWithoutANumberAreLeftOut)
     const double x[6] = {11, 5, kNan, 1, 2, 3}, y[6] = {5, -0.5, 1, kNan, 3, 4};
     const double z[6] = {0.5, 0.5, 0.5, 0.5, kNan, 0.3};
     curve3(x, y, z, 6);
-    EXPECT_EQ(messages->take(), " <<<< (  1.1000e+01 /  5.0000e+00) out of axis scaling in curve3!\n"
-                                " <<<< (  5.0000e+00 / -5.0000e-01) out of axis scaling in curve3!\n");
+    EXPECT_EQ(messages->take(),
+              " <<<< (  1.1000e+01 /  5.0000e+00) out of axis scaling in curve3!\n"
+              " <<<< (  5.0000e+00 / -5.0000e-01) out of axis scaling in curve3!\n");
     EXPECT_EQ(ctx->axes.outOfScalingCount, 2);
     EXPECT_EQ(ctx->axes.nanCount, 3);
     EXPECT_EQ(ctx->kernel.warningCount, 0);
+    shdmod("SYMB", "CURV"); // the same three points as symbols
+    curve3(x + 2, y + 2, z + 2, 3);
+    EXPECT_EQ(ctx->axes.nanCount, 6);
+    shdmod("RECT", "CURV");
 
     errmod("CHECK", "OFF");
     curvx3(x, 5, z, 1);
@@ -205,6 +216,39 @@ TEST_F(ColourPointsTest, BoxesBetweenCorners)
     EXPECT_EQ(count_pixels(image, middle), 121 * 41); // both edges drawn
     EXPECT_EQ(rgb_at(image, pixel_x(7.5), pixel_y(8.5)), high);
     EXPECT_EQ(count_pixels(image, low), 0);
+}
+
+// Infinite and huge values in every mode, and huge boxes: whatever is drawn
+// stays inside the axis system (pixels 100..700 by 100..500).
+TEST_F(ColourPointsTest, HugeValuesStayInsideTheAxisSystem)
+{
+    open_plot();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const double x[6] = {kInf, -kInf, 1e300, -1e300, 5, 5};
+    const double y[6] = {5, 5, 5, 5, kInf, -1e300};
+    const double z[6] = {kInf, -kInf, 1e300, -1e300, 0.5, 0.5};
+    for (const char *mode : {"RECT", "PIXE", "SYMB"}) {
+        shdmod(mode, "CURV");
+        curve3(x, y, z, 6);
+        curvx3(x, 1e300, z, 6);
+        curvy3(-kInf, y, z, 6);
+    }
+    shdmod("RECT", "CURV");
+    setres(2000000000, 2000000000);
+    const double big_x[1] = {5}, big_y[1] = {5}, big_z[1] = {kInf};
+    curve3(big_x, big_y, big_z, 1);
+    sclpax(ctx, 0); // as the routines that draw through rpoint2 clip
+    rpoint2(ctx, -1e300, -1e300, 1e300, 1e300, 0.2);
+    rpoint2(ctx, 1, 1, kInf, 2, 0.2);
+    sclpax(ctx, 1);
+    const test::DecodedImage image = close_plot();
+    int outside = 0;
+    for (int row = 0; row < image.height; ++row)
+        for (int column = 0; column < image.width; ++column)
+            if (column < 100 || column > 700 || row < 100 || row > 500)
+                outside += rgb_at(image, column, row) != 0 ? 1 : 0;
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(rgb_at(image, 400, 300), colour_of(0.2));
 }
 
 // One point or block for the refusals.
