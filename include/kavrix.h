@@ -386,6 +386,9 @@ KAVRIX_API void chnatt(void);                 /* change the automatic curve attr
 KAVRIX_API void strtpt(double x, double y);   /* pen to a plot point */
 KAVRIX_API void connpt(double x, double y);   /* line to a plot point */
 KAVRIX_API void linfit(const double *x, const double *y, int n, double *a, double *b, double *r, const char *mode); /* y = a x + b */
+KAVRIX_API void curve3(const double *x, const double *y, const double *z, int n); /* points coloured by z */
+KAVRIX_API void curvx3(const double *x, double y, const double *z, int n); /* coloured points at a fixed Y */
+KAVRIX_API void curvy3(double x, const double *y, const double *z, int n); /* coloured points at a fixed X */
 
 /* ---- Axes: legends --------------------------------------------------------------------- */
 
@@ -410,6 +413,7 @@ KAVRIX_API void mixleg(void);                 /* several text lines per legend l
 
 KAVRIX_API void bars(double *x, double *y1, double *y2, int n); /* a bar set from y1 to y2 */
 KAVRIX_API void fbars(const double *x, const double *open, const double *high, const double *low, const double *close, int n); /* financial bars */
+KAVRIX_API void bars3d(const double *x, const double *y, const double *z1, const double *z2, const double *xw, const double *yw, const int *colours, int n); /* blocks in a 3D axis system */
 KAVRIX_API void barbor(int colour);           /* bar outlines, -1 none */
 KAVRIX_API void barclr(int front, int side, int top); /* bar colours, -1 current */
 KAVRIX_API void bargrp(int n, double gap);    /* sets side by side, gap between them */

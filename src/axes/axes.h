@@ -357,4 +357,15 @@ void elpsln(GlobalRecord *ctx, int xm, int ym, int r1, int r2, double alpha, dou
 void setzpa(GlobalRecord *ctx, double za, double ze);
 int jqqclr(const GlobalRecord *ctx, double z);
 
+// Coloured points of the colour axis system, in the colour jqqclr gives z.
+// ckpkt2 gives 0 for a point inside the X and Y limits, 1 when X lies
+// outside, 2 when Y does, reporting such a point as chkscl does. rpoint
+// draws a w by h box (plot units) centred on (x, y), or a single pixel in
+// colour point mode PIXE on screens and rasters; rpoint2 fills the box
+// between the user corners (x1, y1) and (x2, y2). Both leave out points in
+// the underflow colour after nobgd and count points without a number.
+int ckpkt2(GlobalRecord *ctx, double x, double y);
+void rpoint(GlobalRecord *ctx, double x, double y, double z, int w, int h);
+void rpoint2(GlobalRecord *ctx, double x1, double y1, double x2, double y2, double z);
+
 } // namespace kavrix

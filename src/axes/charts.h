@@ -65,6 +65,11 @@ SplineStatus interpolate_spline(const double *x, const double *y, int n, int k, 
 // of a curve); warnings 31, 32, 38 or 53 and nothing drawn on failure.
 void bspllx(GlobalRecord *ctx, const double *x, const double *y, int n);
 
+// One point outside the axis scaling: counted, and reported by an uncounted
+// message "(x / y) out of axis scaling". The caller checks checkPoints and
+// messageUnit.
+void report_out_of_scaling(GlobalRecord *ctx, double x, double y);
+
 // curve without its level check (linfit draws through it).
 void plot_curve(GlobalRecord *ctx, const double *x, const double *y, int n);
 

@@ -343,19 +343,23 @@ int jqqgap(const GlobalRecord *ctx, double x1, double x0, double y1, double y0)
 void chkscl(GlobalRecord *ctx, const double *x, const double *y, int n)
 {
     const KernelFields &k = ctx->kernel;
-    AxisFields &a = ctx->axes;
+    const AxisFields &a = ctx->axes;
     if (k.checkPoints == 0 || k.messageUnit == 0 || a.axisSystemType == 1) return;
     const bool smith = a.axisSystemType == 4;
     const double *lim = a.xyLimits;
     for (int i = 0; i < n; ++i) {
         const bool outside =
             smith ? x[i] < 0 : (x[i] < lim[0] || x[i] > lim[1] || y[i] < lim[2] || y[i] > lim[3]);
-        if (!outside) continue;
-        ++a.outOfScalingCount;
-        char text[80];
-        std::snprintf(text, sizeof text, "(%12.4e /%12.4e) out of axis scaling", x[i], y[i]);
-        qqerror(ctx, -1, text);
+        if (outside) report_out_of_scaling(ctx, x[i], y[i]);
     }
+}
+
+void report_out_of_scaling(GlobalRecord *ctx, double x, double y)
+{
+    ++ctx->axes.outOfScalingCount;
+    char text[80];
+    std::snprintf(text, sizeof text, "(%12.4e /%12.4e) out of axis scaling", x, y);
+    qqerror(ctx, -1, text);
 }
 
 void chnatt_fields(GlobalRecord *ctx)
