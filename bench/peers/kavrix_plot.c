@@ -27,12 +27,16 @@ int main(int argc, char **argv)
         y[i] = exp(-x[i] / 25.0) * sin(x[i]);
     }
 
+    /* Black on white, and for PNG smoothed lines on RGB pixels: the peers
+     * draw that way. */
     metafl(argv[1]);
-    scrmod("REVERS"); /* black on white, as the peers draw */
+    scrmod("REVERS");
+    imgfmt("RGB");
     setfil(argv[2]);
     filmod("DELETE");
     kavini();
     errmod("PROT", "OFF");
+    linmod("ON", "SMOOTH");
     titlin("Damped sine, one million points", 1);
     name("x", "X");
     name("y", "Y");
