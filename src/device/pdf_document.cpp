@@ -207,6 +207,7 @@ void reset_pdf_writer(PdfWriter &w, int mode, int rotate, int width, int height)
     w.streamKind = kPdfContent;
     w.streamCapacity = 0;
     w.strokePending = false;
+    w.drawHeld = false;
     w.textUsed = false;
     w.textObjectOpen = false;
     w.pathState = 3;
@@ -365,6 +366,7 @@ void finish_pdf_document(PdfWriter &w)
     w.bookmarks.shrink_to_fit();
     (void)qqpdfobj(&w, -2, 0);
     w.streamBuffer = {};
+    w.deflateBuffer = {};
     // A document that did not fit into memory cannot be handed out.
     if (w.memoryFailed) w.memoryBuffer = {};
     w.documentOpen = false;

@@ -7,7 +7,7 @@
 // Coordinates are points with Y upwards; they are written with two decimals.
 // The last path point and the clip corners are kept in single precision, and
 // points are compared in it, so that the pen's doubles that print alike are
-// one point.
+// one point; within a path, a draw written like the one before is left out.
 //
 // A clip is a "q" ... "Q" pair around everything drawn while it holds. "Q"
 // brings back the colours, width, cap, join and miter limit of its "q", so
@@ -45,16 +45,13 @@ std::string two(double v)
     return format_fixed(v, 2);
 }
 
-// The largest double written with two decimals: 309 digits, the point,
-// the decimals and a sign.
-constexpr std::size_t kLongestCoordinate = 313;
+} // namespace
 
-// Writes v as two() does, without making a string; returns the end.
-char *put_coordinate(char *out, double v)
+char *write_pdf_coordinate_plain(char *out, double v)
 {
     if (!std::isfinite(v)) v = 0.0;
     const auto result =
-        std::to_chars(out, out + kLongestCoordinate, v, std::chars_format::fixed, 2);
+        std::to_chars(out, out + kPdfLongestCoordinate, v, std::chars_format::fixed, 2);
     if (result.ec != std::errc()) return std::copy_n("0.00", 4, out);
     // A value that rounds to zero is written without its sign.
     if (*out == '-' &&
@@ -63,11 +60,53 @@ char *put_coordinate(char *out, double v)
     return result.ptr;
 }
 
+namespace {
+
+// Page coordinates are written a million times for a dense curve: they are
+// rounded to hundredths in integers here. The product v * 100 lies within
+// 2e-5 of the exact one below 1e9, so its rounding is the exact one unless it
+// is near a half; those, and anything larger, go the plain way.
+bool pdf_hundredths(double v, long long &n)
+{
+    if (!(std::fabs(v) < 1e9)) return false;
+    const double hundredths = v * 100.0;
+    const double rounded = std::floor(hundredths + 0.5);
+    if (std::fabs(std::fabs(hundredths - rounded) - 0.5) < 1e-3) return false;
+    n = static_cast<long long>(rounded);
+    return true;
+}
+
+} // namespace
+
+char *write_pdf_coordinate(char *out, double v)
+{
+    long long n = 0;
+    if (!pdf_hundredths(v, n)) return write_pdf_coordinate_plain(out, v);
+    if (n < 0) {
+        *out++ = '-';
+        n = -n;
+    }
+    // The digits by hand: std::to_chars for integers would export a
+    // template of the standard library from ours.
+    char digits[20];
+    int count = 0;
+    for (long long whole = n / 100; count == 0 || whole > 0; whole /= 10)
+        digits[count++] = static_cast<char>('0' + whole % 10);
+    while (count > 0) *out++ = digits[--count];
+    const auto cents = static_cast<int>(n % 100);
+    *out++ = '.';
+    *out++ = static_cast<char>('0' + cents / 10);
+    *out++ = static_cast<char>('0' + cents % 10);
+    return out;
+}
+
+namespace {
+
 char *put_point(char *out, double x, double y)
 {
-    out = put_coordinate(out, x);
+    out = write_pdf_coordinate(out, x);
     *out++ = ' ';
-    return put_coordinate(out, y);
+    return write_pdf_coordinate(out, y);
 }
 
 // Truncation toward zero, limited to the int range.
@@ -103,13 +142,50 @@ void end_text_object(PdfWriter &w)
     w.textObjectOpen = false;
 }
 
+// Writes the draw held back by line_to, which becomes the point that later
+// draws are compared with.
+void write_held_draw(PdfWriter &w)
+{
+    if (!w.drawHeld) return;
+    w.drawHeld = false;
+    char text[2 * kPdfLongestCoordinate + 8];
+    char *at = put_point(text, w.heldX, w.heldY);
+    at = std::copy_n(" l\n", 3, at);
+    pdf_write(w, std::string_view(text, static_cast<std::size_t>(at - text)));
+    w.writtenRounded = true;
+    w.writtenHundredths[0] = w.heldHundredths[0];
+    w.writtenHundredths[1] = w.heldHundredths[1];
+}
+
 void end_path(PdfWriter &w)
 {
+    write_held_draw(w);
     if (w.strokePending) pdf_write(w, "S\n");
     w.strokePending = false;
     w.pathState = kMoveTo;
 }
 
+// Whether b lies on the way from a to c, in the same direction: then a
+// polyline a-b-c is the segment a-c. Exact in integers; steps too long to
+// multiply without overflow are never merged.
+bool on_the_way(const long long a[2], const long long b[2], const long long c[2])
+{
+    const long long limit = 1LL << 30;
+    const long long ux = b[0] - a[0], uy = b[1] - a[1], vx = c[0] - b[0], vy = c[1] - b[1];
+    for (const long long d : {ux, uy, vx, vy})
+        if (d <= -limit || d >= limit) return false;
+    return ux * vy == uy * vx && ux * vx + uy * vy > 0;
+}
+
+// Dense data put many draws on one written point, and many written points
+// in a row on one straight line (a million-point curve has three draws to a
+// hundredth of a point, and a third of what is left runs straight on).
+// Within a path such draws add nothing to what a reader strokes or fills, but
+// their bytes cost writing and deflating: a draw is held back until the next
+// one shows whether it turns, and draws that neither move nor turn are left
+// out. All of this is in the written hundredths of a point, so the path as
+// written is the path given. A draw right after a move is written at once, as
+// it may be the dot; points off the fast rounding are always written.
 void line_to(PdfWriter &w, double x, double y)
 {
     const auto fx = single_precision(x), fy = single_precision(y);
@@ -118,19 +194,37 @@ void line_to(PdfWriter &w, double x, double y)
         if (w.pathState == kDrawTo) return;
         s = kDotHalf;
     }
+    const float move_x = w.lastX, move_y = w.lastY;
+    w.lastX = fx;
+    w.lastY = fy;
+    long long p[2] = {0, 0};
+    const bool rounded = pdf_hundredths(x + s, p[0]) && pdf_hundredths(y, p[1]);
+    if (w.pathState == kDrawTo && rounded && w.writtenRounded) {
+        const long long *last = w.drawHeld ? w.heldHundredths : w.writtenHundredths;
+        if (p[0] == last[0] && p[1] == last[1]) return;
+        if (w.drawHeld && !on_the_way(w.writtenHundredths, w.heldHundredths, p)) write_held_draw(w);
+        w.drawHeld = true;
+        w.heldX = x + s;
+        w.heldY = y;
+        w.heldHundredths[0] = p[0];
+        w.heldHundredths[1] = p[1];
+        return;
+    }
+    write_held_draw(w);
     // Lines are the bulk of a page: their records are built in place.
-    char text[4 * kLongestCoordinate + 16];
+    char text[4 * kPdfLongestCoordinate + 16];
     char *at = text;
     if (w.pathState == kMoveTo) {
-        at = put_point(at, static_cast<double>(w.lastX) - s, w.lastY);
+        at = put_point(at, static_cast<double>(move_x) - s, move_y);
         at = std::copy_n(" m\n", 3, at);
     }
     at = put_point(at, x + s, y);
     at = std::copy_n(" l\n", 3, at);
     pdf_write(w, std::string_view(text, static_cast<std::size_t>(at - text)));
+    w.writtenRounded = rounded;
+    w.writtenHundredths[0] = p[0];
+    w.writtenHundredths[1] = p[1];
     w.strokePending = true;
-    w.lastX = fx;
-    w.lastY = fy;
     w.pathState = kDrawTo;
 }
 
@@ -138,6 +232,7 @@ void fill_path(PdfWriter &w)
 {
     // Without a path "h f*" would close nothing; readers reject it.
     if (!w.strokePending) return;
+    write_held_draw(w);
     pdf_write(w, "h\nf*\n");
     w.strokePending = false;
 }
@@ -415,6 +510,7 @@ void qqpdf7(GlobalRecord *ctx, const unsigned char *bytes, std::size_t length)
 {
     PdfWriter *writer = open_pdf_document(ctx);
     if (writer == nullptr || bytes == nullptr) return;
+    write_held_draw(*writer);
     qqpdfbuf(writer, bytes, static_cast<long long>(length));
 }
 

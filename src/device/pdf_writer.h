@@ -68,6 +68,7 @@ struct PdfWriter {
     bool compressStream; // the open stream is collected in streamBuffer and deflated
     bool compressMode;   // compression is on for this document
     std::vector<unsigned char> streamBuffer;
+    std::vector<unsigned char> deflateBuffer; // the deflated stream, reused from stream to stream
     std::size_t streamCapacity;  // bytes a content stream collects before the next one starts
     std::uint64_t streamStart;   // byteCount where the data of a plain stream began
     std::uint64_t imageBytes;    // w x h x 3 of the image stream being written
@@ -80,11 +81,16 @@ struct PdfWriter {
     bool imageStateOpen;         // the "q" of an image placement is open
 
     // Page content state (pdf_page_content.cpp)
-    int pathState;          // 2 after a line, 3 after a move
-    bool strokePending;     // a path waits for its "S"
-    float lastX, lastY;     // last path point, single precision as compared
-    bool textObjectOpen;    // between "BT" and "ET"
-    bool textUsed;          // text was used in the document
+    int pathState;                  // 2 after a line, 3 after a move
+    bool strokePending;             // a path waits for its "S"
+    float lastX, lastY;             // last path point, single precision as compared
+    long long writtenHundredths[2]; // the last path point written, hundredths of a point
+    bool writtenRounded;            // writtenHundredths holds it (false: it matches nothing)
+    bool drawHeld;                  // a draw waits to see whether the next one turns
+    double heldX, heldY;            // that draw's point in points
+    long long heldHundredths[2];    // the same as written, hundredths of a point
+    bool textObjectOpen;            // between "BT" and "ET"
+    bool textUsed;                  // text was used in the document
     int textFont, textSize; // font index and size (tenths of a point) of the open text object
     unsigned char fontState[kPdfFontCount]; // 0 unused, 1 used and not yet written, 2 written
     int fontObject[kPdfFontCount];          // object number of each font written
@@ -149,9 +155,22 @@ void end_pdf_content(PdfWriter &w);
 void begin_pdf_image(PdfWriter &w);
 void end_pdf_image(PdfWriter &w);
 
-// Deflates (zlib format, default level) into out; false when zlib fails.
+// Deflates (zlib format, level 5) into out; false when zlib fails.
 [[nodiscard]] bool deflate_bytes(const unsigned char *data, std::size_t length,
                                  std::vector<unsigned char> &out);
+
+// ---- Page content (pdf_page_content.cpp) ----------------------------------------------------
+
+// The largest double written with two decimals: 309 digits, the point,
+// the decimals and a sign.
+inline constexpr std::size_t kPdfLongestCoordinate = 313;
+
+// Writes a coordinate in points with two decimals, the exact value rounded
+// (NaN and infinities as 0.00, no "-0.00"), into at least
+// kPdfLongestCoordinate bytes; returns the end. The plain routine formats
+// every value through std::to_chars and is the reference of the fast one.
+char *write_pdf_coordinate(char *out, double v);
+char *write_pdf_coordinate_plain(char *out, double v);
 
 // A PDF literal string: the text between parentheses with "\", "(" and ")"
 // escaped and every byte outside 32..126 written as a three-digit octal

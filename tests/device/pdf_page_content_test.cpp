@@ -2,6 +2,9 @@
 // pixels (lines, a clip, the state after the clip, images, forms); the operators of
 // paths, line attributes, text objects and new pages in plain documents.
 
+#include <cmath>
+#include <random>
+
 #include "pdf_fixture.h"
 
 namespace kavrix {
@@ -188,10 +191,14 @@ TEST_F(PdfPageContentTest, PathsKeepDotsDropRepeatsAndFillWithoutStroking)
 {
     open("paths.pdf", false);
     qqpdf2(ctx, 10, 20, 3);
-    qqpdf2(ctx, 10, 20, 2); // a dot: 0.708 points across
-    qqpdf2(ctx, 30, 20, 2);
+    qqpdf2(ctx, 10, 20, 2);         // a dot: 0.708 points across
+    qqpdf2(ctx, 30, 20, 2);         // straight on: only the end is written
     qqpdf2(ctx, 30.0000001, 20, 2); // the same point in single precision
-    qqpdf2(ctx, 50, 60, 3);         // strokes what is pending
+    qqpdf2(ctx, 30.004, 19.996, 2); // written alike: left out
+    qqpdf2(ctx, 40, 20, 2);
+    qqpdf2(ctx, 35, 20, 2); // back along the line: 40 stays
+    qqpdf2(ctx, 35, 30, 2); // a turn: 35 stays
+    qqpdf2(ctx, 50, 60, 3); // strokes what is pending
     qqpdf2(ctx, 70, 60, 2);
     qqpdf2(ctx, 70, 80, 2);
     qqpdf2(ctx, 0, 0, 5); // filled instead of stroked
@@ -200,12 +207,37 @@ TEST_F(PdfPageContentTest, PathsKeepDotsDropRepeatsAndFillWithoutStroking)
     qqpdf2(ctx, -12.345, -0.001, 2); // no "-0.00"
     kavfin();
     const std::string content = first_page("paths.pdf");
-    EXPECT_NE(content.find("9.65 20.00 m\n10.35 20.00 l\n30.00 20.00 l\nS\n"
+    EXPECT_NE(content.find("9.65 20.00 m\n10.35 20.00 l\n40.00 20.00 l\n35.00 20.00 l\n"
+                           "35.00 30.00 l\nS\n"
                            "50.00 60.00 m\n70.00 60.00 l\n70.00 80.00 l\nh\nf*\n"),
               std::string::npos)
         << content;
     EXPECT_EQ(content.find("f*\nh\n"), std::string::npos);
     EXPECT_NE(content.find("f*\n0.00 1.50 m\n-12.35 0.00 l\nS\n"), std::string::npos) << content;
+}
+
+// The fast coordinate writer against std::to_chars: halves of a hundredth
+// that are exact in binary, values just beside them, signs that round away,
+// the limits of the fast path, and random values of every size.
+TEST(PdfCoordinateTest, FastWriterWritesWhatThePlainOneWrites)
+{
+    std::vector<double> values = {0.0,   -0.0,     0.125,         -0.125, 0.375,  2.675,
+                                  1.005, -0.004,   -0.005,        -0.006, 0.995,  99.995,
+                                  1e9,   -1e9,     999999999.995, 1e15,   -1e300, 5e-324,
+                                  NAN,   INFINITY, -INFINITY};
+    for (const double v : {0.125, 1.005, 2.675, 1e8 + 0.005})
+        values.insert(values.end(), {std::nextafter(v, 0.0), std::nextafter(v, 1e300)});
+    const unsigned seed = 20240601;
+    std::mt19937_64 random(seed);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    std::uniform_int_distribution<int> scale(-4, 12);
+    for (int i = 0; i < 200000; ++i) values.push_back(unit(random) * std::pow(10.0, scale(random)));
+    for (const double v : values) {
+        char fast[kPdfLongestCoordinate + 1], plain[kPdfLongestCoordinate + 1];
+        const std::string a(fast, write_pdf_coordinate(fast, v));
+        const std::string b(plain, write_pdf_coordinate_plain(plain, v));
+        ASSERT_EQ(a, b) << "value " << std::hexfloat << v << " (seed " << seed << ")";
+    }
 }
 
 TEST_F(PdfPageContentTest, ClipInSavedStateAndEverythingSetInsideIsSentAgain)
