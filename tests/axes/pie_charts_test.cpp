@@ -19,12 +19,7 @@ protected:
     std::vector<test::Element> red_pointers(int form, const char *type, double &cx, double &cy,
                                             double &radius)
     {
-        metafl("SVG");
-        kavini();
-        messages->attach();
-        ctx = test::record();
-        ctx->kernel.protocolMode = 0;
-        ctx->device.deviceScale = 1.0;
+        open_svg();
         ctx->axes.arrowColour = 0x010000FF;
         labpos("EXTE", "PIE");
         pievec(form, type);
@@ -35,11 +30,8 @@ protected:
         cy = a.axisPosition[1] - a.axisLength[1] / 2;
         radius = std::min(a.axisLength[0], a.axisLength[1]) / 2;
         endgrf();
-        kavfin();
-        const std::string text = read_file("kavrix.svg");
-        std::filesystem::remove("kavrix.svg");
         std::vector<test::Element> red;
-        for (const test::Element &e : test::svg_elements(text.substr(text.find(">\n\n"))))
+        for (const test::Element &e : close_svg())
             if (e.colour == "#ff0000") red.push_back(e);
         return red;
     }

@@ -16,23 +16,6 @@ namespace {
 
 class ArrowTest : public test::PlotTest {
 protected:
-    // An SVG plot whose pixels are plot units.
-    void open_svg()
-    {
-        metafl("SVG");
-        kavini();
-        messages->attach();
-        ctx = test::record();
-        ctx->kernel.protocolMode = 0;
-        ctx->device.deviceScale = 1.0;
-    }
-    std::vector<test::Element> close_svg()
-    {
-        kavfin();
-        const std::string text = read_file("kavrix.svg");
-        std::filesystem::remove("kavrix.svg");
-        return test::svg_elements(text.substr(text.find(">\n\n")));
-    }
     std::string draw(double x1, double y1, double x2, double y2, int code, int kind = 0,
                      int no_shaft = 0)
     {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/kavrix_test.h"
+#include "support/svg_elements.h"
 
 namespace kavrix::test {
 
@@ -49,6 +50,26 @@ protected:
         if (!steps.empty()) steps.pop_back(); // the closing PU0,0;
         std::filesystem::remove("kavrix.hpg");
         return steps;
+    }
+
+    // Opens a plot on the SVG device whose pixels are plot units.
+    void open_svg()
+    {
+        metafl("SVG");
+        kavini();
+        messages->attach();
+        ctx = record();
+        ctx->kernel.protocolMode = 0;
+        ctx->device.deviceScale = 1.0;
+    }
+
+    // Ends the SVG plot and lists what it drew.
+    std::vector<Element> close_svg()
+    {
+        kavfin();
+        const std::string text = read_file("kavrix.svg");
+        std::filesystem::remove("kavrix.svg");
+        return svg_elements(text.substr(text.find(">\n\n")));
     }
 
     static int draws(const std::vector<PenStep> &steps)
