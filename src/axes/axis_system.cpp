@@ -59,8 +59,8 @@ void add_colour_bar_extent(GlobalRecord *ctx, int title_above, int &above, int &
 {
     const AxisFields &a = ctx->axes;
     const int position = a.colourBarPosition;
-    int g = bounded_distance(a.colourBarShiftX) + bounded_distance(a.colourBarSpace) +
-            a.colourBarWidth;
+    int g =
+        bounded_distance(a.colourBarShiftX) + bounded_distance(a.colourBarSpace) + a.colourBarWidth;
     if (a.ticksPerLabel[2] > 0) {
         if (a.tickPosition[2] == 0)
             g += std::abs(a.majorTickLength);

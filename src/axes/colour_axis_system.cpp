@@ -89,8 +89,8 @@ void draw_colour_strip(GlobalRecord *ctx, double length, bool horizontal, int x,
 // The bar's axis: Z's settings are exchanged with those of the X axis
 // (horizontal bar) or the Y axis (vertical) so that the axis routine draws
 // Z with them; crossed axes and polar name placement do not apply here.
-void draw_bar_axis(GlobalRecord *ctx, const double (&scale)[4], int n, int scaling,
-                   bool horizontal, const char *name, int side, int px, int py)
+void draw_bar_axis(GlobalRecord *ctx, const double (&scale)[4], int n, int scaling, bool horizontal,
+                   const char *name, int side, int px, int py)
 {
     AxisFields &a = ctx->axes;
     const int axis = horizontal ? 1 : 2;
@@ -208,9 +208,9 @@ int colour_bar_label_extent(GlobalRecord *ctx, bool horizontal)
         // Horizontal labels under a horizontal bar, or vertical ones beside
         // a vertical bar, take one text line; the others their longest label.
         const bool across = horizontal == (a.labelOrientation[2] == 0);
-        r += bounded_distance(a.labelDistance[2]) +
-             (across ? ctx->text.charHeight
-                     : maxnuy(ctx, a.zScale[1], a.zScale[2], a.zScale[3], 3));
+        r +=
+            bounded_distance(a.labelDistance[2]) +
+            (across ? ctx->text.charHeight : maxnuy(ctx, a.zScale[1], a.zScale[2], a.zScale[3], 3));
     }
     if (a.axisNames[2][0] != '\0') r += a.nameHeight + bounded_distance(a.nameDistance[2]);
     return r;

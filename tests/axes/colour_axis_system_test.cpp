@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
-#include <limits>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "support/kavrix_test.h"
@@ -87,8 +87,8 @@ TEST_F(ColourAxisSystemTest, BarColoursRunInOrderBesideTheAxisSystem)
 {
     struct Case {
         const char *position, *justify;
-        int length;          // of the Z axis, plot units
-        int from, to;        // pixel span along the bar: rows upwards or columns
+        int length;   // of the Z axis, plot units
+        int from, to; // pixel span along the bar: rows upwards or columns
         bool horizontal;
     } cases[] = {
         {"FIXE", "STAR", 4001, 500, 100, false}, {"RIGH", "END", 2001, 300, 100, false},
@@ -174,8 +174,8 @@ TEST_F(ColourAxisSystemTest, ColourOfZAtAndBeyondTheRange)
         double za, ze, z;
         int colour;
     } cases[] = {
-        {0, 1, 0.0, 1},  {0, 1, 1.0, 254}, {0, 1, 1.5, 255}, {0, 1, -0.1, 0},
-        {1, 0, 1.5, 0},  {1, 0, -0.1, 255}, {1, 0, 1.0, 1},  {1, 0, 0.0, 254},
+        {0, 1, 0.0, 1}, {0, 1, 1.0, 254},  {0, 1, 1.5, 255}, {0, 1, -0.1, 0},
+        {1, 0, 1.5, 0}, {1, 0, -0.1, 255}, {1, 0, 1.0, 1},   {1, 0, 0.0, 254},
     };
     open_plot();
     colran(1, 254);
@@ -202,8 +202,10 @@ TEST_F(ColourAxisSystemTest, LogarithmicBarWidenedToDecades)
         int left, right; // of the coloured strip, pixels
         int tick;        // column of the major tick of 10^1, -1 none checked
     } cases[] = {
-        {"BOTH", 0.3, 2.7, 130, 370, 200}, {"NONE", 0.3, 2.7, 100, 400, -1},
-        {"FIRS", 0.3, 2.7, 133, 400, 211}, {"BOTH", 1.0, 3.0, 100, 400, 100},
+        {"BOTH", 0.3, 2.7, 130, 370, 200},
+        {"NONE", 0.3, 2.7, 100, 400, -1},
+        {"FIRS", 0.3, 2.7, 133, 400, 211},
+        {"BOTH", 1.0, 3.0, 100, 400, 100},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.mode << " " << c.za << ".." << c.ze);
@@ -266,9 +268,14 @@ TEST_F(ColourAxisSystemTest, RectangleSizesFromPointCounts)
         int mode, nx, ny;
         const char *warning;
     } cases[] = {
-        {-50, 40, 4, 50, 40, ""},      {50, -40, 5, 50, 40, ""},     {-3, -4, 3, 3, 4, ""},
-        {0, 0, 2, 3, 4, ""},           {1, 40, 2, 3, 4, "( 1)"},      {50, 10001, 2, 3, 4, "( 10001)"},
-        {INT_MIN, 5, 2, 3, 4, "Warning 2:"}, {61, 41, 1, 61, 41, ""},
+        {-50, 40, 4, 50, 40, ""},
+        {50, -40, 5, 50, 40, ""},
+        {-3, -4, 3, 3, 4, ""},
+        {0, 0, 2, 3, 4, ""},
+        {1, 40, 2, 3, 4, "( 1)"},
+        {50, 10001, 2, 3, 4, "( 10001)"},
+        {INT_MIN, 5, 2, 3, 4, "Warning 2:"},
+        {61, 41, 1, 61, 41, ""},
     };
     open_plot();
     for (const Case &c : cases) {
