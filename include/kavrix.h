@@ -174,15 +174,30 @@ KAVRIX_API void nograf(void);                 /* compute but do not draw axis sy
 KAVRIX_API void timopt(void);                 /* time labels with colons */
 KAVRIX_API void nobgd(void);                  /* skip points in the underflow colour */
 KAVRIX_API void setres(int nx, int ny);       /* size of coloured rectangles */
+KAVRIX_API void autres(int ix, int iy);       /* size of coloured rectangles from point counts */
+KAVRIX_API void autres3d(int ix, int iy, int iz); /* point counts of coloured 3D rectangles */
+KAVRIX_API void colran(int n1, int n2);       /* colour range of colour scales, 0..255 */
+KAVRIX_API void posbar(const char *option);   /* colour bar FIXE, LEFT, RIGH, BOTT or TOP */
+KAVRIX_API void jusbar(const char *option);   /* colour bar STAR, CENT or END along the axes */
+KAVRIX_API void widbar(int n);                /* width of the colour bar, 0..10000 */
+KAVRIX_API void spcbar(int n);                /* space between axis system and colour bar */
+KAVRIX_API void vkxbar(int n);                /* shift of the colour bar to the right */
+KAVRIX_API void vkybar(int n);                /* shift of the colour bar upwards */
+KAVRIX_API void frmbar(int n);                /* frame thickness around the colour bar, 0 none */
+KAVRIX_API void nobar(void);                  /* graf3 draws no colour bar */
+KAVRIX_API void expzlb(const char *option);   /* log colour bar to whole decades: NONE, FIRS, BOTH */
 
 /* ---- Axes: axis systems, axes and scaling ---------------------------------------------- */
 
 KAVRIX_API void graf(double xa, double xe, double xor_, double xstep, double ya, double ye, double yor, double ystep); /* cartesian axis system, level 2 */
+KAVRIX_API void graf3(double xa, double xe, double xor_, double xstep, double ya, double ye, double yor, double ystep, double za, double ze, double zor, double zstep); /* colour axis system, level 3 */
 KAVRIX_API void endgrf(void);                 /* closes the axis system, level 1 */
 KAVRIX_API void xaxis(double a, double e, double org, double step, int n, const char *name, int side, int nx, int ny); /* linear X axis from (nx, ny) */
 KAVRIX_API void xaxlg(double a, double e, double org, double step, int n, const char *name, int side, int nx, int ny); /* logarithmic X axis (exponents) */
 KAVRIX_API void yaxis(double a, double e, double org, double step, int n, const char *name, int side, int nx, int ny); /* linear Y axis upwards from (nx, ny) */
 KAVRIX_API void yaxlg(double a, double e, double org, double step, int n, const char *name, int side, int nx, int ny); /* logarithmic Y axis (exponents) */
+KAVRIX_API void zaxis(double a, double e, double org, double step, int n, const char *name, int side, int direction, int nx, int ny); /* colour bar from (nx, ny), direction 0 vertical */
+KAVRIX_API void zaxlg(double a, double e, double org, double step, int n, const char *name, int side, int direction, int nx, int ny); /* logarithmic colour bar (exponents) */
 KAVRIX_API void gaxpar(double v1, double v2, const char *option, const char *axis, double *a, double *e, double *org, double *step, int *ndig); /* automatic scaling */
 
 /* ---- Axes: titles, grids and frames --------------------------------------------------- */

@@ -127,7 +127,10 @@ struct AxisFields {
     double zLimits[2];       // colour scale: Z minimum and maximum in user values, ascending
     double zColourFactor;    // colour indices per Z unit of the scale, 0 for an empty Z range
     int rectSize[2];         // setres: width and height of coloured rectangles, plot units
-    int rectSizeMode;        // 1 rectangle sizes computed automatically
+    int rectSizeMode;        // autres: 0 given by setres, 1 from point counts, 2 automatic,
+                             // 3 both counts negative, 4 only X negative, 5 only Y negative
+    int rectSizeGiven[2];    // autres: point counts along X and Y, 2..10000
+    int rect3dCounts[3];     // autres3d: point counts along X, Y and Z, 2..10000
 
     // Curves, symbols and legends
     int curveMode;         // polcrv: 0 LINE .. 8 CURV
@@ -278,6 +281,34 @@ void sgrafp(GlobalRecord *ctx, int side, int flag);
 int jqqglen(GlobalRecord *ctx, double x);
 // The filled background of the open axis system, when one is set.
 void qqaxsbgd(GlobalRecord *ctx);
+
+// Opens the cartesian system of graf on a record at hand: checks, scales,
+// places and draws it and leaves level 2; false at level 1 after the
+// warnings when the scaling cannot be used.
+bool open_cartesian_system(GlobalRecord *ctx, double xa, double xe, double xor_, double xstep,
+                           double ya, double ye, double yor, double ystep);
+
+// ---- The colour axis system -----------------------------------------------------------------
+
+// Stores the first label and step of the colour scale (zScale 2 and 3).
+void setzsc(GlobalRecord *ctx, double zor, double zstep);
+// Draws a colour bar of length n (plot units) from (x, y): the strip of the
+// colours colourRangeStart..colourRangeEnd and its axis from za to ze,
+// linear (scaling 0) or logarithmic (1, exponents). A horizontal bar runs
+// to the right from its lower left corner with its axis below (side 0) or
+// above (1); a vertical one runs upwards from its lower left corner with its
+// axis right (side 0) or left (1).
+void colbar(GlobalRecord *ctx, double za, double ze, double zor, double zstep, int n, int scaling,
+            bool horizontal, const char *name, int side, int x, int y);
+// Widens a logarithmic scale (exponents) to whole decades: the begin and
+// first label always, the end too with mode 2 (BOTH).
+void newzsc(const GlobalRecord *ctx, double &za, double &ze, double &zor, int mode);
+// Width w and height h of coloured rectangles that fill lx by ly plot units
+// with nx by ny points, at least 1; one more on file devices to overlap.
+void gautrs(const GlobalRecord *ctx, int &w, int &h, int nx, int ny, int lx, int ly);
+// Extent of the Z labels and name beside a colour bar (horizontal: a bar at
+// the bottom or top), as the centring and the titles reserve it.
+int colour_bar_label_extent(GlobalRecord *ctx, bool horizontal);
 
 // ---- Conversions ------------------------------------------------------------------------
 

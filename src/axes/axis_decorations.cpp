@@ -75,6 +75,20 @@ void dcross(GlobalRecord *ctx, int which)
     }
 }
 
+// How far titles above move up to clear a colour bar on top of the axis
+// system, with its labels and name; 0 without such a bar.
+int titles_above_colour_bar(GlobalRecord *ctx)
+{
+    const AxisFields &a = ctx->axes;
+    if (a.graf3Active != 1 || a.colourBarOn != 1 || a.colourBarPosition != 4 ||
+        a.titlePosition != 0)
+        return 0;
+    const long long d = static_cast<long long>(jqqdist(ctx, 2)) +
+                        bounded_distance(a.colourBarSpace) + bounded_distance(a.colourBarShiftY) +
+                        a.colourBarWidth + colour_bar_label_extent(ctx, true);
+    return bounded_distance(static_cast<int>(d));
+}
+
 // Where addlab puts its label: the axis (0 X, 1 Y) and the side of its labels.
 struct ExtraLabelAxis {
     int axis;
@@ -243,6 +257,7 @@ KAVRIX_API void title(void)
     const double l = ctx->text.lineSpacing;
     const int px = a.axisPosition[0], py = a.axisPosition[1];
     const int nx = a.axisLength[0], ny = a.axisLength[1];
+    const int d = titles_above_colour_bar(ctx);
     for (int i = 1; i <= 4; ++i) {
         const char *line = a.titleLines[i - 1];
         const int w = measure_text(ctx, line);
@@ -252,8 +267,9 @@ KAVRIX_API void title(void)
             x = px + (nx - w) / 2;
         else if (a.titleJustify == 2)
             x = px + nx - w;
-        const double y = a.titlePosition == 0 ? py - ny - a.titleShift - (4 - i) * l * c - 3.0 * c
-                                              : py - a.titleShift + (i - 1) * l * c + 4.0 * c;
+        const double y = a.titlePosition == 0
+                             ? py - d - ny - a.titleShift - (4 - i) * l * c - 3.0 * c
+                             : py - d - a.titleShift + (i - 1) * l * c + 4.0 * c;
         const int top = truncate_to_int(y);
         dtext(ctx, line, x, top, 0, c);
         if (a.titleUnderline[i - 1] == '1') {

@@ -364,8 +364,10 @@ void namex(GlobalRecord *ctx, const char *name, int n, int side, int px, int py,
         x = px + offset;
         y = side == 0 ? py + m + w + asc - h : py + m - h - w - desc;
     } else if (side == 0 && a.reverseYName == 0) {
+        // Read downwards, the name starts at its upper end: the offset from
+        // the axis start moves it up, as it does names read upwards.
         angle = 270;
-        y = py - len + offset + 1;
+        y = py - len - offset + 1;
         x = px + m + w + asc;
     } else if (side == 0) {
         angle = 90;

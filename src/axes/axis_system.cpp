@@ -51,6 +51,42 @@ int title_extent(GlobalRecord *ctx)
     return truncate_to_int(a.titleShift + (k - 1) * l * h + 5 * h - 1);
 }
 
+// Widens the extents around the axis system by the colour bar of an open
+// colour axis system on its side; a bar on top stacks on a title above
+// (title_above, 0 for none) instead of the upper axis.
+void add_colour_bar_extent(GlobalRecord *ctx, int title_above, int &above, int &below, int &left,
+                           int &right)
+{
+    const AxisFields &a = ctx->axes;
+    const int position = a.colourBarPosition;
+    int g =
+        bounded_distance(a.colourBarShiftX) + bounded_distance(a.colourBarSpace) + a.colourBarWidth;
+    if (a.ticksPerLabel[2] > 0) {
+        if (a.tickPosition[2] == 0)
+            g += std::abs(a.majorTickLength);
+        else if (a.tickPosition[2] == 2)
+            g += std::abs(a.majorTickLength) / 2;
+    }
+    g += colour_bar_label_extent(ctx, position >= 3);
+    switch (position) {
+    case 0:
+        right = std::max(right, g);
+        break;
+    case 1:
+        left = std::max(left, g + jqqdist(ctx, 3));
+        break;
+    case 2:
+        right = std::max(right, g + jqqdist(ctx, 1));
+        break;
+    case 3:
+        below = std::max(below, g + jqqdist(ctx, 0));
+        break;
+    default:
+        above = std::max(above, g + (title_above > 0 ? title_above : jqqdist(ctx, 2)));
+        break;
+    }
+}
+
 // Draws side 1..4 of a rectangular or crossed system through sgrafp and daxis.
 void draw_side(GlobalRecord *ctx, int side, int label_side, int px, int py)
 {
@@ -215,6 +251,8 @@ void newori(GlobalRecord *ctx)
             above = std::max(above, f);
         else
             below = std::max(below, f);
+        if (a.colourBarOn == 1 && a.graf3Active == 1)
+            add_colour_bar_extent(ctx, a.titlePosition == 0 ? f : 0, above, below, left, right);
     }
     const long long width = static_cast<long long>(k.pageWidth) - a.axisLength[0] - left - right;
     const long long height = static_cast<long long>(k.pageHeight) + a.axisLength[1] + below + above;
@@ -295,25 +333,17 @@ void qqaxsbgd(GlobalRecord *ctx)
     if (ctx->device.currentColour != previous) qqsclr(ctx, previous);
 }
 
-} // namespace kavrix
-
-using namespace kavrix;
-
-extern "C" {
-
-KAVRIX_API void graf(double xa, double xe, double xor_, double xstep, double ya, double ye,
-                     double yor, double ystep)
+bool open_cartesian_system(GlobalRecord *ctx, double xa, double xe, double xor_, double xstep,
+                           double ya, double ye, double yor, double ystep)
 {
-    GlobalRecord *ctx = jqqlev(1, 1, "graf");
-    if (ctx == nullptr) return;
     const double values[8] = {xa, xe, xor_, xstep, ya, ye, yor, ystep};
     for (double v : values)
-        if (check_finite(ctx, v) != 0) return;
+        if (check_finite(ctx, v) != 0) return false;
     AxisFields &a = ctx->axes;
     for (int i = 0; i < 2; ++i) {
         if (a.axisLength[i] > kMaxPlotExtent) {
             warni1(ctx, 2, a.axisLength[i]);
-            return;
+            return false;
         }
     }
     set_plot_level(ctx, 2);
@@ -325,19 +355,19 @@ KAVRIX_API void graf(double xa, double xe, double xor_, double xstep, double ya,
     const int fy = erraxs(ctx, ya, ye, yor, ystep, 2, sx, sy);
     if (fx != 0 || fy != 0) {
         set_plot_level(ctx, 1);
-        return;
+        return false;
     }
     if (a.crossedAxes == 1 && (a.scalingType[0] == 1 || a.scalingType[1] == 1)) {
         qqerror(ctx, 150, "Crossed axis systems must have linear scaling");
         set_plot_level(ctx, 1);
-        return;
+        return false;
     }
     sxyscl(ctx, xa, xe, xor_, xstep, ya, ye, yor, ystep);
     if (a.crossedAxes == 1) {
         if (origin_outside(ctx)) {
             qqerror(ctx, 151, "No origin found for crossed axis system");
             set_plot_level(ctx, 1);
-            return;
+            return false;
         }
         place_crossed_axes(ctx);
     }
@@ -346,8 +376,22 @@ KAVRIX_API void graf(double xa, double xe, double xor_, double xstep, double ya,
         a.centreRequest = 2;
     }
     setclp(ctx, a.axisLength[0], a.axisLength[1]);
-    if (a.noAxisDrawing != 0) return;
-    draw_axis_system(ctx);
+    if (a.noAxisDrawing == 0) draw_axis_system(ctx);
+    return true;
+}
+
+} // namespace kavrix
+
+using namespace kavrix;
+
+extern "C" {
+
+KAVRIX_API void graf(double xa, double xe, double xor_, double xstep, double ya, double ye,
+                     double yor, double ystep)
+{
+    GlobalRecord *ctx = jqqlev(1, 1, "graf");
+    if (ctx == nullptr) return;
+    open_cartesian_system(ctx, xa, xe, xor_, xstep, ya, ye, yor, ystep);
 }
 
 KAVRIX_API void endgrf(void)

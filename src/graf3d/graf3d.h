@@ -48,7 +48,8 @@ struct Graf3dFields {
     int faceOption;       // setfce: 0 TOP, 1 BOTT, 2 BOTH
     int faceColor;        // outline colour of faces, -1 the current colour
     int backFaceColor;    // the same for back faces
-    int rect3dMode;       // 1 after setres3d: coloured 3D rectangles have given sizes
+    int rect3dMode;       // 1 after setres3d: coloured 3D rectangles have given sizes, 2 after
+                          // autres3d: sizes from the point counts rect3dCounts (axes block)
     double rect3dSizes[3]; // setres3d: sizes of coloured 3D rectangles, box units
     int axisEndSwap;      // flab3d: 1 the 3D axes swap their end labels, 0 keep axends
 

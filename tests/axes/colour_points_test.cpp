@@ -65,9 +65,8 @@ protected:
         nograf();
         axspos(1000, 5000);
         axslen(6001, 4001);
-        graf(0, 10, 0, 1, 0, 10, 0, 1);
-        ctx->kernel.level = 3; // as graf3 leaves it
-        setzpa(ctx, 0, 1);
+        graf3(0, 10, 0, 1, 0, 10, 0, 1, 0, 1, 0, 0.1);
+        ASSERT_EQ(ctx->kernel.level, 3);
         ASSERT_EQ(messages->take(), "");
     }
     test::DecodedImage close_plot()
@@ -307,9 +306,7 @@ TEST_F(ColourPointsPostScriptTest, BoxesOnPaper)
     nograf();
     axspos(500, 1800);
     axslen(2001, 1501);
-    graf(0, 10, 0, 1, 0, 10, 0, 1);
-    ctx->kernel.level = 3;
-    setzpa(ctx, 0, 1);
+    graf3(0, 10, 0, 1, 0, 10, 0, 1, 0, 1, 0, 0.1);
     setres(100, 100);
     shdmod("PIXE", "CURV");
     const double x[2] = {2, 6}, y[2] = {3, 7}, z[2] = {0.0, 1.0};
