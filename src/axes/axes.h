@@ -264,6 +264,13 @@ void resatt_fields(AxisFields &a);
 // Checks one axis (range, step, length n, start nx, ny); 1 when it cannot
 // be drawn, after the warnings of every fault found.
 int erraxs(GlobalRecord *ctx, double a, double e, double org, double step, int n, int nx, int ny);
+
+// The checks of an axis placed alone (xaxis ... yaxlg, zaxis, zaxlg): finite
+// scaling values (warning 2), side 0 or 1, length and start within the plot
+// limit (warning 2 with the offending value), then erraxs. ny becomes the
+// start's Y in plot coordinates (turned when the page origin is at the bottom).
+bool check_single_axis(GlobalRecord *ctx, double a, double e, double org, double step, int n,
+                       int side, int nx, int &ny);
 // Stores the scaling of a 2D system: scales, factors, plot starts and limits.
 void sxyscl(GlobalRecord *ctx, double xa, double xe, double xo, double xstep, double ya, double ye,
             double yo, double ystep);

@@ -504,6 +504,28 @@ void daxis(GlobalRecord *ctx, double a, double e, double org, double step, int n
     f.nameDistance[i] = saved_name;
 }
 
+bool check_single_axis(GlobalRecord *ctx, double a, double e, double org, double step, int n,
+                       int side, int nx, int &ny)
+{
+    const double values[4] = {a, e, org, step};
+    for (double v : values)
+        if (check_finite(ctx, v) != 0) return false;
+    if (side != 0 && side != 1) {
+        warni1(ctx, 2, side);
+        return false;
+    }
+    if (n > kMaxPlotExtent || std::abs(static_cast<long long>(nx)) > kMaxPlotExtent ||
+        std::abs(static_cast<long long>(ny)) > kMaxPlotExtent) {
+        warni1(ctx, 2,
+               n > kMaxPlotExtent                                      ? n
+               : std::abs(static_cast<long long>(nx)) > kMaxPlotExtent ? nx
+                                                                       : ny);
+        return false;
+    }
+    ny = jqqyvl(ctx, ny);
+    return erraxs(ctx, a, e, org, step, n, nx, ny) == 0;
+}
+
 } // namespace kavrix
 
 using namespace kavrix;
@@ -515,24 +537,7 @@ void single_axis(const char *routine, double a, double e, double org, double ste
                  const char *name, int side, int nx, int ny, int scaling, int axis)
 {
     GlobalRecord *ctx = jqqlev(1, 3, routine);
-    if (ctx == nullptr) return;
-    const double values[4] = {a, e, org, step};
-    for (double v : values)
-        if (check_finite(ctx, v) != 0) return;
-    if (side != 0 && side != 1) {
-        warni1(ctx, 2, side);
-        return;
-    }
-    if (n > kMaxPlotExtent || std::abs(static_cast<long long>(nx)) > kMaxPlotExtent ||
-        std::abs(static_cast<long long>(ny)) > kMaxPlotExtent) {
-        warni1(ctx, 2,
-               n > kMaxPlotExtent                                      ? n
-               : std::abs(static_cast<long long>(nx)) > kMaxPlotExtent ? nx
-                                                                       : ny);
-        return;
-    }
-    ny = jqqyvl(ctx, ny);
-    if (erraxs(ctx, a, e, org, step, n, nx, ny) != 0) return;
+    if (ctx == nullptr || !check_single_axis(ctx, a, e, org, step, n, side, nx, ny)) return;
     const int saved_scaling = ctx->axes.scalingType[axis - 1];
     ctx->axes.scalingType[axis - 1] = scaling;
     daxis(ctx, a, e, org, step, n, name, side, nx, ny, scaling, axis);

@@ -227,24 +227,7 @@ void single_colour_bar(const char *routine, double a, double e, double org, doub
                        const char *name, int side, int direction, int nx, int ny, int scaling)
 {
     GlobalRecord *ctx = jqqlev(1, 3, routine);
-    if (ctx == nullptr) return;
-    const double values[4] = {a, e, org, step};
-    for (double v : values)
-        if (check_finite(ctx, v) != 0) return;
-    if (side != 0 && side != 1) {
-        warni1(ctx, 2, side);
-        return;
-    }
-    const int bad = n > kMaxPlotExtent                                      ? n
-                    : std::abs(static_cast<long long>(nx)) > kMaxPlotExtent ? nx
-                    : std::abs(static_cast<long long>(ny)) > kMaxPlotExtent ? ny
-                                                                            : 0;
-    if (bad != 0) {
-        warni1(ctx, 2, bad);
-        return;
-    }
-    ny = jqqyvl(ctx, ny);
-    if (erraxs(ctx, a, e, org, step, n, nx, ny) != 0) return;
+    if (ctx == nullptr || !check_single_axis(ctx, a, e, org, step, n, side, nx, ny)) return;
     colbar(ctx, a, e, org, step, n, scaling, direction != 0, name, side, nx, ny);
 }
 
