@@ -1,5 +1,6 @@
 /* The Kavrix demo: writes its plots into the folder given as the first
  * argument (default "kavrix-demo") and says where they are. */
+#include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -68,6 +69,36 @@ static void charts_picture(const char *device, const char *file)
     kavfin();
 }
 
+/* A colour axis system: a function of X and Y shown as coloured rectangles,
+ * one per grid point, with the colour bar of its values beside the system. */
+static void colour_picture(const char *device, const char *file)
+{
+    enum { NX = 81, NY = 61 };
+    static double x[NX * NY], y[NX * NY], z[NX * NY];
+    int i, j, n = 0;
+    for (i = 0; i < NX; ++i) {
+        for (j = 0; j < NY; ++j) {
+            x[n] = -2.0 + 4.0 * i / (NX - 1);
+            y[n] = -1.5 + 3.0 * j / (NY - 1);
+            z[n] = x[n] * exp(-x[n] * x[n] - y[n] * y[n]);
+            ++n;
+        }
+    }
+    open_plot(device, file);
+    titlin("z = x exp(-x^2 - y^2)", 2);
+    name("X axis", "X");
+    name("Y axis", "Y");
+    name("Z", "Z");
+    labdig(2, "Z");
+    autres(NX, NY);
+    graf3(-2.0, 2.0, -2.0, 1.0, -1.5, 1.5, -1.5, 0.5, -0.5, 0.5, -0.5, 0.25);
+    curve3(x, y, z, n);
+    color("FORE");
+    title();
+    endgrf();
+    kavfin();
+}
+
 /* Filled areas in every shading pattern, a region that shields lines, and
  * thick lines with each cap, written as PostScript or EPS. */
 static void areas_picture(const char *device, const char *file)
@@ -130,6 +161,10 @@ int main(int argc, char **argv)
     imgfmt("IND");
     axis_picture("PS", "axes.ps");
     charts_picture("PS", "charts.ps");
+    imgfmt("RGB");
+    colour_picture("PNG", "colours.png");
+    imgfmt("IND");
+    colour_picture("PDF", "colours.pdf");
     printf("Kavrix demo: output written to %s\n", folder);
     return 0;
 }
