@@ -289,6 +289,13 @@ void xjdraw(GlobalRecord *ctx, double x, double y, int mode);
 // themselves: mode 0 clips to it, 1 removes the clip. Strokes the pen first.
 void qqhwclp(GlobalRecord *ctx, double x1, double y1, double x2, double y2, int mode);
 
+// Screens and the memory raster clip in pixels as well: the rectangle (plot
+// units, origin included) grown by inset units, turned into pixels and shrunk
+// back by inset pixels becomes their clip rectangle; mode 0 switches pixel
+// clipping on, 1 off. False, with nothing sent, for other devices.
+bool send_pixel_clip(GlobalRecord *ctx, double x1, double y1, double x2, double y2, int inset,
+                     int mode);
+
 void qqsclr(GlobalRecord *ctx, int colour);         // set the current colour
 int qqgidx(GlobalRecord *ctx, int r, int g, int b); // nearest table entry
 void gbyt03(int entry, int &r, int &g, int &b);     // split a packed table entry

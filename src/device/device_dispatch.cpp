@@ -4,6 +4,8 @@
 // needs; "rounded" below means trunc(v + 0.5). Every draw counts one vector,
 // also on devices that ignore it.
 
+#include <algorithm>
+
 #include "device/devices.h"
 #include "kernel/global_record.h"
 
@@ -86,8 +88,31 @@ bool convert_to_device(const GlobalRecord *ctx, double x, double y, double &dx, 
     return true;
 }
 
+bool send_pixel_clip(GlobalRecord *ctx, double x1, double y1, double x2, double y2, int inset,
+                     int mode)
+{
+    const int code = ctx->device.deviceCode;
+    if (code > 100 && !is_raster_device(code)) return false;
+    const double s = ctx->device.deviceScale;
+    const DevicePoint a = screen_point(ctx, x1 - inset, y1 - inset, s);
+    const DevicePoint b = screen_point(ctx, x2 + inset, y2 + inset, s);
+    // A turned page runs one axis backwards: the rectangle is kept as its
+    // smallest and largest pixels, so the inset always shrinks it.
+    const int left = trunc_to_int(std::min(a.x, b.x)) + inset;
+    const int top = trunc_to_int(std::min(a.y, b.y)) + inset;
+    const int right = trunc_to_int(std::max(a.x, b.x)) - inset;
+    const int bottom = trunc_to_int(std::max(a.y, b.y)) - inset;
+    qqwext(ctx, kScreenClipXmin, left);
+    qqwext(ctx, kScreenClipYmin, top);
+    qqwext(ctx, kScreenClipXmax, right);
+    qqwext(ctx, kScreenClipYmax, bottom);
+    qqwext(ctx, kScreenClipMode, mode);
+    return true;
+}
+
 void qqhwclp(GlobalRecord *ctx, double x1, double y1, double x2, double y2, int mode)
 {
+    if (send_pixel_clip(ctx, x1, y1, x2, y2, 0, mode)) return;
     if (ctx->device.deviceCode != kPdfDevice || active_writer(ctx) == nullptr) return;
     qqstrk(ctx); // lines drawn so far keep the clip they were drawn in
     // PDF takes the corners as pen operations 16 and 17 and clips with 18:

@@ -80,6 +80,17 @@ void pass_clipping_to_device(GlobalRecord *ctx, int mode)
     qqhwclp(ctx, k.clipXmin, k.clipYmin, k.clipXmax, k.clipYmax, mode);
 }
 
+// The axis system's rectangle, to the devices that clip by themselves. With
+// the default grace of -1 the rectangle lies one unit inside the axis lines;
+// screens and rasters take the pixels just inside the drawn axis lines.
+void pass_axis_clipping_to_device(GlobalRecord *ctx, int mode)
+{
+    const KernelFields &k = ctx->kernel;
+    const int inset = mode == 0 && ctx->axes.graceInUse == -1 ? 1 : 0;
+    if (!send_pixel_clip(ctx, k.clipXmin, k.clipYmin, k.clipXmax, k.clipYmax, inset, mode))
+        pass_clipping_to_device(ctx, mode);
+}
+
 } // namespace
 
 void sclpax(GlobalRecord *ctx, int mode)
@@ -89,7 +100,7 @@ void sclpax(GlobalRecord *ctx, int mode)
     qqstrk(ctx);
     // A window the user clips to the axis system stays as it is.
     if (k.clipBorder == 2 || ctx->graf3d.planeProjection != 0) return;
-    if (switch_axis_clipping(ctx, mode)) pass_clipping_to_device(ctx, mode);
+    if (switch_axis_clipping(ctx, mode)) pass_axis_clipping_to_device(ctx, mode);
 }
 
 } // namespace kavrix

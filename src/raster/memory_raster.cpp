@@ -146,6 +146,7 @@ int qqvini(GlobalRecord *ctx, int pageWidth, int pageHeight, int &width, int &he
     s->pixelClip[1] = 0;
     s->pixelClip[2] = width - 1;
     s->pixelClip[3] = height - 1;
+    s->clipActive = 0; // a clip left on by the plot before has no rectangle here
     return 0;
 }
 

@@ -168,10 +168,15 @@ ScreenState *qqInitGlobalVar(GlobalRecord *ctx, int mode);
 int qqwwid(GlobalRecord *ctx, int code, int value, int set);
 
 // The option codes that other folders pass to the screen driver.
+inline constexpr int kScreenClipXmin = 11;         // pixel clip rectangle, inclusive:
+inline constexpr int kScreenClipYmin = 12;         //   11..14 its left, top, right and
+inline constexpr int kScreenClipXmax = 13;         //   bottom pixel
+inline constexpr int kScreenClipYmax = 14;
 inline constexpr int kScreenPenWidth = 26;         // pixels, at least 1
 inline constexpr int kScreenPenCap = 27;           // 0 cut, 1 round, 2 extended
 inline constexpr int kScreenPenJoin = 28;          // 0 miter, 1 round, 2 bevel
 inline constexpr int kScreenCallbacksByValue = 31; // 1 by value, 0 by address
+inline constexpr int kScreenClipMode = 33;         // 0 clips to the rectangle, 1 does not
 inline constexpr int kScreenLineSmoothing = 34;    // 1 off, 2 on
 inline constexpr int kScreenPlotReset = 99;        // the per-plot options start afresh
 

@@ -46,16 +46,16 @@ int qqwwid(GlobalRecord *ctx, int code, int value, int set)
     case 3:
         s->screenLightingOn = value;
         break;
-    case 11:
+    case kScreenClipXmin:
         s->pixelClip[0] = value;
         break;
-    case 12:
+    case kScreenClipYmin:
         s->pixelClip[1] = value;
         break;
-    case 13:
+    case kScreenClipXmax:
         s->pixelClip[2] = value;
         break;
-    case 14:
+    case kScreenClipYmax:
         s->pixelClip[3] = value;
         break;
     // The z-buffer keeps single-precision depths, so are its tolerances.
@@ -86,7 +86,7 @@ int qqwwid(GlobalRecord *ctx, int code, int value, int set)
     case 32:
         set_transparent_colour(s, value);
         break;
-    case 33:
+    case kScreenClipMode:
         s->clipActive = value != 1 ? 1 : 0;
         break;
     case kScreenLineSmoothing:

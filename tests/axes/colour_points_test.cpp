@@ -121,7 +121,9 @@ TEST_F(ColourPointsTest, BoxesTakeTheColourOfTheirValue)
     }
     EXPECT_EQ(rgb_at(image, pixel_x(10) - 9, pixel_y(8)), edge);
     EXPECT_EQ(rgb_at(image, pixel_x(10) + 1, pixel_y(8)), 0);
-    EXPECT_EQ(count_pixels(image, edge), 11 * 11); // the left half of 21 by 11
+    // The left half of 21 by 11, without the column of the right axis line:
+    // the raster clips to the pixels inside the axis lines.
+    EXPECT_EQ(count_pixels(image, edge), 10 * 11);
 }
 
 // shdmod PIXE: one pixel per point on a raster device; shdmod SYMB: the
@@ -156,6 +158,27 @@ TEST_F(ColourPointsTest, PixelAndSymbolModes)
     EXPECT_EQ(rgb_at(image, pixel_x(6), pixel_y(6) - 10), symbol_colour);
     EXPECT_EQ(rgb_at(image, pixel_x(6) + 10, pixel_y(6)), symbol_colour);
     EXPECT_EQ(count_pixels(image, symbol_colour), 80);
+}
+
+// The raster draws symbols in whole pixels itself; they are clipped to the
+// axis system all the same, up to the column of the right axis line.
+TEST_F(ColourPointsTest, SymbolsAtTheEdgeAreClippedToTheAxisSystem)
+{
+    open_plot();
+    shdmod("SYMB", "CURV");
+    marker(0);
+    hsymbl(200);
+    const double x[1] = {10}, y[1] = {5}, z[1] = {0.3};
+    curve3(x, y, z, 1);
+    EXPECT_EQ(messages->take(), "");
+    const int colour = colour_of(0.3);
+    const test::DecodedImage image = close_plot();
+    int inside = 0, outside = 0;
+    for (int py = pixel_y(5) - 12; py <= pixel_y(5) + 12; ++py)
+        for (int px = pixel_x(10) - 12; px <= pixel_x(10) + 12; ++px)
+            (px < pixel_x(10) ? inside : outside) += rgb_at(image, px, py) == colour ? 1 : 0;
+    EXPECT_GT(inside, 0);
+    EXPECT_EQ(outside, 0);
 }
 
 // Points outside the scaling are reported (while scaling checks are on) and
