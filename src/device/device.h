@@ -225,6 +225,11 @@ int gfilnn(GlobalRecord *ctx, char *name, int capacity);
 int create_named_file(GlobalRecord *ctx, char *name, int capacity, bool binary,
                       std::FILE **file);
 
+// Creates the plot file under outputFileName and attaches it to outputFile.
+// 0, or the warning number after the warning was given (36 and 37 with the
+// file name).
+int open_plot_file(GlobalRecord *ctx, bool binary);
+
 
 // ---- Plot opening and closing ------------------------------------------------------------
 

@@ -64,17 +64,10 @@ void kavi02(GlobalRecord *ctx)
     const DeviceEntry *entry = find_device_entry(d.deviceCode);
     const bool binary = is_raster_device(d.deviceCode) ||
                         (entry != nullptr && entry->opening == FileOpening::binary);
-    std::FILE *file = nullptr;
-    const int status = create_named_file(ctx, d.outputFileName, sizeof d.outputFileName, binary,
-                                         &file);
-    if (status != 0) {
-        if (status == 36 || status == 37) warnc1(ctx, status, d.outputFileName);
-        else warnin(ctx, status);
+    if (open_plot_file(ctx, binary) != 0) {
         d.lineBufferOn = 0;
         set_plot_level(ctx, 0);
-        return;
     }
-    out_attach(d.outputFile, file);
 }
 
 std::FILE *sopnfl(GlobalRecord *ctx, int n)

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "device/out_stream.h"
 #include "kernel/global_record.h"
 
 namespace kavrix {
@@ -106,6 +107,23 @@ int create_named_file(GlobalRecord *ctx, char *name, int capacity, bool binary, 
         if (errno != EEXIST) return 36;
     }
     return 36;
+}
+
+int open_plot_file(GlobalRecord *ctx, bool binary)
+{
+    DeviceFields &d = ctx->device;
+    std::FILE *file = nullptr;
+    const int status =
+        create_named_file(ctx, d.outputFileName, sizeof d.outputFileName, binary, &file);
+    if (status != 0) {
+        if (status == 36 || status == 37)
+            warnc1(ctx, status, d.outputFileName);
+        else
+            warnin(ctx, status);
+        return status;
+    }
+    out_attach(d.outputFile, file);
+    return 0;
 }
 
 } // namespace kavrix

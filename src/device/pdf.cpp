@@ -57,18 +57,10 @@ PdfStart qqpdf1(GlobalRecord *ctx, int width, int height, int mode, int rotate)
             return kNoMemory;
         }
     } else {
-        std::FILE *file = nullptr;
-        const int status =
-            create_named_file(ctx, d.outputFileName, sizeof d.outputFileName, true, &file);
-        if (status != 0) {
+        if (open_plot_file(ctx, true) != 0) {
             (void)qqpdfobj(&w, -2, 0);
-            if (status == 36 || status == 37)
-                warnc1(ctx, status, d.outputFileName);
-            else
-                warnin(ctx, status);
             return kFileError;
         }
-        out_attach(d.outputFile, file);
         w.pdfFile = &d.outputFile;
     }
     return begin_pdf_document(w) ? kStarted : kNoMemory;

@@ -84,17 +84,7 @@ int pen_style(const GlobalRecord *ctx)
 int open_metafile_file(GlobalRecord *ctx, WmfWriter &w)
 {
     DeviceFields &d = ctx->device;
-    std::FILE *file = nullptr;
-    const int status =
-        create_named_file(ctx, d.outputFileName, sizeof d.outputFileName, true, &file);
-    if (status != 0) {
-        if (status == 36 || status == 37)
-            warnc1(ctx, status, d.outputFileName);
-        else
-            warnin(ctx, status);
-        return status;
-    }
-    out_attach(d.outputFile, file);
+    if (const int status = open_plot_file(ctx, true); status != 0) return status;
     std::uint64_t offset = 0;
     if (w.placeable == 1) {
         out_write(d.outputFile, placeable_header(w.metaWidth, w.metaHeight, w.twipsFallback == 1));
