@@ -19,7 +19,26 @@ namespace kavrix {
 namespace {
 
 enum TableKind { kSmall = 0, kRainbow, kSpectrum, kGrey, kRevRainbow, kRevSpectrum, kRevGrey,
-                 kVga, kTemperature };
+                 kVga, kTemperature, kTableKinds };
+
+// The tables by name, in TableKind order. setvlt knows a name by its first
+// four letters, as it knows every keyword.
+constexpr const char *kTableNames[kTableKinds] = {
+    "SMALL", "RAINBOW", "SPECTRUM", "GREY", "RRAINBOW", "RSPECTRUM", "RGREY", "VGA", "TEMPERATURE"};
+
+// The keyword list of setvlt made from those names: four letters each,
+// padded with blanks, joined by '+'.
+constexpr std::array<char, 5 * kTableKinds> table_keywords()
+{
+    std::array<char, 5 * kTableKinds> list{};
+    for (int k = 0; k < kTableKinds; ++k) {
+        const char *name = kTableNames[k];
+        for (int i = 0; i < 4; ++i) list[5 * k + i] = *name != '\0' ? *name++ : ' ';
+        list[5 * k + 4] = k + 1 < kTableKinds ? '+' : '\0';
+    }
+    return list;
+}
+constexpr std::array<char, 5 * kTableKinds> kTableKeywords = table_keywords();
 
 // Named colours in the keyword order WHIT, RED, GREE, YELL, BLUE, ORAN, CYAN, MAGE, BLAC.
 constexpr int kWhite = 0, kBlack = 8;
@@ -300,7 +319,7 @@ KAVRIX_API void setvlt(const char *name)
 {
     GlobalRecord *ctx = jqqlev(1, 3, "setvlt");
     if (ctx == nullptr) return;
-    const int k = jqqind(ctx, "SMAL+RAIN+SPEC+GREY+RRAI+RSPE+RGRE+VGA +TEMP", 9, name);
+    const int k = jqqind(ctx, kTableKeywords.data(), kTableKinds, name);
     if (k == 0) return;
     load_colour_table(ctx, k - 1);
 }

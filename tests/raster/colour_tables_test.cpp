@@ -65,7 +65,7 @@ TEST_F(ColourTablesTest, RainbowAndSpectrumAtTheirAnchors)
     for (int i = 1; i <= 26; ++i) top = std::max(top, red(table()[i]));
     EXPECT_EQ(top, 0x33);
 
-    setvlt("SPEC");
+    setvlt("SPECTRUM");
     EXPECT_EQ(table()[0], 0x000000);
     EXPECT_EQ(table()[255], 0xFFFFFF);
     expect_smooth_between_anchors(table(),
@@ -294,7 +294,7 @@ class ColourFilesTest : public ColourTablesTest {};
 
 TEST_F(ColourFilesTest, SaveWritesTheTable)
 {
-    setvlt("SPEC");
+    setvlt("SPECTRUM");
     vltfil("spectrum.vlt", "SAVE");
     EXPECT_EQ(ctx->raster.colourTableSaved, 1);
     EXPECT_STREQ(ctx->raster.colourFileName, "spectrum.vlt");
