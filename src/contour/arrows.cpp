@@ -89,10 +89,7 @@ void draw_head(GlobalRecord *ctx, const ArrowFrame &f, int form, double w, doubl
         head_draw(ctx, xs[0], ys[0]);
     }
     if (form != kFilledTriangle && form != kFilledNotch) return;
-    const int pattern = ctx->device.shadingPattern;
-    if (pattern != kSolidShadingPattern) qqshdpat(ctx, kSolidShadingPattern);
-    dareaf(ctx, xs, ys, notched ? 4 : 3);
-    if (pattern != kSolidShadingPattern) qqshdpat(ctx, pattern);
+    dareaf_solid(ctx, xs, ys, notched ? 4 : 3);
 }
 
 void use_arrow_colour(GlobalRecord *ctx)

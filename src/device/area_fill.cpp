@@ -170,6 +170,14 @@ void dareaf(GlobalRecord *ctx, double *xs, double *ys, int n)
     }
 }
 
+void dareaf_solid(GlobalRecord *ctx, double *xs, double *ys, int n)
+{
+    const int pattern = ctx->device.shadingPattern;
+    if (pattern != kSolidShadingPattern) qqshdpat(ctx, kSolidShadingPattern);
+    dareaf(ctx, xs, ys, n);
+    if (ctx->device.shadingPattern != pattern) qqshdpat(ctx, pattern);
+}
+
 } // namespace kavrix
 
 using namespace kavrix;

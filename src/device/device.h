@@ -445,6 +445,10 @@ void set_line_style(GlobalRecord *ctx, int n);
 // hatch lines. The arrays are work space and may be changed.
 void dareaf(GlobalRecord *ctx, double *xs, double *ys, int n);
 
+// dareaf with the solid pattern, whatever pattern is current; the current
+// pattern is set back afterwards.
+void dareaf_solid(GlobalRecord *ctx, double *xs, double *ys, int n);
+
 // The span routine of the area fill: one hatch line given in the rotated
 // hatch frame, turned back and drawn through the pen. Changes xs, ys.
 void dlinef(GlobalRecord *ctx, double *xs, double *ys);

@@ -148,10 +148,7 @@ void fill_solid(GlobalRecord *ctx, std::vector<double> &xs, std::vector<double> 
         xs[i] -= k.plotOffsetX;
         ys[i] -= k.plotOffsetY;
     }
-    const int pattern = ctx->device.shadingPattern;
-    if (pattern != kSolidShadingPattern) qqshdpat(ctx, kSolidShadingPattern);
-    dareaf(ctx, xs.data(), ys.data(), static_cast<int>(xs.size()));
-    if (pattern != kSolidShadingPattern) qqshdpat(ctx, pattern);
+    dareaf_solid(ctx, xs.data(), ys.data(), static_cast<int>(xs.size()));
 }
 
 // Draws an open polyline with the internal pen; fill adds a solid fill of it.

@@ -225,11 +225,8 @@ void qqtxtbgd(GlobalRecord *ctx, const char *text, int x, int y)
     }
     DeviceFields &d = ctx->device;
     const int colour = d.currentColour;
-    const int pattern = d.shadingPattern;
     qqsclr(ctx, t.textBackground);
-    if (pattern != kSolidShadingPattern) qqshdpat(ctx, kSolidShadingPattern);
-    dareaf(ctx, xs, ys, 4);
-    if (d.shadingPattern != pattern) qqshdpat(ctx, pattern);
+    dareaf_solid(ctx, xs, ys, 4);
     if (d.currentColour != colour) qqsclr(ctx, colour);
 }
 
