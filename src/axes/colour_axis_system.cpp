@@ -60,6 +60,15 @@ int rectangle_side(const GlobalRecord *ctx, int n, int l)
     return static_cast<int>(std::min<long long>(w, kMaxPlotExtent));
 }
 
+// The rectangles of coloured points cover the axis system with the point
+// counts of autres.
+void size_rectangles_from_counts(GlobalRecord *ctx)
+{
+    AxisFields &a = ctx->axes;
+    gautrs(ctx, a.rectSize[0], a.rectSize[1], a.rectSizeGiven[0], a.rectSizeGiven[1],
+           a.axisLength[0], a.axisLength[1]);
+}
+
 // The coloured strip of a bar: colour i of k fills the i-th of k equal
 // parts of length L along the bar, W across it.
 void draw_colour_strip(GlobalRecord *ctx, double length, bool horizontal, int x, int y)
@@ -249,8 +258,7 @@ KAVRIX_API void graf3(double xa, double xe, double xor_, double xstep, double ya
         return;
     }
     if (a.rectSizeMode == 1 || a.rectSizeMode > 2)
-        gautrs(ctx, a.rectSize[0], a.rectSize[1], a.rectSizeGiven[0], a.rectSizeGiven[1],
-               a.axisLength[0], a.axisLength[1]);
+        size_rectangles_from_counts(ctx);
     gscale(ctx, za, ze, zor, zstep, 3);
     const KernelFields &k = ctx->kernel;
     if (erraxs(ctx, za, ze, zor, zstep, 2, bounded_position(1LL - k.plotOffsetX),
@@ -304,8 +312,7 @@ KAVRIX_API void autres(int ix, int iy)
     a.rectSizeGiven[1] = static_cast<int>(ny);
     a.rectSizeMode = ix >= 0 && iy >= 0 ? 1 : ix < 0 && iy < 0 ? 3 : ix < 0 ? 4 : 5;
     if (ctx->kernel.level > 1)
-        gautrs(ctx, a.rectSize[0], a.rectSize[1], a.rectSizeGiven[0], a.rectSizeGiven[1],
-               a.axisLength[0], a.axisLength[1]);
+        size_rectangles_from_counts(ctx);
 }
 
 KAVRIX_API void autres3d(int ix, int iy, int iz)
