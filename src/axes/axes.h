@@ -317,6 +317,13 @@ void gautrs(const GlobalRecord *ctx, int &w, int &h, int nx, int ny, int lx, int
 // the bottom or top), as the centring and the titles reserve it.
 int colour_bar_label_extent(GlobalRecord *ctx, bool horizontal);
 
+// ---- The base transformation ------------------------------------------------------------
+
+// Starts the base transformation: the identity, switched on, unless one is
+// in force already (then nothing changes). The 2D and 3D transformation
+// routines call it before they combine their matrix into it.
+void btrini(GlobalRecord *ctx);
+
 // ---- Conversions ------------------------------------------------------------------------
 
 // User to plot coordinates (doubles, no origin shift) in cartesian, polar

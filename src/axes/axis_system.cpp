@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "axes/figures.h"
 #include "kavrix.h"
 #include "kernel/global_record.h"
 
@@ -329,7 +330,14 @@ void qqaxsbgd(GlobalRecord *ctx)
     const int nx = a.axisLength[0], ny = a.axisLength[1];
     const int px = a.axisPosition[0], py = a.axisPosition[1];
     const int previous = ctx->device.currentColour;
-    dbox(ctx, px, py - ny + 1, px + nx - 1, py, a.axisBackground);
+    if (a.axisSystemType == 1 || a.axisSystemType == 4) {
+        // Round systems fill their circle solid.
+        qqsclr(ctx, a.axisBackground);
+        TemporaryPattern pattern(ctx, kSolidShadingPattern);
+        elpsln(ctx, a.axisOrigin[0], a.axisOrigin[1], nx / 2, nx / 2, 0, 360, 0, true, false);
+    } else {
+        dbox(ctx, px, py - ny + 1, px + nx - 1, py, a.axisBackground);
+    }
     if (ctx->device.currentColour != previous) qqsclr(ctx, previous);
 }
 
