@@ -22,15 +22,15 @@ struct GridCentre {
     int x, y;
 };
 
-// Plot distance from the centre of the user point (x, 0), through the
-// rounded plot point, whatever direction angle 0 has.
+// Plot distance from the centre of the user point (x, 0). In a polar system
+// it is the radius's plot length, whatever direction angle 0 has, so that a
+// turned zero direction gives the same circles.
 double distance_to(GlobalRecord *ctx, GridCentre c, double x)
 {
+    if (ctx->axes.axisSystemType == 1) return std::fabs(x * ctx->axes.xFactor);
     double px = 0, py = 0;
     qqrel2(ctx, x, 0, px, py);
-    const double dx = trunc_to_int(px) - static_cast<double>(c.x);
-    const double dy = trunc_to_int(py) - static_cast<double>(c.y);
-    return std::sqrt(dx * dx + dy * dy);
+    return std::hypot(px - c.x, py - c.y);
 }
 
 // Number of circles of the grid; -1 after warning 155 when there would be
@@ -58,7 +58,7 @@ void draw_grid(GlobalRecord *ctx, GridCentre c, long long circles, int ncircles,
 {
     const double step = ctx->axes.xScale[3] / ncircles;
     for (long long i = 1; i <= circles; ++i) {
-        const int radius = trunc_to_int(distance_to(ctx, c, i * step));
+        const int radius = nintqq(distance_to(ctx, c, i * step));
         if (radius != 0) elpsln(ctx, c.x, c.y, radius, radius, 0, 360, 0, true, false);
     }
     if (nsectors <= 0) return;
