@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "chart_pages.h"
+#include "figure_pages.h"
 #include "kavrix.h"
 
 /* Opens a plot on the device, replacing the file, without the end-of-plot
@@ -66,6 +67,15 @@ static void charts_picture(const char *device, const char *file)
 {
     open_plot(device, file);
     chart_pages();
+    kavfin();
+}
+
+/* Round axis systems and figures: a polar plot, a Smith chart, every figure
+ * in plot and user coordinates, a transformed page and wind barbs. */
+static void figures_picture(const char *device, const char *file)
+{
+    open_plot(device, file);
+    figure_pages();
     kavfin();
 }
 
@@ -161,6 +171,8 @@ int main(int argc, char **argv)
     imgfmt("IND");
     axis_picture("PS", "axes.ps");
     charts_picture("PS", "charts.ps");
+    figures_picture("PS", "figures.ps");
+    figures_picture("PDF", "figures.pdf");
     imgfmt("RGB");
     colour_picture("PNG", "colours.png");
     imgfmt("IND");

@@ -39,17 +39,25 @@ def read_pgm(path):
 
 
 def render(path, dpi):
+    return render_pages(path, dpi)[0]
+
+
+def render_pages(path, dpi):
+    """Every page of the file; the origin and scale of the first serve all."""
     with open(path) as f:
         text = f.read()
     origin = re.search(r"(-?[\d.]+)\s+cm\s+(-?[\d.]+)\s+cm\s+translate", text)
     reference = re.search(r"(-?\d+) (-?\d+) u (-?\d+) (-?\d+) d", text.split("%%EndProlog")[1])
     # The reference line runs up the paper.
     scale = (int(reference.group(4)) - int(reference.group(2))) / 1000.0
+    pages = []
     with tempfile.TemporaryDirectory() as work:
-        image = os.path.join(work, "page.pgm")
         subprocess.run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pgmraw",
                         "-r%d" % dpi, "-sPAPERSIZE=a4", "-dFIXEDMEDIA",
-                        "-sOutputFile=" + image, path], check=True)
-        width, height, gray = read_pgm(image)
-    return RenderedPage(width, height, gray, (float(origin.group(1)), float(origin.group(2))),
-                        scale, 72.0 / dpi / POINTS_PER_UNIT)
+                        "-sOutputFile=" + os.path.join(work, "page-%d.pgm"), path], check=True)
+        for number in range(1, len(os.listdir(work)) + 1):
+            width, height, gray = read_pgm(os.path.join(work, "page-%d.pgm" % number))
+            pages.append(RenderedPage(width, height, gray,
+                                      (float(origin.group(1)), float(origin.group(2))),
+                                      scale, 72.0 / dpi / POINTS_PER_UNIT))
+    return pages
