@@ -289,6 +289,10 @@ int jqqglen(GlobalRecord *ctx, double x);
 // The filled background of the open axis system, when one is set.
 void qqaxsbgd(GlobalRecord *ctx);
 
+// False after warning 2 with the length when an axis length of the next
+// system lies beyond the plot limit.
+bool axis_lengths_usable(GlobalRecord *ctx);
+
 // Opens the cartesian system of graf on a record at hand: checks, scales,
 // places and draws it and leaves level 2; false at level 1 after the
 // warnings when the scaling cannot be used.

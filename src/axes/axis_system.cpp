@@ -341,6 +341,17 @@ void qqaxsbgd(GlobalRecord *ctx)
     if (ctx->device.currentColour != previous) qqsclr(ctx, previous);
 }
 
+bool axis_lengths_usable(GlobalRecord *ctx)
+{
+    for (int length : {ctx->axes.axisLength[0], ctx->axes.axisLength[1]}) {
+        if (length > kMaxPlotExtent) {
+            warni1(ctx, 2, length);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool open_cartesian_system(GlobalRecord *ctx, double xa, double xe, double xor_, double xstep,
                            double ya, double ye, double yor, double ystep)
 {
@@ -348,12 +359,7 @@ bool open_cartesian_system(GlobalRecord *ctx, double xa, double xe, double xor_,
     for (double v : values)
         if (check_finite(ctx, v) != 0) return false;
     AxisFields &a = ctx->axes;
-    for (int i = 0; i < 2; ++i) {
-        if (a.axisLength[i] > kMaxPlotExtent) {
-            warni1(ctx, 2, a.axisLength[i]);
-            return false;
-        }
-    }
+    if (!axis_lengths_usable(ctx)) return false;
     set_plot_level(ctx, 2);
     a.axisSystemType = 0;
     gscale(ctx, xa, xe, xor_, xstep, 1);

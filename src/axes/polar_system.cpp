@@ -72,12 +72,7 @@ bool open_polar_system(GlobalRecord *ctx, double xe, double xor_, double xstep, 
         qqerror(ctx, 132, "Polar axis systems must have linear scaling");
         return false;
     }
-    for (int i = 0; i < 2; ++i) {
-        if (a.axisLength[i] > kMaxPlotExtent) {
-            warni1(ctx, 2, a.axisLength[i]);
-            return false;
-        }
-    }
+    if (!axis_lengths_usable(ctx)) return false;
     set_plot_level(ctx, 2);
     a.axisSystemType = 1;
     settle_polar_scaling(ctx, xe, xor_, xstep, yor, ystep);

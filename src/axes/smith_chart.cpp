@@ -158,12 +158,7 @@ void open_smith_chart(GlobalRecord *ctx, const double *zre, int nre, const doubl
         return;
     }
     if (!smith_values_valid(ctx, zre, nre, zim, nim)) return;
-    for (int i = 0; i < 2; ++i) {
-        if (a.axisLength[i] > kMaxPlotExtent) {
-            warni1(ctx, 2, a.axisLength[i]);
-            return;
-        }
-    }
+    if (!axis_lengths_usable(ctx)) return;
     set_plot_level(ctx, 2);
     a.axisSystemType = 4;
     EqualAxisLengths lengths(ctx);

@@ -60,11 +60,7 @@ TEST_F(VectorTest, LengthSignChoosesTheSideAndDirectionTurnsTheStaff)
 TEST_F(VectorTest, CalmIsTwoCirclesWithoutAStaff)
 {
     open_svg();
-    setclr(3);
-    shdpat(5);
     windbr(0.4, 1000, 1000, 200, 0);
-    EXPECT_EQ(ctx->device.shadingPattern, 5);
-    EXPECT_EQ(ctx->device.currentColour, 3);
     const std::vector<test::Element> e = close_svg();
     ASSERT_GE(e.size(), 2u);
     double outer = 0, inner = 1e9;
@@ -84,9 +80,11 @@ TEST_F(VectorTest, BarbsRestoreAttributesAndRefuseBadSpeeds)
     open_svg();
     setclr(3);
     shdpat(5);
-    windbr(65, 1000, 1000, 200, 0);
-    EXPECT_EQ(ctx->device.shadingPattern, 5);
-    EXPECT_EQ(ctx->device.currentColour, 3);
+    for (double speed : {0.4, 65.0}) {
+        windbr(speed, 1000, 1000, 200, 0);
+        EXPECT_EQ(ctx->device.shadingPattern, 5);
+        EXPECT_EQ(ctx->device.currentColour, 3);
+    }
     windbr(std::nan(""), 1000, 1000, 200, 0);
     windbr(1e9, 1000, 1000, 200, 0);
     windbr(10, 1000, 1000, 200, std::numeric_limits<double>::infinity());
