@@ -45,8 +45,8 @@ void real_axis_ticks(GlobalRecord *ctx, const double *zre, int n)
     for (int i = 0; i < n; ++i) {
         double px = 0, py = 0;
         qqrel2(ctx, zre[i], 0, px, py);
-        const int x = trunc_to_int(px), y = trunc_to_int(py);
-        draw_tick_line(ctx, x, y - up, x, y + down);
+        const int x = trunc_to_int(px);
+        draw_tick_line(ctx, x, trunc_to_int(py - up), x, trunc_to_int(py + down));
     }
 }
 
@@ -66,14 +66,14 @@ int real_axis_labels(GlobalRecord *ctx, const double *zre, int n)
     for (int i = 0; i < n; ++i) {
         double px = 0, py = 0;
         qqrel2(ctx, zre[i], 0, px, py);
-        const int x = trunc_to_int(px), y = trunc_to_int(py);
         char text[kLabelLength];
         glabxy(ctx, zre[i], i, 0, 1, text, kLabelLength);
         const int w = measure_text(ctx, text);
+        const double x = trunc_to_int(px), y = trunc_to_int(py);
         if (vertical)
-            dtext(ctx, text, x - h / 2, y + d + w, 90, h);
+            dtext(ctx, text, truncate_to_int(x - h / 2), truncate_to_int(y + d + w), 90, h);
         else
-            dtext(ctx, text, x - w / 2, y + d, 0, h);
+            dtext(ctx, text, truncate_to_int(x - w / 2), truncate_to_int(y + d), 0, h);
         widest = std::max(widest, w);
     }
     return vertical ? widest : h;
@@ -85,7 +85,7 @@ void qqxrax(GlobalRecord *ctx, const double *zre, int n, int x0, int y0, int sid
     const AxisFields &a = ctx->axes;
     if (a.axisLineOn[0] != 0) {
         PartColour colour(ctx, a.axisPartColours[0][0]);
-        lineqq(ctx, x0, y0, x0 + side - 1, y0);
+        lineqq(ctx, x0, y0, truncate_to_int(static_cast<double>(x0) + side - 1), y0);
     }
     real_axis_ticks(ctx, zre, n);
     const int extent = real_axis_labels(ctx, zre, n);
