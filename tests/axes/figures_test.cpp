@@ -87,6 +87,18 @@ TEST_F(FigureTest, PieClosesToTheCentreAndArcDoesNot)
     for (const auto &[x, y] : arc[0].points) EXPECT_NEAR(std::hypot(x - 1000, y - 800), 100, 1);
 }
 
+// Angles far beyond one turn are reduced at once, not turn by turn.
+TEST_F(FigureTest, HugeAnglesAreReducedWithoutLooping)
+{
+    const auto e = drawn([] {
+        arcell(1000, 800, 100, 100, 1e300, -1e300, 0);
+        pie(1000, 800, 100, 4e18, 4e18 + 90);
+    });
+    EXPECT_FALSE(e.empty());
+    for (const Element &el : e) EXPECT_LE(el.points.size(), 1004u);
+    EXPECT_EQ(messages->take(), "");
+}
+
 TEST_F(FigureTest, TooSmallArcDrawsNothingAndKeepsTheLineStyle)
 {
     open_svg();
