@@ -3,6 +3,7 @@
 // PostScript and elsewhere, filled boxes, and the geometry routines circ3p
 // and bezier with their refusals.
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -208,9 +209,13 @@ TEST_F(FigureTest, SectorOnPostScriptIsOneSecRecord)
     sector(1000, 800, 50, 100, 10, 100.5, intrgb(1, 0, 0));
     const double s = ctx->device.deviceScale;
     kavfin();
-    std::string text = read_file("sector.ps");
-    for (char &c : text)
-        if (c == '\n') c = ' ';
+    // The records as one line: the writer wraps them at 80 columns.
+    const auto records = [](std::string text) {
+        for (char &c : text)
+            if (c == '\n') c = ' ';
+        return text;
+    };
+    std::string text = records(read_file("sector.ps"));
     // A landscape page lies turned: plot y first, the angles a quarter on.
     const std::string record_text =
         std::to_string(std::lround(800 * s)) + " " + std::to_string(std::lround(1000 * s)) + " " +
@@ -218,6 +223,19 @@ TEST_F(FigureTest, SectorOnPostScriptIsOneSecRecord)
         " 100.00 190.50 255 0 0 sec";
     EXPECT_NE(text.find(record_text), std::string::npos) << record_text;
     EXPECT_EQ(text.find(" eofill"), std::string::npos);
+
+    // Under the base transformation the record could not follow the pen:
+    // the sector is a polygon that the pen moves like every other point,
+    // filled with lines as every transformed area is.
+    metafl("POST");
+    setfil("turned.ps");
+    kavini();
+    trfshf(100, 0);
+    sector(1000, 800, 50, 100, 10, 100.5, intrgb(1, 0, 0));
+    kavfin();
+    text = records(read_file("turned.ps"));
+    EXPECT_EQ(text.find(" sec "), std::string::npos);
+    EXPECT_GT(std::count(text.begin(), text.end(), 'd'), 100);
 }
 
 TEST_F(FigureTest, FilledBoxesRestoreTheColour)
