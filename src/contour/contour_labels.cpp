@@ -185,7 +185,9 @@ void LabelPlacer::place_label()
     const LinePoint p1 = held_[resume];
     const double dx = p1.x - p0.x, dy = p1.y - p0.y;
     const double c = std::hypot(dx, dy);
-    const double phi = dx == 0 ? kSinglePi / 2 : -std::atan2(dy, dx);
+    // The unit vector from p0 to p1. (Taking 90 degrees for every vertical
+    // chord would turn the gap of a line running down the page upwards.)
+    const double phi = -std::atan2(dy, dx);
     const double ux = std::cos(phi), uy = -std::sin(phi);
     const double before = (c - width_) / 2;
     draw_to(ctx_, {p0.x + before * ux, p0.y + before * uy});
