@@ -79,8 +79,14 @@ void draw_levels(benchmark::State &state, bool labelled)
     remove_bench_folder();
 }
 
-void BM_ConturGrid(benchmark::State &state) { draw_levels(state, false); }
-void BM_ConturGridLabelled(benchmark::State &state) { draw_levels(state, true); }
+void BM_ConturGrid(benchmark::State &state)
+{
+    draw_levels(state, false);
+}
+void BM_ConturGridLabelled(benchmark::State &state)
+{
+    draw_levels(state, true);
+}
 BENCHMARK(BM_ConturGrid)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConturGridLabelled)->Unit(benchmark::kMillisecond);
 
@@ -132,8 +138,8 @@ void join(benchmark::State &state, JoinMethod method)
 {
     static const Surface s(200);
     static const Triangles t(s);
-    const TriangleMesh mesh{t.x.data(), t.y.data(), s.z.data(), s.n * s.n, t.i1.data(),
-                            t.i2.data(), t.i3.data(), static_cast<int>(t.i1.size())};
+    const TriangleMesh mesh{t.x.data(),  t.y.data(),  s.z.data(),  s.n * s.n,
+                            t.i1.data(), t.i2.data(), t.i3.data(), static_cast<int>(t.i1.size())};
     GlobalRecord *ctx = jqqlev(0, 3, "bench");
     for (auto _ : state) {
         std::vector<LevelSegment> segments;
@@ -145,8 +151,14 @@ void join(benchmark::State &state, JoinMethod method)
     }
 }
 
-void BM_JoinEdgeIndex(benchmark::State &state) { join(state, JoinMethod::EdgeIndex); }
-void BM_JoinLinearSearch(benchmark::State &state) { join(state, JoinMethod::LinearSearch); }
+void BM_JoinEdgeIndex(benchmark::State &state)
+{
+    join(state, JoinMethod::EdgeIndex);
+}
+void BM_JoinLinearSearch(benchmark::State &state)
+{
+    join(state, JoinMethod::LinearSearch);
+}
 BENCHMARK(BM_JoinEdgeIndex)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JoinLinearSearch)->Unit(benchmark::kMillisecond);
 

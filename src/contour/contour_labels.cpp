@@ -15,7 +15,7 @@ namespace kavrix {
 
 namespace {
 
-constexpr std::size_t kHeldPoints = 500; // points of a stretch being measured
+constexpr std::size_t kHeldPoints = 500;  // points of a stretch being measured
 constexpr double kFirstLabelPath = 100.0; // plot units before a line's first label
 constexpr double kTiny = 1e-35;
 

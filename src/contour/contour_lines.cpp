@@ -54,8 +54,8 @@ void begin_contour_pass(GlobalRecord *ctx, const ContourCallState &saved, int k)
     inityp(ctx);
 }
 
-bool contour_grid_usable(GlobalRecord *ctx, const double *x, const double *y, const double *z, int nx,
-                 int ny)
+bool contour_grid_usable(GlobalRecord *ctx, const double *x, const double *y, const double *z,
+                         int nx, int ny)
 {
     if (x == nullptr || y == nullptr || z == nullptr) {
         warnin(ctx, 2);
@@ -185,8 +185,9 @@ KAVRIX_API void concrv(const double *x, const double *y, int n, double zlev)
     const int passes = drawable ? contour_passes(ctx) : 0;
     for (int k = 1; k <= passes; ++k) {
         begin_contour_pass(ctx, saved, k);
-        draw_given_line(sink, static_cast<std::size_t>(n), zlev,
-                        [&](std::size_t i) { return LinePoint{x[i], y[i]}; });
+        draw_given_line(sink, static_cast<std::size_t>(n), zlev, [&](std::size_t i) {
+            return LinePoint{x[i], y[i]};
+        });
     }
     // concrv leaves the text angle at 0, whatever it was before.
     end_contour_call(ctx, saved, 0);

@@ -55,7 +55,7 @@ private:
     bool pending_ = false;  // a stretch is being measured
     double path_ = 0;       // path since the last label, or the stretch's chord
     double stretchPath_ = 0;
-    double nextAt_ = 0; // path before a stretch may start
+    double nextAt_ = 0;                          // path before a stretch may start
     double direction_ = 0, directionBefore_ = 0; // of the last two segments, degrees
     LinePoint previous_{0, 0}, stretchStart_{0, 0};
     std::vector<LinePoint> held_;

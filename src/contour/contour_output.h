@@ -16,8 +16,8 @@ namespace kavrix {
 
 class ContourOutput {
 public:
-    ContourOutput(GlobalRecord *ctx, double *xray, double *yray, int maxpts, int *nray,
-                  int maxray, int *nlins);
+    ContourOutput(GlobalRecord *ctx, double *xray, double *yray, int maxpts, int *nray, int maxray,
+                  int *nlins);
     // False after warning 2 when nlins, or an array that could be written, is null.
     [[nodiscard]] bool usable() const;
 

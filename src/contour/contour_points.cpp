@@ -10,8 +10,8 @@
 
 namespace kavrix {
 
-ContourOutput::ContourOutput(GlobalRecord *ctx, double *xray, double *yray, int maxpts,
-                             int *nray, int maxray, int *nlins)
+ContourOutput::ContourOutput(GlobalRecord *ctx, double *xray, double *yray, int maxpts, int *nray,
+                             int maxray, int *nlins)
     : ctx_(ctx), xray_(xray), yray_(yray), maxpts_(maxpts), nray_(nray), maxray_(maxray),
       nlins_(nlins)
 {
@@ -85,8 +85,8 @@ using namespace kavrix;
 extern "C" {
 
 KAVRIX_API void conpts(const double *x, int nx, const double *y, int ny, const double *z,
-                       double zlev, double *xray, double *yray, int maxpts, int *nray,
-                       int maxray, int *nlins)
+                       double zlev, double *xray, double *yray, int maxpts, int *nray, int maxray,
+                       int *nlins)
 {
     GlobalRecord *ctx = jqqlev(0, 3, "conpts");
     if (ctx == nullptr) return;

@@ -63,8 +63,7 @@ void PolygonSink::add(double x, double y)
     x_[count_] = px;
     y_[count_] = py;
     // Points closer than half a plot unit to the one before add nothing.
-    if (count_ == 0 || std::fabs(px - x_[count_ - 1]) > 0.5 ||
-        std::fabs(py - y_[count_ - 1]) > 0.5)
+    if (count_ == 0 || std::fabs(px - x_[count_ - 1]) > 0.5 || std::fabs(py - y_[count_ - 1]) > 0.5)
         ++count_;
 }
 
@@ -72,8 +71,7 @@ void PolygonSink::fill_polygon()
 {
     const std::size_t n = count_;
     count_ = 0;
-    if (n < 3 || !(std::fabs(x_[0] - x_[n - 1]) < 1) || !(std::fabs(y_[0] - y_[n - 1]) < 1))
-        return;
+    if (n < 3 || !(std::fabs(x_[0] - x_[n - 1]) < 1) || !(std::fabs(y_[0] - y_[n - 1]) < 1)) return;
     dareaf(ctx_, x_.data(), y_.data(), static_cast<int>(n));
 }
 

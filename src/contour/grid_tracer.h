@@ -178,7 +178,8 @@ template <class Grid, class Sink>
     if (!mask.allocate(ctx, g.nx, g.ny)) return false;
     const int nx = g.nx, ny = g.ny;
     const auto border_step = [&](GridNode a, GridNode b) {
-        if (g.value(b) > level && level >= g.value(a)) follow_contour_line(g, level, mask, a, b, sink);
+        if (g.value(b) > level && level >= g.value(a))
+            follow_contour_line(g, level, mask, a, b, sink);
     };
     for (int i = 1; i < nx; ++i) border_step({i - 1, 0}, {i, 0});
     for (int j = 1; j < ny; ++j) border_step({nx - 1, j - 1}, {nx - 1, j});

@@ -3,8 +3,8 @@
 // Plain solid lines are drawn segment by segment; labels, thick lines and
 // line patterns need whole lines, so the segments are joined first.
 
-#include "contour/contour_output.h"
 #include "contour/triangle_contours.h"
+#include "contour/contour_output.h"
 #include "kavrix.h"
 
 namespace kavrix {
@@ -55,8 +55,7 @@ KAVRIX_API void contri(const double *x, const double *y, const double *z, int n,
     const TriangleMesh mesh{x, y, z, n, i1, i2, i3, ntri};
     if (ctx == nullptr || !triangle_mesh_usable(ctx, mesh)) return;
     const int kind = label_kind(ctx);
-    const bool joined =
-        kind != 0 || contour_passes(ctx) > 1 || ctx->device.linePatternCount != 1;
+    const bool joined = kind != 0 || contour_passes(ctx) > 1 || ctx->device.linePatternCount != 1;
     const ContourCallState saved = begin_contour_call(ctx);
     if (!joined) {
         draw_segments_one_by_one(ctx, mesh, zlev);

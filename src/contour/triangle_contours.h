@@ -44,8 +44,8 @@ struct LevelSegment {
 bool triangle_segment(const TriangleMesh &mesh, int t, double level, LevelSegment &out);
 
 // The segments of every triangle in triangle order; false after warning 53.
-[[nodiscard]] bool collect_level_segments(GlobalRecord *ctx, const TriangleMesh &mesh,
-                                          double level, std::vector<LevelSegment> &out);
+[[nodiscard]] bool collect_level_segments(GlobalRecord *ctx, const TriangleMesh &mesh, double level,
+                                          std::vector<LevelSegment> &out);
 
 enum class JoinMethod {
     EdgeIndex,    // an index of segment ends keyed by edge

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 #include <initializer_list>
+#include <new>
 
 #include "contour/triangle_contours.h"
 
@@ -44,8 +44,8 @@ int side_of(double z, double level)
 
 bool triangle_mesh_usable(GlobalRecord *ctx, const TriangleMesh &m)
 {
-    if (m.x == nullptr || m.y == nullptr || m.z == nullptr || m.i1 == nullptr ||
-        m.i2 == nullptr || m.i3 == nullptr) {
+    if (m.x == nullptr || m.y == nullptr || m.z == nullptr || m.i1 == nullptr || m.i2 == nullptr ||
+        m.i3 == nullptr) {
         warnin(ctx, 2);
         return false;
     }
@@ -139,8 +139,9 @@ bool SegmentJoiner::prepare(GlobalRecord *ctx)
             for (std::size_t k = 0; k < n; ++k)
                 for (int e = 0; e < 2; ++e)
                     index_.push_back({edge_key(segments_[k].end[e]), static_cast<int>(k), e});
-            std::stable_sort(index_.begin(), index_.end(),
-                             [](const IndexEntry &a, const IndexEntry &b) { return a.key < b.key; });
+            std::stable_sort(
+                index_.begin(), index_.end(),
+                [](const IndexEntry &a, const IndexEntry &b) { return a.key < b.key; });
             cursor_.resize(index_.size());
             for (std::size_t i = 0; i < cursor_.size(); ++i) cursor_[i] = static_cast<int>(i);
         }
@@ -169,7 +170,8 @@ void SegmentJoiner::remove_duplicate_edges()
     // place in the list: all but the first of an edge go.
     std::vector<IndexEntry> edges;
     for (std::size_t i = 0; i < n; ++i)
-        if (segments_[i].onEdge) edges.push_back({corner_key(segments_[i]), static_cast<int>(i), 0});
+        if (segments_[i].onEdge)
+            edges.push_back({corner_key(segments_[i]), static_cast<int>(i), 0});
     std::stable_sort(edges.begin(), edges.end(),
                      [](const IndexEntry &a, const IndexEntry &b) { return a.key < b.key; });
     for (std::size_t i = 1; i < edges.size(); ++i)
@@ -178,8 +180,9 @@ void SegmentJoiner::remove_duplicate_edges()
 
 bool SegmentJoiner::find_indexed(std::uint64_t key, int &segment, int &end)
 {
-    const auto first = std::lower_bound(index_.begin(), index_.end(), key,
-                                        [](const IndexEntry &e, std::uint64_t k) { return e.key < k; });
+    const auto first =
+        std::lower_bound(index_.begin(), index_.end(), key,
+                         [](const IndexEntry &e, std::uint64_t k) { return e.key < k; });
     if (first == index_.end() || first->key != key) return false;
     const auto start = static_cast<std::size_t>(first - index_.begin());
     int &cursor = cursor_[start];

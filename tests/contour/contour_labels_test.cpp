@@ -91,8 +91,7 @@ protected:
 std::vector<LinePoint> straight_line(double x1, double y1, double x2, double y2, int n)
 {
     std::vector<LinePoint> points;
-    for (int i = 0; i <= n; ++i)
-        points.push_back({x1 + (x2 - x1) * i / n, y1 + (y2 - y1) * i / n});
+    for (int i = 0; i <= n; ++i) points.push_back({x1 + (x2 - x1) * i / n, y1 + (y2 - y1) * i / n});
     return points;
 }
 

@@ -282,6 +282,23 @@ TEST_F(ContourLinesTest, LegendSlotsBeyondEightyAreIgnored)
     EXPECT_EQ(messages->take(), "");
 }
 
+// Values that are not numbers end no line early and lose only the points
+// next to them, with labels and without.
+TEST_F(ContourLinesTest, GridsWithNaNValuesAreDrawnAroundThem)
+{
+    static Surface s;
+    for (int k = 0; k < s.nx * s.ny; k += 7) s.z[k] = NAN;
+    for (const char *kind : {"NONE", "FLOAT"}) {
+        SCOPED_TRACE(kind);
+        open_axes();
+        labels(kind, "CONTUR");
+        for (double level : {-0.5, 0.0, 0.35, 0.8}) contur(s.x, s.nx, s.y, s.ny, s.z, level);
+        endgrf();
+        EXPECT_GT(draws(close_plot()), 100);
+        EXPECT_EQ(messages->take(), "");
+    }
+}
+
 TEST_F(ContourLinesTest, BadArgumentsWarnAndDrawNothing)
 {
     static const Surface s;
@@ -291,27 +308,35 @@ TEST_F(ContourLinesTest, BadArgumentsWarnAndDrawNothing)
         void (*call)(const Surface &, const double *, const double *);
         const char *message;
     } cases[] = {
-        {"one grid line", [](const Surface &g, const double *, const double *) {
+        {"one grid line",
+         [](const Surface &g, const double *, const double *) {
              contur(g.x, 1, g.y, g.ny, g.z, 0.3);
-         }, " <<<< Warning 2: Incorrect parameter in contur!   ( 1)\n"},
-        {"no grid lines", [](const Surface &g, const double *, const double *) {
+         },
+         " <<<< Warning 2: Incorrect parameter in contur!   ( 1)\n"},
+        {"no grid lines",
+         [](const Surface &g, const double *, const double *) {
              contur2(g.x, g.y, g.z, 5, INT_MIN, 0.3);
-         }, " <<<< Warning 2: Incorrect parameter in contur2!   ( -2147483648)\n"},
-        {"null values", [](const Surface &g, const double *, const double *) {
+         },
+         " <<<< Warning 2: Incorrect parameter in contur2!   ( -2147483648)\n"},
+        {"null values",
+         [](const Surface &g, const double *, const double *) {
              contur(g.x, g.nx, g.y, g.ny, nullptr, 0.3);
-         }, " <<<< Warning 2: Incorrect parameter in contur!\n"},
-        {"conmat, one line", [](const Surface &g, const double *, const double *) {
-             conmat(g.z, g.nx, 1, 0.3);
-         }, " <<<< Warning 2: Incorrect parameter in conmat!   ( 1)\n"},
-        {"concrv without points", [](const Surface &, const double *p, const double *) {
-             concrv(p, p, 0, 0.3);
-         }, " <<<< Warning 2: Incorrect parameter in concrv!   ( 0)\n"},
-        {"non-positive on a log axis", [](const Surface &g, const double *, const double *n) {
+         },
+         " <<<< Warning 2: Incorrect parameter in contur!\n"},
+        {"conmat, one line",
+         [](const Surface &g, const double *, const double *) { conmat(g.z, g.nx, 1, 0.3); },
+         " <<<< Warning 2: Incorrect parameter in conmat!   ( 1)\n"},
+        {"concrv without points",
+         [](const Surface &, const double *p, const double *) { concrv(p, p, 0, 0.3); },
+         " <<<< Warning 2: Incorrect parameter in concrv!   ( 0)\n"},
+        {"non-positive on a log axis",
+         [](const Surface &g, const double *, const double *n) {
              contur(n, 2, g.y, g.ny, g.z, 0.3);
-         }, " <<<< Warning 27: Non positive values for log scaling in contur!\n"},
-        {"concrv on a log axis", [](const Surface &, const double *p, const double *n) {
-             concrv(n, p, 2, 0.3);
-         }, " <<<< Warning 27: Non positive values for log scaling in concrv!\n"},
+         },
+         " <<<< Warning 27: Non positive values for log scaling in contur!\n"},
+        {"concrv on a log axis",
+         [](const Surface &, const double *p, const double *n) { concrv(n, p, 2, 0.3); },
+         " <<<< Warning 27: Non positive values for log scaling in concrv!\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -68,12 +68,19 @@ TEST_F(ContourPointsTest, WhatDoesNotFitIsReported)
         std::string message;
     } cases[] = {
         {"ten points of eighteen: one error", 10, 10, {9, 1}, 10, too_many_points},
-        {"one line slot: the second line counts into the first", 100, 1, {18}, 18,
-         too_many_lines},
-        {"no line slot: the points are stored, nothing is counted", 100, 0, {}, 18,
+        {"one line slot: the second line counts into the first", 100, 1, {18}, 18, too_many_lines},
+        {"no line slot: the points are stored, nothing is counted",
+         100,
+         0,
+         {},
+         18,
          too_many_lines + too_many_lines},
         {"no room at all", 0, 0, {}, 0, too_many_lines + too_many_points + too_many_lines},
-        {"a negative room", INT_MIN, INT_MIN, {}, 0,
+        {"a negative room",
+         INT_MIN,
+         INT_MIN,
+         {},
+         0,
          too_many_lines + too_many_points + too_many_lines},
     };
     for (const Case &c : cases) {
@@ -99,9 +106,8 @@ TEST_F(ContourPointsTest, MissingArraysAreRefused)
     conpts(kX, 1, kY, 3, kZ, 0.5, x, y, 20, counts, 4, &lines);
     EXPECT_EQ(lines, 0);
     const std::string warning = " <<<< Warning 2: Incorrect parameter in conpts!\n";
-    EXPECT_EQ(messages->take(),
-              warning + warning + warning + warning +
-                  " <<<< Warning 2: Incorrect parameter in conpts!   ( 1)\n");
+    EXPECT_EQ(messages->take(), warning + warning + warning + warning +
+                                    " <<<< Warning 2: Incorrect parameter in conpts!   ( 1)\n");
 }
 
 // conpts needs no plot: it works at every level.

@@ -116,7 +116,8 @@ TEST(GridTracerTest, CirclesOfXSquaredPlusYSquared)
         for (int j = 0; j < n; ++j) z[i * n + j] = x[i] * x[i] + x[j] * x[j];
     for (double r : {0.2, 0.5, 0.9}) {
         SCOPED_TRACE(r);
-        const std::vector<Line> lines = trace(RectangularGrid{x.data(), x.data(), z.data(), n, n}, r * r);
+        const std::vector<Line> lines =
+            trace(RectangularGrid{x.data(), x.data(), z.data(), n, n}, r * r);
         ASSERT_EQ(lines.size(), 1u);
         const Line &line = lines[0];
         ASSERT_GT(line.size(), 8u);

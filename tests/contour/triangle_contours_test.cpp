@@ -67,7 +67,10 @@ struct Fan {
     double x[5] = {0, 2, 2, 0, 1}, y[5] = {0, 0, 2, 2, 1}, z[5];
     int i1[4] = {1, 2, 3, 4}, i2[4] = {2, 3, 4, 1}, i3[4] = {5, 5, 5, 5};
 
-    explicit Fan(std::initializer_list<double> values) { std::copy(values.begin(), values.end(), z); }
+    explicit Fan(std::initializer_list<double> values)
+    {
+        std::copy(values.begin(), values.end(), z);
+    }
     TriangleMesh mesh() const { return {x, y, z, 5, i1, i2, i3, 4}; }
 };
 
@@ -174,8 +177,8 @@ TEST_F(TriangleContourTest, ContriDrawsSegmentsOrJoinedLines)
                 const double t = std::clamp(((s.x - ax) * (bx - ax) + (s.y - ay) * (by - ay)) /
                                                 ((bx - ax) * (bx - ax) + (by - ay) * (by - ay)),
                                             0.0, 1.0);
-                nearest = std::min(nearest, std::hypot(s.x - ax - t * (bx - ax),
-                                                       s.y - ay - t * (by - ay)));
+                nearest = std::min(nearest,
+                                   std::hypot(s.x - ax - t * (bx - ax), s.y - ay - t * (by - ay)));
             }
             EXPECT_LT(nearest, 0.05);
         }
@@ -250,8 +253,8 @@ TEST(SegmentJoinerTest, EdgeIndexJoinsLikeTheLinearSearch)
                 i3.insert(i3.end(), {other ? c : d, d});
             }
         }
-        const TriangleMesh mesh{x.data(), y.data(), z.data(), n * n, i1.data(), i2.data(),
-                                i3.data(), static_cast<int>(i1.size())};
+        const TriangleMesh mesh{x.data(),  y.data(),  z.data(),  n * n,
+                                i1.data(), i2.data(), i3.data(), static_cast<int>(i1.size())};
         for (double level : {0.5, 1.0}) {
             std::vector<LevelSegment> segments;
             ASSERT_TRUE(collect_level_segments(test::record(), mesh, level, segments));
