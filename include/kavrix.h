@@ -296,6 +296,12 @@ KAVRIX_API int gmxalf(const char *alph, char *c1, char *c2); /* pair of an alpha
 KAVRIX_API void mixalf(void);             /* interpret exponent, index and reset characters */
 KAVRIX_API void newmix(void);             /* control characters ^ _ % instead of [ ] $ */
 
+/* ---- Text: formulas -------------------------------------------------------------------- */
+
+KAVRIX_API void texmod(const char *opt);  /* formula mode of strings: ON or OFF */
+KAVRIX_API void texopt(const char *opt, const char *type); /* LIMI, ITAL: ON/OFF; BRAC: STAN/VECT */
+KAVRIX_API void texval(double x, const char *opt); /* EXP, H1BR, H2BR, VBRA, WBRA, OPER factors */
+
 /* ---- Text: numbers --------------------------------------------------------------------- */
 
 KAVRIX_API void number(double x, int ndig, int nx, int ny); /* x with ndig decimals at a position */
