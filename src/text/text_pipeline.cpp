@@ -184,10 +184,11 @@ bool run_formula(GlobalRecord *ctx, bool measuring)
     t.textMeasureOnly = measuring ? 1 : 0;
     t.activeAlphabet = 0;
     end_string(ctx);
+    // After an error nothing is drawn and the pen stays where the string starts.
+    t.textPen[0] = pen[0];
+    t.textPen[1] = pen[1];
     if (status == 0) {
         t.texLexPos = 0;
-        t.textPen[0] = pen[0];
-        t.textPen[1] = pen[1];
         qqparse(ctx, 0);
     }
     t.mixedAlphabetsOn = mixed;
