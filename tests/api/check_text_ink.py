@@ -58,22 +58,6 @@ def hpgl_points(path):
     return points, 1.0 / scale
 
 
-def postscript_points(path):
-    """Dark pixels of the rendered page in plot units, without the
-    reference line, and the size of a pixel in plot units."""
-    page = postscript_page.render(path, DPI)
-    points = []
-    for row in range(page.height):
-        line = page.gray[row * page.width:(row + 1) * page.width]
-        for col in (i for i, v in enumerate(line) if v < 128):
-            dev_x = (col + 0.5) * page.unit - page.ox
-            dev_y = (page.height - row - 0.5) * page.unit - page.oy
-            x, y = dev_y / page.scale, dev_x / page.scale
-            if y > 15:  # the reference line lies at y 0
-                points.append((x, y))
-    return points, page.unit / page.scale
-
-
 def inside(box, point, slack):
     x, y, angle, h, length = box
     a = angle * math.pi / 180
@@ -90,7 +74,7 @@ def main():
     if kind == "hpgl":
         points, slack = hpgl_points(page)
     elif kind == "postscript":
-        points, slack = postscript_points(page)
+        points, slack = postscript_page.ink_points(page, DPI)
         slack *= 2  # the line width and the pixel grid
     else:
         sys.exit("unknown page kind " + kind)
