@@ -625,9 +625,12 @@ def build_greek(source, pool, char_count, accented):
 
 
 def build_grid_greek(pool):
+    """Greek letters over the grid font's points. Their advance is their width
+    with no gap after them, so each stands one unit right of its pen (a
+    displacement of its strokes) to keep the letters of a word apart."""
     alphabet = Alphabet("grid greek", pool, 95, own_coordinates=False)
     for c in GREEK_LETTERS + GREEK_LETTERS.lower():
-        alphabet.add(grid(GRID_GREEK[c]) if c in GRID_GREEK else [])
+        alphabet.add(shifted(grid(GRID_GREEK[c]), 1, 0) if c in GRID_GREEK else [])
     return alphabet
 
 
