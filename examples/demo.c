@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "chart_pages.h"
+#include "formula_pages.h"
 #include "kavrix.h"
 
 /* Opens a plot on the device, replacing the file, without the end-of-plot
@@ -66,6 +67,15 @@ static void charts_picture(const char *device, const char *file)
 {
     open_plot(device, file);
     chart_pages();
+    kavfin();
+}
+
+/* Formulas: scripts, fractions, roots, limits, brackets, Greek letters,
+ * symbols and accents in three fonts. */
+static void formula_picture(const char *device, const char *file)
+{
+    open_plot(device, file);
+    formula_page();
     kavfin();
 }
 
@@ -161,6 +171,8 @@ int main(int argc, char **argv)
     imgfmt("IND");
     axis_picture("PS", "axes.ps");
     charts_picture("PS", "charts.ps");
+    formula_picture("PS", "formulas.ps");
+    formula_picture("PNG", "formulas.png");
     imgfmt("RGB");
     colour_picture("PNG", "colours.png");
     imgfmt("IND");
