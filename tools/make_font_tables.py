@@ -429,40 +429,46 @@ GRID_GREEK = {
 
 
 class CoordinatePool:
-    """The points of one coordinate table; identical strokes are stored once."""
+    """The points of one coordinate table, packed into words; identical
+    strokes are stored once."""
 
     def __init__(self):
         self.words = []
         self.starts = {}
 
     def place(self, points):
+        """The 1-based start of the points in the table, stored when new."""
         key = tuple(points)
         if key not in self.starts:
-            self.starts[key] = len(self.words) + 1
+            self.starts[key] = self.count() + 1
             for x, y in points:
-                assert -128 <= x <= 127 and -128 <= y <= 127, points
-                self.words.append(((y & 0xFF) << 8) | (x & 0xFF))
+                self.store(x, y)
         return self.starts[key]
 
+    def count(self):
+        return len(self.words)
 
-class SeparatePool:
+    def store(self, x, y):
+        assert -128 <= x <= 127 and -128 <= y <= 127, (x, y)
+        self.words.append(((y & 0xFF) << 8) | (x & 0xFF))
+
+
+class SeparatePool(CoordinatePool):
     """The points of one filled alphabet as separate x and y tables of signed
-    16-bit values; identical contours are stored once."""
+    16-bit values."""
 
     def __init__(self):
+        super().__init__()
         self.xs = []
         self.ys = []
-        self.starts = {}
 
-    def place(self, points):
-        key = tuple(points)
-        if key not in self.starts:
-            self.starts[key] = len(self.xs) + 1
-            for x, y in points:
-                assert -32768 <= x <= 32767 and -32768 <= y <= 32767, points
-                self.xs.append(x & 0xFFFF)
-                self.ys.append(y & 0xFFFF)
-        return self.starts[key]
+    def count(self):
+        return len(self.xs)
+
+    def store(self, x, y):
+        assert -32768 <= x <= 32767 and -32768 <= y <= 32767, (x, y)
+        self.xs.append(x & 0xFFFF)
+        self.ys.append(y & 0xFFFF)
 
 
 class Alphabet:

@@ -124,11 +124,13 @@ FormulaParser::Flow FormulaParser::fraction()
         // The enclosing part makes room for this fraction beside its own text.
         const int j = outer->index;
         if (outer->inDenominator)
-            e[kDenominatorRise][j] = std::max(e[kDenominatorRise][j],
-                                              k03 * done.height + e[kNumeratorTotal][k] - 0.5 * outer->height);
+            e[kDenominatorRise][j] =
+                std::max(e[kDenominatorRise][j],
+                         k03 * done.height + e[kNumeratorTotal][k] - 0.5 * outer->height);
         else
-            e[kNumeratorDepth][j] = std::max(e[kNumeratorDepth][j],
-                                             k03 * done.height + e[kDenominatorTotal][k] - 0.5 * outer->height);
+            e[kNumeratorDepth][j] =
+                std::max(e[kNumeratorDepth][j],
+                         k03 * done.height + e[kDenominatorTotal][k] - 0.5 * outer->height);
     }
     const double width = std::max(e[kNumeratorWidth][k], e[kDenominatorWidth][k]);
     set_pen(start);
@@ -152,8 +154,7 @@ FormulaParser::Flow FormulaParser::root()
     const int me = rootDepth_++;
     rootExtra_[me] = 0;
     if (qqlookup(ctx_) == '[') {
-        const int level = t_.texSizeLevel, cramped = t_.texCramped, height = t_.charHeight;
-        const double baseline = t_.texBaseline;
+        const SizeState size = keep_size();
         const int outerIndex = t_.texRootIndex;
         t_.texRootIndex = 1;
         qqlexan(ctx_); // the [
@@ -162,10 +163,7 @@ FormulaParser::Flow FormulaParser::root()
         const Flow flow = sequence(Closer::Bracket);
         t_.texRootIndex = outerIndex;
         if (flow != Flow::Closed) return flow;
-        qqshgt2(ctx_, level);
-        qqshgt1(ctx_, height);
-        t_.texBaseline = baseline;
-        t_.texCramped = cramped;
+        restore_size(size);
         set_pen(start);
         qqspace(ctx_, 1.2 * h);
     } else {
@@ -391,8 +389,7 @@ FormulaParser::Flow FormulaParser::right_bracket()
     const double above = t_.texGroupMaxY - b.baseline;
     const double below = t_.texGroupMinY - b.baseline; // 0 or negative
     const double k = deviceBrackets_ ? 1.0 : kBracketShrink;
-    const int size =
-        bounded_height(k * t_.texVBracket * std::trunc(above - below + 0.5) + 0.5);
+    const int size = bounded_height(k * t_.texVBracket * std::trunc(above - below + 0.5) + 0.5);
     if (below == 0)
         t_.texBaseline -= k * above * (t_.texVBracket - 1) / 2;
     else
@@ -482,10 +479,13 @@ void FormulaParser::function_name(const char *name)
 int FormulaParser::diameter_code() const
 {
     switch (t_.charCodeSet) {
-    case kCodeSetStan: return 135;
+    case kCodeSetStan:
+        return 135;
     case kCodeSetIso1:
-    case kCodeSetUtf8: return 216;
-    default: return ' ';
+    case kCodeSetUtf8:
+        return 216;
+    default:
+        return ' ';
     }
 }
 

@@ -97,12 +97,23 @@ void qqshift(GlobalRecord *ctx, int kind)
         truncate_to_int(t.texBaseHeight * kLevelFactor[level] * t.texExponentFactor + 0.5);
     double factor = 0;
     switch (kind) {
-    case 1: factor = t.texCramped == 1 ? 0.8999999761581421 : 1.100000023841858; break;
-    case 2: factor = -0.6000000238418579; break;
-    case 5: factor = 2.299999952316284; break;
-    case 6: factor = -1.7999999523162842; break;
-    case 7: factor = 1.25; break;
-    default: break;
+    case 1:
+        factor = t.texCramped == 1 ? 0.8999999761581421 : 1.100000023841858;
+        break;
+    case 2:
+        factor = -0.6000000238418579;
+        break;
+    case 5:
+        factor = 2.299999952316284;
+        break;
+    case 6:
+        factor = -1.7999999523162842;
+        break;
+    case 7:
+        factor = 1.25;
+        break;
+    default:
+        break;
     }
     t.texBaseline += factor * b;
 }
@@ -239,8 +250,7 @@ FormulaParser::Flow FormulaParser::script(int token, ScriptBase &base)
     if (limit)
         limitWidth = kind == 1 ? &t_.texUpperLimitWidth[base.limitIndex - 1]
                                : &t_.texLowerLimitWidth[base.limitIndex - 1];
-    const int level = t_.texSizeLevel, cramped = t_.texCramped, height = t_.charHeight;
-    const double baseline = t_.texBaseline;
+    const SizeState size = keep_size();
     if (limit && pass_ == 0) {
         // Centred on the operator; on integrals the upper limit leans right.
         qqspace(ctx_, -(base.opWidth / 2) - base.opGap - *limitWidth / 2);
@@ -258,10 +268,7 @@ FormulaParser::Flow FormulaParser::script(int token, ScriptBase &base)
     if (limit && pass_ == 1) *limitWidth = width - t_.charGap;
     base.scripts |= kind;
     base.widest = std::max(base.widest, width);
-    qqshgt2(ctx_, level);
-    qqshgt1(ctx_, height);
-    t_.texBaseline = baseline;
-    t_.texCramped = cramped;
+    restore_size(size);
     const int next = qqlookup(ctx_);
     if (t_.texMathMode == 1 && (next == '^' || next == '_')) return Flow::Next;
     finish_scripts(base);
@@ -311,14 +318,19 @@ FormulaParser::Flow FormulaParser::command(ScriptBase &base)
         if (std::strcmp(name, "cdot") == 0) qqspace(ctx_, 0.25 * t_.charHeight);
     } else if ((value = qqchktex(name, TexTable::Operator, nullptr)) >= 0) {
         switch (value) {
-        case kOpFraction: return after_construct(fraction(), base);
-        case kOpSqrt: return after_construct(root(), base);
+        case kOpFraction:
+            return after_construct(fraction(), base);
+        case kOpSqrt:
+            return after_construct(root(), base);
         case kOpSum:
         case kOpProd:
         case kOpInt:
         case kOpOint:
-        case kOpLim: big_operator(value, base); return Flow::Next;
-        default: return after_construct(accent(value), base);
+        case kOpLim:
+            big_operator(value, base);
+            return Flow::Next;
+        default:
+            return after_construct(accent(value), base);
         }
     } else if ((value = qqchktex(name, TexTable::Font, nullptr)) >= 0) {
         alphabet_ = value;
@@ -344,8 +356,7 @@ FormulaParser::Flow FormulaParser::command(ScriptBase &base)
 
 // The commands that no table holds: brackets, and the limit switches, which
 // change the operator before them instead of starting a new base.
-FormulaParser::Flow FormulaParser::named_command(const char *name, ScriptBase &base,
-                                                 bool &handled)
+FormulaParser::Flow FormulaParser::named_command(const char *name, ScriptBase &base, bool &handled)
 {
     handled = true;
     struct SizedBracket {
@@ -431,8 +442,10 @@ void FormulaParser::mark_extent(double top, double bottom)
 // radicand is measured as a group of its own.
 FormulaParser::Flow FormulaParser::open_group(bool braced)
 {
-    if (braced && bracedGroups_ >= kFormulaNesting) return error(146, "Too many nested parenthesis");
-    if (groupCount_ >= static_cast<int>(groups_.size())) return error(146, "Too many nested parenthesis");
+    if (braced && bracedGroups_ >= kFormulaNesting)
+        return error(146, "Too many nested parenthesis");
+    if (groupCount_ >= static_cast<int>(groups_.size()))
+        return error(146, "Too many nested parenthesis");
     if (braced) ++bracedGroups_;
     Group &g = groups_[groupCount_++];
     keep_pen(g.pen);
@@ -539,6 +552,21 @@ FormulaParser::Flow FormulaParser::error(int number, const char *text)
     return Flow::Error;
 }
 
+FormulaParser::SizeState FormulaParser::keep_size() const
+{
+    return {t_.texSizeLevel, t_.texCramped, t_.charHeight, t_.texBaseline};
+}
+
+// Back to a kept size level and height (exactly: a script factor other than
+// 1 makes the level's height differ) and base line.
+void FormulaParser::restore_size(const SizeState &size)
+{
+    qqshgt2(ctx_, size.level);
+    qqshgt1(ctx_, size.height);
+    t_.texBaseline = size.baseline;
+    t_.texCramped = size.cramped;
+}
+
 // ---- Pen and drawing ----------------------------------------------------------------------
 
 // The gap after a character of the standard alphabet at the current height.
@@ -568,8 +596,7 @@ void FormulaParser::keep_pen(double p[2]) const
 
 // The plot point a distance along the writing direction and up across it
 // from the pen position p.
-void FormulaParser::raised_point(const double p[2], double a, double up, double &x,
-                                 double &y) const
+void FormulaParser::raised_point(const double p[2], double a, double up, double &x, double &y) const
 {
     x = p[0] + a * t_.textCos - up * t_.textSin;
     y = p[1] - a * t_.textSin - up * t_.textCos;

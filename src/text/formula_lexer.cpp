@@ -19,19 +19,21 @@ struct Entry {
 };
 
 constexpr Entry kGreek[] = {
-    {"alpha", 'a'},   {"beta", 'b'},   {"gamma", 'c'},   {"delta", 'd'},    {"epsilon", 'e'},
-    {"zeta", 'z'},    {"eta", 'h'},    {"theta", 'q'},   {"iota", 'i'},     {"kappa", 'k'},
-    {"lambda", 'l'},  {"mu", 'm'},     {"nu", 'n'},      {"xi", 'x'},       {"pi", 'p'},
-    {"rho", 'r'},     {"sigma", 's'},  {"tau", 't'},     {"upsilon", 'y'},  {"phi", 'f'},
-    {"chi", 'g'},     {"psi", 'u'},    {"omega", 'w'},   {"Gamma", 'C'},    {"Delta", 'D'},
-    {"Theta", 'Q'},   {"Lambda", 'L'}, {"Xi", 'X'},      {"Pi", 'P'},       {"Sigma", 'S'},
-    {"Upsilon", 'Y'}, {"Phi", 'F'},    {"Psi", 'U'},     {"Omega", 'W'},
+    {"alpha", 'a'},   {"beta", 'b'},   {"gamma", 'c'}, {"delta", 'd'},   {"epsilon", 'e'},
+    {"zeta", 'z'},    {"eta", 'h'},    {"theta", 'q'}, {"iota", 'i'},    {"kappa", 'k'},
+    {"lambda", 'l'},  {"mu", 'm'},     {"nu", 'n'},    {"xi", 'x'},      {"pi", 'p'},
+    {"rho", 'r'},     {"sigma", 's'},  {"tau", 't'},   {"upsilon", 'y'}, {"phi", 'f'},
+    {"chi", 'g'},     {"psi", 'u'},    {"omega", 'w'}, {"Gamma", 'C'},   {"Delta", 'D'},
+    {"Theta", 'Q'},   {"Lambda", 'L'}, {"Xi", 'X'},    {"Pi", 'P'},      {"Sigma", 'S'},
+    {"Upsilon", 'Y'}, {"Phi", 'F'},    {"Psi", 'U'},   {"Omega", 'W'},
 };
 
 // Spaces in eighteenths of the character height.
 constexpr Entry kSpaces[] = {{"quad", 18}, {",", 3}, {":", 4}, {";", 5}, {"!", -3}, {"qquad", 36}};
 
 // Codes in the math alphabet. \to is the right arrow, as \rightarrow.
+// Four entries to a line:
+// clang-format off
 constexpr Entry kSymbols[] = {
     {"pm", 70},           {"mp", 71},             {"times", 68},        {"div", 69},
     {"cdot", 127},        {"ast", 42},            {"star", 42},         {"cap", 76},
@@ -56,49 +58,58 @@ constexpr Entry kSymbols[] = {
     {"sqsubseteq", 154},  {"sqsupseteq", 155},    {"measuredangle", 160}, {"sphericalangle", 161},
     {"circ", 162},
 };
+// clang-format on
 
 constexpr Entry kOperators[] = {
-    {"sum", kOpSum},           {"int", kOpInt},         {"oint", kOpOint},
-    {"prod", kOpProd},         {"sqrt", kOpSqrt},       {"frac", kOpFraction},
-    {"lim", kOpLim},           {"overline", kOpOverline}, {"underline", kOpUnderline},
-    {"vec", kOpVec},           {"hat", kOpHat},         {"tilde", kOpTilde},
+    {"sum", kOpSum},   {"int", kOpInt},           {"oint", kOpOint},
+    {"prod", kOpProd}, {"sqrt", kOpSqrt},         {"frac", kOpFraction},
+    {"lim", kOpLim},   {"overline", kOpOverline}, {"underline", kOpUnderline},
+    {"vec", kOpVec},   {"hat", kOpHat},           {"tilde", kOpTilde},
     {"dot", kOpDot},
 };
 
 constexpr Entry kLimitSwitches[] = {{"limits", kLimitsOn}, {"nolimits", kLimitsOff}};
 constexpr Entry kFonts[] = {{"rm", 1}, {"gr", 2}, {"it", 4}, {"cal", 5}, {"ru", 6}};
-constexpr Entry kStyles[] = {{"displaystyle", 0}, {"textstyle", 1},  {"scriptstyle", 2},
-                             {"scriptscriptstyle", 3}, {"D", 0},     {"T", 1},
-                             {"S", 2},            {"SS", 3}};
+constexpr Entry kStyles[] = {{"displaystyle", 0},
+                             {"textstyle", 1},
+                             {"scriptstyle", 2},
+                             {"scriptscriptstyle", 3},
+                             {"D", 0},
+                             {"T", 1},
+                             {"S", 2},
+                             {"SS", 3}};
 
 struct SizeEntry {
     const char *name;
     double factor; // single-precision factors kept as the doubles they widen to
 };
 constexpr SizeEntry kSizes[] = {
-    {"tiny", 0.4819999933242798},  {"scriptsize", 0.578000009059906},
-    {"footnotesize", 0.6949999928474426}, {"small", 0.8299999833106995},
-    {"normalsize", 1.0},           {"large", 1.2000000476837158},
-    {"Large", 1.440000057220459},  {"LARGE", 1.7280000448226929},
-    {"huge", 2.0736000537872314},  {"Huge", 2.48799991607666},
+    {"tiny", 0.4819999933242798},
+    {"scriptsize", 0.578000009059906},
+    {"footnotesize", 0.6949999928474426},
+    {"small", 0.8299999833106995},
+    {"normalsize", 1.0},
+    {"large", 1.2000000476837158},
+    {"Large", 1.440000057220459},
+    {"LARGE", 1.7280000448226929},
+    {"huge", 2.0736000537872314},
+    {"Huge", 2.48799991607666},
 };
 
-constexpr const char *kColours[] = {"black", "red",    "green",   "blue", "cyan", "yellow",
+constexpr const char *kColours[] = {"black",  "red",     "green", "blue", "cyan", "yellow",
                                     "orange", "magenta", "white", "fore", "back"};
-constexpr const char *kFunctions[] = {"arccos", "arcsin", "arctan", "arg", "cos",  "cosh", "cot",
-                                      "coth",   "csc",    "dec",    "dim", "exp",  "hom",  "ln",
+constexpr const char *kFunctions[] = {"arccos", "arcsin", "arctan", "arg",  "cos", "cosh", "cot",
+                                      "coth",   "csc",    "dec",    "dim",  "exp", "hom",  "ln",
                                       "log",    "sec",    "sin",    "sinh", "tan", "tanh"};
 
-template <std::size_t N>
-int find_entry(const Entry (&table)[N], const char *name)
+template <std::size_t N> int find_entry(const Entry (&table)[N], const char *name)
 {
     for (const Entry &e : table)
         if (std::strcmp(e.name, name) == 0) return e.value;
     return -1;
 }
 
-template <std::size_t N>
-bool find_name(const char *const (&table)[N], const char *name)
+template <std::size_t N> bool find_name(const char *const (&table)[N], const char *name)
 {
     for (const char *e : table)
         if (std::strcmp(e, name) == 0) return true;
@@ -144,8 +155,10 @@ int read_command_word(TextFields &t, int pos)
     } else if (pos < n) {
         // Only ASCII can name a command; anything else is an unknown word.
         const int c = t.textCodes[pos++];
-        if (c > 32 && c < 127) keep(c);
-        else keep('?');
+        if (c > 32 && c < 127)
+            keep(c);
+        else
+            keep('?');
     }
     t.texCommandName[length] = '\0';
     t.texLexPos = pos;
@@ -200,18 +213,24 @@ int qqchktex(const char *name, TexTable table, double *number)
 {
     if (name == nullptr) return -1;
     switch (table) {
-    case TexTable::Greek: return find_entry(kGreek, name);
+    case TexTable::Greek:
+        return find_entry(kGreek, name);
     case TexTable::Space: {
         const int eighteenths = find_entry(kSpaces, name);
         if (eighteenths == -1) return -1;
         if (number != nullptr) *number = eighteenths / 18.0;
         return 0;
     }
-    case TexTable::Symbol: return find_entry(kSymbols, name);
-    case TexTable::Operator: return find_entry(kOperators, name);
-    case TexTable::Limits: return find_entry(kLimitSwitches, name);
-    case TexTable::Font: return find_entry(kFonts, name);
-    case TexTable::Style: return find_entry(kStyles, name);
+    case TexTable::Symbol:
+        return find_entry(kSymbols, name);
+    case TexTable::Operator:
+        return find_entry(kOperators, name);
+    case TexTable::Limits:
+        return find_entry(kLimitSwitches, name);
+    case TexTable::Font:
+        return find_entry(kFonts, name);
+    case TexTable::Style:
+        return find_entry(kStyles, name);
     case TexTable::Size:
         for (const SizeEntry &e : kSizes) {
             if (std::strcmp(e.name, name) != 0) continue;
@@ -219,10 +238,14 @@ int qqchktex(const char *name, TexTable table, double *number)
             return 0;
         }
         return -1;
-    case TexTable::Colour: return find_name(kColours, name) ? 0 : -1;
-    case TexTable::Function: return find_name(kFunctions, name) ? 0 : -1;
-    case TexTable::Copyright: return std::strcmp(name, "copyright") == 0 ? 0 : -1;
-    case TexTable::Diameter: return std::strcmp(name, "diameter") == 0 ? 0 : -1;
+    case TexTable::Colour:
+        return find_name(kColours, name) ? 0 : -1;
+    case TexTable::Function:
+        return find_name(kFunctions, name) ? 0 : -1;
+    case TexTable::Copyright:
+        return std::strcmp(name, "copyright") == 0 ? 0 : -1;
+    case TexTable::Diameter:
+        return std::strcmp(name, "diameter") == 0 ? 0 : -1;
     }
     return -1;
 }

@@ -41,16 +41,16 @@ private:
     // The last atom, which ^ and _ attach to.
     struct ScriptBase {
         bool present = false;
-        double end[2] = {0, 0};   // pen after the atom (after an operator: its gap too)
-        int scripts = 0;          // bit 1 superscript, bit 2 subscript placed
-        double widest = 0;        // the wider script
-        bool op = false;          // a big operator
-        bool limits = false;      // its scripts are limits
-        bool integral = false;    // \int or \oint
-        double opWidth = 0;       // the operator's glyph width (advance minus gap)
-        double opGap = 0;         // the gap after it
-        double opHeight = 0;      // its character height
-        int limitIndex = 0;       // 1..20 once a limit is placed
+        double end[2] = {0, 0}; // pen after the atom (after an operator: its gap too)
+        int scripts = 0;        // bit 1 superscript, bit 2 subscript placed
+        double widest = 0;      // the wider script
+        bool op = false;        // a big operator
+        bool limits = false;    // its scripts are limits
+        bool integral = false;  // \int or \oint
+        double opWidth = 0;     // the operator's glyph width (advance minus gap)
+        double opGap = 0;       // the gap after it
+        double opHeight = 0;    // its character height
+        int limitIndex = 0;     // 1..20 once a limit is placed
     };
 
     // A group "{...}" in reading: the state it restores and its extents.
@@ -73,10 +73,16 @@ private:
         bool tall = false, descender = false, italic = false;
     };
 
+    // The size and base line a script or root index leaves and comes back to.
+    struct SizeState {
+        int level, cramped, height;
+        double baseline;
+    };
+
     struct Fraction {
-        int index;       // 0-based record number
-        double axis;     // base-line offset of the bar
-        double height;   // character height of the numerator
+        int index;     // 0-based record number
+        double axis;   // base-line offset of the bar
+        double height; // character height of the numerator
         bool inDenominator;
     };
 
@@ -84,7 +90,7 @@ private:
         double pen[2];
         double baseline;
         int kind;
-        int record; // index into texBracketSize, -1 beyond the records
+        int record;                   // index into texBracketSize, -1 beyond the records
         double outerTop, outerBottom; // extents of the enclosing bracket pair
     };
 
@@ -107,6 +113,8 @@ private:
     Flow braced_group(GroupResult &result);
     Flow argument_group(int token, GroupResult &result);
     Flow error(int number, const char *text);
+    SizeState keep_size() const;
+    void restore_size(const SizeState &size);
     double gap() const;
     double along(const double from[2]) const;
     void set_pen(const double p[2]);

@@ -46,8 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     static kavrix::GlobalRecord *ctx = open_plot();
     if (size < 1) return 0;
     apply_settings(data[0]);
-    std::string text(reinterpret_cast<const char *>(data + 1),
-                     std::min(size - 1, kLongestString));
+    std::string text(reinterpret_cast<const char *>(data + 1), std::min(size - 1, kLongestString));
     text = text.substr(0, text.find('\0'));
     const int height = ctx->text.charHeight;
     const int colour = ctx->device.currentColour;

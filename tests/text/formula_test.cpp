@@ -37,8 +37,7 @@ std::string tokens_of(GlobalRecord *ctx, const std::string &text, int rootIndex 
             out += std::string("w:") + t.texCommandName;
         } else if (t.texTokenClass == kTokenSyntax) {
             out += "s:";
-            out += token == kTokenSuperscript ? '^' : token == kTokenSubscript ? '_'
-                                                                               : char(token);
+            out += token == kTokenSuperscript ? '^' : token == kTokenSubscript ? '_' : char(token);
         } else {
             out += "c:";
             out += static_cast<char>(token);
@@ -208,8 +207,7 @@ protected:
                vmax = -umin;
         double ucentre() const { return (umin + umax) / 2; }
     };
-    template <class Keep>
-    static Extent extent(const std::vector<Segment> &segments, Keep keep)
+    template <class Keep> static Extent extent(const std::vector<Segment> &segments, Keep keep)
     {
         Extent e;
         for (const Segment &s : segments) {
@@ -304,11 +302,13 @@ TEST_F(Formula, FractionBarAndParts)
     ASSERT_EQ(bars.size(), 1u);
     EXPECT_NEAR(std::min(bars[0].u0, bars[0].u1), 0, kTol);
     EXPECT_NEAR(std::max(bars[0].u0, bars[0].u1), 36, kTol);
-    const Extent one = extent(s, [&](const Segment &g) { return g.v0 > bar + 1 && g.v1 > bar + 1; });
+    const Extent one =
+        extent(s, [&](const Segment &g) { return g.v0 > bar + 1 && g.v1 > bar + 1; });
     EXPECT_NEAR(one.vmin, bar + gap, kTol);
     // The grid 1 lies between 1 and 5 of its 6 units: its cell starts at 9.
     EXPECT_NEAR(one.umin, 9 + 18.0 / 6, kTol);
-    const Extent twos = extent(s, [&](const Segment &g) { return g.v0 < bar - 1 && g.v1 < bar - 1; });
+    const Extent twos =
+        extent(s, [&](const Segment &g) { return g.v0 < bar - 1 && g.v1 < bar - 1; });
     // The cell's top; the grid glyphs reach one unit below it.
     EXPECT_NEAR(twos.vmax, bar - gap - 1, kTol);
     // Display style: the numerator keeps the height.
@@ -328,7 +328,8 @@ TEST_F(Formula, RootSign)
     EXPECT_NEAR(std::max(bars[0].u0, bars[0].u1), 1.2000000476837158 * 30 + 29, kTol);
     EXPECT_NEAR(maxY_, top, 1e-9);
     s = draw("$\\sqrt[3]{x}$", 30);
-    const Extent index = extent(s, [](const Segment &g) { return g.v0 > 22 && g.v1 > 22 && g.u0 < 20; });
+    const Extent index =
+        extent(s, [](const Segment &g) { return g.v0 > 22 && g.v1 > 22 && g.u0 < 20; });
     EXPECT_NEAR(index.vmin, 22.5, kTol);
     open_plot();
     texmod("ON");
@@ -389,10 +390,14 @@ TEST_F(Formula, CommandsDrawTheirAlphabetsCharacters)
         const char *alphabet;
         const char *plain;
     } cases[] = {
-        {"$\\alpha\\Omega$", "GREE", "aW"},  {"$\\pm\\infty$", "MATH", "Fl"},
-        {"$\\to$", "MATH", "a"},             {"$\\Rightarrow$", "MATH", "e"},
-        {"$\\sin$", "STAN", "sin"},          {"a^2", "STAN", "a^2"},
-        {"\\$ \\{x\\}", "STAN", "$ {x}"},   {"$\\neq\\not=$", "MATH", "II"},
+        {"$\\alpha\\Omega$", "GREE", "aW"},
+        {"$\\pm\\infty$", "MATH", "Fl"},
+        {"$\\to$", "MATH", "a"},
+        {"$\\Rightarrow$", "MATH", "e"},
+        {"$\\sin$", "STAN", "sin"},
+        {"a^2", "STAN", "a^2"},
+        {"\\$ \\{x\\}", "STAN", "$ {x}"},
+        {"$\\neq\\not=$", "MATH", "II"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.formula);
@@ -487,8 +492,8 @@ TEST_F(Formula, EveryErrorLeavesTheStringUndrawn)
             open_plot();
             texmod("ON");
         }
-        const std::string line = " <<<< Warning " + std::to_string(c.number) + ": " + c.text +
-                                 " in messag!\n";
+        const std::string line =
+            " <<<< Warning " + std::to_string(c.number) + ": " + c.text + " in messag!\n";
         EXPECT_EQ(nlmess(c.formula.c_str()), 0);
         EXPECT_EQ(messages->take(), line);
         messag(c.formula.c_str(), 100, 100);
@@ -527,13 +532,61 @@ TEST_F(Formula, MeasuringEqualsDrawing)
     const unsigned seed = 4711;
     SCOPED_TRACE(seed);
     std::mt19937 random(seed);
-    const std::string pieces[] = {
-        "$", "x", "y", "2", "^", "_", "{", "}", " ", "+", "=", "-", "(", "]", "\\frac{a}{b}",
-        "\\frac{", "}{", "\\sqrt", "\\sqrt[3]", "[", "\\sum", "\\int", "\\lim", "\\alpha",
-        "\\left(", "\\right)", "\\left.", "\\right]", "\\big(", "\\Bigg]", "\\overline{", "\\hat{",
-        "\\vec{", "\\underline{", "\\dot{", "\\tilde{", "\\quad", "\\,", "\\large", "\\tiny",
-        "\\red", "\\rm", "\\it", "\\gr", "\\scriptstyle", "\\limits", "\\nolimits", "\\sin",
-        "\\not", "\\cdot", "\\to", "\\copyright", "\\diameter", "\\Omega", "\xc3\xa4"};
+    const std::string pieces[] = {"$",
+                                  "x",
+                                  "y",
+                                  "2",
+                                  "^",
+                                  "_",
+                                  "{",
+                                  "}",
+                                  " ",
+                                  "+",
+                                  "=",
+                                  "-",
+                                  "(",
+                                  "]",
+                                  "\\frac{a}{b}",
+                                  "\\frac{",
+                                  "}{",
+                                  "\\sqrt",
+                                  "\\sqrt[3]",
+                                  "[",
+                                  "\\sum",
+                                  "\\int",
+                                  "\\lim",
+                                  "\\alpha",
+                                  "\\left(",
+                                  "\\right)",
+                                  "\\left.",
+                                  "\\right]",
+                                  "\\big(",
+                                  "\\Bigg]",
+                                  "\\overline{",
+                                  "\\hat{",
+                                  "\\vec{",
+                                  "\\underline{",
+                                  "\\dot{",
+                                  "\\tilde{",
+                                  "\\quad",
+                                  "\\,",
+                                  "\\large",
+                                  "\\tiny",
+                                  "\\red",
+                                  "\\rm",
+                                  "\\it",
+                                  "\\gr",
+                                  "\\scriptstyle",
+                                  "\\limits",
+                                  "\\nolimits",
+                                  "\\sin",
+                                  "\\not",
+                                  "\\cdot",
+                                  "\\to",
+                                  "\\copyright",
+                                  "\\diameter",
+                                  "\\Omega",
+                                  "\xc3\xa4"};
     void (*const fonts[])() = {kavalf, simplx, complx, helve, gothic};
     const int angles[] = {0, 30, -90, 135};
     ctx->kernel.messageUnit = 0;
