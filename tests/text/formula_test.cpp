@@ -234,6 +234,22 @@ protected:
     double maxY_ = 0, minY_ = 0;
 };
 
+// The box of a formula reaches as high and as low as its characters: the
+// frames, shielded regions and background boxes of strings use it.
+TEST_F(Formula, AscentAndDescentOfTheTextBox)
+{
+    height(30);
+    int asc = 0, desc = 0, len = 0;
+    qqgmsg(ctx, "$x_i^2$", asc, desc, len);
+    EXPECT_EQ(asc, 38);  // (int)(30 x 0.6 + 0.5) x 1.1 + 18 = 37.8
+    EXPECT_EQ(desc, 11); // 18 x 0.6 = 10.8 below the base line
+    EXPECT_EQ(len, nlmess("$x_i^2$"));
+    texmod("OFF");
+    qqgmsg(ctx, "$x_i^2$", asc, desc, len);
+    EXPECT_EQ(asc, 30);
+    EXPECT_EQ(desc, 0);
+}
+
 // $x^2$ at height 30: the 2 is 18 high on a base line raised by
 // (int)(30 x 0.6 + 0.5) x 1.1 = 19.8; $x_i$ lowers the i by 18 x 0.6.
 TEST_F(Formula, ScriptHeightsAndShifts)
