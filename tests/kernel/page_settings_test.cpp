@@ -101,6 +101,20 @@ TEST_F(PageSettingsTest, DegeneratePagesAreRefused)
     EXPECT_EQ(ctx->kernel.pageWidthReal, 1.0);
 }
 
+// The largest free page: the end of the plot adds its margin to the page
+// width in 64 bits.
+TEST_F(PageSettingsTest, LargestPageOpensAndCloses)
+{
+    MessageCapture out;
+    page(2147483647, 2147483647);
+    kavini();
+    out.attach();
+    line(100, 100, 2000, 1500);
+    kavfin();
+    EXPECT_EQ(ctx->kernel.level, 0);
+    EXPECT_TRUE(exists("kavrix.met"));
+}
+
 TEST_F(PageSettingsTest, Units)
 {
     const struct {
