@@ -290,6 +290,8 @@ def read_table(path):
             if line.startswith("unbound:"):
                 unbound.update(line.split(":", 1)[1].split())
                 continue
+            if line.startswith("waiting:"):
+                continue
             try:
                 rows.append(Row(number, line))
             except TableError as e:
