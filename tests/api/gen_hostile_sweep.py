@@ -46,6 +46,57 @@ REAL_BASES = {
     "xper": 20.0, "gap": 0.5, "depth": 10.0, "thick": 10.0, "patt": 4.0, "marg": 0.5,
     "line": 1.0,
 }
+# Base values of routines whose checks the values above do not pass: keywords
+# the comments do not name, and numbers with narrow ranges.
+BASES = {
+    "axclrs": {"part": "LINE"},
+    "axends": {"option": "ENDS"},
+    "barmod": {"mode": "VARI", "option": "WIDTH"},
+    "bmpmod": {"n": 300, "unit": "INCH", "key": "RESO"},
+    "bufmod": {"mode": "ON", "item": "SEND"},
+    "cgmver": {"n": 4},
+    "chawth": {"x": 1.5},
+    "errmod": {"item": "WARN", "mode": "ON"},
+    "eushft": {"item": "GERM", "character": "!"},
+    "filopt": {"value": "HYPH", "option": "SEPA"},
+    "gifmod": {"mode": "ON", "key": "TRAN"},
+    "gmxalf": {"alph": "GREE"},
+    "hpgmod": {"mode": "ARIS", "item": "PLOT"},
+    "hwmode": {"mode": "OFF", "item": "LINE"},
+    "labels": {"option": "FLOA"},
+    "labjus": {"option": "LEFT"},
+    "labmod": {"key": "MONTH", "value": "LONG"},
+    "labpos": {"option": "CENT"},
+    "labtyp": {"option": "VERT"},
+    "linclr": {"n": 4},
+    "linfit": {"mode": "ALL"},
+    "linmod": {"mode": "ON", "item": "SMOO"},
+    "myline": {"n": 4},
+    "mypat": {"angle": 45, "type": 1, "density": 5, "cross": 1},
+    "mysymb": {"fill": 1},
+    "numode": {"cdec": "COMM", "cgrp": "SPAC", "cpos": "PLUS", "cfix": "EQUA"},
+    "pdfmod": {"mode": "ON", "item": "COMP"},
+    "pietyp": {"type": "3D"},
+    "pngmod": {"mode": "ON", "key": "TRAN"},
+    "polmod": {"zero": "TOP", "sense": "CLOC"},
+    "psmeta": {"text": "%Title: sweep", "option": "INFO"},
+    "rlnumb": {"xp": 5.0, "yp": 5.0},
+    "setgrf": {"c1": "LINE", "c2": "TICK", "c3": "LABE", "c4": "NAME"},
+    "setmix": {"character": "^", "item": "EXP"},
+    "setxid": {"id": 0, "kind": "NONE"},
+    "shdmod": {"mode": "SYMB", "item": "CURV"},
+    "shield": {"element": "SYMB", "mode": "ON"},
+    "smxalf": {"alph": "GREE", "c1": "{", "c2": "}", "n": 1},
+    "splmod": {"k": 3, "m": 200},
+    "ticmod": {"option": "DAYS"},
+    "tifmod": {"n": 300, "unit": "INCH", "key": "RESO"},
+    "wmfmod": {"mode": "PLAC", "option": "FORM"},
+}
+# Routines that only work on a raster picture: their plots go to a small PNG
+# page instead of the vector devices in turn.
+RASTER = {"expimg", "imgfmt", "bmpmod", "tifmod", "pngmod", "gifmod", "rpng", "rbmp", "rtiff",
+          "rgif", "rppm", "rbfpng", "nxpixl", "nypixl", "tiforg", "tifwin"}
+
 AXIS_STRINGS = {"axes", "axis", "cax"}
 FILE_STRINGS = {"file", "file_name", "path"}
 
@@ -173,20 +224,23 @@ class Emitter:
 
     def scalar(self, i):
         ctype, pname, _ = self.decl.params[i]
+        given = BASES.get(self.decl.name, {}).get(pname)
         if ctype in ("int", "long"):
             if i in self.counts:
-                self.add("count")
+                self.add("count", str(given if given is not None else "kBaseCount"))
                 return f"c.count({i})"
-            self.add("integer", str(INT_BASES.get(pname, 2)))
+            self.add("integer", str(given if given is not None else INT_BASES.get(pname, 2)))
             return f"c.integer({i})"
         if ctype == "short":
             self.add("short_integer", "2")
             return f"c.short_integer({i})"
         if ctype in ("double", "float"):
-            self.add("real", repr(REAL_BASES.get(pname, 1.0)))
+            self.add("real", repr(given if given is not None else REAL_BASES.get(pname, 1.0)))
             return f"c.real({i})"
         if ctype == "char*":
-            if pname in AXIS_STRINGS:
+            if given is not None:
+                base = given
+            elif pname in AXIS_STRINGS:
                 base = "XYZ"
             elif pname in FILE_STRINGS:
                 base = "sweep.out"
@@ -264,7 +318,7 @@ class Emitter:
                 self.add("output")
                 self.args.append(f"c.output<{self.element(i)}>({i}, c.counted({i + 1}))")
             elif tok == "count":
-                self.add("count")
+                self.add("count", "kBaseCount")
                 self.args.append(f"c.count({i})")
             elif tok == "text":
                 self.add("output")
@@ -332,7 +386,8 @@ def main():
         code.append("")
         params = ", ".join(emitter.params)
         wait = "true" if name in waiting else "false"
-        entries.append(f'    {{"{name}", {{{params}}}, call_{name}, {wait}}},')
+        raster = "true" if name in RASTER else "false"
+        entries.append(f'    {{"{name}", {{{params}}}, call_{name}, {wait}, {raster}}},')
     code.append("} // namespace")
     code.append("")
     code.append("const std::vector<Routine> &swept_routines()")

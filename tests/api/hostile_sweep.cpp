@@ -112,7 +112,7 @@ std::string describe_param(const Param &p, bool hostile, int value)
     case Kind::integer:
         return integer_text(hostile ? kHostileIntegers[value] : static_cast<long long>(p.base));
     case Kind::count:
-        if (!hostile) return std::to_string(kBaseCount);
+        if (!hostile) return std::to_string(static_cast<int>(p.base));
         return integer_text(kHostileCounts[value]) +
                (kHostileCounts[value] == INT_MAX ? " (arrays NULL)" : "");
     case Kind::derived_count:
@@ -196,7 +196,7 @@ int Call::integer(int i) const
 
 int Call::count(int i) const
 {
-    return hostile(i) ? kHostileCounts[variant_.value] : kBaseCount;
+    return hostile(i) ? kHostileCounts[variant_.value] : static_cast<int>(number(i));
 }
 
 long long Call::counted(int i) const

@@ -33,7 +33,7 @@ enum class Kind {
 struct Param {
     const char *name;
     Kind kind;
-    double base;      // integer, short_integer and real parameters
+    double base;      // integer, count, short_integer and real parameters
     const char *text; // text parameters
 };
 
@@ -43,7 +43,8 @@ struct Routine {
     const char *name;
     std::vector<Param> params;
     void (*call)(Call &);
-    bool waits; // waits for a person: skipped until an unattended mode exists
+    bool waits;  // waits for a person: skipped until an unattended mode exists
+    bool raster; // works on raster pictures only
 };
 
 // Every public routine of kavrix.h, sorted by name (generated).

@@ -8,7 +8,9 @@
 //
 // KAVRIX_SWEEP_SEED chooses another sample of argument lists where a routine
 // has more than kCallsPerLevel of them; KAVRIX_SWEEP_ONLY=name sweeps one
-// routine alone, in a child of its own.
+// routine alone, in a child of its own; KAVRIX_SWEEP_MESSAGES=1 keeps the
+// library's messages on standard output, each call's after a line naming it,
+// to see which base argument lists a routine refuses.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -98,13 +100,18 @@ void leave_thread_mode()
 
 // A fresh record at the level, with a legend begun from level 1 on; level 0
 // leaves the record to the call itself, so that routines that must come
-// first (thrini) come first.
-void reach(int level, const char *device)
+// first (thrini) come first. Raster pictures get a small page: a full one
+// costs more than all else of a call.
+void reach(int level, const char *device, bool raster)
 {
     leave_thread_mode();
     test::reset_record();
+    if (raster) {
+        metafl(device);
+        page(600, 400);
+    }
     if (level == 0) return;
-    metafl(device);
+    if (!raster) metafl(device);
     kavini();
     legini(legend_buffer, 2, 12);
     if (level == 2) graf(0.0, 10.0, 0.0, 2.0, 0.0, 10.0, 0.0, 2.0);
@@ -125,10 +132,11 @@ void finish(int call_level, const char *device)
     }
     static const double x[5] = {0.0, 2.5, 5.0, 7.5, 10.0};
     static double y[5] = {1.0, 4.0, 2.0, 8.0, 5.0};
+    static const double y_down[5] = {9.0, 7.0, 6.0, 2.0, 1.0};
     static double base[5] = {0.0, 0.0, 0.0, 0.0, 0.0};
     static double bar_x[5] = {0.0, 2.5, 5.0, 7.5, 10.0};
-    leglin(legend_buffer, "curve", 1);
-    leglin(legend_buffer, "bars", 2);
+    leglin(legend_buffer, "rising", 1);
+    leglin(legend_buffer, "falling", 2);
     if (plot_level() == 1) {
         titlin("Sweep", 1);
         graf(0.0, 10.0, 0.0, 2.0, 0.0, 10.0, 0.0, 2.0);
@@ -136,12 +144,19 @@ void finish(int call_level, const char *device)
     }
     if (plot_level() >= 2) {
         curve(x, y, 5);
+        curve(x, y_down, 5);
         bars(bar_x, base, y, 5);
         legend(legend_buffer, 3);
         endgrf();
     }
     if (plot_level() == 1) piegrf(legend_buffer, 1, y, 2);
     if (plot_level() > 0) kavfin();
+}
+
+std::string describe(const Job &job, unsigned seed)
+{
+    return describe(*job.routine, job.variant) + " at level " + std::to_string(job.level) + " on " +
+           job.device + ", seed " + std::to_string(seed);
 }
 
 // Removes the files a call and its plot left in the test's folder.
@@ -156,14 +171,16 @@ void clear_folder(const std::filesystem::path &folder)
                            const std::filesystem::path &folder, int report)
 {
     // Messages and protocols go nowhere; sanitizer reports go to the parent.
+    const bool messages = std::getenv("KAVRIX_SWEEP_MESSAGES") != nullptr;
     const int null_fd = open("/dev/null", O_WRONLY);
-    if (null_fd >= 0) dup2(null_fd, STDOUT_FILENO);
+    if (null_fd >= 0 && !messages) dup2(null_fd, STDOUT_FILENO);
     dup2(report, STDERR_FILENO);
     for (std::size_t i = from; i < jobs.size(); ++i) {
         const Job &job = jobs[i];
         progress->current = static_cast<int>(i);
+        if (messages) std::printf("==== %s\n", describe(job, 0).c_str());
         alarm(kCallSeconds);
-        reach(job.level, job.device);
+        reach(job.level, job.device, job.routine->raster);
         {
             Call call(*job.routine, job.variant);
             job.routine->call(call);
@@ -246,15 +263,11 @@ std::vector<Job> jobs_of_shard(int shard, unsigned seed)
         if (!mine) continue;
         for (int level = 0; level <= 3; ++level)
             for (const Variant &v : calls_of(routine, level, seed))
-                jobs.push_back({&routine, level, v, kDevices[jobs.size() % std::size(kDevices)]});
+                jobs.push_back(
+                    {&routine, level, v,
+                     routine.raster ? "PNG" : kDevices[jobs.size() % std::size(kDevices)]});
     }
     return jobs;
-}
-
-std::string describe(const Job &job, unsigned seed)
-{
-    return describe(*job.routine, job.variant) + " at level " + std::to_string(job.level) + " on " +
-           job.device + ", seed " + std::to_string(seed);
 }
 
 // Runs the jobs in a child, and in a new child after each failure from the
