@@ -9,17 +9,17 @@ which hands out the base or the hostile value of each parameter. Which int count
 elements of which array, and which pointers are outputs, comes from the row of the
 Ruby module function table (TABLE, read with the binding's own GENERATOR); a routine
 without a row may only take scalars and strings, unless HINTS below describes it.
-Routines that wait for a person (the "waiting:" line of TABLE) are listed but not
-called.
+Routines that wait for a person (the "waiting:" lines of TABLE) are listed but not
+called; those of RASTER are swept on a raster device.
 
 Base values: the numbers the name of a parameter suggests (a scaling 0, 10, 0, 2,
-page positions, components 0.5, ...), "XYZ" for axis strings, and the first keyword
-that the declaration's comment names for other strings, so that most base calls get
-past their checks and the hostile value of the one parameter under test is what the
-routine meets.
+page positions, components 0.5, ...), "XYZ" for axis strings, the first keyword
+that the declaration's comment names for other strings, and BASES where these do
+not pass a routine's checks; so the base calls get past their checks and the
+hostile value of the one parameter under test is what the routine meets.
 """
 
-import importlib.util
+import importlib
 import os
 import re
 import sys
@@ -104,19 +104,11 @@ TYPE_WORDS = {"int", "short", "long", "double", "float", "char", "unsigned", "si
               "FILE", "size_t", "const"}
 
 
-def load_generator(path):
-    found = importlib.util.spec_from_file_location("gen", path)
-    gen = importlib.util.module_from_spec(found)
-    found.loader.exec_module(gen)
-    return gen
-
-
 class Declaration:
     """One KAVRIX_API routine as the header writes it."""
 
-    def __init__(self, gen, name, result, params, comment):
+    def __init__(self, gen, name, params, comment):
         self.name = name
-        self.result = result
         self.comment = comment
         self.params = []  # (normalised type, name, const pointer)
         for i, p in enumerate(params):
@@ -149,8 +141,7 @@ def read_declarations(gen, path):
         params = gen.split_params(m.group(3))
         if params == ["void"]:
             params = []
-        declarations[m.group(2)] = Declaration(gen, m.group(2), m.group(1).strip(), params,
-                                               comment)
+        declarations[m.group(2)] = Declaration(gen, m.group(2), params, comment)
     return declarations
 
 
@@ -197,23 +188,19 @@ class Emitter:
                 for k in e.args():
                     self.counts.add(self.cpos[f"${k}"])
 
-    def size(self, expr, widest_pixels=True):
+    def size(self, expr):
         """An element count as C++: each #k is the count given, or the base count when
-        the count given is not positive, so that the arrays stay honest."""
-        terms = []
-        for term in expr.terms:
-            factors = []
-            for kind, v in term:
-                if kind == "num":
-                    factors.append(f"{v}LL")
-                elif kind == "arg":
-                    factors.append(f"c.counted({self.cpos['$' + str(v)]})")
-                elif kind == "nspline":
-                    factors.append("kSplinePoints")
-                else:
-                    factors.append("3LL" if widest_pixels else "1LL")
-            terms.append("product({" + ", ".join(factors) + "})")
-        return terms[0] if len(terms) == 1 else "sum({" + ", ".join(terms) + "})"
+        the count given is not positive, so that the arrays stay honest; bytes per
+        pixel count 3, the most a pixel takes."""
+
+        def factor(kind, v):
+            if kind == "num":
+                return f"{v}LL"
+            if kind == "arg":
+                return f"c.counted({self.cpos['$' + str(v)]})"
+            return "kSplinePoints" if kind == "nspline" else "3LL"
+
+        return expr.product_sum(factor)
 
     def element(self, i):
         return self.decl.params[i][0].rstrip("*")
@@ -271,7 +258,6 @@ class Emitter:
             return
         outputs = self.row.returns.outputs()
         for i, tok in enumerate(self.row.ctokens):
-            ctype = params[i][0]
             if m := re.fullmatch(r"\$(\d+)", tok):
                 a = self.row.arg(int(m.group(1)))
                 if a.kind in ("I", "I16", "F", "S"):
@@ -283,14 +269,12 @@ class Emitter:
                     raise ValueError(f"{self.decl.name}: argument kind {a.kind}")
             elif m := re.fullmatch(r"@(\d+)(<\$(\d+))?", tok):
                 out = outputs[int(m.group(1)) - 1]
-                if out in ("I", "F"):
-                    self.add("output")
-                    self.args.append(f"c.output<{self.element(i)}>({i}, 1)")
-                    if m.group(3):
-                        base = "2" if out == "I" else "1.0"
-                        self.args[-1] = f"c.output<{self.element(i)}>({i}, 1, {base})"
-                    continue
                 self.add("output")
+                if out in ("I", "F"):
+                    # An output that starts as an argument (@k<$j) starts at a base value.
+                    initial = (", 2" if out == "I" else ", 1.0") if m.group(3) else ""
+                    self.args.append(f"c.output<{self.element(i)}>({i}, 1{initial})")
+                    continue
                 if self.sized_by_next(i):
                     self.args.append(f"c.output<{self.element(i)}>({i}, c.counted({i + 1}))")
                     continue
@@ -354,7 +338,10 @@ namespace {
 
 def main():
     generator, table, header, out = sys.argv[1:]
-    gen = load_generator(generator)
+    # The binding's generator is read from the source tree, which stays clean.
+    sys.dont_write_bytecode = True
+    sys.path.insert(0, os.path.dirname(os.path.abspath(generator)))
+    gen = importlib.import_module(os.path.splitext(os.path.basename(generator))[0])
     rows, _ = gen.read_table(table)
     waiting = waiting_routines(table)
     by_routine = {}
