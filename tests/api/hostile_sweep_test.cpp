@@ -130,11 +130,11 @@ void finish(int call_level, const char *device)
         if (plot_level() == 0) return;
         legini(legend_buffer, 2, 12);
     }
-    static const double x[5] = {0.0, 2.5, 5.0, 7.5, 10.0};
-    static double y[5] = {1.0, 4.0, 2.0, 8.0, 5.0};
-    static const double y_down[5] = {9.0, 7.0, 6.0, 2.0, 1.0};
-    static double base[5] = {0.0, 0.0, 0.0, 0.0, 0.0};
-    static double bar_x[5] = {0.0, 2.5, 5.0, 7.5, 10.0};
+    // bars takes writable arrays: fresh ones for every plot.
+    double x[5] = {0.0, 2.5, 5.0, 7.5, 10.0};
+    double y[5] = {1.0, 4.0, 2.0, 8.0, 5.0};
+    double base[5] = {0.0, 0.0, 0.0, 0.0, 0.0};
+    const double y_down[5] = {9.0, 7.0, 6.0, 2.0, 1.0};
     leglin(legend_buffer, "rising", 1);
     leglin(legend_buffer, "falling", 2);
     if (plot_level() == 1) {
@@ -145,7 +145,7 @@ void finish(int call_level, const char *device)
     if (plot_level() >= 2) {
         curve(x, y, 5);
         curve(x, y_down, 5);
-        bars(bar_x, base, y, 5);
+        bars(x, base, y, 5);
         legend(legend_buffer, 3);
         endgrf();
     }
