@@ -9,6 +9,7 @@
 #include "chart_pages.h"
 #include "contour_pages.h"
 #include "figure_pages.h"
+#include "formula_pages.h"
 #include "kavrix.h"
 
 /* Opens a plot on the device, replacing the file, without the end-of-plot
@@ -86,6 +87,15 @@ static void contours_picture(const char *device, const char *file)
 {
     open_plot(device, file);
     contour_pages();
+    kavfin();
+}
+
+/* Formulas: scripts, fractions, roots, limits, brackets, Greek letters,
+ * symbols and accents in three fonts. */
+static void formula_picture(const char *device, const char *file)
+{
+    open_plot(device, file);
+    formula_page();
     kavfin();
 }
 
@@ -185,6 +195,8 @@ int main(int argc, char **argv)
     figures_picture("PDF", "figures.pdf");
     contours_picture("PS", "contours.ps");
     contours_picture("PDF", "contours.pdf");
+    formula_picture("PS", "formulas.ps");
+    formula_picture("PNG", "formulas.png");
     imgfmt("RGB");
     colour_picture("PNG", "colours.png");
     imgfmt("IND");
