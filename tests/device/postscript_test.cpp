@@ -70,7 +70,7 @@ TEST_F(PostScriptTest, EveryDeviceAndPageModeGivesAFileGhostscriptReads)
         EXPECT_EQ(text.find("erasepage") != std::string::npos,
                   !c.black_page && std::string(c.device) != "EPS");
         EXPECT_NE(text.find(c.start), std::string::npos);
-        EXPECT_TRUE(ends_with(text, c.end));
+        EXPECT_TRUE(ends_with(unwrapped(text), unwrapped(c.end)));
         EXPECT_EQ(messages->take(), "");
         if (!gs) continue;
 
