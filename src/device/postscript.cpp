@@ -136,6 +136,16 @@ void write_placement(GlobalRecord *ctx)
         header_line(ctx, "  150 cm   200 cm translate " + scaling);
 }
 
+// The page in device units as the arguments of "clp" and "e": lower left
+// and upper right corner.
+std::string page_corners(const GlobalRecord *ctx)
+{
+    const KernelFields &k = ctx->kernel;
+    const std::string h = format_int(trunc_to_int(k.pageHeight * ctx->device.deviceScale));
+    const std::string w = format_int(trunc_to_int(k.pageWidth * ctx->device.deviceScale));
+    return landscape(ctx) ? "0 0 " + h + " " + w : "0 0 " + w + " " + h;
+}
+
 // Devices 502, 503 and 504 start on black unless the screen mode is reverse.
 // An EPS picture is clipped to its page: lines on the page's edge would
 // otherwise reach half their width beyond the %%BoundingBox.
@@ -146,10 +156,7 @@ void write_background(GlobalRecord *ctx)
     const int code = d.deviceCode;
     const std::string h = format_int(trunc_to_int(k.pageHeight * d.deviceScale));
     const std::string w = format_int(trunc_to_int(k.pageWidth * d.deviceScale));
-    if (code == kEpsDevice) {
-        if (landscape(ctx)) header_line(ctx, "0 0 " + h + " " + w + " clp newpath");
-        else header_line(ctx, "0 0 " + w + " " + h + " clp newpath");
-    }
+    if (code == kEpsDevice) header_line(ctx, page_corners(ctx) + " clp newpath");
     if (code != kPostScriptDevice && d.screenMode != kReverseScreen) {
         if (landscape(ctx)) header_line(ctx, "0 0 " + h + " " + w + " 0 0 0 e ");
         else header_line(ctx, "0 " + h + " " + w + " 0 0 0 0 e ");
@@ -320,6 +327,22 @@ void new_page_postscript(GlobalRecord *ctx)
 }
 
 } // namespace
+
+void clip_postscript(GlobalRecord *ctx, double x1, double y1, double x2, double y2, int mode)
+{
+    drwpsc(ctx, 0, 0, 9);
+    record(ctx, "initclip ");
+    if (mode != 0) {
+        // initclip lifts the page clip of an EPS picture as well.
+        if (ctx->device.deviceCode == kEpsDevice) record(ctx, page_corners(ctx) + " clp ");
+        return;
+    }
+    double ax = 0, ay = 0, bx = 0, by = 0;
+    convert_to_device(ctx, x1, y1, ax, ay);
+    convert_to_device(ctx, x2, y2, bx, by);
+    record(ctx, format_int(trunc_to_int(ax)) + " " + format_int(trunc_to_int(ay)) + " " +
+                    format_int(trunc_to_int(bx)) + " " + format_int(trunc_to_int(by)) + " clp ");
+}
 
 void drwpsc(GlobalRecord *ctx, double x, double y, int mode)
 {
