@@ -272,6 +272,26 @@ TEST_F(PageSettingsTest, HeaderAndFillArgumentChecks)
     EXPECT_EQ(out.take(), " <<<< Warning 2: Incorrect parameter in pagfll!   ( -1)\n");
 }
 
+// pagfll fills the whole page, wherever the origin lies, and then draws on
+// in the colour it found.
+TEST_F(PageSettingsTest, PageFillCoversThePageAndKeepsTheColour)
+{
+    metafl("JAVA");
+    kavini();
+    errmod("PROT", "OFF");
+    origin(100, 50);
+    const int foreground = ctx->device.currentColour;
+    pagfll(intrgb(1, 0, 0));
+    EXPECT_EQ(ctx->device.currentColour, foreground);
+    kavfin();
+    const std::string java = read_file("kavrix.java");
+    EXPECT_NE(java.find("  g.setColor (new Color (255,0,0));\n"
+                        "  g.fillRect (0,0,853,603);\n"
+                        "  g.setColor (new Color (0,0,0));\n"),
+              std::string::npos)
+        << java;
+}
+
 class PageHeaderTest : public test::PlotTest {};
 
 TEST_F(PageHeaderTest, HeaderIsDrawnAtItsCornerAndRestoresTheText)
