@@ -10,8 +10,6 @@
 namespace kavrix::test {
 namespace {
 
-constexpr int kPaperWidth = 595, kPaperHeight = 842; // A4 in points
-
 bool ends_with(const std::string &text, const std::string &end)
 {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -26,7 +24,6 @@ std::string unwrapped(std::string text)
 }
 
 bool dark(Rgb c) { return c.r >= 0 && c.r < 60 && c.g < 60 && c.b < 60; }
-bool white(Rgb c) { return c.r > 230 && c.g > 230 && c.b > 230; }
 
 TEST_F(PostScriptTest, EveryDeviceAndPageModeGivesAFileGhostscriptReads)
 {

@@ -217,11 +217,9 @@ TEST_F(PageSettingsTest, OriginFollowsTheDirectionOfY)
     EXPECT_EQ(ctx->kernel.plotOffsetX, 0);
 }
 
-platform::DateTime fixed_clock() { return {2026, 3, 5, 9, 7, 3}; }
-
 TEST_F(PageSettingsTest, HeaderText)
 {
-    platform::set_clock_for_testing(fixed_clock);
+    platform::set_clock_for_testing(test::fixed_clock);
     EXPECT_EQ(page_header_text("Left", "right", 1),
               "Left 05.03.2026, 09:07:03, KAVRIX 11.5 right");
     EXPECT_EQ(page_header_text("", "", -2), " 03/05/2026, 09:07:03, KAVRIX 11.5 ");
