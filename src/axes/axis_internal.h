@@ -12,6 +12,12 @@ namespace kavrix {
 struct GlobalRecord;
 struct TextFields;
 
+// Characters of one axis label text, with its end.
+inline constexpr int kLabelLength = 81;
+
+// The single-precision 1e-4 of tick, label and circle counts.
+inline constexpr double kCountTolerance = 9.999999747378752e-05;
+
 // Days from 1 March of the year 0 in the proleptic Gregorian calendar.
 std::int64_t days_from_civil(std::int64_t day, std::int64_t month, std::int64_t year);
 
@@ -29,6 +35,30 @@ double calendar_period(int kind);
 
 // The label indices drawn for n label intervals under axisEnds ends.
 void endpar(int n, int ends, int &first, int &last, int &inc);
+
+// Sets one part colour (line, ticks, labels, name) for the duration of a
+// part; -1 keeps the current colour.
+class PartColour {
+public:
+    PartColour(GlobalRecord *ctx, int colour);
+    ~PartColour();
+    PartColour(const PartColour &) = delete;
+    PartColour &operator=(const PartColour &) = delete;
+
+private:
+    GlobalRecord *ctx_;
+    int before_;
+    bool active_;
+};
+
+// A tick line; every second one is drawn from its far end, so that a pen
+// plotter moves less.
+void draw_tick_line(GlobalRecord *ctx, int x1, int y1, int x2, int y2);
+
+// The name of axis 1 (X) or 2 (Y) beside an axis of length n from (px, py),
+// label side 0 or 1, beyond labels of extent w, in the name height.
+void draw_axis_name(GlobalRecord *ctx, const char *name, int n, int side, int px, int py, int w,
+                    int axis);
 
 // The text settings labels change while they are drawn or measured; the
 // destructor puts the user's settings back.
