@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "chart_pages.h"
+#include "contour_pages.h"
 #include "figure_pages.h"
 #include "formula_pages.h"
 #include "kavrix.h"
@@ -77,6 +78,15 @@ static void figures_picture(const char *device, const char *file)
 {
     open_plot(device, file);
     figure_pages();
+    kavfin();
+}
+
+/* Contour lines: circles of a grid, the same labelled with their levels,
+ * and the circles of a triangulated surface labelled with a text. */
+static void contours_picture(const char *device, const char *file)
+{
+    open_plot(device, file);
+    contour_pages();
     kavfin();
 }
 
@@ -183,6 +193,8 @@ int main(int argc, char **argv)
     charts_picture("PS", "charts.ps");
     figures_picture("PS", "figures.ps");
     figures_picture("PDF", "figures.pdf");
+    contours_picture("PS", "contours.ps");
+    contours_picture("PDF", "contours.pdf");
     formula_picture("PS", "formulas.ps");
     formula_picture("PNG", "formulas.png");
     imgfmt("RGB");
