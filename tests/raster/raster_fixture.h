@@ -7,7 +7,9 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "raster/raster_writer.h"
 #include "support/kavrix_test.h"
 
 namespace kavrix::test {
@@ -88,6 +90,39 @@ protected:
     }
 
     void clear() { qqvers(ctx_); }
+
+    // The whole raster as the writers take it on a raster device of the
+    // given pixel format (-1: IND or RGB as the raster holds them).
+    RasterPicture whole_picture(int format = -1) const
+    {
+        const ScreenState &s = raster();
+        const int f = format >= 0 ? format : s.rgbaRaster;
+        return {604, 0, 0, s.pictureWidth, s.pictureHeight, test_palette(), f,
+                s.rgbaRaster == 1 ? 24 : 8};
+    }
+
+    // What a writer makes of the picture, written into memory; status
+    // receives its result.
+    std::vector<std::uint8_t> write_with(RasterWriter writer, const RasterPicture &picture,
+                                         const RasterSettings &settings, int &status)
+    {
+        std::vector<std::uint8_t> bytes(std::size_t{1} << 24);
+        RasterSink sink = RasterSink::to_buffer(bytes.data(), bytes.size());
+        status = writer(ctx_, picture, settings, sink);
+        EXPECT_FALSE(sink.failed());
+        bytes.resize(sink.position());
+        return bytes;
+    }
+
+    // The default settings of a record.
+    static RasterSettings default_settings()
+    {
+        RasterSettings s{};
+        s.bmpResolution = 2500;
+        s.tiffResolution = 100;
+        s.tiffResolutionUnit = 2;
+        return s;
+    }
 
 private:
     GlobalRecord *ctx_ = nullptr;
