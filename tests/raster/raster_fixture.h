@@ -39,6 +39,16 @@ inline constexpr int kGreen = 0x0100FF00;
 inline constexpr int kBlue = 0x01FF0000;
 inline constexpr int kWhite = 0x01FFFFFF;
 
+// Little-endian numbers of a file's bytes, as GIF, BMP and TIFF store them.
+inline std::uint32_t le16(const std::vector<std::uint8_t> &b, std::size_t at)
+{
+    return b[at] | static_cast<std::uint32_t>(b[at + 1]) << 8;
+}
+inline std::uint32_t le32(const std::vector<std::uint8_t> &b, std::size_t at)
+{
+    return le16(b, at) | le16(b, at + 2) << 16;
+}
+
 class RasterTest : public TempDirTest {
 protected:
     // A raster of w x h pixels (RGBA or index) with the test palette and
