@@ -64,9 +64,9 @@ int write_raster_pdf(GlobalRecord *ctx, const RasterPicture &p, const RasterSett
     // The file is written even when the plot keeps its PDF in memory: a
     // raster PDF is always a file.
     OutStream out{sink.file(), 0};
-    PdfWriterHandle w(create_pdf_writer(&out, s.pdfMode & 1, 0,
-                                        trunc_to_int(page.width * k + 0.5),
-                                        trunc_to_int(page.height * k + 0.5)));
+    // The MediaBox in whole points, rounded.
+    PdfWriterHandle w(create_pdf_writer(&out, s.pdfMode & 1, 0, trunc_to_int(page.width * k),
+                                        trunc_to_int(page.height * k)));
     if (w == nullptr || qqpdfobj(w.get(), -1, 0) != 0) return kWriteNoMemory;
     write_text(w.get(), "%PDF-1.3\n");
     qqpdfadd(w.get(), 1, 1);

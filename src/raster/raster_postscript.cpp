@@ -31,7 +31,7 @@ std::string header(const RasterPicture &p, const RasterPage &page)
     const double ox = page.originX, oy = page.originY;
     std::string text = "%!PS-Adobe-2.0\n%%BoundingBox:";
     for (const double v : {ox * k, oy * k, (ox + page.width) * k + 1, (oy + page.height) * k + 1})
-        text += " " + std::to_string(trunc_to_int(v));
+        text += " " + std::to_string(truncate_to_int(v));
     text += "\n%%Creator: KAVRIX  " + fixed_decimals(getver(), 1) + "\n";
     text += fixed_decimals(ox * k, 3) + " " + fixed_decimals(oy * k, 3) + " translate \n";
     text += "/DeviceRGB setcolorspace\n";
