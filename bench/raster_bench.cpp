@@ -1,8 +1,8 @@
 // The memory raster's hot paths on an A4 page at 300 dpi (3508 x 2480
 // pixels): a million random line segments, 100,000 filled polygons, the
-// PNG encoding of a full page, the other file formats and the quantiser. Each is reported beside what the machine
-// itself reaches in the same run: the memory fill rate (memset over the
-// raster) for drawing, zlib's own deflate of the same bytes for PNG.
+// PNG encoding of a full page, the other file formats and the quantiser. Each is reported beside
+// what the machine itself reaches in the same run: the memory fill rate (memset over the raster)
+// for drawing, zlib's own deflate of the same bytes for PNG.
 
 #include <benchmark/benchmark.h>
 
@@ -253,7 +253,8 @@ void raster_format_full_page(benchmark::State &state, RasterWriter writer, bool 
     state.counters["file_bytes"] = static_cast<double>(bytes);
     qqvfin(ctx);
 }
-BENCHMARK_CAPTURE(raster_format_full_page, gif_index, write_gif, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(raster_format_full_page, gif_index, write_gif, false)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(raster_format_full_page, gif_rgb, write_gif, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(raster_format_full_page, bmp_rgb, write_bmp, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(raster_format_full_page, tiff_index, write_tiff, false)

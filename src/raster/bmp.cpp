@@ -51,7 +51,8 @@ void write_headers(const RasterPicture &p, const RasterSettings &s, const BmpLay
     sink.put("BM", 2);
     sink.put_le32(static_cast<std::uint32_t>(l.fileBytes));
     sink.put_le32(0);
-    sink.put_le32(static_cast<std::uint32_t>(kHeaderBytes + 4 * static_cast<std::uint64_t>(l.colours)));
+    sink.put_le32(
+        static_cast<std::uint32_t>(kHeaderBytes + 4 * static_cast<std::uint64_t>(l.colours)));
     sink.put_le32(40);
     sink.put_le32(static_cast<std::uint32_t>(p.width));
     sink.put_le32(static_cast<std::uint32_t>(p.height));

@@ -71,8 +71,7 @@ void write_header(const RasterPicture &p, const RasterSettings &s, const Palette
 
 } // namespace
 
-int qqgifbuf(int code, int width, int &freeBits, std::uint8_t *buffer, int length,
-             RasterSink &sink)
+int qqgifbuf(int code, int width, int &freeBits, std::uint8_t *buffer, int length, RasterSink &sink)
 {
     if (width < 0) {
         const int n = length + (freeBits < 8 ? 1 : 0);
@@ -87,8 +86,8 @@ int qqgifbuf(int code, int width, int &freeBits, std::uint8_t *buffer, int lengt
     while (width > 0) {
         if (freeBits == 8) buffer[length] = 0;
         const int taken = std::min(width, freeBits);
-        buffer[length] =
-            static_cast<std::uint8_t>(buffer[length] | ((code & ((1 << taken) - 1)) << (8 - freeBits)));
+        buffer[length] = static_cast<std::uint8_t>(buffer[length] |
+                                                   ((code & ((1 << taken) - 1)) << (8 - freeBits)));
         code >>= taken;
         width -= taken;
         freeBits -= taken;

@@ -35,8 +35,8 @@ void delete_node(Octree &tree, std::int32_t n)
     }
 }
 
-void assign_entries(Octree &tree, std::int32_t n, int &next, std::uint8_t *red,
-                    std::uint8_t *green, std::uint8_t *blue)
+void assign_entries(Octree &tree, std::int32_t n, int &next, std::uint8_t *red, std::uint8_t *green,
+                    std::uint8_t *blue)
 {
     OctreeNode &node = tree.nodes[static_cast<std::size_t>(n)];
     if (node.isLeaf == 1) {
@@ -192,7 +192,8 @@ void map_colours(const Octree &tree, const std::uint8_t *rgb, std::size_t n, std
 {
     for (std::size_t i = 0; i < n; ++i) {
         const std::uint8_t *c = rgb + 3 * i;
-        out[i] = i > 0 && std::equal(c, c + 3, c - 3) ? out[i - 1] : qqoctclr(tree, c[0], c[1], c[2]);
+        out[i] =
+            i > 0 && std::equal(c, c + 3, c - 3) ? out[i - 1] : qqoctclr(tree, c[0], c[1], c[2]);
     }
 }
 

@@ -21,11 +21,11 @@ inline constexpr std::int32_t kNoNode = -1;
 struct OctreeNode {
     std::uint64_t pixelCount; // pixels summed into the node (leaves)
     std::uint64_t redSum, greenSum, blueSum;
-    std::uint8_t level;          // 0 (root) to 8
-    std::uint8_t isLeaf;         // 1 for a leaf
-    std::uint8_t paletteIndex;   // palette entry of a leaf
-    std::int32_t children[8];    // child per octant, kNoNode when absent
-    std::int32_t nextReducible;  // next inner node of the same level in its reducible list
+    std::uint8_t level;         // 0 (root) to 8
+    std::uint8_t isLeaf;        // 1 for a leaf
+    std::uint8_t paletteIndex;  // palette entry of a leaf
+    std::int32_t children[8];   // child per octant, kNoNode when absent
+    std::int32_t nextReducible; // next inner node of the same level in its reducible list
 };
 
 struct Octree {

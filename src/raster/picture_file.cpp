@@ -25,12 +25,12 @@ namespace {
 
 // The fields of a header as the reader uses them.
 struct PictureHeader {
-    int width;       // field 1: pixels of a row that are taken
-    int height;      // field 2: rows
-    int rowBytes;    // field 4
+    int width;        // field 1: pixels of a row that are taken
+    int height;       // field 2: rows
+    int rowBytes;     // field 4
     int bitsPerPixel; // field 5: 8, 24 or 32
-    int kind;        // field 8: 0 palette values, 1 indices, 4 to 7 colours
-    int paletteBase; // field 9
+    int kind;         // field 8: 0 palette values, 1 indices, 4 to 7 colours
+    int paletteBase;  // field 9
 };
 
 enum ReadStatus { kReadOk = 0, kReadCannotOpen = 1, kReadNoMemory = 2, kReadFormat = 3 };
@@ -104,8 +104,7 @@ int read_matching_rows(ScreenState &s, std::FILE *file, const PictureHeader &h,
         // pixels; only those that fit are taken.
         const int pixels = std::min(h.rowBytes / 3, s.pictureWidth);
         for (int x = 0; x < pixels; ++x, out += 4) {
-            const std::uint32_t word =
-                rgba_word(row[3 * x], row[3 * x + 1], row[3 * x + 2], alpha);
+            const std::uint32_t word = rgba_word(row[3 * x], row[3 * x + 1], row[3 * x + 2], alpha);
             std::memcpy(out, &word, 4);
         }
     }
@@ -192,8 +191,8 @@ int qqReadImage(ScreenState *s, const char *path)
     } catch (const std::bad_alloc &) {
         return kReadNoMemory;
     }
-    const bool same_depth = (h.bitsPerPixel == 24 && s->rgbaRaster == 1) ||
-                            (h.bitsPerPixel == 8 && s->rgbaRaster == 0);
+    const bool same_depth =
+        (h.bitsPerPixel == 24 && s->rgbaRaster == 1) || (h.bitsPerPixel == 8 && s->rgbaRaster == 0);
     if (same_depth && h.rowBytes <= s->rowBytes) return read_matching_rows(*s, file.get(), h, row);
     return read_converted_rows(*s, file.get(), h, row);
 }
@@ -210,11 +209,20 @@ void qqvfil(GlobalRecord *ctx, std::FILE *file, const char *path, int mode, int 
         status = qqReadImage(s, path);
         return;
     }
-    switch (write_picture_to_file(ctx, file, write_picture_file, RasterPicture{}, RasterSettings{})) {
-    case kWriteOk: status = 0; break;
-    case kWriteNoMemory: status = 2; break;
-    case kWriteTooLarge: status = 4; break;
-    default: status = 1; break;
+    switch (
+        write_picture_to_file(ctx, file, write_picture_file, RasterPicture{}, RasterSettings{})) {
+    case kWriteOk:
+        status = 0;
+        break;
+    case kWriteNoMemory:
+        status = 2;
+        break;
+    case kWriteTooLarge:
+        status = 4;
+        break;
+    default:
+        status = 1;
+        break;
     }
 }
 

@@ -28,9 +28,8 @@ enum FormatType {
 
 // The writer of each format type; VIRT writes nothing.
 constexpr RasterWriter kWriters[] = {
-    nullptr,      write_tiff, write_picture_file, nullptr,
-    write_png_file, write_ppm, write_bmp,          write_gif,
-    write_raster_postscript, write_raster_pdf,
+    nullptr,   write_tiff, write_picture_file,      nullptr,          write_png_file, write_ppm,
+    write_bmp, write_gif,  write_raster_postscript, write_raster_pdf,
 };
 
 RasterWriter writer_of(int type)
@@ -73,8 +72,10 @@ RasterPicture exported_picture(GlobalRecord *ctx)
     if (r.exportWindowSet != 1) return p;
     const long long x1 = std::max<long long>(r.exportWindow[0], 0);
     const long long y1 = std::max<long long>(r.exportWindow[1], 0);
-    const long long x2 = std::min<long long>(static_cast<long long>(r.exportWindow[0]) + r.exportWindow[2], p.width);
-    const long long y2 = std::min<long long>(static_cast<long long>(r.exportWindow[1]) + r.exportWindow[3], p.height);
+    const long long x2 =
+        std::min<long long>(static_cast<long long>(r.exportWindow[0]) + r.exportWindow[2], p.width);
+    const long long y2 = std::min<long long>(
+        static_cast<long long>(r.exportWindow[1]) + r.exportWindow[3], p.height);
     if (x1 >= x2 || y1 >= y2) return p;
     p.x = static_cast<int>(x1);
     p.y = static_cast<int>(y1);

@@ -17,10 +17,10 @@ namespace kavrix {
 inline constexpr double kPointsPerHalfUnit = 0.1417322835;
 
 struct RasterPage {
-    double width, height;     // P and Q in half plot units: the hardware page, else 3900 x 5600
-    double originX, originY;  // in half plot units: the hardware origin, else (150, 200)
-    bool landscape;           // the picture is wider than high: turned by 90 degrees
-    double scaleX, scaleY;    // the picture's size on the page in points
+    double width, height;    // P and Q in half plot units: the hardware page, else 3900 x 5600
+    double originX, originY; // in half plot units: the hardware origin, else (150, 200)
+    bool landscape;          // the picture is wider than high: turned by 90 degrees
+    double scaleX, scaleY;   // the picture's size on the page in points
 };
 
 inline RasterPage raster_page(const RasterPicture &p, const RasterSettings &s)

@@ -38,8 +38,8 @@ std::string header(const RasterPicture &p, const RasterPage &page)
     text += "gsave " + fixed_decimals(page.landscape ? page.width * k : 0.0, 3) + " " +
             fixed_decimals(0.0, 3) + " translate ";
     if (page.landscape) text += "90 rotate";
-    text += "\n" + fixed_decimals(page.scaleX, 3) + " " + fixed_decimals(page.scaleY, 3) +
-            " scale \n";
+    text +=
+        "\n" + fixed_decimals(page.scaleX, 3) + " " + fixed_decimals(page.scaleY, 3) + " scale \n";
     const std::string w = std::to_string(p.width), h = std::to_string(p.height);
     text += "<<\n/ImageType 1\n/Width " + w + "\n/Height " + h +
             "\n/BitsPerComponent 8\n/Decode [0 1 0 1 0 1]\n/ImageMatrix [" + w + " 0 0 -" + h +
@@ -80,7 +80,8 @@ int write_raster_postscript(GlobalRecord *ctx, const RasterPicture &p, const Ras
     std::string hex;
     try {
         rgb.assign(3 * static_cast<std::size_t>(p.width), 0);
-        hex.reserve(6 * static_cast<std::size_t>(p.width) + 6 * static_cast<std::size_t>(p.width) / kHexLine + 2);
+        hex.reserve(6 * static_cast<std::size_t>(p.width) +
+                    6 * static_cast<std::size_t>(p.width) / kHexLine + 2);
     } catch (const std::bad_alloc &) {
         return kWriteNoMemory;
     }

@@ -35,26 +35,28 @@ void RasterSink::put(const void *bytes, std::size_t n)
         position_ = next;
 }
 
+// The n low bytes of v, most significant first (big-endian) or last.
+void RasterSink::put_number(std::uint32_t v, int n, bool big_endian)
+{
+    std::uint8_t bytes[4];
+    for (int i = 0; i < n; ++i) {
+        const int shift = 8 * (big_endian ? n - 1 - i : i);
+        bytes[i] = static_cast<std::uint8_t>(v >> shift);
+    }
+    put(bytes, static_cast<std::size_t>(n));
+}
+
 void RasterSink::put_u32(std::uint32_t v)
 {
-    const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(v >> 24),
-                                   static_cast<std::uint8_t>(v >> 16),
-                                   static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)};
-    put(bytes, 4);
+    put_number(v, 4, true);
 }
-
 void RasterSink::put_le16(std::uint32_t v)
 {
-    const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)};
-    put(bytes, 2);
+    put_number(v, 2, false);
 }
-
 void RasterSink::put_le32(std::uint32_t v)
 {
-    const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
-                                   static_cast<std::uint8_t>(v >> 16),
-                                   static_cast<std::uint8_t>(v >> 24)};
-    put(bytes, 4);
+    put_number(v, 4, false);
 }
 
 void RasterSink::put_text(const char *text)

@@ -68,10 +68,10 @@ public:
     }
 
     void put(const void *bytes, std::size_t n);
-    void put_u32(std::uint32_t v);    // big-endian, the byte order of PNG
-    void put_le16(std::uint32_t v);   // little-endian, as GIF, BMP and TIFF want
+    void put_u32(std::uint32_t v);  // big-endian, the byte order of PNG
+    void put_le16(std::uint32_t v); // little-endian, as GIF, BMP and TIFF want
     void put_le32(std::uint32_t v);
-    void put_text(const char *text);  // up to the terminating zero
+    void put_text(const char *text); // up to the terminating zero
 
     // A writer that has its own stream on the file (the raster PDF) reports
     // its failure here.
@@ -82,6 +82,8 @@ public:
     std::size_t position() const { return position_; }
 
 private:
+    void put_number(std::uint32_t v, int n, bool big_endian);
+
     RasterSink(std::FILE *file, std::uint8_t *buffer, std::size_t size)
         : file_(file), buffer_(buffer), size_(size)
     {

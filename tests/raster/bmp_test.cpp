@@ -49,10 +49,11 @@ TEST_F(BmpTest, HeadersAndPaddedRowsOf8And24Bits)
         EXPECT_EQ(le32(bmp, 42), 2500u);
         EXPECT_EQ(le32(bmp, 46), c.colours);
         EXPECT_EQ(le32(bmp, 50), c.colours);
-        const std::vector<std::uint8_t> bottom(bmp.begin() + offset, bmp.begin() + offset + c.stride);
+        const std::vector<std::uint8_t> bottom(bmp.begin() + offset,
+                                               bmp.begin() + offset + c.stride);
         if (c.rgb) {
             EXPECT_EQ(bottom, (std::vector<std::uint8_t>{0x33, 0x66, 0x99, 0, 0, 0, 0, 0, 0, 0, 0,
-                                                          0, 0, 0, 0, 0}));
+                                                         0, 0, 0, 0, 0}));
         } else {
             EXPECT_EQ(bottom, (std::vector<std::uint8_t>{3, 0, 0, 0, 0, 0, 0, 0}));
             // Palette entry 2 (red in the test palette) as blue, green, red, 0.

@@ -99,7 +99,8 @@ TEST_F(GifTest, HeaderBytesWithAndWithoutTransparency)
         SCOPED_TRACE(transparency);
         settings.gifTransparency = transparency;
         int status = 0;
-        const std::vector<std::uint8_t> gif = write_with(write_gif, whole_picture(), settings, status);
+        const std::vector<std::uint8_t> gif =
+            write_with(write_gif, whole_picture(), settings, status);
         ASSERT_EQ(status, kWriteOk);
         ASSERT_GE(gif.size(), 800u);
         EXPECT_EQ(std::string(gif.begin(), gif.begin() + 6), transparency ? "GIF89a" : "GIF87a");
@@ -182,8 +183,7 @@ TEST_F(GifTest, SidesBeyond16BitsAreRefused)
     ctx()->device.deviceCode = 607;
     test::MessageCapture out;
     rgif("wide.gif");
-    EXPECT_EQ(out.take(),
-              " <<<< Warning 156: Picture too large for the file format in rgif!\n");
+    EXPECT_EQ(out.take(), " <<<< Warning 156: Picture too large for the file format in rgif!\n");
     EXPECT_FALSE(exists("wide.gif"));
 }
 

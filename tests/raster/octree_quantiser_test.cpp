@@ -40,14 +40,16 @@ TEST(OctreeQuantiserTest, AtMost256ColoursKeepTheirValues)
     std::vector<std::uint8_t> rgb;
     for (int i = 0; i < 256; ++i) {
         // Scattered over the cube, each colour on two pixels.
-        const std::uint8_t c[3] = {static_cast<std::uint8_t>(i * 37), static_cast<std::uint8_t>(i * 91 + 3),
+        const std::uint8_t c[3] = {static_cast<std::uint8_t>(i * 37),
+                                   static_cast<std::uint8_t>(i * 91 + 3),
                                    static_cast<std::uint8_t>(255 - i)};
         for (int twice = 0; twice < 2; ++twice) rgb.insert(rgb.end(), c, c + 3);
     }
     const Quantised q = quantise(rgb, 32, 16);
     ASSERT_EQ(q.status, 0);
     for (std::size_t i = 0; i < q.indices.size(); ++i)
-        ASSERT_EQ(colour_of(q, i), std::vector<std::uint8_t>(rgb.begin() + 3 * i, rgb.begin() + 3 * i + 3))
+        ASSERT_EQ(colour_of(q, i),
+                  std::vector<std::uint8_t>(rgb.begin() + 3 * i, rgb.begin() + 3 * i + 3))
             << "pixel " << i;
 }
 
@@ -74,8 +76,9 @@ TEST(OctreeQuantiserTest, ManyColoursGetNearPaletteEntries)
     for (int r = 0; r < 16; ++r)
         for (int g = 0; g < 16; ++g)
             for (int b = 0; b < 16; ++b)
-                rgb.insert(rgb.end(), {static_cast<std::uint8_t>(17 * r), static_cast<std::uint8_t>(17 * g),
-                                       static_cast<std::uint8_t>(17 * b)});
+                rgb.insert(rgb.end(),
+                           {static_cast<std::uint8_t>(17 * r), static_cast<std::uint8_t>(17 * g),
+                            static_cast<std::uint8_t>(17 * b)});
     const Quantised q = quantise(rgb, 64, 64);
     ASSERT_EQ(q.status, 0);
     int worst = 0;
@@ -125,7 +128,7 @@ TEST(OctreeQuantiserTest, ColoursOffTheTreeMapToEntryZero)
     EXPECT_EQ(qqoctvlt(tree, r, g, b), 1);
     EXPECT_EQ(qqoctclr(tree, 10, 20, 30), 0);
     EXPECT_EQ(qqoctclr(tree, 200, 20, 30), 0); // no path: entry 0
-    EXPECT_EQ(r[1], 0);                         // entries beyond the leaves are black
+    EXPECT_EQ(r[1], 0);                        // entries beyond the leaves are black
     qqoctdel(tree);
     EXPECT_EQ(qqoctclr(tree, 10, 20, 30), 0);
 }

@@ -77,10 +77,10 @@ TEST_F(RasterExportTest, EveryFormatByName)
     MessageCapture out;
     const struct {
         const char *format, *file, *start;
-    } formats[] = {{"TIFF", "p.tif", "II*"}, {"IMAG", "p.img", "!Bitmap KAVRIX VIRT "},
-                   {"PDF", "p.pdf", "%PDF-1.3"}, {"PNG", "p.png", "\x89PNG"},
+    } formats[] = {{"TIFF", "p.tif", "II*"},        {"IMAG", "p.img", "!Bitmap KAVRIX VIRT "},
+                   {"PDF", "p.pdf", "%PDF-1.3"},    {"PNG", "p.png", "\x89PNG"},
                    {"PPM", "p.ppm", "P6\n24 16\n"}, {"BMP", "p.bmp", "BM"},
-                   {"GIF", "p.gif", "GIF87a"}, {"PS", "p.ps", "%!PS-Adobe-2.0\n"}};
+                   {"GIF", "p.gif", "GIF87a"},      {"PS", "p.ps", "%!PS-Adobe-2.0\n"}};
     for (const auto &f : formats) {
         SCOPED_TRACE(f.format);
         expimg(f.file, f.format);

@@ -107,8 +107,14 @@ protected:
     {
         const ScreenState &s = raster();
         const int f = format >= 0 ? format : s.rgbaRaster;
-        return {604, 0, 0, s.pictureWidth, s.pictureHeight, test_palette(), f,
-                s.rgbaRaster == 1 ? 24 : 8};
+        RasterPicture p{};
+        p.deviceCode = 604;
+        p.width = s.pictureWidth;
+        p.height = s.pictureHeight;
+        p.colourTable = test_palette();
+        p.rasterFormat = f;
+        p.bitsPerPixel = s.rgbaRaster == 1 ? 24 : 8;
+        return p;
     }
 
     // What a writer makes of the picture, written into memory; status

@@ -68,14 +68,15 @@ protected:
         int wrong = 0;
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
-                const std::uint8_t *want = rgb.data() + 3 * (static_cast<std::size_t>(y) * width + x);
+                const std::uint8_t *want =
+                    rgb.data() + 3 * (static_cast<std::size_t>(y) * width + x);
                 const std::uint8_t *got = image.pixel(x, y);
                 bool same = got[3] == 255;
                 for (int c = 0; c < 3; ++c) same = same && std::abs(got[c] - want[c]) <= tolerance;
                 if (!same && ++wrong <= 3)
                     ADD_FAILURE() << "pixel " << x << "," << y << ": " << int(got[0]) << " "
-                                  << int(got[1]) << " " << int(got[2]) << " for "
-                                  << int(want[0]) << " " << int(want[1]) << " " << int(want[2]);
+                                  << int(got[1]) << " " << int(got[2]) << " for " << int(want[0])
+                                  << " " << int(want[1]) << " " << int(want[2]);
             }
         EXPECT_EQ(wrong, 0);
     }
@@ -115,8 +116,7 @@ TEST_F(RasterFormatsTest, DeviceFilesDecodeToTheRasterInEveryPixelFormat)
             if (std::string(f.device) == "TIFF" && std::string(pixel_format) == "BIL")
                 expected = bilevel(expected);
             if (f.check != nullptr) {
-                const test::ToolRun check =
-                    test::run_tool(std::string(f.check) + " " + f.file);
+                const test::ToolRun check = test::run_tool(std::string(f.check) + " " + f.file);
                 EXPECT_TRUE(check.ok) << check.output;
                 EXPECT_EQ(check.output.find("rror"), std::string::npos) << check.output;
             }
@@ -174,10 +174,12 @@ TEST_F(RasterFormatsTest, RasterPostScriptAndPdfShowTheRaster)
             int wrong = 0;
             for (int y = 0; y < kHeight; ++y)
                 for (int x = 0; x < kWidth; ++x) {
-                    const test::Rgb got = rendered_pixel(r.pages[0], x, y, p.cx, p.cy, sx, sy, turn);
+                    const test::Rgb got =
+                        rendered_pixel(r.pages[0], x, y, p.cx, p.cy, sx, sy, turn);
                     const std::uint8_t *want = expected.data() + 3 * (y * kWidth + x);
                     const bool same = std::abs(got.r - want[0]) <= 2 &&
-                                      std::abs(got.g - want[1]) <= 2 && std::abs(got.b - want[2]) <= 2;
+                                      std::abs(got.g - want[1]) <= 2 &&
+                                      std::abs(got.b - want[2]) <= 2;
                     if (!same && ++wrong <= 3) ADD_FAILURE() << "pixel " << x << "," << y;
                 }
             EXPECT_EQ(wrong, 0);

@@ -48,12 +48,15 @@ TEST_F(RasterPostScriptTest, PageOfAWideAndATallPicture)
         int width, height;
         std::vector<std::string> head;
     } cases[] = {
-        {853, 603, {"%!PS-Adobe-2.0", "%%BoundingBox: 21 28 575 823", creator,
-                    "21.260 28.346 translate ", "/DeviceRGB setcolorspace",
-                    "gsave 552.756 0.000 translate 90 rotate", "781.925 552.756 scale "}},
-        {603, 853, {"%!PS-Adobe-2.0", "%%BoundingBox: 21 28 575 823", creator,
-                    "21.260 28.346 translate ", "/DeviceRGB setcolorspace",
-                    "gsave 0.000 0.000 translate ", "552.756 781.925 scale "}},
+        {853,
+         603,
+         {"%!PS-Adobe-2.0", "%%BoundingBox: 21 28 575 823", creator, "21.260 28.346 translate ",
+          "/DeviceRGB setcolorspace", "gsave 552.756 0.000 translate 90 rotate",
+          "781.925 552.756 scale "}},
+        {603,
+         853,
+         {"%!PS-Adobe-2.0", "%%BoundingBox: 21 28 575 823", creator, "21.260 28.346 translate ",
+          "/DeviceRGB setcolorspace", "gsave 0.000 0.000 translate ", "552.756 781.925 scale "}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.width);
@@ -111,8 +114,9 @@ TEST_F(RasterPostScriptTest, PdfPageAndPlacement)
         int width, height;
         std::string placement;
     } cases[] = {
-        {853, 603, "q\n1 0 0 1 552.76 0.00 cm\n0 1 -1 0 0 0 cm\n781.93 0 0 552.76 0 0 cm\n"
-                   "/Image1 Do\nQ\n"},
+        {853, 603,
+         "q\n1 0 0 1 552.76 0.00 cm\n0 1 -1 0 0 0 cm\n781.93 0 0 552.76 0 0 cm\n"
+         "/Image1 Do\nQ\n"},
         {6, 8, "q\n1 0 0 1 0.00 0.00 cm\n552.76 0 0 737.01 0 0 cm\n/Image1 Do\nQ\n"},
     };
     for (const Case &c : cases) {
@@ -122,9 +126,9 @@ TEST_F(RasterPostScriptTest, PdfPageAndPlacement)
         EXPECT_EQ(text.rfind("%PDF-1.3\n", 0), 0u);
         EXPECT_NE(text.find("0.709 w\n2 J\n2 j\n"), std::string::npos);
         EXPECT_NE(text.find("/MediaBox [0 0 553 794]"), std::string::npos);
-        EXPECT_NE(text.find("/Width " + std::to_string(c.width) + " /Height " +
-                            std::to_string(c.height)),
-                  std::string::npos);
+        EXPECT_NE(
+            text.find("/Width " + std::to_string(c.width) + " /Height " + std::to_string(c.height)),
+            std::string::npos);
         EXPECT_NE(text.find(c.placement), std::string::npos) << text.substr(0, 400);
         EXPECT_EQ(text.find("/Rotate"), std::string::npos);
     }

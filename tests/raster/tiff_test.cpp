@@ -22,7 +22,7 @@ struct Entry {
 
 // The entries of the first directory by tag, in the order of the file.
 std::map<std::uint32_t, Entry> directory(const std::vector<std::uint8_t> &tiff,
-                                          std::vector<std::uint32_t> *order = nullptr)
+                                         std::vector<std::uint32_t> *order = nullptr)
 {
     std::map<std::uint32_t, Entry> entries;
     const std::uint32_t at = le32(tiff, 4);

@@ -116,7 +116,8 @@ DecodedImage decode_with_gif2rgb(const std::string &path)
     const std::string raw = path + ".rgb";
     const std::string output = run("gif2rgb -1 -o " + quoted(raw) + " " + quoted(path), status);
     std::ifstream rgb(raw, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(rgb)), std::istreambuf_iterator<char>());
+    const std::string bytes((std::istreambuf_iterator<char>(rgb)),
+                            std::istreambuf_iterator<char>());
     if (status != 0 || bytes.size() != 3 * static_cast<std::size_t>(width) * height) {
         image.error = "gif2rgb: " + output;
         return image;
