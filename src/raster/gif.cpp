@@ -9,6 +9,8 @@
 //   global colour table: 256 x red, green, blue
 //   GIF89a only: graphic control extension 21 F9 04 01, delay 0,
 //                transparent index (the background index), 00
+// The background index is the colour table's; in the palette of a
+// quantised picture it is the entry of the background's colour.
 //   image descriptor: 2C, left 0, top 0, width, height, 00
 //   LZW minimum code size 8, the codes in sub-blocks of up to 255 bytes
 //   (each after its length byte), 00
@@ -45,7 +47,9 @@ void write_header(const RasterPicture &p, const RasterSettings &s, const Palette
                   RasterSink &sink)
 {
     const bool transparent = s.gifTransparency == 1;
-    const auto background = static_cast<std::uint8_t>(s.backgroundIndex & 0xFF);
+    // The background of a quantised picture is the palette entry of its
+    // colour, not the table index, which names some other colour there.
+    const std::uint8_t background = palette.entry_of_table_index(s.backgroundIndex);
     sink.put_text(transparent ? "GIF89a" : "GIF87a");
     sink.put_le16(static_cast<std::uint32_t>(p.width));
     sink.put_le16(static_cast<std::uint32_t>(p.height));

@@ -44,6 +44,15 @@ int PaletteRows::open(GlobalRecord *ctx, const RasterPicture &p)
     return kWriteOk;
 }
 
+std::uint8_t PaletteRows::entry_of_table_index(int index) const
+{
+    if (!quantise_) return static_cast<std::uint8_t>(index & 0xFF);
+    const int colour = picture_.colourTable[index & 0xFF];
+    return qqoctclr(tree_, static_cast<std::uint8_t>((colour >> 16) & 0xFF),
+                    static_cast<std::uint8_t>((colour >> 8) & 0xFF),
+                    static_cast<std::uint8_t>(colour & 0xFF));
+}
+
 const std::uint8_t *PaletteRows::row(int r)
 {
     if (!quantise_) {

@@ -37,6 +37,10 @@ public:
 
     bool quantised() const { return quantise_; }
 
+    // The palette entry that shows colour-table entry index (taken modulo
+    // 256): the index itself, or the quantiser's entry of its colour.
+    std::uint8_t entry_of_table_index(int index) const;
+
     std::uint8_t red[256], green[256], blue[256]; // the palette
 
 private:

@@ -143,6 +143,28 @@ TEST_F(GifTest, TrueColoursGetAQuantisedPalette)
     EXPECT_EQ(image.pixel(1, 0)[0], 0);
 }
 
+// With transparency, the background's colour is transparent: on a white
+// page the quantiser's entry of white, whatever its number.
+TEST_F(GifTest, TheBackgroundColourOfAQuantisedPictureIsTransparent)
+{
+    make_raster(4, 2, true, 2);
+    qqvpix(ctx(), 0, 0, 0x01336699);
+    qqvpix(ctx(), 3, 1, 0x01000000);
+    RasterSettings settings = default_settings();
+    settings.gifTransparency = 1;
+    settings.backgroundIndex = 1; // white in the test palette
+    int status = 0;
+    const std::vector<std::uint8_t> gif = write_with(write_gif, whole_picture(), settings, status);
+    ASSERT_EQ(status, kWriteOk);
+    ASSERT_TRUE(test::write_bytes("page.gif", gif));
+    const test::DecodedImage image = test::decode_image("pillow", "page.gif");
+    ASSERT_TRUE(image.error.empty()) << image.error;
+    EXPECT_EQ(image.pixel(1, 0)[3], 0) << "the white page";
+    EXPECT_EQ(image.pixel(0, 0)[3], 255);
+    EXPECT_EQ(image.pixel(3, 1)[3], 255);
+    EXPECT_EQ(image.pixel(0, 0)[0], 0x99);
+}
+
 // Noise takes many table clears; both readers decode every pixel.
 TEST_F(GifTest, NoiseSurvivesTheClearsOfItsTables)
 {
