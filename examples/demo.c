@@ -8,6 +8,7 @@
 
 #include "chart_pages.h"
 #include "figure_pages.h"
+#include "formula_pages.h"
 #include "kavrix.h"
 
 /* Opens a plot on the device, replacing the file, without the end-of-plot
@@ -81,6 +82,15 @@ static void figures_picture(const char *device, const char *file)
 {
     open_plot(device, file);
     figure_pages();
+    kavfin();
+}
+
+/* Formulas: scripts, fractions, roots, limits, brackets, Greek letters,
+ * symbols and accents in three fonts. */
+static void formula_picture(const char *device, const char *file)
+{
+    open_plot(device, file);
+    formula_page();
     kavfin();
 }
 
@@ -202,6 +212,8 @@ int main(int argc, char **argv)
     charts_picture("PS", "charts.ps");
     figures_picture("PS", "figures.ps");
     figures_picture("PDF", "figures.pdf");
+    formula_picture("PS", "formulas.ps");
+    formula_picture("PNG", "formulas.png");
     imgfmt("RGB");
     colour_picture("PNG", "colours.png");
     colour_picture("GIF", "colours.gif"); /* true colours reduced to 256 */

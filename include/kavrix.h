@@ -257,6 +257,10 @@ KAVRIX_API void colray(const double *z, int *colours, int n); /* colours of Z va
 
 KAVRIX_API void setres3d(double x, double y, double z); /* size of coloured 3D rectangles */
 
+/* ---- Contours: label settings ---------------------------------------------------------- */
+
+KAVRIX_API void shdcha(void);             /* fill the characters of the filled fonts */
+
 /* ---- Text: fonts, code sets and alphabets ---------------------------------------------- */
 
 KAVRIX_API void kavalf(void);             /* default font: the 6 by 7 grid font */
@@ -264,6 +268,11 @@ KAVRIX_API void complx(void);             /* complex Roman font, all accented le
 KAVRIX_API void simplx(void);             /* simplex Roman font */
 KAVRIX_API void duplx(void);              /* duplex Roman font */
 KAVRIX_API void triplx(void);             /* triplex Roman font */
+KAVRIX_API void gothic(void);             /* gothic font: English, Italian and German gothic */
+KAVRIX_API void helve(void);              /* filled sans-serif font */
+KAVRIX_API void helves(void);             /* filled bold sans-serif font */
+KAVRIX_API void helvet(void);             /* filled sans-serif font of typewriter shapes */
+KAVRIX_API void serif(void);              /* filled serif font */
 KAVRIX_API void basalf(const char *name); /* base alphabet: STAN, GREE, MATH, ITAL, SCRI, RUSS */
 KAVRIX_API void chacod(const char *name); /* code set: STAN, ISO1..ISO3, ISO5, KOI8, UTF8, ISO7 */
 
@@ -286,6 +295,12 @@ KAVRIX_API void smxalf(const char *alph, const char *c1, const char *c2, int n);
 KAVRIX_API int gmxalf(const char *alph, char *c1, char *c2); /* pair of an alphabet, 0 none */
 KAVRIX_API void mixalf(void);             /* interpret exponent, index and reset characters */
 KAVRIX_API void newmix(void);             /* control characters ^ _ % instead of [ ] $ */
+
+/* ---- Text: formulas -------------------------------------------------------------------- */
+
+KAVRIX_API void texmod(const char *opt);  /* formula mode of strings: ON or OFF */
+KAVRIX_API void texopt(const char *opt, const char *type); /* LIMI, ITAL: ON/OFF; BRAC: STAN/VECT */
+KAVRIX_API void texval(double x, const char *opt); /* EXP, H1BR, H2BR, VBRA, WBRA, OPER factors */
 
 /* ---- Text: numbers --------------------------------------------------------------------- */
 

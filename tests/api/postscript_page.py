@@ -61,3 +61,20 @@ def render_pages(path, dpi):
                                       (float(origin.group(1)), float(origin.group(2))),
                                       scale, 72.0 / dpi / POINTS_PER_UNIT))
     return pages
+
+
+def ink_points(path, dpi, skip_reference=True):
+    """Centres of the dark pixels of the rendered page in plot units, and the
+    size of a pixel in plot units. The reference line at plot y 0 is left out
+    unless skip_reference is false."""
+    page = render(path, dpi)
+    points = []
+    for row in range(page.height):
+        line = page.gray[row * page.width:(row + 1) * page.width]
+        for col in (i for i, v in enumerate(line) if v < 128):
+            dev_x = (col + 0.5) * page.unit - page.ox
+            dev_y = (page.height - row - 0.5) * page.unit - page.oy
+            x, y = dev_y / page.scale, dev_x / page.scale
+            if y > 15 or not skip_reference:
+                points.append((x, y))
+    return points, page.unit / page.scale
