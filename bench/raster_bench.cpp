@@ -253,15 +253,13 @@ void raster_format_full_page(benchmark::State &state, RasterWriter writer, bool 
     state.counters["file_bytes"] = static_cast<double>(bytes);
     qqvfin(ctx);
 }
-BENCHMARK_CAPTURE(raster_format_full_page, gif_index, write_gif, false)
+BENCHMARK_CAPTURE(raster_format_full_page, gif_index, qqpgif, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(raster_format_full_page, gif_rgb, qqpgif, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(raster_format_full_page, bmp_rgb, qqpbmp, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(raster_format_full_page, tiff_index, qqptif, false)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(raster_format_full_page, gif_rgb, write_gif, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(raster_format_full_page, bmp_rgb, write_bmp, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(raster_format_full_page, tiff_index, write_tiff, false)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(raster_format_full_page, ppm, write_ppm, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(raster_format_full_page, postscript, write_raster_postscript, true)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(raster_format_full_page, ppm, qqpppm, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(raster_format_full_page, postscript, qqpps, true)->Unit(benchmark::kMillisecond);
 
 // The quantiser where it works hardest: a page of smooth gradients, nearly
 // every pixel a colour of its own.

@@ -80,7 +80,7 @@ void write_palette(const PaletteRows &palette, RasterSink &sink)
 
 } // namespace
 
-int write_bmp(GlobalRecord *ctx, const RasterPicture &p, const RasterSettings &s, RasterSink &sink)
+int qqpbmp(GlobalRecord *ctx, const RasterPicture &p, const RasterSettings &s, RasterSink &sink)
 {
     if (p.width < 1 || p.height < 1) return kWriteNoMemory;
     const BmpLayout l = layout_of(p);

@@ -106,7 +106,7 @@ int qqgifbuf(int code, int width, int &freeBits, std::uint8_t *buffer, int lengt
     return length;
 }
 
-int write_gif(GlobalRecord *ctx, const RasterPicture &p, const RasterSettings &s, RasterSink &sink)
+int qqpgif(GlobalRecord *ctx, const RasterPicture &p, const RasterSettings &s, RasterSink &sink)
 {
     if (p.width < 1 || p.height < 1) return kWriteNoMemory;
     if (p.width > kMaxGifSide || p.height > kMaxGifSide) return kWriteTooLarge;

@@ -9,7 +9,7 @@
 
 namespace kavrix {
 
-int write_ppm(GlobalRecord *ctx, const RasterPicture &p, const RasterSettings &, RasterSink &sink)
+int qqpppm(GlobalRecord *ctx, const RasterPicture &p, const RasterSettings &, RasterSink &sink)
 {
     if (p.width < 1 || p.height < 1) return kWriteNoMemory;
     std::vector<std::uint8_t> row;

@@ -28,8 +28,8 @@ enum FormatType {
 
 // The writer of each format type; VIRT writes nothing.
 constexpr RasterWriter kWriters[] = {
-    nullptr,   write_tiff, write_picture_file,      nullptr,          write_png_file, write_ppm,
-    write_bmp, write_gif,  write_raster_postscript, write_raster_pdf,
+    nullptr, qqptif, write_picture_file, nullptr, write_png_file, qqpppm, qqpbmp, qqpgif,
+    qqpps,   qqppdf,
 };
 
 RasterWriter writer_of(int type)

@@ -48,8 +48,7 @@ std::string placement(const RasterPage &page)
 
 } // namespace
 
-int write_raster_pdf(GlobalRecord *ctx, const RasterPicture &p, const RasterSettings &s,
-                     RasterSink &sink)
+int qqppdf(GlobalRecord *ctx, const RasterPicture &p, const RasterSettings &s, RasterSink &sink)
 {
     if (p.width < 1 || p.height < 1) return kWriteNoMemory;
     if (sink.file() == nullptr) return kWriteFileError;

@@ -72,8 +72,7 @@ std::string fixed_decimals(double v, int decimals)
     return std::string(text, static_cast<std::size_t>(n));
 }
 
-int write_raster_postscript(GlobalRecord *ctx, const RasterPicture &p, const RasterSettings &s,
-                            RasterSink &sink)
+int qqpps(GlobalRecord *ctx, const RasterPicture &p, const RasterSettings &s, RasterSink &sink)
 {
     if (p.width < 1 || p.height < 1) return kWriteNoMemory;
     std::vector<std::uint8_t> rgb;

@@ -103,22 +103,24 @@ private:
 using RasterWriter = int (*)(GlobalRecord *ctx, const RasterPicture &picture,
                              const RasterSettings &settings, RasterSink &sink);
 
-int write_tiff(GlobalRecord *ctx, const RasterPicture &picture, const RasterSettings &settings,
-               RasterSink &sink);
+// The writers of the formats (tiff.cpp, picture_file.cpp, png.cpp, ppm.cpp,
+// bmp.cpp, gif.cpp, raster_postscript.cpp, raster_pdf.cpp).
+int qqptif(GlobalRecord *ctx, const RasterPicture &picture, const RasterSettings &settings,
+           RasterSink &sink);
 int write_picture_file(GlobalRecord *ctx, const RasterPicture &picture,
                        const RasterSettings &settings, RasterSink &sink);
 int write_png_file(GlobalRecord *ctx, const RasterPicture &picture, const RasterSettings &settings,
                    RasterSink &sink);
-int write_ppm(GlobalRecord *ctx, const RasterPicture &picture, const RasterSettings &settings,
-              RasterSink &sink);
-int write_bmp(GlobalRecord *ctx, const RasterPicture &picture, const RasterSettings &settings,
-              RasterSink &sink);
-int write_gif(GlobalRecord *ctx, const RasterPicture &picture, const RasterSettings &settings,
-              RasterSink &sink);
-int write_raster_postscript(GlobalRecord *ctx, const RasterPicture &picture,
-                            const RasterSettings &settings, RasterSink &sink);
-int write_raster_pdf(GlobalRecord *ctx, const RasterPicture &picture,
-                     const RasterSettings &settings, RasterSink &sink);
+int qqpppm(GlobalRecord *ctx, const RasterPicture &picture, const RasterSettings &settings,
+           RasterSink &sink);
+int qqpbmp(GlobalRecord *ctx, const RasterPicture &picture, const RasterSettings &settings,
+           RasterSink &sink);
+int qqpgif(GlobalRecord *ctx, const RasterPicture &picture, const RasterSettings &settings,
+           RasterSink &sink);
+int qqpps(GlobalRecord *ctx, const RasterPicture &picture, const RasterSettings &settings,
+          RasterSink &sink);
+int qqppdf(GlobalRecord *ctx, const RasterPicture &picture, const RasterSettings &settings,
+           RasterSink &sink);
 
 // Writes a PNG file of the picture: 0 or a negative status. A full buffer
 // leaves the sink failed with status 0.

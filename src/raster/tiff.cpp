@@ -146,7 +146,7 @@ void pack_bilevel(const std::uint8_t *rgb, int width, bool reverse, std::uint8_t
 
 } // namespace
 
-int write_tiff(GlobalRecord *ctx, const RasterPicture &p, const RasterSettings &s, RasterSink &sink)
+int qqptif(GlobalRecord *ctx, const RasterPicture &p, const RasterSettings &s, RasterSink &sink)
 {
     if (p.width < 1 || p.height < 1) return kWriteNoMemory;
     const TiffLayout l = layout_of(p);

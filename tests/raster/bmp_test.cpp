@@ -30,7 +30,7 @@ TEST_F(BmpTest, HeadersAndPaddedRowsOf8And24Bits)
         qqvpix(ctx(), 0, 1, c.rgb ? 0x01336699 : 3); // bottom row, first pixel
         int status = 0;
         const std::vector<std::uint8_t> bmp =
-            write_with(write_bmp, whole_picture(), default_settings(), status);
+            write_with(qqpbmp, whole_picture(), default_settings(), status);
         ASSERT_EQ(status, kWriteOk);
         const std::uint32_t offset = 54 + 4 * c.colours;
         ASSERT_EQ(bmp.size(), offset + 2 * c.stride);
@@ -70,7 +70,7 @@ TEST_F(BmpTest, ResolutionOfBmpmod)
     bmpmod(100, "METE", "RESO");
     int status = 0;
     const std::vector<std::uint8_t> bmp =
-        write_with(write_bmp, whole_picture(), raster_settings(ctx()), status);
+        write_with(qqpbmp, whole_picture(), raster_settings(ctx()), status);
     EXPECT_EQ(le32(bmp, 38), 100u);
     EXPECT_EQ(le32(bmp, 42), 100u);
     // A resolution is positive and fits the field.
@@ -93,7 +93,7 @@ TEST_F(BmpTest, TrueColoursInAPaletteBitmap)
     qqvpix(ctx(), 0, 2, 0x010A0B0C);
     int status = 0;
     const std::vector<std::uint8_t> bmp =
-        write_with(write_bmp, whole_picture(0), default_settings(), status);
+        write_with(qqpbmp, whole_picture(0), default_settings(), status);
     ASSERT_EQ(status, kWriteOk);
     EXPECT_EQ(le16(bmp, 28), 8u);
     ASSERT_TRUE(test::write_bytes("quantised.bmp", bmp));
@@ -115,9 +115,9 @@ TEST_F(BmpTest, BitmapsBeyond32BitSizesAreRefused)
     huge.width = 65536;
     huge.height = 65536;
     int status = 0;
-    EXPECT_TRUE(write_with(write_bmp, huge, default_settings(), status).empty());
+    EXPECT_TRUE(write_with(qqpbmp, huge, default_settings(), status).empty());
     EXPECT_EQ(status, kWriteTooLarge);
-    EXPECT_TRUE(write_with(write_tiff, huge, default_settings(), status).empty());
+    EXPECT_TRUE(write_with(qqptif, huge, default_settings(), status).empty());
     EXPECT_EQ(status, kWriteTooLarge);
 }
 

@@ -99,8 +99,7 @@ TEST_F(GifTest, HeaderBytesWithAndWithoutTransparency)
         SCOPED_TRACE(transparency);
         settings.gifTransparency = transparency;
         int status = 0;
-        const std::vector<std::uint8_t> gif =
-            write_with(write_gif, whole_picture(), settings, status);
+        const std::vector<std::uint8_t> gif = write_with(qqpgif, whole_picture(), settings, status);
         ASSERT_EQ(status, kWriteOk);
         ASSERT_GE(gif.size(), 800u);
         EXPECT_EQ(std::string(gif.begin(), gif.begin() + 6), transparency ? "GIF89a" : "GIF87a");
@@ -132,7 +131,7 @@ TEST_F(GifTest, TrueColoursGetAQuantisedPalette)
     qqvpix(ctx(), 3, 1, 0x01FFFFFF);
     int status = 0;
     const std::vector<std::uint8_t> gif =
-        write_with(write_gif, whole_picture(), default_settings(), status);
+        write_with(qqpgif, whole_picture(), default_settings(), status);
     ASSERT_EQ(status, kWriteOk);
     ASSERT_TRUE(test::write_bytes("true.gif", gif));
     const test::DecodedImage image = test::decode_image("pillow", "true.gif");
@@ -154,7 +153,7 @@ TEST_F(GifTest, TheBackgroundColourOfAQuantisedPictureIsTransparent)
     settings.gifTransparency = 1;
     settings.backgroundIndex = 1; // white in the test palette
     int status = 0;
-    const std::vector<std::uint8_t> gif = write_with(write_gif, whole_picture(), settings, status);
+    const std::vector<std::uint8_t> gif = write_with(qqpgif, whole_picture(), settings, status);
     ASSERT_EQ(status, kWriteOk);
     ASSERT_TRUE(test::write_bytes("page.gif", gif));
     const test::DecodedImage image = test::decode_image("pillow", "page.gif");
@@ -174,7 +173,7 @@ TEST_F(GifTest, NoiseSurvivesTheClearsOfItsTables)
         for (int x = 0; x < 211; ++x) qqvpix(ctx(), x, y, static_cast<int>(random() % 256));
     int status = 0;
     const std::vector<std::uint8_t> gif =
-        write_with(write_gif, whole_picture(), default_settings(), status);
+        write_with(qqpgif, whole_picture(), default_settings(), status);
     ASSERT_EQ(status, kWriteOk);
     ASSERT_TRUE(test::write_bytes("noise.gif", gif));
     for (const char *reader : {"gif2rgb", "pillow"}) {
@@ -198,7 +197,7 @@ TEST_F(GifTest, SidesBeyond16BitsAreRefused)
 {
     make_raster(65536, 1, false);
     int status = 0;
-    EXPECT_TRUE(write_with(write_gif, whole_picture(), default_settings(), status).empty());
+    EXPECT_TRUE(write_with(qqpgif, whole_picture(), default_settings(), status).empty());
     EXPECT_EQ(status, kWriteTooLarge);
 
     ctx()->kernel.level = 1;

@@ -16,7 +16,7 @@ TEST_F(PpmTest, HeaderAndRows)
     qqvpix(ctx(), 2, 1, 4);
     int status = 0;
     const std::vector<std::uint8_t> ppm =
-        write_with(write_ppm, whole_picture(), default_settings(), status);
+        write_with(qqpppm, whole_picture(), default_settings(), status);
     ASSERT_EQ(status, kWriteOk);
     ASSERT_EQ(ppm.size(), 11u + 18);
     EXPECT_EQ(std::string(ppm.begin(), ppm.begin() + 11), "P6\n3 2\n255\n");

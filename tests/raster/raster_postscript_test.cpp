@@ -25,7 +25,7 @@ protected:
     std::vector<std::string> postscript(const RasterSettings &settings)
     {
         int status = 0;
-        const auto bytes = write_with(write_raster_postscript, whole_picture(), settings, status);
+        const auto bytes = write_with(qqpps, whole_picture(), settings, status);
         EXPECT_EQ(status, kWriteOk);
         return lines_of(bytes);
     }
@@ -34,8 +34,7 @@ protected:
     {
         std::FILE *file = std::fopen("raster.pdf", "wb");
         EXPECT_NE(file, nullptr);
-        EXPECT_EQ(write_picture_to_file(ctx(), file, write_raster_pdf, whole_picture(), settings),
-                  kWriteOk);
+        EXPECT_EQ(write_picture_to_file(ctx(), file, qqppdf, whole_picture(), settings), kWriteOk);
         std::fclose(file);
         return read_file("raster.pdf");
     }

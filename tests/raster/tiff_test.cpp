@@ -41,7 +41,7 @@ protected:
     std::vector<std::uint8_t> write(const RasterPicture &p, const RasterSettings &settings)
     {
         int status = 0;
-        std::vector<std::uint8_t> tiff = write_with(write_tiff, p, settings, status);
+        std::vector<std::uint8_t> tiff = write_with(qqptif, p, settings, status);
         EXPECT_EQ(status, kWriteOk);
         return tiff;
     }
