@@ -73,10 +73,7 @@ KAVRIX_API void gifmod(const char *mode, const char *key)
 KAVRIX_API void tiforg(int nx, int ny)
 {
     GlobalRecord *ctx = chkini("tiforg");
-    if (nx < 0 || ny < 0) {
-        warni1(ctx, 2, std::min(nx, ny));
-        return;
-    }
+    if (jqqval(ctx, std::min(nx, ny), 0, -1) != 0) return;
     ctx->raster.tiffOrigin[0] = nx;
     ctx->raster.tiffOrigin[1] = ny;
 }
@@ -84,14 +81,7 @@ KAVRIX_API void tiforg(int nx, int ny)
 KAVRIX_API void tifwin(int nx, int ny, int nw, int nh)
 {
     GlobalRecord *ctx = chkini("tifwin");
-    if (nx < 0 || ny < 0) {
-        warni1(ctx, 2, std::min(nx, ny));
-        return;
-    }
-    if (nw <= 0 || nh <= 0) {
-        warni1(ctx, 2, std::min(nw, nh));
-        return;
-    }
+    if (check_window(ctx, nx, ny, nw, nh) != 0) return;
     RasterFields &r = ctx->raster;
     r.tiffWindow[0] = nx;
     r.tiffWindow[1] = ny;
