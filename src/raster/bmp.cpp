@@ -16,6 +16,7 @@
 #include <new>
 #include <vector>
 
+#include "raster/limits.h"
 #include "raster/picture_rows.h"
 
 namespace kavrix {
@@ -23,7 +24,6 @@ namespace kavrix {
 namespace {
 
 constexpr std::uint64_t kHeaderBytes = 54;
-constexpr std::uint64_t kMaxField = 0xFFFFFFFFu; // sizes are 32-bit fields
 
 struct BmpLayout {
     bool trueColour;
@@ -33,16 +33,22 @@ struct BmpLayout {
     std::uint64_t fileBytes;
 };
 
-BmpLayout layout_of(const RasterPicture &p)
+// The layout of the picture's file; false when the file is too large for
+// the 32-bit size fields.
+[[nodiscard]] bool layout_of(const RasterPicture &p, BmpLayout &l)
 {
-    BmpLayout l{};
     l.trueColour = p.rasterFormat == 1;
     l.colours = l.trueColour ? 0 : 256;
     const std::uint64_t row = static_cast<std::uint64_t>(p.width) * (l.trueColour ? 3 : 1);
     l.stride = (row + 3) / 4 * 4;
-    l.imageBytes = l.stride * static_cast<std::uint64_t>(p.height);
-    l.fileBytes = kHeaderBytes + 4 * static_cast<std::uint64_t>(l.colours) + l.imageBytes;
-    return l;
+    const std::size_t headers = kHeaderBytes + 4 * static_cast<std::size_t>(l.colours);
+    std::size_t image = 0;
+    if (!raster_limits::checked_multiply(static_cast<long long>(l.stride), p.height,
+                                         raster_limits::kMax32BitFile - headers, &image))
+        return false;
+    l.imageBytes = image;
+    l.fileBytes = headers + image;
+    return true;
 }
 
 void write_headers(const RasterPicture &p, const RasterSettings &s, const BmpLayout &l,
@@ -83,8 +89,8 @@ void write_palette(const PaletteRows &palette, RasterSink &sink)
 int qqpbmp(GlobalRecord *ctx, const RasterPicture &p, const RasterSettings &s, RasterSink &sink)
 {
     if (p.width < 1 || p.height < 1) return kWriteNoMemory;
-    const BmpLayout l = layout_of(p);
-    if (l.fileBytes > kMaxField) return kWriteTooLarge;
+    BmpLayout l{};
+    if (!layout_of(p, l)) return kWriteTooLarge;
     std::vector<std::uint8_t> row;
     PaletteRows palette;
     try {

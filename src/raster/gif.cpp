@@ -21,14 +21,12 @@
 #include <new>
 
 #include "raster/gif_lzw.h"
+#include "raster/limits.h"
 #include "raster/picture_rows.h"
 
 namespace kavrix {
 
 namespace {
-
-// Sides are 16-bit fields.
-constexpr int kMaxGifSide = 65535;
 
 // The code packer for the LZW encoder, with its buffer.
 struct CodePacker {
@@ -109,7 +107,8 @@ int qqgifbuf(int code, int width, int &freeBits, std::uint8_t *buffer, int lengt
 int qqpgif(GlobalRecord *ctx, const RasterPicture &p, const RasterSettings &s, RasterSink &sink)
 {
     if (p.width < 1 || p.height < 1) return kWriteNoMemory;
-    if (p.width > kMaxGifSide || p.height > kMaxGifSide) return kWriteTooLarge;
+    if (p.width > raster_limits::kMaxGifSide || p.height > raster_limits::kMaxGifSide)
+        return kWriteTooLarge;
     PaletteRows palette;
     const int status = palette.open(ctx, p);
     if (status != kWriteOk) return status;

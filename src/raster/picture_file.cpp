@@ -149,7 +149,7 @@ int qqWriteImage(ScreenState *s, RasterSink &sink)
     const int width = s->pictureWidth, height = s->pictureHeight;
     const int bits = rgb ? 24 : 8;
     const long long row_bytes = static_cast<long long>(width) * (rgb ? 3 : 1);
-    if (row_bytes > 99999) return kWriteTooLarge;
+    if (row_bytes > raster_limits::kMaxPictureField) return kWriteTooLarge;
     const int fields[kPictureHeaderFields] = {
         width, height, bits, static_cast<int>(row_bytes), bits, 32, 0, rgb ? 5 : 1, 0};
     char header[kPictureHeaderBytes];

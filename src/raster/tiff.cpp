@@ -19,6 +19,7 @@
 #include <new>
 #include <vector>
 
+#include "raster/limits.h"
 #include "raster/picture_rows.h"
 
 namespace kavrix {
@@ -27,8 +28,6 @@ namespace {
 
 enum TiffType : std::uint32_t { kShort = 3, kLong = 4, kRational = 5 };
 enum TiffPixels { kPalette, kRgb, kBilevel };
-
-constexpr std::uint64_t kMaxOffset = 0xFFFFFFFFu; // offsets are 32-bit fields
 
 struct TiffLayout {
     TiffPixels pixels;
@@ -42,9 +41,10 @@ struct TiffLayout {
     std::uint64_t fileBytes;
 };
 
-TiffLayout layout_of(const RasterPicture &p)
+// The layout of the picture's file; false when the file is too large for
+// the 32-bit offsets.
+[[nodiscard]] bool layout_of(const RasterPicture &p, TiffLayout &l)
 {
-    TiffLayout l{};
     l.pixels = p.rasterFormat == 1 ? kRgb : p.rasterFormat == 2 ? kBilevel : kPalette;
     l.entries = l.pixels == kPalette ? 14 : 13;
     const auto width = static_cast<std::uint64_t>(p.width);
@@ -63,8 +63,13 @@ TiffLayout layout_of(const RasterPicture &p)
     l.colourMap = at;
     if (l.pixels == kPalette) at += 3 * 256 * 2;
     l.firstRow = at;
-    l.fileBytes = at + l.rowBytes * height;
-    return l;
+    if (at > raster_limits::kMax32BitFile) return false;
+    std::size_t image = 0;
+    if (!raster_limits::checked_multiply(static_cast<long long>(l.rowBytes), p.height,
+                                         raster_limits::kMax32BitFile - at, &image))
+        return false;
+    l.fileBytes = at + image;
+    return true;
 }
 
 void put_entry(RasterSink &sink, std::uint32_t tag, TiffType type, std::uint64_t count,
@@ -149,8 +154,8 @@ void pack_bilevel(const std::uint8_t *rgb, int width, bool reverse, std::uint8_t
 int qqptif(GlobalRecord *ctx, const RasterPicture &p, const RasterSettings &s, RasterSink &sink)
 {
     if (p.width < 1 || p.height < 1) return kWriteNoMemory;
-    const TiffLayout l = layout_of(p);
-    if (l.fileBytes > kMaxOffset) return kWriteTooLarge;
+    TiffLayout l{};
+    if (!layout_of(p, l)) return kWriteTooLarge;
     std::vector<std::uint8_t> rgb, row;
     PaletteRows palette;
     try {
