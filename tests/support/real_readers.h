@@ -51,6 +51,13 @@ struct ToolRun {
 };
 ToolRun run_tool(const std::string &command);
 
+// The pixel at (x, y) of an RGB or RGBA image as 0xRRGGBB.
+inline int rgb_at(const DecodedImage &image, int x, int y)
+{
+    const std::uint8_t *p = image.pixel(x, y);
+    return p[0] << 16 | p[1] << 8 | p[2];
+}
+
 // Writes bytes to a file; false on failure.
 bool write_bytes(const std::string &path, const std::vector<std::uint8_t> &bytes);
 
