@@ -25,7 +25,7 @@ std::string run(const std::string &command, int &status)
     return output;
 }
 
-std::string quoted(const std::string &path)
+std::string shell_quoted(const std::string &path)
 {
     return "'" + path + "'";
 }
@@ -56,7 +56,7 @@ DecodedImage run_reader_script(const char *script, const std::string &path)
 {
     int status = 0;
     const std::string output =
-        run("/usr/bin/python3 -c " + quoted(script) + " " + quoted(path), status);
+        run("/usr/bin/python3 -c " + shell_quoted(script) + " " + shell_quoted(path), status);
     if (status == 0) return parse_decoded(output);
     DecodedImage image;
     image.error = output;
@@ -69,7 +69,7 @@ PngCheck run_pngcheck(const std::string &path)
 {
     PngCheck result;
     int status = 0;
-    result.output = run("pngcheck -v " + quoted(path), status);
+    result.output = run("pngcheck -v " + shell_quoted(path), status);
     result.ok = status == 0;
     std::istringstream lines(result.output);
     std::string line;
@@ -114,7 +114,8 @@ DecodedImage decode_with_gif2rgb(const std::string &path)
     const int width = screen[6] | screen[7] << 8, height = screen[8] | screen[9] << 8;
     int status = 0;
     const std::string raw = path + ".rgb";
-    const std::string output = run("gif2rgb -1 -o " + quoted(raw) + " " + quoted(path), status);
+    const std::string output =
+        run("gif2rgb -1 -o " + shell_quoted(raw) + " " + shell_quoted(path), status);
     std::ifstream rgb(raw, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(rgb)),
                             std::istreambuf_iterator<char>());
@@ -143,10 +144,11 @@ DecodedImage decode_image(const std::string &reader, const std::string &path)
         converted = path + ".pnm";
         // Grouped, so that only the image goes into the file and the
         // messages into the output.
-        output = run("{ bmptopnm " + quoted(path) + " > " + quoted(converted) + "; }", status);
+        output = run("{ bmptopnm " + shell_quoted(path) + " > " + shell_quoted(converted) + "; }",
+                     status);
     } else if (reader == "tiff2rgba") {
         converted = path + ".rgba.tif";
-        output = run("tiff2rgba " + quoted(path) + " " + quoted(converted), status);
+        output = run("tiff2rgba " + shell_quoted(path) + " " + shell_quoted(converted), status);
     } else {
         DecodedImage image;
         image.error = "unknown reader " + reader;
