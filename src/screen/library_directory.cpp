@@ -32,4 +32,9 @@ std::string library_directory(GlobalRecord *ctx)
     return directory;
 }
 
+std::filesystem::path library_subfolder(GlobalRecord *ctx, const char *folder)
+{
+    return std::filesystem::path(platform::native_path(library_directory(ctx))) / folder;
+}
+
 } // namespace kavrix

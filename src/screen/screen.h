@@ -8,6 +8,7 @@
 #endif
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,7 @@ struct GlobalRecord;
 struct ScreenState; // attached record of the screen driver and memory raster
 struct WidgetState; // attached record of the widget system
 struct WindowTable; // the screen driver's windows (8 slots), made by the screen driver
+struct BdfFontCache; // the bitmap fonts a screen record has read (text folder)
 
 // User routines as a C program declares them.
 using ProjectionRoutine = void (*)(double *x, double *y);
@@ -131,6 +133,8 @@ struct ScreenState {
     ProjectionRoutine projectionCallback;
     PieRoutine pieCallback;
     WindowRoutine windowCallback;
+
+    BdfFontCache *bdfFonts; // the BDF fonts read so far, owned by the text folder's reader
 };
 
 // Store the user routines in the thread's screen record, creating it when
@@ -252,5 +256,9 @@ void qqgenv(const char *name, std::string &buffer, std::size_t length);
 // The library directory as the data readers use it: the kavenv directory
 // when one is set, with the precedence of qqgenv.
 std::string library_directory(GlobalRecord *ctx);
+
+// A folder of the library directory (such as "fonts"), as a path of this
+// system: callers add their file names with operator/.
+std::filesystem::path library_subfolder(GlobalRecord *ctx, const char *folder);
 
 } // namespace kavrix
