@@ -69,8 +69,11 @@ int hex_digit(char c)
     return -1;
 }
 
-// Device pixels may not leave the int range whatever the glyph's offsets.
-int pixel_offset(double v) { return trunc_to_int(v + (v < 0 ? -0.5 : 0.5)); }
+// An offset in pixels rounded to the nearest whole pixel, halves upwards
+// also below zero: cutting v + 0.5 toward zero would put the first row left
+// of a glyph turned by 90 degrees onto its base row. Sums of it stay doubles,
+// so that no glyph offset can leave the int range unchecked.
+double whole(double v) { return std::floor(v + 0.5); }
 
 } // namespace
 
@@ -126,8 +129,8 @@ void qqbdf2(GlobalRecord *ctx, int code, int px, int py, int angle)
         if (nibble < 0) continue;
         for (int bit = 3; bit >= 0; --bit, c += 1) {
             if ((nibble >> bit & 1) == 0) continue;
-            const int x = pixel_offset(px + (c * cs - r * sn));
-            const int y = pixel_offset(py - (c * sn + r * cs));
+            const int x = truncate_to_int(px + whole(c * cs - r * sn));
+            const int y = truncate_to_int(py - whole(c * sn + r * cs));
             qqbdfpix(ctx, x, y);
         }
     }
@@ -141,7 +144,7 @@ void select_bitmap_font(GlobalRecord *ctx, const char *keyword)
         qqerror(ctx, 157, "Bitmat fonts can only be used for raster output");
         return;
     }
-    const int pixels = trunc_to_int(scale < 0.3 ? scale * t.charHeight * 1.2 : t.charHeight * scale);
+    const int pixels = truncate_to_int(scale < 0.3 ? scale * t.charHeight * 1.2 : t.charHeight * scale);
     const int family = jqqind(ctx, "COMP+SIMP+HELV", 3, keyword);
     if (family == 0) return;
     std::int16_t widths[256] = {};

@@ -232,16 +232,16 @@ void pschar(GlobalRecord *ctx, int code, double x, double y, double w)
         m.x = px * scale;
         m.y = py * scale;
         m.widthFactor = t.charWidthFactor;
-        const int size = trunc_to_int(10 * scale * t.charHeight * (1000.0 / t.psFontScale) + 0.5);
+        const int size = trunc_to_int(10 * scale * t.charHeight * (1000.0 / t.psFontScale));
         qqpdf5(ctx, code, m, angle, t.psFontIndex, size);
         return;
     }
     qqstrk(ctx);
     drwpsc(ctx, 0, 0, 9);
     const std::string words = std::to_string(code) + " " +
-                              std::to_string(trunc_to_int(px * scale + 0.5)) + " " +
-                              std::to_string(trunc_to_int(py * scale + 0.5)) + " " +
-                              std::to_string(trunc_to_int(angle)) + " c ";
+                              std::to_string(trunc_to_int(px * scale)) + " " +
+                              std::to_string(trunc_to_int(py * scale)) + " " +
+                              std::to_string(truncate_to_int(angle)) + " c ";
     qpsbuf(ctx, words.data(), static_cast<int>(words.size()));
 }
 

@@ -46,11 +46,11 @@ void device_pixel(const GlobalRecord *ctx, double x, double y, int &px, int &py)
 {
     const double scale = ctx->device.deviceScale;
     if (ctx->kernel.pageOrientation == 1) {
-        px = trunc_to_int(y * scale + 0.5);
-        py = trunc_to_int((ctx->kernel.pageWidth - x) * scale + 0.5);
+        px = trunc_to_int(y * scale);
+        py = trunc_to_int((ctx->kernel.pageWidth - x) * scale);
     } else {
-        px = trunc_to_int(x * scale + 0.5);
-        py = trunc_to_int(y * scale + 0.5);
+        px = trunc_to_int(x * scale);
+        py = trunc_to_int(y * scale);
     }
 }
 
@@ -65,7 +65,7 @@ void select_windows_font(GlobalRecord *ctx, const char *name)
         return;
     }
     const double factor = t.charHeight <= 29 || scale < 0.25 ? 16 : 12.5;
-    const int pixels = trunc_to_int(factor * t.charHeight * scale * 0.125 + 0.5);
+    const int pixels = trunc_to_int(factor * t.charHeight * scale * 0.125);
     const char *face = name == nullptr ? "" : name;
     // Measured into a table of its own: a font that cannot be made leaves
     // the current font and its widths as they were.
