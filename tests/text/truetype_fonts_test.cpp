@@ -188,6 +188,26 @@ TEST_F(TtfontTest, FilesAreFoundAsNamedInTheSystemFoldersAndTheLibraryDirectory)
     kavfin();
 }
 
+TEST_F(TtfontTest, ALibraryDirectoryLongerThan256CharactersIsTakenWhole)
+{
+    // Cut to 256 characters, this would name a directory that does not exist.
+    const std::filesystem::path library = dir() / std::string(150, 'a') / std::string(150, 'b');
+    std::filesystem::create_directories(library / "fonts");
+    std::filesystem::copy_file(kFixtures + "good.ttf", library / "fonts/kavlong.ttf");
+    const char *saved = std::getenv("KAVRIX");
+    const std::string kept = saved != nullptr ? saved : "";
+    setenv("KAVRIX", library.c_str(), 1);
+    open_svg();
+    messages->take();
+    ttfont("kavlong.ttf");
+    if (saved != nullptr) setenv("KAVRIX", kept.c_str(), 1);
+    else unsetenv("KAVRIX");
+    EXPECT_EQ(messages->take().find("Warning"), std::string::npos);
+    EXPECT_EQ(ctx->text.fontMode, 4);
+    EXPECT_NE(ctx->text.trueTypeFont, nullptr);
+    kavfin();
+}
+
 TEST_F(TtfontTest, OnlyTheFirstTryOpensAPathAndFailuresKeepTheFont)
 {
     open_svg();
