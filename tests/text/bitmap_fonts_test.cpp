@@ -6,12 +6,14 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "support/kavrix_test.h"
 #include "support/real_readers.h"
 #include "text/bdf_font.h"
 #include "text/device_fonts.h"
+#include "text/library_directory_guard.h"
 
 namespace kavrix::test {
 namespace {
@@ -59,23 +61,16 @@ TEST(BdfReaderTest, HostileCountsAndLinesStayBounded)
 class BitmapFontTest : public MessageCaptureTest {
 protected:
     GlobalRecord *ctx = nullptr;
-    std::string saved;
-    bool had = false;
+    std::unique_ptr<LibraryDirectoryGuard> library; // the fonts of the sources
 
     void SetUp() override
     {
         MessageCaptureTest::SetUp();
-        const char *v = std::getenv("KAVRIX");
-        had = v != nullptr;
-        if (had) saved = v;
-        setenv("KAVRIX", (kRoot + "/data").c_str(), 1);
+        library = std::make_unique<LibraryDirectoryGuard>(kRoot + "/data");
     }
     void TearDown() override
     {
-        if (had)
-            setenv("KAVRIX", saved.c_str(), 1);
-        else
-            unsetenv("KAVRIX");
+        library.reset();
         MessageCaptureTest::TearDown();
     }
     void open(const char *device)
@@ -180,7 +175,7 @@ TEST_F(BitmapFontTest, ErrorsLeaveTheFontAsItWas)
     open("VIRT");
     bmpfnt("SIMP");
     ASSERT_EQ(ctx->text.fontMode, 3);
-    setenv("KAVRIX", dir().c_str(), 1); // no fonts there
+    const LibraryDirectoryGuard guard(dir().string()); // no fonts there
     messages->take();
     bmpfnt("COMP");
     EXPECT_NE(messages->take().find("Warning 159: Open error for bitmap font in BMPFNT"),

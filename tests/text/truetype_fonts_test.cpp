@@ -13,6 +13,7 @@
 
 #include "device/pdf_fixture.h"
 #include "support/kavrix_test.h"
+#include "text/library_directory_guard.h"
 #include "text/truetype_font.h"
 
 namespace kavrix::test {
@@ -179,11 +180,10 @@ TEST_F(TtfontTest, FilesAreFoundAsNamedInTheSystemFoldersAndTheLibraryDirectory)
     std::filesystem::create_directories("lib/fonts");
     std::filesystem::copy_file(kFixtures + "good.ttf", "lib/fonts/kavtest.ttf");
     kavenv((dir() / "lib").c_str());
-    const char *saved = std::getenv("KAVRIX");
-    const std::string kept = saved != nullptr ? saved : "";
-    unsetenv("KAVRIX");
-    ttfont("kavtest.ttf");
-    if (saved != nullptr) setenv("KAVRIX", kept.c_str(), 1);
+    {
+        const LibraryDirectoryGuard unset(""); // else KAVRIX goes before kavenv
+        ttfont("kavtest.ttf");
+    }
     EXPECT_EQ(std::string(ctx->text.fontName), (dir() / "lib/fonts/kavtest.ttf").string());
     kavfin();
 }
@@ -194,14 +194,10 @@ TEST_F(TtfontTest, ALibraryDirectoryLongerThan256CharactersIsTakenWhole)
     const std::filesystem::path library = dir() / std::string(150, 'a') / std::string(150, 'b');
     std::filesystem::create_directories(library / "fonts");
     std::filesystem::copy_file(kFixtures + "good.ttf", library / "fonts/kavlong.ttf");
-    const char *saved = std::getenv("KAVRIX");
-    const std::string kept = saved != nullptr ? saved : "";
-    setenv("KAVRIX", library.c_str(), 1);
+    const LibraryDirectoryGuard guard(library.string());
     open_svg();
     messages->take();
     ttfont("kavlong.ttf");
-    if (saved != nullptr) setenv("KAVRIX", kept.c_str(), 1);
-    else unsetenv("KAVRIX");
     EXPECT_EQ(messages->take().find("Warning"), std::string::npos);
     EXPECT_EQ(ctx->text.fontMode, 4);
     EXPECT_NE(ctx->text.trueTypeFont, nullptr);
