@@ -276,6 +276,15 @@ KAVRIX_API void serif(void);              /* filled serif font */
 KAVRIX_API void basalf(const char *name); /* base alphabet: STAN, GREE, MATH, ITAL, SCRI, RUSS */
 KAVRIX_API void chacod(const char *name); /* code set: STAN, ISO1..ISO3, ISO5, KOI8, UTF8, ISO7 */
 
+/* ---- Text: device fonts ---------------------------------------------------------------- */
+
+KAVRIX_API void psfont(const char *name); /* PostScript font on PostScript, PDF, SVG and IPE output */
+KAVRIX_API void winfnt(const char *name); /* Windows font (Arial, Times, Courier...) on WMF and EMF */
+KAVRIX_API void x11fnt(const char *name, const char *opt); /* X11 font: refused on this system */
+KAVRIX_API void bmpfnt(const char *name); /* BDF bitmap font on raster output: COMP, SIMP, HELV */
+KAVRIX_API void ttfont(const char *file); /* TrueType font file, drawn as outlines on any device */
+KAVRIX_API void hwfont(void);             /* the standard font of the current output device */
+
 /* ---- Text: strings -------------------------------------------------------------------- */
 
 KAVRIX_API void messag(const char *text, int nx, int ny); /* text at a page position; 999, 999 goes on */

@@ -20,6 +20,8 @@ test_packages=(
     ruby-minitest
     hershey-fonts-data  # source of the stroked fonts, read only by tools/make_font_tables.py
     fonts-dejavu-core python3-fonttools  # outlines of the filled fonts, for the same generator
+    fonts-urw-base35  # AFM metrics of the standard PostScript fonts, for tools/make_ps_font_widths.py
+    xfonts-75dpi pcf2bdf  # Helvetica bitmaps, converted by tools/make_bdf_fonts.py
     clang libclang-rt-dev  # builds and runs the libFuzzer targets of tests/fuzz
     pngcheck python3-png
     hp2xx default-jdk-headless

@@ -380,6 +380,7 @@ KAVRIX_API void kavfin(void)
     d.lineBufferOn = 0;
     d.lineBufferPos = 0;
     dhline(ctx, 0, 0, 999);
+    qqttf3(ctx); // the TrueType font serves one plot
 
     set_plot_level(ctx, 0);
     d.kavfinCalled = 1;

@@ -21,7 +21,8 @@ void qqgenv(const char *name, std::string &buffer, std::size_t length)
 
 std::string library_directory(GlobalRecord *ctx)
 {
-    constexpr std::size_t kLength = 256;
+    // The whole value: a directory cut to a fixed length would name another one.
+    constexpr std::size_t kLength = std::string::npos;
     std::string directory;
     if (ctx->kernel.kavenvSet == 1) {
         directory = ctx->kernel.kavenvPath;
@@ -30,6 +31,11 @@ std::string library_directory(GlobalRecord *ctx)
         qqgenv("KAVRIX", directory, kLength);
     }
     return directory;
+}
+
+std::filesystem::path library_subfolder(GlobalRecord *ctx, const char *folder)
+{
+    return std::filesystem::path(platform::native_path(library_directory(ctx))) / folder;
 }
 
 } // namespace kavrix

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,7 @@ struct GlobalRecord;
 struct ScreenState; // attached record of the screen driver and memory raster
 struct WidgetState; // attached record of the widget system
 struct WindowTable; // the screen driver's windows (8 slots), made by the screen driver
+struct BdfFontCache; // the bitmap fonts a screen record has read (text folder)
 
 // User routines as a C program declares them.
 using ProjectionRoutine = void (*)(double *x, double *y);
@@ -132,6 +134,8 @@ struct ScreenState {
     ProjectionRoutine projectionCallback;
     PieRoutine pieCallback;
     WindowRoutine windowCallback;
+
+    BdfFontCache *bdfFonts; // the BDF fonts read so far, owned by the text folder's reader
 };
 
 // Store the user routines in the thread's screen record, creating it when
@@ -287,5 +291,9 @@ void qqgenv(const char *name, std::string &buffer, std::size_t length);
 // The library directory as the data readers use it: the kavenv directory
 // when one is set, with the precedence of qqgenv.
 std::string library_directory(GlobalRecord *ctx);
+
+// A folder of the library directory (such as "fonts"), as a path of this
+// system: callers add their file names with operator/.
+std::filesystem::path library_subfolder(GlobalRecord *ctx, const char *folder);
 
 } // namespace kavrix

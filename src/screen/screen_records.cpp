@@ -75,6 +75,7 @@ ScreenState *qqInitGlobalVar(GlobalRecord *ctx, int mode)
 void qqwfree(GlobalRecord *ctx)
 {
     if (ctx == nullptr || ctx->screen.screenState == nullptr) return;
+    release_bdf_fonts(ctx->screen.screenState);
     delete ctx->screen.screenState->windowTable;
     delete ctx->screen.screenState;
     ctx->screen.screenState = nullptr;

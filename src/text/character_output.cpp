@@ -16,6 +16,7 @@
 
 #include "kernel/global_record.h"
 #include "text/code_sets.h"
+#include "text/device_fonts.h"
 #include "text/fonts.h"
 #include "text/text_pipeline.h"
 
@@ -195,6 +196,7 @@ void salfpa(GlobalRecord *ctx, int alphabet)
     TextFields &t = ctx->text;
     if (!valid_alphabet(alphabet)) alphabet = kStandard;
     if (alphabet == t.activeAlphabet) return;
+    switch_ps_font_for_alphabet(ctx, alphabet);
     const int a = alphabet - 1;
     const double h = t.charHeight - 1;
     t.alphabetScale[0] = h * t.stringWidthFactor / t.alphabetXDivisor[a];
@@ -214,15 +216,18 @@ void alfcha(GlobalRecord *ctx, int code)
     // never reach here; a record changed from outside falls back to the
     // standard alphabet.
     if (!valid_alphabet(t.charAlphabet)) t.charAlphabet = kStandard;
+    int kind = device_output_kind(ctx);
     const int kept = t.charAlphabet;
-    const int position = qqgcod(ctx, code, t.charAlphabet);
+    int position = qqgcod(ctx, code, t.charAlphabet);
+    kind = device_kind_after_translation(ctx, kind, kept, position);
     int s = position - 31;
     t.charItalic = 0;
     if (s > t.alphabetCharCount[t.charAlphabet - 1]) s = 1;
     salfpa(ctx, t.charAlphabet);
     // Device fonts (fontMode 1 to 4) take the characters of their alphabets
     // here; the vector fonts draw everything else.
-    const double width = vector_character(ctx, s);
+    const double width = kind == kVectorOutput ? vector_character(ctx, s)
+                                               : device_character(ctx, kind, code, position);
     advance_text_pen(ctx, t.charGap + width);
     t.charAlphabet = kept;
 }

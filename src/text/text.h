@@ -81,6 +81,20 @@ struct TextFields {
     int charItalic;        // 1 while the current character is slanted as italic
     double italicSlant;    // divisor of the italic shear, tan 75 degrees in single precision
     int psFontSwitched;    // 1 while characters use the Symbol font or an italic variant
+    int psSavedFontIndex;  // psFontIndex at the start of a string that may switch fonts
+    char psBaseFontName[81]; // PostScript font of that string, without the "-German" suffix
+
+    // Device fonts (fontMode 1 to 4)
+    int psFontIndex;       // selected standard PostScript font, 0..34
+    int psFontScale;       // its capital height in thousandths of the font size
+    // Advance widths of the device font, entry k for code k + 32. PostScript
+    // fonts: entries 0..155 in units of 0.28346458 / 40 of the font size;
+    // Windows and BDF fonts: entries 0..232, ten times the advance in pixels.
+    std::int16_t charWidths[256];
+    // The current device font: the PostScript name (with "-German" once a
+    // PostScript file re-encoded it), the Windows face name, the bmpfnt
+    // keyword as passed, or the path of the TrueType file.
+    char fontName[81];
     int activeAlphabet;    // alphabet whose tables and scales are active, 0 none
     int alphabetCharCount[6];     // characters per alphabet (highest character number)
     int alphabetXDivisor[6];      // glyph units per (height - 1), horizontally
@@ -162,6 +176,13 @@ struct TextFields {
 
 void set_text_first_use_defaults(GlobalRecord *ctx);
 void release_text_records(GlobalRecord *ctx);
+
+// Frees the BDF fonts a screen record has read; accepts none, may run twice.
+struct ScreenState;
+void release_bdf_fonts(ScreenState *s);
+
+// Frees the TrueType font of ttfont (kavfin); accepts none, may run twice.
+void qqttf3(GlobalRecord *ctx);
 
 // The text block's plot defaults (resall) and its part of reset.
 void fill_text_plot_defaults(const GlobalRecord *ctx, TextFields &out);

@@ -10,6 +10,7 @@
 
 #include "kavrix.h"
 #include "kernel/global_record.h"
+#include "text/device_fonts.h"
 #include "text/fonts.h"
 
 namespace kavrix {
@@ -19,6 +20,7 @@ void set_character_height(GlobalRecord *ctx, int n)
     if (jqqval(ctx, n, 1, 10000) != 0) return;
     ctx->text.charHeight = n;
     ctx->text.activeAlphabet = 0;
+    follow_height_with_device_font(ctx);
 }
 
 void set_text_angle(GlobalRecord *ctx, int degrees)
@@ -27,6 +29,7 @@ void set_text_angle(GlobalRecord *ctx, int degrees)
     t.textAngle = degrees;
     t.textSin = std::sin(degrees * kDegToRad);
     t.textCos = std::cos(degrees * kDegToRad);
+    follow_angle_with_device_font(ctx);
 }
 
 void set_text_size_defaults(GlobalRecord *ctx)

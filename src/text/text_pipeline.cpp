@@ -21,6 +21,7 @@
 #include "kavrix.h"
 #include "kernel/global_record.h"
 #include "text/code_sets.h"
+#include "text/device_fonts.h"
 #include "text/formula.h"
 #include "text/text_pipeline.h"
 
@@ -322,6 +323,7 @@ void qqmess(GlobalRecord *ctx, const char *text, int x, int y)
     if (t.textBackground != -1) qqtxtbgd(ctx, text, cx, cy);
     if (decode_string(ctx, text) < 1) return;
     begin_string(ctx, false);
+    keep_ps_base_font(ctx);
     if (!continued) {
         const double h = t.charHeight - 1;
         // In doubles: a corner near the ends of the int range plus the origin
@@ -347,6 +349,9 @@ void qqmess(GlobalRecord *ctx, const char *text, int x, int y)
         check_on_page(ctx, "Endpoint", nintqq(ex), nintqq(ey));
     }
     end_string(ctx);
+    // Back to the string's own font before the frame measures the string
+    // again, which would otherwise take the switched font as its base.
+    restore_ps_base_font(ctx);
     frame_and_shield(ctx, text, cx, cy, marks);
 }
 
@@ -359,6 +364,7 @@ int measure_text(GlobalRecord *ctx, const char *text)
     double tabs[kTabCount];
     std::copy(std::begin(t.tabPositions), std::end(t.tabPositions), tabs);
     begin_string(ctx, true);
+    keep_ps_base_font(ctx);
     t.textPen[0] = t.textPen[1] = 0;
     t.stringStart[0] = t.stringStart[1] = 0;
     if (t.mixedAlphabetsOn == 1)
@@ -380,6 +386,8 @@ int measure_text(GlobalRecord *ctx, const char *text)
     t.stringStart[0] = start[0];
     t.stringStart[1] = start[1];
     std::copy(std::begin(tabs), std::end(tabs), t.tabPositions);
+    // Undone while still measuring: the file keeps the font it had.
+    restore_ps_base_font(ctx);
     t.textMeasureOnly = 0;
     return static_cast<int>(length);
 }

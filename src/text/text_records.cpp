@@ -2,10 +2,9 @@
 // part of reset, and the release of the TrueType font.
 
 #include "kernel/global_record.h"
+#include "text/truetype_font.h"
 
 namespace kavrix {
-
-struct TrueTypeFont {};
 
 namespace {
 
@@ -123,10 +122,6 @@ void reset_text_group(GlobalRecord *ctx, ResetGroup group)
     }
 }
 
-void release_text_records(GlobalRecord *ctx)
-{
-    delete ctx->text.trueTypeFont;
-    ctx->text.trueTypeFont = nullptr;
-}
+void release_text_records(GlobalRecord *ctx) { qqttf3(ctx); }
 
 } // namespace kavrix

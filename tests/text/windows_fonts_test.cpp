@@ -1,0 +1,97 @@
+// Windows fonts on metafiles (winfnt), the refused X11 fonts, and hwfont's
+// standard font of each output: what the selectors set, how strings are
+// measured, and the text a metafile reader finds.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "device/rendered_picture.h"
+#include "support/kavrix_test.h"
+#include "text/device_fonts.h"
+
+namespace kavrix::test {
+namespace {
+
+class WindowsFontTest : public MessageCaptureTest {
+protected:
+    GlobalRecord *ctx = nullptr;
+
+    void open(const char *device, const char *file = "plot.out")
+    {
+        metafl(device);
+        setfil(file);
+        kavini();
+        messages->attach();
+        ctx = record();
+        ctx->kernel.protocolMode = 0;
+        messages->take();
+    }
+};
+
+TEST_F(WindowsFontTest, MetafileStringsTakeTheFaceAndItsWidths)
+{
+    open("WMF", "text.wmf");
+    height(60);
+    const int vector = nlmess("Kavrix");
+    winfnt("Arial");
+    EXPECT_EQ(ctx->text.fontMode, kWindowsOutput);
+    EXPECT_STREQ(ctx->text.fontName, "Arial");
+    EXPECT_EQ(messages->take(), "");
+    // Proportional widths of the face, not the vector font's.
+    EXPECT_GT(nlmess("WWW"), 2 * nlmess("iii"));
+    EXPECT_NE(nlmess("Kavrix"), vector);
+    messag("Kavrix", 400, 400);
+    kavfin();
+    if (!have_programs("wmf2svg")) GTEST_SKIP() << "libwmf-bin missing (scripts/install-deps.sh)";
+    ASSERT_TRUE(run("wmf2svg -o text.svg text.wmf")) << read_file("reader.log");
+    const std::string svg = read_file("text.svg");
+    for (const char *letter : {">K</text>", ">x</text>"})
+        EXPECT_NE(svg.find(letter), std::string::npos) << letter << "\n" << svg;
+}
+
+TEST_F(WindowsFontTest, OutputsWithoutWindowFontsRefuseThemAndKeepTheFont)
+{
+    open("PNG");
+    winfnt("Arial");
+    EXPECT_NE(messages->take().find("Window fonts cannot be used"), std::string::npos);
+    EXPECT_EQ(ctx->text.fontMode, kVectorOutput);
+    x11fnt("-*-helvetica-*", "STAN");
+    EXPECT_NE(messages->take().find("X11 fonts cannot be used"), std::string::npos);
+    winfnt(nullptr);
+    x11fnt(nullptr, nullptr);
+    EXPECT_EQ(ctx->text.fontMode, kVectorOutput);
+    kavfin();
+}
+
+TEST_F(WindowsFontTest, HwfontTakesTheStandardFontOfEachOutput)
+{
+    const struct {
+        const char *device;
+        int fontMode;
+    } cases[] = {
+        {"POST", kPostScriptOutput}, // Times-Roman
+        {"PDF", kPostScriptOutput},
+        {"PNG", kVectorOutput},      // the complex vector font
+        {"WMF", kWindowsOutput},     // Times New Roman
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.device);
+        open(c.device);
+        psfont("Courier");
+        hwfont();
+        EXPECT_EQ(ctx->text.fontMode, c.fontMode);
+        if (c.fontMode == kPostScriptOutput) {
+            EXPECT_EQ(ctx->text.psFontIndex, 0);
+        } else if (c.fontMode == kWindowsOutput) {
+            EXPECT_STREQ(ctx->text.fontName, "Times New Roman");
+        }
+        EXPECT_EQ(messages->take().find("Warning 1"), std::string::npos); // no level or font error
+        kavfin();
+    }
+    hwfont(); // outside a plot: the level warning, nothing changed
+    EXPECT_NE(messages->take().find("Warning"), std::string::npos);
+}
+
+} // namespace
+} // namespace kavrix::test
