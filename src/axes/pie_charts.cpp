@@ -55,10 +55,12 @@ Box label_box(GlobalRecord *ctx, const Pie &p, const char *cbuf, int k, double v
     const TextFields &t = ctx->text;
     Box b;
     int lines = 0, widest = 0;
+    // Lines beyond the buffer's line count are ignored: they take no room,
+    // and a huge nlin costs no more than the buffer holds.
     for (int j = 1; j <= p.nlin; ++j) {
         const long long line = static_cast<long long>(k - 1) * p.nlin + j;
-        std::string text =
-            line <= a.legendLineCount ? legend_buffer_line(ctx, cbuf, int(line)) : "";
+        if (line > a.legendLineCount) break;
+        std::string text = legend_buffer_line(ctx, cbuf, int(line));
         if (!text.empty()) {
             ++lines;
             widest = std::max(widest, measure_text(ctx, text.c_str()));
