@@ -16,7 +16,10 @@ struct Vector {
     double x, y, z;
 };
 
-double dot(const Vector &a, const Vector &b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+double dot(const Vector &a, const Vector &b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
 // The unit vector of v and its length; a vector of length 0 stays 0, so that
 // a light or eye sitting on the point adds no direction-dependent term.
@@ -37,8 +40,8 @@ double limit_component(double c)
 
 } // namespace
 
-void qqglit(const GlobalRecord *ctx, double x, double y, double z, double nx, double ny,
-            double nz, double &r, double &g, double &b)
+void qqglit(const GlobalRecord *ctx, double x, double y, double z, double nx, double ny, double nz,
+            double &r, double &g, double &b)
 {
     const Graf3dFields &f = ctx->graf3d;
     const Vector point{x, y, z};
@@ -63,12 +66,14 @@ void qqglit(const GlobalRecord *ctx, double x, double y, double z, double nx, do
                                2.0 * nl * normal.z - l.z};
         const double s = dot(reflected, to_eye);
         for (int j = 0; j < 3; ++j) {
-            const double diffuse = nl >= 0.0 ? nl * f.materialDiffuse[j] * f.lightDiffuse[i][j] : 0.0;
+            const double diffuse =
+                nl >= 0.0 ? nl * f.materialDiffuse[j] * f.lightDiffuse[i][j] : 0.0;
             const double shine = f.materialSpecular[j] * f.lightSpecular[i][j];
-            const double specular =
-                (shine > 1e-35 && nl > 1e-7 && s > 0.0) ? std::pow(s, f.materialExponent[0]) * shine
-                                                         : 0.0;
-            c[j] += (f.materialAmbient[j] * f.lightAmbient[i][j] + diffuse + specular) / attenuation;
+            const double specular = (shine > 1e-35 && nl > 1e-7 && s > 0.0)
+                                        ? std::pow(s, f.materialExponent[0]) * shine
+                                        : 0.0;
+            c[j] +=
+                (f.materialAmbient[j] * f.lightAmbient[i][j] + diffuse + specular) / attenuation;
         }
     }
     r = limit_component(c[0]);

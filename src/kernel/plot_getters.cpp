@@ -18,11 +18,17 @@ constexpr const char *kColourTableNames[] = {"SMALL", "RAIN",  "SPEC", "GREY", "
                                              "RSPEC", "RGREY", "VGA",  "TEMP"};
 
 // Whether a colour value is an explicit colour: 1 in its top byte.
-bool is_explicit_colour(int colour) { return (static_cast<unsigned>(colour) >> 24) == 1; }
+bool is_explicit_colour(int colour)
+{
+    return (static_cast<unsigned>(colour) >> 24) == 1;
+}
 
 // Red, green and blue 0..1 of the packed 0xRRGGBB or 0x01BBGGRR bytes,
 // byte shift given per component.
-double component(unsigned value, int shift) { return ((value >> shift) & 0xFFu) / 255.0; }
+double component(unsigned value, int shift)
+{
+    return ((value >> shift) & 0xFFu) / 255.0;
+}
 
 } // namespace
 

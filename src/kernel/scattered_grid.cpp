@@ -121,9 +121,9 @@ KAVRIX_API void getmat(const double *x, const double *y, const double *z, int n,
     }
     const GridRange r = grid_range(ctx);
     const Grid g{r.xBegin, r.yBegin, (r.xEnd - r.xBegin) / (nx - 1), (r.yEnd - r.yBegin) / (ny - 1),
-                 nx, ny};
-    const bool usable = std::isfinite(g.xBegin) && std::isfinite(g.yBegin) &&
-                        std::isfinite(g.dx) && std::isfinite(g.dy) && g.dx != 0.0 && g.dy != 0.0;
+                 nx,       ny};
+    const bool usable = std::isfinite(g.xBegin) && std::isfinite(g.yBegin) && std::isfinite(g.dx) &&
+                        std::isfinite(g.dy) && g.dx != 0.0 && g.dy != 0.0;
     if (!usable) {
         warnin(ctx, 10);
         return;

@@ -15,9 +15,9 @@ constexpr const char *kAlphabetNames[] = {"STANDARD", "GREEK",  "MATHEMATIC",
                                           "ITALIC",   "SCRIPT", "RUSSIAN"};
 
 // Names of the label types 0..16, at most 7 characters each.
-constexpr const char *kLabelTypeNames[] = {"NONE", "FLOAT", "EXP",     "LOG",   "CLOG", "ELOG",
-                                           "MAP",  "DMAP",  "LMAP",    "TIME",  "HOUR", "SECONDS",
-                                           "MYLAB", "FEXP", "DATE",    "MAPN",  "XEXP"};
+constexpr const char *kLabelTypeNames[] = {"NONE",  "FLOAT", "EXP",  "LOG",  "CLOG", "ELOG",
+                                           "MAP",   "DMAP",  "LMAP", "TIME", "HOUR", "SECONDS",
+                                           "MYLAB", "FEXP",  "DATE", "MAPN", "XEXP"};
 
 constexpr const char *kBlank = " ";
 
@@ -59,14 +59,13 @@ const double *axis_scaling(const GlobalRecord *ctx, int axis)
 // -1 after warning 2 with the string.
 int axis_of_letter(GlobalRecord *ctx, const char *axis)
 {
-    const char letter = axis != nullptr ? axis[0] : '\0';
-    switch (letter) {
-    case 'X': case 'x': return 0;
-    case 'Y': case 'y': return 1;
-    case 'Z': case 'z': return 2;
-    default: break;
-    }
-    warnc1(ctx, 2, axis != nullptr ? axis : "");
+    const char *given = axis != nullptr ? axis : "";
+    const char letter =
+        given[0] >= 'a' && given[0] <= 'z' ? static_cast<char>(given[0] - 32) : given[0];
+    constexpr char kAxisLetters[] = "XYZ";
+    for (int k = 0; k < 3; ++k)
+        if (letter == kAxisLetters[k]) return k;
+    warnc1(ctx, 2, given);
     return -1;
 }
 

@@ -27,10 +27,16 @@ int iopt[kSlotCount];
 // Binary streams that a program started later (symfil) does not inherit.
 constexpr const char *kOpenModes[] = {"rbe", "wbe", "abe"};
 
-bool is_slot(int slot) { return slot >= 0 && slot < kSlotCount; }
+bool is_slot(int slot)
+{
+    return slot >= 0 && slot < kSlotCount;
+}
 
 // The open stream of a slot, or null; the caller holds the lock.
-std::FILE *open_stream(int slot) { return is_slot(slot) && iopt[slot] != kFree ? fp[slot] : nullptr; }
+std::FILE *open_stream(int slot)
+{
+    return is_slot(slot) && iopt[slot] != kFree ? fp[slot] : nullptr;
+}
 
 // A seek on an open slot: 0 done, nonzero failed, -1 for a slot that is
 // not open.
@@ -42,9 +48,18 @@ int seek_slot(int slot, long offset, int origin)
     return std::fseek(file, offset, origin);
 }
 
-// Whether a buffer of n bytes can take part in a transfer: counts are never
-// negative, and bytes need a buffer.
-bool transfer_allowed(const void *buffer, int n) { return n >= 0 && (n == 0 || buffer != nullptr); }
+// Moves n bytes between a slot and a buffer with move (fread or fwrite):
+// the number moved, or -1 for a negative count, a missing buffer or a slot
+// that is not open.
+template <class Bytes, class Move> int transfer(int slot, Bytes *buffer, int n, Move move)
+{
+    if (n < 0 || (n > 0 && buffer == nullptr)) return -1;
+    platform::LockGuard guard;
+    std::FILE *file = open_stream(slot);
+    if (file == nullptr) return -1;
+    if (n == 0) return 0;
+    return static_cast<int>(move(buffer, static_cast<std::size_t>(n), file));
+}
 
 } // namespace
 
@@ -87,27 +102,28 @@ KAVRIX_API int closfl(int slot)
 
 KAVRIX_API int readfl(int slot, unsigned char *buffer, int n)
 {
-    if (!transfer_allowed(buffer, n)) return -1;
-    platform::LockGuard guard;
-    std::FILE *file = open_stream(slot);
-    if (file == nullptr) return -1;
-    if (n == 0) return 0;
-    return static_cast<int>(std::fread(buffer, 1, static_cast<std::size_t>(n), file));
+    return transfer(slot, buffer, n, [](unsigned char *bytes, std::size_t count, std::FILE *file) {
+        return std::fread(bytes, 1, count, file);
+    });
 }
 
 KAVRIX_API int writfl(int slot, const unsigned char *buffer, int n)
 {
-    if (!transfer_allowed(buffer, n)) return -1;
-    platform::LockGuard guard;
-    std::FILE *file = open_stream(slot);
-    if (file == nullptr) return -1;
-    if (n == 0) return 0;
-    return static_cast<int>(std::fwrite(buffer, 1, static_cast<std::size_t>(n), file));
+    return transfer(slot, buffer, n,
+                    [](const unsigned char *bytes, std::size_t count, std::FILE *file) {
+                        return std::fwrite(bytes, 1, count, file);
+                    });
 }
 
-KAVRIX_API int skipfl(int slot, int n) { return seek_slot(slot, n, SEEK_CUR); }
+KAVRIX_API int skipfl(int slot, int n)
+{
+    return seek_slot(slot, n, SEEK_CUR);
+}
 
-KAVRIX_API int posifl(int slot, int n) { return seek_slot(slot, n, SEEK_SET); }
+KAVRIX_API int posifl(int slot, int n)
+{
+    return seek_slot(slot, n, SEEK_SET);
+}
 
 KAVRIX_API int tellfl(int slot)
 {

@@ -29,7 +29,39 @@ protected:
     GlobalRecord *ctx = nullptr;
 };
 
-template <class... T> Values values(T... v) { return Values{static_cast<double>(v)...}; }
+template <class... T> Values values(T... v)
+{
+    return Values{static_cast<double>(v)...};
+}
+
+// The outputs of getters of two, three and four int values.
+Values pair(void (*getter)(int *, int *))
+{
+    int a = 0, b = 0;
+    getter(&a, &b);
+    return values(a, b);
+}
+
+Values triple(void (*getter)(int *, int *, int *))
+{
+    int a = 0, b = 0, c = 0;
+    getter(&a, &b, &c);
+    return values(a, b, c);
+}
+
+Values components(int colour)
+{
+    double r = -1, g = -1, b = -1;
+    getind(colour, &r, &g, &b);
+    return values(r, g, b);
+}
+
+Values quadruple(void (*getter)(int *, int *, int *, int *))
+{
+    int a = 0, b = 0, c = 0, d = 0;
+    getter(&a, &b, &c, &d);
+    return values(a, b, c, d);
+}
 
 struct NumberCase {
     const char *getter;
@@ -42,26 +74,9 @@ TEST_F(GettersTest, ReadBackWhatTheSettersStored)
 {
     const NumberCase cases[] = {
         {"getlev", [] {}, [] { return values(getlev()); }, values(1)},
-        {"getpag", [] {},
-         [] {
-             int w = 0, h = 0;
-             getpag(&w, &h);
-             return values(w, h);
-         },
-         values(2970, 2100)},
-        {"getor", [] { origin(100, -200); },
-         [] {
-             int x = 0, y = 0;
-             getor(&x, &y);
-             return values(x, y);
-         },
-         values(100, -200)},
-        {"getclp", [] { clpwin(100, 200, 300, 400); },
-         [] {
-             int x = 0, y = 0, w = 0, h = 0;
-             getclp(&x, &y, &w, &h);
-             return values(x, y, w, h);
-         },
+        {"getpag", [] {}, [] { return pair(getpag); }, values(2970, 2100)},
+        {"getor", [] { origin(100, -200); }, [] { return pair(getor); }, values(100, -200)},
+        {"getclp", [] { clpwin(100, 200, 300, 400); }, [] { return quadruple(getclp); },
          values(100, 200, 300, 400)},
         {"getclr", [] { setclr(77); }, [] { return values(getclr()); }, values(77)},
         {"getrgb", [] { setrgb(1.0, 0.5, 0.0); },
@@ -71,27 +86,11 @@ TEST_F(GettersTest, ReadBackWhatTheSettersStored)
              return values(r, g, b);
          },
          values(1.0, 128 / 255.0, 0.0)},
-        {"getind", [] { setind(7, 0.0, 0.5, 1.0); },
-         [] {
-             double r = -1, g = -1, b = -1;
-             getind(7, &r, &g, &b);
-             return values(r, g, b);
-         },
+        {"getind", [] { setind(7, 0.0, 0.5, 1.0); }, [] { return components(7); },
          values(0.0, 128 / 255.0, 1.0)},
-        {"getind explicit", [] {},
-         [] {
-             double r = -1, g = -1, b = -1;
-             getind(intrgb(1.0, 0.0, 0.2), &r, &g, &b);
-             return values(r, g, b);
-         },
+        {"getind explicit", [] {}, [] { return components(intrgb(1.0, 0.0, 0.2)); },
          values(1.0, 0.0, 51 / 255.0)},
-        {"getran", [] { colran(10, 200); },
-         [] {
-             int n1 = 0, n2 = 0;
-             getran(&n1, &n2);
-             return values(n1, n2);
-         },
-         values(10, 200)},
+        {"getran", [] { colran(10, 200); }, [] { return pair(getran); }, values(10, 200)},
         {"getpat", [] { shdpat(5); }, [] { return values(getpat()); }, values(5)},
         {"getlin", [] { linwid(7); }, [] { return values(getlin()); }, values(7)},
         {"gettyp", [] { lintyp(3); }, [] { return values(gettyp()); }, values(3)},
@@ -100,118 +99,54 @@ TEST_F(GettersTest, ReadBackWhatTheSettersStored)
              marker(4);
              hsymbl(50);
          },
-         [] {
-             int n = 0, size = 0;
-             getsym(&n, &size);
-             return values(n, size);
-         },
-         values(4, 50)},
-        {"getres", [] { setres(12, 14); },
-         [] {
-             int w = 0, h = 0;
-             getres(&w, &h);
-             return values(w, h);
-         },
-         values(12, 14)},
+         [] { return pair(getsym); }, values(4, 50)},
+        {"getres", [] { setres(12, 14); }, [] { return pair(getres); }, values(12, 14)},
         {"getang", [] { angle(30); }, [] { return values(getang()); }, values(30)},
         {"gethgt", [] { height(40); }, [] { return values(gethgt()); }, values(40)},
         {"gethnm", [] { hname(55); }, [] { return values(gethnm()); }, values(55)},
-        {"getlen", [] { ax3len(1000, 800, 600); },
-         [] {
-             int x = 0, y = 0, z = 0;
-             getlen(&x, &y, &z);
-             return values(x, y, z);
-         },
+        {"getlen", [] { ax3len(1000, 800, 600); }, [] { return triple(getlen); },
          values(1000, 800, 600)},
-        {"getpos", [] { axspos(300, 1800); },
-         [] {
-             int x = 0, y = 0;
-             getpos(&x, &y);
-             return values(x, y);
-         },
-         values(300, 1800)},
+        {"getpos", [] { axspos(300, 1800); }, [] { return pair(getpos); }, values(300, 1800)},
         {"getdig",
          [] {
              digits(3, "X");
              digits(-1, "Y");
              digits(2, "Z");
          },
-         [] {
-             int x = 0, y = 0, z = 0;
-             getdig(&x, &y, &z);
-             return values(x, y, z);
-         },
-         values(3, -1, 2)},
+         [] { return triple(getdig); }, values(3, -1, 2)},
         {"gettic",
          [] {
              ticks(4, "X");
              ticks(5, "YZ");
          },
-         [] {
-             int x = 0, y = 0, z = 0;
-             gettic(&x, &y, &z);
-             return values(x, y, z);
-         },
-         values(4, 5, 5)},
-        {"gettcl", [] { ticlen(30, 15); },
-         [] {
-             int major = 0, minor = 0;
-             gettcl(&major, &minor);
-             return values(major, minor);
-         },
-         values(30, 15)},
+         [] { return triple(gettic); }, values(4, 5, 5)},
+        {"gettcl", [] { ticlen(30, 15); }, [] { return pair(gettcl); }, values(30, 15)},
         {"getsp1",
          [] {
              labdis(40, "XY");
              labdis(45, "Z");
          },
-         [] {
-             int x = 0, y = 0, z = 0;
-             getsp1(&x, &y, &z);
-             return values(x, y, z);
-         },
-         values(40, 40, 45)},
+         [] { return triple(getsp1); }, values(40, 40, 45)},
         {"getsp2",
          [] {
              namdis(60, "X");
              namdis(65, "YZ");
          },
-         [] {
-             int x = 0, y = 0, z = 0;
-             getsp2(&x, &y, &z);
-             return values(x, y, z);
-         },
-         values(60, 65, 65)},
-        {"getscl", [] { axsscl("LOG", "XZ"); },
-         [] {
-             int x = -1, y = -1, z = -1;
-             getscl(&x, &y, &z);
-             return values(x, y, z);
-         },
-         values(1, 0, 1)},
+         [] { return triple(getsp2); }, values(60, 65, 65)},
+        {"getscl", [] { axsscl("LOG", "XZ"); }, [] { return triple(getscl); }, values(1, 0, 1)},
         {"getscm",
          [] {
              const double data[3] = {1.0, 5.0, 3.0};
              setscl(data, 3, "Y");
          },
-         [] {
-             int x = -1, y = -1, z = -1;
-             getscm(&x, &y, &z);
-             return values(x, y, z);
-         },
-         values(0, 1, 0)},
+         [] { return triple(getscm); }, values(0, 1, 0)},
         {"getvk",
          [] {
              vkytit(11);
              vkxbar(22);
              vkybar(33);
          },
-         [] {
-             int title = 0, barx = 0, bary = 0;
-             getvk(&title, &barx, &bary);
-             return values(title, barx, bary);
-         },
-         values(11, 22, 33)},
+         [] { return triple(getvk); }, values(11, 22, 33)},
         {"getwid", [] { widbar(80); }, [] { return values(getwid()); }, values(80)},
     };
     MessageCapture out;

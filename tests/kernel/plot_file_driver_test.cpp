@@ -104,8 +104,8 @@ TEST_F(PlotFileDriverTest, ArgumentsFollowThePlot)
     const std::string vector = write_driver("vector-driver", 0);
     const std::string raster = write_driver("raster-driver", 0);
     const std::string xml = write_driver("xml-driver", 0);
-    write_settings("VectorDriver=" + vector + "\nRasterDriver=" + raster +
-                   "\nXmlDriver=" + xml + "\n");
+    write_settings("VectorDriver=" + vector + "\nRasterDriver=" + raster + "\nXmlDriver=" + xml +
+                   "\n");
 
     scrmod("REVERS");
     plot("PNG", "picture.png");
@@ -142,8 +142,7 @@ TEST_F(PlotFileDriverTest, DeletedFilesAreNotHandedOnAgain)
     EXPECT_EQ(recorded(driver)[2], "DELE");
     EXPECT_FALSE(exists("gone.ps"));
     EXPECT_EQ(symfil("PSCR", "KEEP"), -1);
-    EXPECT_EQ(messages->take(),
-              " <<<< Warning 22: The metafile is deleted before in symfil!\n");
+    EXPECT_EQ(messages->take(), " <<<< Warning 22: The metafile is deleted before in symfil!\n");
 }
 
 TEST_F(PlotFileDriverTest, NoneStartsNoProgram)
@@ -157,8 +156,7 @@ TEST_F(PlotFileDriverTest, NoneStartsNoProgram)
     EXPECT_FALSE(exists("kept.ps"));
     EXPECT_FALSE(exists(driver + ".args"));
     EXPECT_EQ(symfil("NONE", "DELE"), -1);
-    EXPECT_EQ(messages->take(),
-              " <<<< Warning 22: The metafile is deleted before in symfil!\n");
+    EXPECT_EQ(messages->take(), " <<<< Warning 22: The metafile is deleted before in symfil!\n");
 }
 
 TEST_F(PlotFileDriverTest, RefusedCalls)
@@ -173,7 +171,7 @@ TEST_F(PlotFileDriverTest, RefusedCalls)
     test::record()->kernel.protocolMode = 0;
     EXPECT_EQ(symfil("PSCR", "KEEP"), -1);
     kavfin();
-    EXPECT_EQ(symfil("-Q", "KEEP"), -1);   // no word that a driver could take for an option
+    EXPECT_EQ(symfil("-Q", "KEEP"), -1); // no word that a driver could take for an option
     EXPECT_EQ(symfil(nullptr, "KEEP"), -1);
     std::filesystem::remove("kavrix.ps"); // removed behind the library's back
     EXPECT_EQ(symfil("PSCR", "KEEP"), -1);

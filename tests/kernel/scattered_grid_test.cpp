@@ -22,7 +22,8 @@ struct Matrix {
 
     Matrix(int x, int y)
         : nx(x), ny(y), z(static_cast<std::size_t>(x * y)), weights(z.size()), counts(z.size())
-    {}
+    {
+    }
     std::size_t at(int i, int j) const { return static_cast<std::size_t>((i - 1) * ny + (j - 1)); }
     double node(int i, int j) const { return z[at(i, j)]; }
     int count(int i, int j) const { return counts[at(i, j)]; }
@@ -95,7 +96,7 @@ TEST_F(ScatteredGridTest, TheGridWindowFollowsMdfmatFields)
     ctx->contour.gridWeight = 1.0;
     Matrix m(5, 5);
     m.grid({0.5}, {0.5}, {3.0});
-    EXPECT_EQ(m.node(2, 4), 3.0); // three steps along Y
+    EXPECT_EQ(m.node(2, 4), 3.0);    // three steps along Y
     EXPECT_EQ(m.node(3, 1), kEmpty); // but only one along X
     EXPECT_DOUBLE_EQ(m.weights[m.at(1, 1)], 1.0 / std::sqrt(0.5));
 }
