@@ -169,7 +169,7 @@ KAVRIX_API void getmat(const double *x, const double *y, const double *z, int n,
 
 /* ---- Kernel: user binary files --------------------------------------------------------- */
 
-KAVRIX_API int openfl(const char *name, int slot, int mode); /* slot 0..99; mode 0 read, 1 write, 2 append */
+KAVRIX_API int openfl(const char *name, int slot, int mode); /* slot 0..99; read, write, append */
 KAVRIX_API int closfl(int slot);              /* close slot; 0 done, 1 write error, -1 not open */
 KAVRIX_API int readfl(int slot, unsigned char *buffer, int n); /* bytes read, -1 refused */
 KAVRIX_API int writfl(int slot, const unsigned char *buffer, int n); /* bytes written, -1 refused */
@@ -179,7 +179,7 @@ KAVRIX_API int tellfl(int slot);              /* byte position, -1 refused */
 
 /* ---- Kernel: sending plot files to a driver -------------------------------------------- */
 
-KAVRIX_API int symfil(const char *device, const char *status); /* after kavfin: KEEP or DELE; driver's exit status, -1 failure */
+KAVRIX_API int symfil(const char *device, const char *status); /* KEEP or DELE: driver's status */
 
 /* ---- Text: plot settings --------------------------------------------------------------- */
 
