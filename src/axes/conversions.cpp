@@ -270,7 +270,8 @@ KAVRIX_API double xinvrs(int nx)
     GlobalRecord *ctx = jqqlev(2, 3, "xinvrs");
     if (ctx == nullptr) return 0.0;
     const AxisFields &a = ctx->axes;
-    return power_if_log(a, 0, (nx - a.axisPosition[0]) / a.xFactor + a.xScale[0]);
+    return power_if_log(a, 0,
+                        (static_cast<double>(nx) - a.axisPosition[0]) / a.xFactor + a.xScale[0]);
 }
 
 KAVRIX_API double yinvrs(int ny)
