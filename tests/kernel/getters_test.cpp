@@ -18,16 +18,7 @@ using test::MessageCapture;
 
 using Values = std::vector<double>;
 
-class GettersTest : public test::TempDirTest {
-protected:
-    void SetUp() override
-    {
-        TempDirTest::SetUp();
-        ctx = test::record();
-        test::start_plot(ctx, 201);
-    }
-    GlobalRecord *ctx = nullptr;
-};
+class GettersTest : public test::StartedPlotTest {};
 
 template <class... T> Values values(T... v)
 {
@@ -63,16 +54,31 @@ Values quadruple(void (*getter)(int *, int *, int *, int *))
     return values(a, b, c, d);
 }
 
-struct NumberCase {
+// A setter call and what the getter returns afterwards.
+template <class Result> struct GetterCase {
     const char *getter;
     std::function<void()> set;
-    std::function<Values()> get;
-    Values expected;
+    std::function<Result()> get;
+    Result expected;
 };
+
+// Each case on a plot started afresh, without a warning.
+template <class Result, std::size_t N>
+void expect_cases(GlobalRecord *ctx, const GetterCase<Result> (&cases)[N])
+{
+    MessageCapture out;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.getter);
+        test::start_plot(ctx, 201);
+        c.set();
+        EXPECT_EQ(c.get(), c.expected);
+        EXPECT_EQ(out.take(), "");
+    }
+}
 
 TEST_F(GettersTest, ReadBackWhatTheSettersStored)
 {
-    const NumberCase cases[] = {
+    const GetterCase<Values> cases[] = {
         {"getlev", [] {}, [] { return values(getlev()); }, values(1)},
         {"getpag", [] {}, [] { return pair(getpag); }, values(2970, 2100)},
         {"getor", [] { origin(100, -200); }, [] { return pair(getor); }, values(100, -200)},
@@ -149,26 +155,12 @@ TEST_F(GettersTest, ReadBackWhatTheSettersStored)
          [] { return triple(getvk); }, values(11, 22, 33)},
         {"getwid", [] { widbar(80); }, [] { return values(getwid()); }, values(80)},
     };
-    MessageCapture out;
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.getter);
-        test::start_plot(ctx, 201);
-        c.set();
-        EXPECT_EQ(c.get(), c.expected);
-        EXPECT_EQ(out.take(), "");
-    }
+    expect_cases(ctx, cases);
 }
-
-struct TextCase {
-    const char *getter;
-    std::function<void()> set;
-    std::function<std::string()> get;
-    const char *expected;
-};
 
 TEST_F(GettersTest, TextsOfTheSettings)
 {
-    const TextCase cases[] = {
+    const GetterCase<std::string> cases[] = {
         {"getvlt", [] { setvlt("TEMP"); }, [] { return std::string(getvlt()); }, "TEMP"},
         {"getvlt reversed", [] { setvlt("RRAINBOW"); }, [] { return std::string(getvlt()); },
          "RRAIN"},
@@ -194,14 +186,7 @@ TEST_F(GettersTest, TextsOfTheSettings)
          },
          "EXP,SECONDS,XEXP"},
     };
-    MessageCapture out;
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.getter);
-        test::start_plot(ctx, 201);
-        c.set();
-        EXPECT_EQ(c.get(), c.expected);
-        EXPECT_EQ(out.take(), "");
-    }
+    expect_cases(ctx, cases);
 }
 
 TEST_F(GettersTest, UnlistedItemsGiveABlankAndWarning2)

@@ -36,19 +36,15 @@ struct Matrix {
     }
 };
 
-class ScatteredGridTest : public test::TempDirTest {
+class ScatteredGridTest : public test::StartedPlotTest {
 protected:
     void SetUp() override
     {
-        TempDirTest::SetUp();
-        ctx = test::record();
-        test::start_plot(ctx, 201);
+        StartedPlotTest::SetUp();
         nograf();
     }
     // An axis system from 0 to 4 on both axes: nodes one unit apart.
     void open_axes() { graf(0, 4, 0, 1, 0, 4, 0, 1); }
-
-    GlobalRecord *ctx = nullptr;
 };
 
 TEST_F(ScatteredGridTest, NodesTakeTheWeightedMeanOfTheirPoints)
