@@ -50,6 +50,14 @@ protected:
 
     void write_settings(const std::string &lines) { std::ofstream(settings_) << lines; }
 
+    // A recording driver set up as the only one, for the vector devices.
+    std::string set_up_vector_driver(int status)
+    {
+        const std::string driver = write_driver("vector-driver", status);
+        write_settings("VectorDriver=" + driver + "\n");
+        return driver;
+    }
+
     static Arguments recorded(const std::string &driver)
     {
         Arguments args;
@@ -81,7 +89,7 @@ private:
 TEST_F(PlotFileDriverTest, TheDriverGetsTheArgumentsOneByOne)
 {
     const std::string driver = write_driver("vector-driver", 3);
-    write_settings("Path=/nowhere\nVectorDriver=" + driver + "\n");
+    write_settings("Path=/nowhere\nVectorDriver=" + driver + "\n"); // not the first line
     const struct {
         const char *file, *argument;
     } names[] = {
@@ -135,8 +143,7 @@ TEST_F(PlotFileDriverTest, ArgumentsFollowThePlot)
 
 TEST_F(PlotFileDriverTest, DeletedFilesAreNotHandedOnAgain)
 {
-    const std::string driver = write_driver("vector-driver", 0);
-    write_settings("VectorDriver=" + driver + "\n");
+    const std::string driver = set_up_vector_driver(0);
     plot("PS", "gone.ps");
     EXPECT_EQ(symfil("PSCR", "DELE"), 0);
     EXPECT_EQ(recorded(driver)[2], "DELE");
@@ -147,8 +154,7 @@ TEST_F(PlotFileDriverTest, DeletedFilesAreNotHandedOnAgain)
 
 TEST_F(PlotFileDriverTest, NoneStartsNoProgram)
 {
-    const std::string driver = write_driver("vector-driver", 0);
-    write_settings("VectorDriver=" + driver + "\n");
+    const std::string driver = set_up_vector_driver(0);
     plot("PS", "kept.ps");
     EXPECT_EQ(symfil("none", "KEEP"), 0);
     EXPECT_TRUE(exists("kept.ps"));
@@ -161,8 +167,7 @@ TEST_F(PlotFileDriverTest, NoneStartsNoProgram)
 
 TEST_F(PlotFileDriverTest, RefusedCalls)
 {
-    const std::string driver = write_driver("vector-driver", 0);
-    write_settings("VectorDriver=" + driver + "\n");
+    const std::string driver = set_up_vector_driver(0);
 
     metafl("PS");
     EXPECT_EQ(symfil("PSCR", "KEEP"), -1); // no plot finished yet
