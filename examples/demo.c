@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include "chart_pages.h"
+#include "figure_pages.h"
+#include "formula_pages.h"
 #include "kavrix.h"
 
 /* Opens a plot on the device, replacing the file, without the end-of-plot
@@ -66,6 +68,24 @@ static void charts_picture(const char *device, const char *file)
 {
     open_plot(device, file);
     chart_pages();
+    kavfin();
+}
+
+/* Round axis systems and figures: a polar plot, a Smith chart, every figure
+ * in plot and user coordinates, a transformed page and wind barbs. */
+static void figures_picture(const char *device, const char *file)
+{
+    open_plot(device, file);
+    figure_pages();
+    kavfin();
+}
+
+/* Formulas: scripts, fractions, roots, limits, brackets, Greek letters,
+ * symbols and accents in three fonts. */
+static void formula_picture(const char *device, const char *file)
+{
+    open_plot(device, file);
+    formula_page();
     kavfin();
 }
 
@@ -161,6 +181,10 @@ int main(int argc, char **argv)
     imgfmt("IND");
     axis_picture("PS", "axes.ps");
     charts_picture("PS", "charts.ps");
+    figures_picture("PS", "figures.ps");
+    figures_picture("PDF", "figures.pdf");
+    formula_picture("PS", "formulas.ps");
+    formula_picture("PNG", "formulas.png");
     imgfmt("RGB");
     colour_picture("PNG", "colours.png");
     imgfmt("IND");

@@ -1,11 +1,17 @@
 /* The Kavrix font sampler: draws every glyph of every alphabet of every
- * stroked font, one page per font, in each output format given on the
+ * vector font, one page per font, in each output format given on the
  * command line (device keywords of metafl; by default the formats in
  * kDefaultFormats). Files are written into the current folder and named
  * font-<name>.<extension>; the formats are named by upper-case keywords.
+ * The glyphs of the filled fonts are filled (shdcha).
  *
  * Each alphabet gets a header line and rows of 40 glyphs; every row starts
- * with the character number (code - 31) of its first glyph. */
+ * with the character number (code - 31) of its first glyph.
+ *
+ * With --layout FILE first, each page also starts with a line from (0, 0)
+ * to (1000, 0), by which a checker finds the device scale, and FILE lists
+ * the rows of glyphs: "font extension alphabet first-y last-y glyphs" in
+ * plot units (the rows' cells from first-y to last-y). */
 #include <stdio.h>
 #include <string.h>
 
@@ -16,16 +22,26 @@ static const char *const kDefaultFormats[] = {"PS"};
 struct font {
     const char *name;
     void (*select)(void);
-    int counts[6]; /* characters of the alphabets STANDARD .. RUSSIAN */
+    /* The last character number of each alphabet STANDARD .. RUSSIAN with a
+     * glyph: the standard alphabets of 132 characters hold glyphs up to code
+     * 133 (number 102), the others fill their alphabets. */
+    int counts[6];
 };
 
 static const struct font kFonts[] = {
-    {"kavalf", kavalf, {132, 95, 131, 102, 102, 95}},
-    {"simplx", simplx, {132, 95, 131, 102, 102, 95}},
-    {"duplx", duplx, {132, 116, 131, 102, 102, 95}},
-    {"triplx", triplx, {132, 116, 131, 102, 102, 95}},
+    {"kavalf", kavalf, {102, 95, 131, 102, 102, 95}},
+    {"simplx", simplx, {102, 95, 131, 102, 102, 95}},
+    {"duplx", duplx, {102, 116, 131, 102, 102, 95}},
+    {"triplx", triplx, {102, 116, 131, 102, 102, 95}},
     {"complx", complx, {233, 116, 131, 102, 102, 95}},
+    {"gothic", gothic, {95, 116, 131, 95, 102, 95}},
+    {"helve", helve, {102, 116, 131, 102, 102, 95}},
+    {"helves", helves, {102, 116, 131, 102, 102, 95}},
+    {"helvet", helvet, {102, 116, 131, 102, 102, 95}},
+    {"serif", serif, {102, 116, 131, 102, 102, 95}},
 };
+
+static FILE *layout; /* --layout: the rows of each page, else NULL */
 
 static const char *const kAlphabets[] = {"STANDARD", "GREEK", "MATH", "ITALIC", "SCRIPT", "RUSSIAN"};
 
@@ -91,6 +107,8 @@ static void sample_font(const char *device, const struct font *font)
     filmod("DELETE");
     kavini();
     errmod("PROT", "OFF");
+    shdcha();
+    if (layout != NULL) line(0, 0, 1000, 0);
     font->select();
     height(50);
     messag(font->name, kLeft, y);
@@ -100,6 +118,9 @@ static void sample_font(const char *device, const struct font *font)
         messag(kAlphabets[alphabet], 40, y);
         y += 40;
         use_sampled_font(font, alphabet);
+        if (layout != NULL)
+            fprintf(layout, "%s %s %s %d %d %d\n", font->name, extension(device), kAlphabets[alphabet],
+                    y, y + ((font->counts[alphabet] - 2) / kColumns + 1) * kRow, font->counts[alphabet] - 1);
         for (s = 2; s <= font->counts[alphabet]; ++s) {
             const int column = (s - 2) % kColumns;
             if (column == 0) {
@@ -122,6 +143,12 @@ int main(int argc, char **argv)
     int count = (int)(sizeof kDefaultFormats / sizeof kDefaultFormats[0]);
     int f, i;
 
+    if (argc > 2 && strcmp(argv[1], "--layout") == 0) {
+        layout = fopen(argv[2], "w");
+        if (layout == NULL) return 1;
+        argc -= 2;
+        argv += 2;
+    }
     if (argc > 1) {
         formats = (const char *const *)(argv + 1);
         count = argc - 1;
@@ -129,5 +156,6 @@ int main(int argc, char **argv)
     for (f = 0; f < count; ++f)
         for (i = 0; i < (int)(sizeof kFonts / sizeof kFonts[0]); ++i) sample_font(formats[f], &kFonts[i]);
     printf("Kavrix font sampler: %d fonts in %d formats\n", (int)(sizeof kFonts / sizeof kFonts[0]), count);
+    if (layout != NULL) fclose(layout);
     return 0;
 }

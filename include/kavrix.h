@@ -320,6 +320,10 @@ KAVRIX_API void colray(const double *z, int *colours, int n); /* colours of Z va
 
 KAVRIX_API void setres3d(double x, double y, double z); /* size of coloured 3D rectangles */
 
+/* ---- Contours: label settings ---------------------------------------------------------- */
+
+KAVRIX_API void shdcha(void);             /* fill the characters of the filled fonts */
+
 /* ---- Text: fonts, code sets and alphabets ---------------------------------------------- */
 
 KAVRIX_API void kavalf(void);             /* default font: the 6 by 7 grid font */
@@ -327,6 +331,11 @@ KAVRIX_API void complx(void);             /* complex Roman font, all accented le
 KAVRIX_API void simplx(void);             /* simplex Roman font */
 KAVRIX_API void duplx(void);              /* duplex Roman font */
 KAVRIX_API void triplx(void);             /* triplex Roman font */
+KAVRIX_API void gothic(void);             /* gothic font: English, Italian and German gothic */
+KAVRIX_API void helve(void);              /* filled sans-serif font */
+KAVRIX_API void helves(void);             /* filled bold sans-serif font */
+KAVRIX_API void helvet(void);             /* filled sans-serif font of typewriter shapes */
+KAVRIX_API void serif(void);              /* filled serif font */
 KAVRIX_API void basalf(const char *name); /* base alphabet: STAN, GREE, MATH, ITAL, SCRI, RUSS */
 KAVRIX_API void chacod(const char *name); /* code set: STAN, ISO1..ISO3, ISO5, KOI8, UTF8, ISO7 */
 
@@ -349,6 +358,12 @@ KAVRIX_API void smxalf(const char *alph, const char *c1, const char *c2, int n);
 KAVRIX_API int gmxalf(const char *alph, char *c1, char *c2); /* pair of an alphabet, 0 none */
 KAVRIX_API void mixalf(void);             /* interpret exponent, index and reset characters */
 KAVRIX_API void newmix(void);             /* control characters ^ _ % instead of [ ] $ */
+
+/* ---- Text: formulas -------------------------------------------------------------------- */
+
+KAVRIX_API void texmod(const char *opt);  /* formula mode of strings: ON or OFF */
+KAVRIX_API void texopt(const char *opt, const char *type); /* LIMI, ITAL: ON/OFF; BRAC: STAN/VECT */
+KAVRIX_API void texval(double x, const char *opt); /* EXP, H1BR, H2BR, VBRA, WBRA, OPER factors */
 
 /* ---- Text: numbers --------------------------------------------------------------------- */
 
@@ -518,6 +533,73 @@ KAVRIX_API void usrpie(int iseg, double xdat, double xper, int *nrad, int *noff,
 KAVRIX_API void errbar(const double *x, const double *y, const double *e1, const double *e2, int n); /* error bars */
 KAVRIX_API void shdcrv(const double *x1, const double *y1, int n1, const double *x2, const double *y2, int n2); /* shaded area */
 KAVRIX_API void histog(const double *x, int n, double *xh, double *yh, int *nh); /* distinct values, counts */
+
+/* ---- Axes: polar and Smith axis systems ------------------------------------------------ */
+
+KAVRIX_API void grafp(double xe, double xor_, double xstep, double yor, double ystep); /* polar axis system, level 2 */
+KAVRIX_API void polar(double xe, double xor_, double xstep, double yor, double ystep); /* the same as grafp */
+KAVRIX_API void ypolar(double a, double e, double org, double step, const char *name, int ndist); /* a further angle axis */
+KAVRIX_API void grafr(const double *zre, int nre, const double *zim, int nim); /* Smith chart, level 2 */
+KAVRIX_API void grdpol(int ncircles, int nsectors); /* polar grid of circles and radial lines */
+KAVRIX_API void gridre(double zre, double zim1, double zim2, int n); /* Smith curve of constant real part */
+KAVRIX_API void gridim(double zim, double zre1, double zre2, int n); /* Smith curve of constant imaginary part */
+
+/* ---- Axes: base transformation and transformation utilities ---------------------------- */
+
+KAVRIX_API void trfrot(double angle, int nx, int ny); /* rotate the page about (nx, ny), degrees */
+KAVRIX_API void trfscl(double xs, double ys); /* scale the page about its origin */
+KAVRIX_API void trfshf(int nx, int ny);       /* shift the page, plot units */
+KAVRIX_API void trfres(void);                 /* switch the base transformation off */
+KAVRIX_API void xmove(double x, double y);    /* start a polyline at a plot point, no origin shift */
+KAVRIX_API void xdraw(double x, double y);    /* add a plot point to the polyline */
+KAVRIX_API void trfrel(double *x, double *y, int n); /* user to plot coordinates in place */
+KAVRIX_API void trfco1(double *values, int n, const char *from, const char *to); /* DEGR, RADI */
+KAVRIX_API void trfco2(double *x, double *y, int n, const char *from, const char *to); /* RECT, POLA */
+KAVRIX_API void trfco3(double *x, double *y, double *z, int n, const char *from, const char *to); /* RECT, SPHE, CYLI */
+KAVRIX_API void trfmat(const double *z, int nx, int ny, double *z2, int nx2, int ny2); /* bilinear resampling */
+KAVRIX_API void trfdat(int n, int *day, int *month, int *year); /* date of day number n */
+
+/* ---- Axes: figures in plot coordinates ------------------------------------------------- */
+
+KAVRIX_API void circle(int xm, int ym, int r);  /* circle */
+KAVRIX_API void ellips(int xm, int ym, int a, int b); /* ellipse */
+KAVRIX_API void arcell(int xm, int ym, int a, int b, double alpha, double beta, double theta); /* elliptical arc, turned theta degrees */
+KAVRIX_API void pie(int xm, int ym, int r, double alpha, double beta); /* pie slice, degrees */
+KAVRIX_API void rectan(int x, int y, int w, int h); /* rectangle from its upper left corner */
+KAVRIX_API void rndrec(int x, int y, int w, int h, int k); /* rectangle with rounded corners, k 0..9 */
+KAVRIX_API void recfll(int x, int y, int w, int h, int colour); /* rectangle filled in a colour */
+KAVRIX_API void point(int x, int y, int w, int h, int colour); /* filled box centred at (x, y) */
+KAVRIX_API void sector(int xm, int ym, int r1, int r2, double alpha, double beta, int colour); /* filled ring sector */
+KAVRIX_API void circ3p(double x1, double y1, double x2, double y2, double x3, double y3, double *xm, double *ym, double *r); /* circle through three points */
+KAVRIX_API void bezier(const double *x, const double *y, int n, double *xp, double *yp, int np); /* np points of a Bezier curve */
+KAVRIX_API void circsp(int n);                /* point spacing of circles, plot units 1..10000 */
+KAVRIX_API void frmess(int n);                /* frame thickness around strings, 0 none */
+
+/* ---- Axes: figures in user coordinates (levels 2, 3) ----------------------------------- */
+
+KAVRIX_API void rlarc(double x, double y, double a, double b, double alpha, double beta, double theta); /* elliptical arc */
+KAVRIX_API void rlarea(const double *x, const double *y, int n); /* polygon */
+KAVRIX_API void rlcirc(double x, double y, double r); /* circle */
+KAVRIX_API void rlconn(double x, double y);   /* line to a user point */
+KAVRIX_API void rlell(double x, double y, double a, double b); /* ellipse */
+KAVRIX_API void rline(double x1, double y1, double x2, double y2); /* line between user points */
+KAVRIX_API void rlmess(const char *text, double x, double y); /* text at a user point; 999, 999 goes on */
+KAVRIX_API void rlpie(double x, double y, double r, double alpha, double beta); /* pie slice */
+KAVRIX_API void rlpoin(double x, double y, int w, int h, int colour); /* filled box of w by h plot units */
+KAVRIX_API void rlrec(double x, double y, double w, double h); /* rectangle from its upper left corner */
+KAVRIX_API void rlrnd(double x, double y, double w, double h, int k); /* rectangle with rounded corners */
+KAVRIX_API void rlsec(double x, double y, double r1, double r2, double alpha, double beta, int colour); /* ring sector */
+KAVRIX_API void rlstrt(double x, double y);   /* pen to a user point */
+KAVRIX_API void rlsymb(int n, double x, double y); /* symbol at a user point */
+KAVRIX_API void rlvec(double x1, double y1, double x2, double y2, int form); /* arrow between user points */
+KAVRIX_API void rlwind(double speed, double x, double y, int length, double angle); /* wind barb at a user point */
+
+/* ---- Axes: vectors and wind barbs ------------------------------------------------------ */
+
+KAVRIX_API void vector(int x1, int y1, int x2, int y2, int form); /* arrow of form -1..9999 */
+KAVRIX_API void windbr(double speed, int x, int y, int length, double direction); /* wind barb */
+KAVRIX_API void vecopt(double value, const char *keyword); /* arrow option ANGL, SCAL, LENG, SIZE */
+KAVRIX_API void vecclr(int colour);           /* arrow colour, -1 current, -2 by length */
 
 /* ---- Device: PostScript options -------------------------------------------------------- */
 

@@ -10,6 +10,8 @@ packages=(
     python3
     ruby ruby-dev ruby-minitest
     hershey-fonts-data  # source of the stroked fonts, read only by tools/make_font_tables.py
+    fonts-dejavu-core python3-fonttools  # outlines of the filled fonts, for the same generator
+    clang libclang-rt-dev  # builds and runs the libFuzzer targets of tests/fuzz
     pngcheck python3-png
     hp2xx default-jdk-headless
     ghostscript  # renders the PostScript and EPS output in the tests

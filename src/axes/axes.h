@@ -289,6 +289,10 @@ int jqqglen(GlobalRecord *ctx, double x);
 // The filled background of the open axis system, when one is set.
 void qqaxsbgd(GlobalRecord *ctx);
 
+// False after warning 2 with the length when an axis length of the next
+// system lies beyond the plot limit.
+bool axis_lengths_usable(GlobalRecord *ctx);
+
 // Opens the cartesian system of graf on a record at hand: checks, scales,
 // places and draws it and leaves level 2; false at level 1 after the
 // warnings when the scaling cannot be used.
@@ -316,6 +320,13 @@ void gautrs(const GlobalRecord *ctx, int &w, int &h, int nx, int ny, int lx, int
 // Extent of the Z labels and name beside a colour bar (horizontal: a bar at
 // the bottom or top), as the centring and the titles reserve it.
 int colour_bar_label_extent(GlobalRecord *ctx, bool horizontal);
+
+// ---- The base transformation ------------------------------------------------------------
+
+// Starts the base transformation: the identity, switched on, unless one is
+// in force already (then nothing changes). The 2D and 3D transformation
+// routines call it before they combine their matrix into it.
+void btrini(GlobalRecord *ctx);
 
 // ---- Conversions ------------------------------------------------------------------------
 

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "axes/figures.h"
+#include "axes/round_systems.h"
 #include "kavrix.h"
 #include "kernel/global_record.h"
 
@@ -291,8 +293,14 @@ KAVRIX_API void grid(int ix, int iy)
         qqerror(ctx, 35, "Routine does not work for GRAFR");
         return;
     }
-    // The polar grid belongs to the polar system's own routines.
-    if (a.axisSystemType == 1) return;
+    if (a.axisSystemType == 1) {
+        // A circle per grid step of the radius, a radial line per grid step of the angle.
+        const double labels = std::trunc(360.0 / a.yScale[3] + 0.5);
+        const double sectors = std::max(iy, 0) * labels;
+        draw_polar_grid(ctx, std::max(ix, 0),
+                        sectors < INT32_MAX ? static_cast<int>(sectors) : INT32_MAX);
+        return;
+    }
     const int nx = a.axisLength[0], ny = a.axisLength[1];
     const int px = a.axisPosition[0], py = a.axisPosition[1];
     sclpax(ctx, 0);
@@ -361,9 +369,8 @@ KAVRIX_API void axsers(void)
     const int x = a.axisPosition[0] + b, y = a.axisPosition[1] + b - ny + 1;
     const int w = nx - 2 * b, h = ny - 2 * b;
     if (w <= 0 || h <= 0) return;
-    const int previous = ctx->device.currentColour;
-    dbox(ctx, x, y, x + w - 1, y + h - 1, colour);
-    qqsclr(ctx, previous);
+    InternalCoordinates internal(ctx);
+    fill_rectangle(ctx, x, y, w, h, colour);
 }
 
 KAVRIX_API void addlab(const char *text, double v, int itic, const char *axis)

@@ -46,27 +46,6 @@ void set_tick_signs(GlobalRecord *ctx, int side, int tickpos)
     a.majorTickLength = sign * std::abs(a.majorTickLength);
 }
 
-// Sets one part colour (line, ticks, labels, name) for the duration of a part.
-class PartColour {
-public:
-    PartColour(GlobalRecord *ctx, int colour) : ctx_(ctx), before_(ctx->device.currentColour)
-    {
-        active_ = colour != -1;
-        if (active_) qqsclr(ctx, colour);
-    }
-    ~PartColour()
-    {
-        if (active_) qqsclr(ctx_, before_);
-    }
-    PartColour(const PartColour &) = delete;
-    PartColour &operator=(const PartColour &) = delete;
-
-private:
-    GlobalRecord *ctx_;
-    int before_;
-    bool active_;
-};
-
 // Major tick extent beyond the axis that labels and names clear.
 int tick_extent(const AxisFields &a, int i)
 {
@@ -424,6 +403,28 @@ LabelTextModes::~LabelTextModes()
     t.mixShiftOut[0] = mixShiftOut_;
     t.specialCharShift = specialCharShift_;
     std::memcpy(t.shiftChars, shiftChars_, sizeof shiftChars_);
+}
+
+PartColour::PartColour(GlobalRecord *ctx, int colour)
+    : ctx_(ctx), before_(ctx->device.currentColour), active_(colour != -1)
+{
+    if (active_) qqsclr(ctx, colour);
+}
+
+PartColour::~PartColour()
+{
+    if (active_) qqsclr(ctx_, before_);
+}
+
+void draw_tick_line(GlobalRecord *ctx, int x1, int y1, int x2, int y2)
+{
+    rvline(ctx, x1, y1, x2, y2);
+}
+
+void draw_axis_name(GlobalRecord *ctx, const char *name, int n, int side, int px, int py, int w,
+                    int axis)
+{
+    namex(ctx, name, n, side, px, py, w, axis);
 }
 
 void settic(GlobalRecord *ctx, int side, int tickpos)

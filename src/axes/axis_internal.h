@@ -30,6 +30,30 @@ double calendar_period(int kind);
 // The label indices drawn for n label intervals under axisEnds ends.
 void endpar(int n, int ends, int &first, int &last, int &inc);
 
+// Sets one part colour (line, ticks, labels, name) for the duration of a
+// part; -1 keeps the current colour.
+class PartColour {
+public:
+    PartColour(GlobalRecord *ctx, int colour);
+    ~PartColour();
+    PartColour(const PartColour &) = delete;
+    PartColour &operator=(const PartColour &) = delete;
+
+private:
+    GlobalRecord *ctx_;
+    int before_;
+    bool active_;
+};
+
+// A tick line; every second one is drawn from its far end, so that a pen
+// plotter moves less.
+void draw_tick_line(GlobalRecord *ctx, int x1, int y1, int x2, int y2);
+
+// The name of axis 1 (X) or 2 (Y) beside an axis of length n from (px, py),
+// label side 0 or 1, beyond labels of extent w, in the name height.
+void draw_axis_name(GlobalRecord *ctx, const char *name, int n, int side, int px, int py, int w,
+                    int axis);
+
 // The text settings labels change while they are drawn or measured; the
 // destructor puts the user's settings back.
 class LabelTextModes {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "axes/figures.h"
 #include "kavrix.h"
 #include "kernel/global_record.h"
 
@@ -329,8 +330,26 @@ void qqaxsbgd(GlobalRecord *ctx)
     const int nx = a.axisLength[0], ny = a.axisLength[1];
     const int px = a.axisPosition[0], py = a.axisPosition[1];
     const int previous = ctx->device.currentColour;
-    dbox(ctx, px, py - ny + 1, px + nx - 1, py, a.axisBackground);
+    if (a.axisSystemType == 1 || a.axisSystemType == 4) {
+        // Round systems fill their circle solid.
+        qqsclr(ctx, a.axisBackground);
+        TemporaryPattern pattern(ctx, kSolidShadingPattern);
+        elpsln(ctx, a.axisOrigin[0], a.axisOrigin[1], nx / 2, nx / 2, 0, 360, 0, true, false);
+    } else {
+        dbox(ctx, px, py - ny + 1, px + nx - 1, py, a.axisBackground);
+    }
     if (ctx->device.currentColour != previous) qqsclr(ctx, previous);
+}
+
+bool axis_lengths_usable(GlobalRecord *ctx)
+{
+    for (int length : {ctx->axes.axisLength[0], ctx->axes.axisLength[1]}) {
+        if (length > kMaxPlotExtent) {
+            warni1(ctx, 2, length);
+            return false;
+        }
+    }
+    return true;
 }
 
 bool open_cartesian_system(GlobalRecord *ctx, double xa, double xe, double xor_, double xstep,
@@ -340,12 +359,7 @@ bool open_cartesian_system(GlobalRecord *ctx, double xa, double xe, double xor_,
     for (double v : values)
         if (check_finite(ctx, v) != 0) return false;
     AxisFields &a = ctx->axes;
-    for (int i = 0; i < 2; ++i) {
-        if (a.axisLength[i] > kMaxPlotExtent) {
-            warni1(ctx, 2, a.axisLength[i]);
-            return false;
-        }
-    }
+    if (!axis_lengths_usable(ctx)) return false;
     set_plot_level(ctx, 2);
     a.axisSystemType = 0;
     gscale(ctx, xa, xe, xor_, xstep, 1);

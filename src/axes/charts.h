@@ -109,6 +109,15 @@ inline int clamped_nint(double v)
     return nintqq(v < -kPlotLimit ? -kPlotLimit : (v > kPlotLimit ? kPlotLimit : v));
 }
 
+// The page angle (radians, anticlockwise from the right) of the polar angle
+// y: turned to the zero direction and sense of polmod.
+double polar_plot_angle(const AxisFields &a, double y);
+
+// The Y flip of public plot coordinates when the page origin is at the
+// bottom (and internalCoordinates is 0); y as it is otherwise. In doubles,
+// so that no int coordinate overflows.
+double flip_page_y(const GlobalRecord *ctx, double y);
+
 // Turns an impedance (r, x) into its admittance r / m, -x / m with
 // m = r^2 + x^2, or an admittance back; false, leaving both, when m < 1e-35.
 bool invert_immittance(double &r, double &x);

@@ -32,12 +32,6 @@ double logarithmic_input(const GlobalRecord *ctx, int i, double v)
     return std::log10(v);
 }
 
-double polar_angle(const AxisFields &a, double y)
-{
-    const double turn = a.polarZero * kSinglePi * 0.5;
-    return a.polarClockwise == 0 ? y + turn : (2.0 * kSinglePi - y) + turn;
-}
-
 // Polar and Smith branches shared by both conversions; false when the
 // system is neither.
 bool convert_round_systems(const GlobalRecord *ctx, double x, double y, double &xp, double &yp)
@@ -45,7 +39,7 @@ bool convert_round_systems(const GlobalRecord *ctx, double x, double y, double &
     const AxisFields &a = ctx->axes;
     if (a.axisSystemType == 1) {
         const double r = x * a.xFactor;
-        const double angle = polar_angle(a, y);
+        const double angle = polar_plot_angle(a, y);
         xp = a.axisOrigin[0] + r * std::cos(angle);
         yp = a.axisOrigin[1] - r * std::sin(angle);
         return true;
@@ -67,14 +61,6 @@ void convert_cartesian(const GlobalRecord *ctx, double x, double y, double &xp, 
     y = logarithmic_input(ctx, 1, y);
     xp = clamp_plot((x - a.xScale[0]) * a.xFactor + a.xPlotStart);
     yp = clamp_plot(a.yPlotStart - (y - a.yScale[0]) * a.yFactor);
-}
-
-// The Y flip of public plot coordinates when the page origin is at the bottom.
-double flip_y(const GlobalRecord *ctx, double y)
-{
-    const KernelFields &k = ctx->kernel;
-    if (k.pageOriginBottom == 1 && k.internalCoordinates == 0) return k.pageHeight - y;
-    return y;
 }
 
 double power_if_log(const AxisFields &a, int i, double v)
@@ -111,6 +97,19 @@ bool refuse_polar(GlobalRecord *ctx)
 }
 
 } // namespace
+
+double polar_plot_angle(const AxisFields &a, double y)
+{
+    const double turn = a.polarZero * kSinglePi * 0.5;
+    return a.polarClockwise == 0 ? y + turn : (2.0 * kSinglePi - y) + turn;
+}
+
+double flip_page_y(const GlobalRecord *ctx, double y)
+{
+    const KernelFields &k = ctx->kernel;
+    if (k.pageOriginBottom == 1 && k.internalCoordinates == 0) return k.pageHeight - y;
+    return y;
+}
 
 bool invert_immittance(double &r, double &x)
 {
@@ -180,7 +179,7 @@ KAVRIX_API void pos2pt(double x, double y, double *xp, double *yp)
     GlobalRecord *ctx = qqgglb();
     if (ctx != nullptr) {
         qqpos2(ctx, x, y, px, py);
-        py = flip_y(ctx, py);
+        py = flip_page_y(ctx, py);
     }
     if (xp != nullptr) *xp = px;
     if (yp != nullptr) *yp = py;
@@ -201,7 +200,7 @@ KAVRIX_API double y2dpos(double x, double y)
     if (ctx == nullptr) return 0.0;
     double xp = 0.0, yp = 0.0;
     qqpos2(ctx, x, y, xp, yp);
-    return flip_y(ctx, yp);
+    return flip_page_y(ctx, yp);
 }
 
 KAVRIX_API double xposn(double x)
@@ -219,7 +218,7 @@ KAVRIX_API double yposn(double y)
     if (ctx == nullptr || refuse_polar(ctx)) return 0.0;
     const AxisFields &a = ctx->axes;
     if (a.scalingType[1] == 1) y = std::log10(y);
-    return flip_y(ctx, a.yPlotStart - (y - a.yScale[0]) * a.yFactor);
+    return flip_page_y(ctx, a.yPlotStart - (y - a.yScale[0]) * a.yFactor);
 }
 
 KAVRIX_API int nxposn(double x)
@@ -247,7 +246,7 @@ KAVRIX_API void pt2pos(double xp, double yp, double *x, double *y)
     GlobalRecord *ctx = jqqlev(2, 3, "pt2pos");
     if (ctx == nullptr) return;
     const AxisFields &a = ctx->axes;
-    yp = flip_y(ctx, yp);
+    yp = flip_page_y(ctx, yp);
     double ux = 0.0, uy = 0.0;
     if (a.axisSystemType == 1) {
         const double dx = xp - a.axisOrigin[0], dy = a.axisOrigin[1] - yp;
@@ -279,7 +278,7 @@ KAVRIX_API double yinvrs(int ny)
     GlobalRecord *ctx = jqqlev(2, 3, "yinvrs");
     if (ctx == nullptr) return 0.0;
     const AxisFields &a = ctx->axes;
-    const double y = flip_y(ctx, ny);
+    const double y = flip_page_y(ctx, ny);
     return power_if_log(a, 1, (a.axisPosition[1] - y) / a.yFactor + a.yScale[0]);
 }
 

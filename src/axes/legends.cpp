@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "axes/charts.h"
+#include "axes/figures.h"
 #include "kavrix.h"
 
 namespace kavrix {
@@ -374,11 +375,8 @@ void draw_legend(GlobalRecord *ctx, const char *cbuf, int ncor)
         bw = g.width - 2 * f;
         bh = g.height - 2 * f;
     }
-    if (a.legendBackground != -1 && bw > 0 && bh > 0) {
-        const int colour = ctx->device.currentColour;
-        dbox(ctx, bx, by, bx + bw - 1, by + bh - 1, a.legendBackground);
-        qqsclr(ctx, colour);
-    }
+    if (a.legendBackground != -1 && bw > 0 && bh > 0)
+        fill_rectangle(ctx, bx, by, bw, bh, a.legendBackground);
     if (f != 0) dframe(ctx, bx, by, bw, bh, f, 0.0);
 
     int cy = y + g.margin + (f > 0 ? f : 0);

@@ -52,22 +52,14 @@ bool symbol_number_valid(const GlobalRecord *ctx, int n)
     return n >= 0 && n <= a.symbolCount;
 }
 
-} // namespace kavrix
-
-using namespace kavrix;
-
-extern "C" {
-
-KAVRIX_API void symbol(int n, int x, int y)
+void draw_page_symbol(GlobalRecord *ctx, int n, int x, int y)
 {
-    GlobalRecord *ctx = jqqlev(1, 3, "symbol");
-    if (ctx == nullptr) return;
     if (!symbol_number_valid(ctx, n)) {
         warni1(ctx, 2, n);
         return;
     }
     const KernelFields &k = ctx->kernel;
-    const int y0 = jqqyvl(ctx, y);
+    const int y0 = truncate_to_int(flip_page_y(ctx, y));
     const long long px = static_cast<long long>(x) + k.plotOffsetX;
     const long long py = static_cast<long long>(y0) + k.plotOffsetY;
     if ((px < 0 || px > k.pageWidth || py < 0 || py > k.pageHeight) && k.messageUnit != 0 &&
@@ -78,6 +70,18 @@ KAVRIX_API void symbol(int n, int x, int y)
         warnin(ctx, 193);
     }
     dsymbl(ctx, n, x, y0);
+}
+
+} // namespace kavrix
+
+using namespace kavrix;
+
+extern "C" {
+
+KAVRIX_API void symbol(int n, int x, int y)
+{
+    GlobalRecord *ctx = jqqlev(1, 3, "symbol");
+    if (ctx != nullptr) draw_page_symbol(ctx, n, x, y);
 }
 
 KAVRIX_API void mysymb(const double *xs, const double *ys, int count, int n, int fill)

@@ -170,6 +170,25 @@ void dareaf(GlobalRecord *ctx, double *xs, double *ys, int n)
     }
 }
 
+void outline_and_fill(GlobalRecord *ctx, double *xs, double *ys, int n)
+{
+    if (n < 1) return;
+    const bool outline = ctx->kernel.areaOutline == 1;
+    const bool fill = ctx->device.patternType != 0;
+    bool all_equal = true;
+    for (int i = 1; i < n && all_equal; ++i) all_equal = xs[i] == xs[0] && ys[i] == ys[0];
+    if (all_equal) {
+        // A polygon of one point is a dot.
+        if (outline || fill) {
+            strtqq(ctx, xs[0], ys[0]);
+            connqq(ctx, xs[0], ys[0]);
+        }
+        return;
+    }
+    if (outline) arealx(ctx, xs, ys, n);
+    if (fill) dareaf(ctx, xs, ys, n);
+}
+
 void dareaf_solid(GlobalRecord *ctx, double *xs, double *ys, int n)
 {
     const int pattern = ctx->device.shadingPattern;
@@ -200,24 +219,11 @@ KAVRIX_API void areaf(const int *xs, const int *ys, int n)
         warnin(ctx, 53);
         return;
     }
-    bool all_equal = true;
     for (int i = 0; i < n; ++i) {
         x[static_cast<std::size_t>(i)] = xs[i];
         y[static_cast<std::size_t>(i)] = jqqyvl(ctx, ys[i]);
-        all_equal = all_equal && xs[i] == xs[0] && ys[i] == ys[0];
     }
-    const bool outline = ctx->kernel.areaOutline == 1;
-    const bool fill = ctx->device.patternType != 0;
-    if (all_equal) {
-        // A polygon of one point is a dot.
-        if (outline || fill) {
-            strtqq(ctx, x[0], y[0]);
-            connqq(ctx, x[0], y[0]);
-        }
-        return;
-    }
-    if (outline) arealx(ctx, x.data(), y.data(), n);
-    if (fill) dareaf(ctx, x.data(), y.data(), n);
+    outline_and_fill(ctx, x.data(), y.data(), n);
 }
 
 } // extern "C"

@@ -271,6 +271,10 @@ void strtqq(GlobalRecord *ctx, double x, double y); // start a line (origin shif
 void connqq(GlobalRecord *ctx, double x, double y); // draw to a point (origin shift added)
 void qqmove(GlobalRecord *ctx, double x, double y); // stroke and start a polyline
 void qqdraw(GlobalRecord *ctx, double x, double y); // append a point to the polyline
+// Appends a point (plot units with the origin shift) to the polyline as it
+// is, projected and transformed but without dashes or the merging of
+// repeated points; a full buffer is stroked and continues from its last point.
+void append_to_polyline(GlobalRecord *ctx, double x, double y);
 void lineqq(GlobalRecord *ctx, int x1, int y1, int x2, int y2);
 void xline(GlobalRecord *ctx, const double *xs, const double *ys);
 void inityp(GlobalRecord *ctx);                     // restart the dash pattern
@@ -460,6 +464,11 @@ void dlinef(GlobalRecord *ctx, double *xs, double *ys);
 // Outline of a polygon through the pen, closed back to its first point.
 void arealx(GlobalRecord *ctx, const double *xs, const double *ys, int n);
 
+// A polygon as the area routines draw it: outlined when area outlines are
+// on, then filled when a pattern is set; n equal points make a dot. The
+// arrays are work space and may be changed.
+void outline_and_fill(GlobalRecord *ctx, double *xs, double *ys, int n);
+
 // Fills the axis-parallel box between two corners with a colour value.
 void dbox(GlobalRecord *ctx, double x1, double y1, double x2, double y2, int colour);
 
@@ -553,6 +562,12 @@ int qqbl06(const GlobalRecord *ctx, double x, double y);
 // writes the pending path and keeps the pen, 0 resets, 999 writes and ends.
 // Records of other routines go through qpsbuf after a flush with mode 9.
 void drwpsc(GlobalRecord *ctx, double x, double y, int mode);
+// A ring sector filled by the prolog's "sec" procedure: centre (xc, yc) in
+// plot units with the origin shift, radii r1 <= r2, angles alpha to beta in
+// degrees, in a colour value. False, writing nothing, unless a PostScript
+// file is being written.
+bool write_postscript_sector(GlobalRecord *ctx, double xc, double yc, double r1, double r2,
+                             double alpha, double beta, int colour);
 // ---- PDF output (device 511) ---------------------------------------------------------------
 //
 // Coordinates are points with Y upwards, as xjdraw converts them for PDF. All

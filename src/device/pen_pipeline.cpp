@@ -240,6 +240,12 @@ void qqdraw(GlobalRecord *ctx, double x, double y)
     append_point(ctx, x, y);
 }
 
+void append_to_polyline(GlobalRecord *ctx, double x, double y)
+{
+    if (!finite_point(x, y)) return;
+    append_point(ctx, limit_coordinate(x), limit_coordinate(y));
+}
+
 void strtqq(GlobalRecord *ctx, double x, double y)
 {
     DeviceFields &d = ctx->device;

@@ -321,6 +321,28 @@ void new_page_postscript(GlobalRecord *ctx)
 
 } // namespace
 
+bool write_postscript_sector(GlobalRecord *ctx, double xc, double yc, double r1, double r2,
+                             double alpha, double beta, int colour)
+{
+    const DeviceFields &d = ctx->device;
+    if (!is_postscript_device(d.deviceCode) || d.writerOpen != 1) return false;
+    const double s = d.deviceScale;
+    const auto word = [s](double v) { return format_int(nintqq(v * s)) + " "; };
+    // A landscape page lies turned on the paper: plot y runs along the
+    // paper's x, and angles turn by a quarter.
+    const bool turned = landscape(ctx);
+    const double turn = turned ? 90.0 : 0.0;
+    std::string text = turned ? word(yc) + word(xc) : word(xc) + word(ctx->kernel.pageHeight - yc);
+    text += word(r1) + word(r2) + format_fixed(alpha + turn, 2) + " " +
+            format_fixed(beta + turn, 2) + " ";
+    int r = 0, g = 0, b = 0;
+    colour_components(ctx, colour, r, g, b);
+    text += format_int(r) + " " + format_int(g) + " " + format_int(b) + " sec ";
+    drwpsc(ctx, 0, 0, 9);
+    record(ctx, text);
+    return true;
+}
+
 void drwpsc(GlobalRecord *ctx, double x, double y, int mode)
 {
     DeviceFields &d = ctx->device;

@@ -80,8 +80,8 @@ int translate_cyrillic_byte(int codeSet, int code, int &alphabet)
     }
     alphabet = 6;
     const char32_t cp = upper_half_of(codeSet)[code - 160];
-    // Both code sets give the basic letters; ISO 8859-5 also Yo, but not yo.
-    if (is_basic_cyrillic_letter(cp) || (codeSet == kCodeSetIso5 && cp == 0x0401))
+    // The basic letters and Yo in both cases; the Cyrillic alphabet holds them all.
+    if (is_basic_cyrillic_letter(cp) || cp == 0x0401 || cp == 0x0451)
         return cyrillic_position(cp);
     return kBlank;
 }

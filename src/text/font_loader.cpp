@@ -1,7 +1,8 @@
-// The stroked fonts in the record: lcinit and lcsets register a font's six
-// alphabets, the selectors kavalf, complx, simplx, duplx and triplx load the
-// generated tables, basalf sets the base alphabet, and the glyph readers walk
-// an alphabet's records.
+// The vector fonts in the record: lcinit and lcsets register a font's six
+// alphabets, the selectors (kavalf, complx, simplx, duplx, triplx, gothic and
+// the filled helve, helves, helvet and serif) load the generated tables,
+// basalf sets the base alphabet, and the glyph readers walk an alphabet's
+// records.
 //
 // The tables are static data, but every walk is bounded by the lengths that
 // lcsets recorded: a record or stroke that would leave its table makes the
@@ -276,6 +277,11 @@ KAVRIX_API void complx() { select_font("complx", kFontComplex); }
 KAVRIX_API void simplx() { select_font("simplx", kFontSimplex); }
 KAVRIX_API void duplx() { select_font("duplx", kFontDuplex); }
 KAVRIX_API void triplx() { select_font("triplx", kFontTriplex); }
+KAVRIX_API void gothic() { select_font("gothic", kFontGothic); }
+KAVRIX_API void helve() { select_font("helve", kFontHelve); }
+KAVRIX_API void helves() { select_font("helves", kFontHelves); }
+KAVRIX_API void helvet() { select_font("helvet", kFontHelvet); }
+KAVRIX_API void serif() { select_font("serif", kFontSerif); }
 
 KAVRIX_API void basalf(const char *name)
 {

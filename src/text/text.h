@@ -113,9 +113,31 @@ struct TextFields {
     double texWBracket;       // texval WBRA: width factor of brackets
     double texOperatorFactor; // texval OPER: space around operators
     int texRootIndex;         // 1 while the index of a root is read
-    double texBaseline;       // base line offset above the string's base line
-    int texSizeLevel;         // size level 0..3
-    int texCramped;           // 1 in cramped style
+    int texLexPos;            // lexer position in textCodes
+    int texMathMode;          // 1 between dollar signs
+    int texTokenClass;        // class of the last token: 256 character, 257 command, 258 syntax
+    char texCommandName[32];  // name of the last command word, NUL-terminated
+    // Formula layout, plot units above the string's base line (up positive).
+    double texBaseline;       // base line of the characters being placed
+    double texMinY;           // lowest base line reached in the formula
+    double texMaxY;           // highest top (base line + height) reached in the formula
+    double texGroupMinY;      // the same within the innermost \left ... \right pair
+    double texGroupMaxY;
+    double texGapUnit;        // 0.2 x charHeight, the unit of operator spaces
+    int texSizeLevel;         // size level 0..3 (display, text, script, scriptscript)
+    int texCramped;           // 1 in cramped style (denominators, subscripts)
+    int texBaseHeight;        // height of size levels 0 and 1, plot units
+    // What the measuring pass found, for the drawing pass: per operator with
+    // limits the widths of its limits, per fraction (both numbered in the
+    // order of the formula) numerator and denominator width, numerator depth,
+    // denominator height above its base line minus its character height, and
+    // the total heights of numerator and denominator.
+    double texUpperLimitWidth[20];
+    double texLowerLimitWidth[20];
+    double texFractionExtents[6][20];
+    // Per \left bracket in the order of the formula, the size the measuring
+    // pass found for it, so that the drawing pass leaves room for it.
+    int texBracketSize[64];
 
     // Number formats and label decimals
     int numberFormat;       // numfmt: 0 FLOA, 1 EXP, 2 FEXP, 3 LOG, 4 XEXP

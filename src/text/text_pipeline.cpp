@@ -21,6 +21,7 @@
 #include "kavrix.h"
 #include "kernel/global_record.h"
 #include "text/code_sets.h"
+#include "text/formula.h"
 #include "text/text_pipeline.h"
 
 namespace kavrix {
@@ -167,6 +168,33 @@ double run_codes(GlobalRecord *ctx, ControlMarks &marks)
     return length;
 }
 
+// A formula: the measuring pass, then, when it met no error, the pass that
+// draws (or, while measuring, only moves the pen) from the same pen. Mixed
+// alphabets do not apply inside formulas. False after a formula error,
+// which leaves the string undrawn.
+bool run_formula(GlobalRecord *ctx, bool measuring)
+{
+    TextFields &t = ctx->text;
+    const int mixed = t.mixedAlphabetsOn;
+    t.mixedAlphabetsOn = 0;
+    t.textMeasureOnly = 1;
+    t.texLexPos = 0;
+    const double pen[2] = {t.textPen[0], t.textPen[1]};
+    const int status = qqparse(ctx, 1);
+    t.textMeasureOnly = measuring ? 1 : 0;
+    t.activeAlphabet = 0;
+    end_string(ctx);
+    // After an error nothing is drawn and the pen stays where the string starts.
+    t.textPen[0] = pen[0];
+    t.textPen[1] = pen[1];
+    if (status == 0) {
+        t.texLexPos = 0;
+        qqparse(ctx, 0);
+    }
+    t.mixedAlphabetsOn = mixed;
+    return status == 0;
+}
+
 // The box around a string whose first cell has its upper left corner at
 // (x, y): it reaches (lineSpacing - 1) heights beyond the string on every
 // side and grows upwards for exponents and indices.
@@ -309,7 +337,10 @@ void qqmess(GlobalRecord *ctx, const char *text, int x, int y)
         if (page_checks_apply(ctx)) check_on_page(ctx, "Startpoint", cx0, cy0);
     }
     ControlMarks marks;
-    run_codes(ctx, marks);
+    if (t.texMode == 1)
+        run_formula(ctx, false);
+    else
+        run_codes(ctx, marks);
     if (page_checks_apply(ctx)) {
         double ex = 0, ey = 0;
         pen_before_gap(ctx, ex, ey);
@@ -333,7 +364,16 @@ int measure_text(GlobalRecord *ctx, const char *text)
     if (t.mixedAlphabetsOn == 1)
         std::fill(std::begin(t.tabPositions), std::end(t.tabPositions), 0.0);
     ControlMarks marks;
-    const double length = run_codes(ctx, marks);
+    double length = 0;
+    if (t.texMode == 1) {
+        if (run_formula(ctx, true)) {
+            double ex = 0, ey = 0;
+            pen_before_gap(ctx, ex, ey);
+            length = nintqq(std::hypot(ex, ey));
+        }
+    } else {
+        length = run_codes(ctx, marks);
+    }
     end_string(ctx);
     t.textPen[0] = pen[0];
     t.textPen[1] = pen[1];
@@ -387,9 +427,15 @@ void dnumqq(GlobalRecord *ctx, double x, int ndig, int nx, int ny)
 
 void qqgmsg(GlobalRecord *ctx, const char *text, int &asc, int &desc, int &len)
 {
-    asc = ctx->text.charHeight;
+    const TextFields &t = ctx->text;
+    asc = t.charHeight;
     desc = 0;
     len = measure_text(ctx, text);
+    // A formula reaches as high and as low as its last pass found.
+    if (t.texMode != 0 && len != 0) {
+        asc = truncate_to_int(t.texMaxY + 0.5);
+        desc = truncate_to_int(0.5 - t.texMinY);
+    }
 }
 
 int dsblnk(char *str, int n)

@@ -18,6 +18,25 @@ class ModuleFunctionsTest < KavrixTest
     assert_match(/Warning 2/, output, "a refusing routine leaves its outputs at 0")
   end
 
+  def test_transformation_utilities_write_back_and_return
+    requires :circ3p, :trfco2, :bezier, :trfmat, :trfdat, :basdat
+    assert_equal [2.0, 2.0, Math.sqrt(8.0)], Kavrix.circ3p(0.0, 0.0, 4.0, 0.0, 0.0, 4.0)
+    x = [0.0, 3.0]
+    y = [-2.0, 4.0]
+    Kavrix.trfco2(x, y, 2, "RECT", "POLA")
+    assert_in_delta(-90.0, x[0], 1e-6)
+    assert_equal [2.0, 5.0], y
+    xp = [0.0] * 3
+    yp = [0.0] * 3
+    Kavrix.bezier([0.0, 10.0], [0.0, 20.0], 2, xp, yp, 3)
+    assert_equal [[0.0, 5.0, 10.0], [0.0, 10.0, 20.0]], [xp, yp]
+    assert_equal [1.0, 1.5, 2.0, 2.0, 2.5, 3.0], Kavrix.trfmat([1.0, 2.0, 2.0, 3.0], 2, 2, 2, 3)
+    _, output = messages { assert_equal [0.0] * 6, Kavrix.trfmat([1.0, 2.0], 1, 2, 2, 3) }
+    assert_match(/Warning 2/, output)
+    quietly { Kavrix.basdat(1, 1, 2000) }
+    assert_equal [31, 12, 1999], Kavrix.trfdat(-1)
+  end
+
   def test_curve_arrays_must_hold_the_count
     requires :curve
     open_plot(2)

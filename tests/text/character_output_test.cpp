@@ -97,6 +97,38 @@ TEST_F(CharacterOutput, FilledGlyphOutlineWithBridges)
     EXPECT_GT(in_ring, 15);
 }
 
+// The filled fonts: O advances by its width and the gap of 0.2 heights,
+// and after shdcha its ring is filled while its counter stays empty (one
+// polygon of both contours, filled by the even-odd rule).
+TEST_F(CharacterOutput, FilledFontsFillTheRingOfO)
+{
+    void (*const fonts[])() = {helve, helves, helvet, serif};
+    for (auto select : fonts) {
+        if (select != helve) open_plot();
+        select();
+        height(201); // one plot unit per glyph unit
+        int first = 0, length = 0;
+        ASSERT_TRUE(find_glyph_record(ctx->text, 1, 'O' - 31, first, length));
+        const double width = glyph_width_units(ctx->text, 1, first, length);
+        shdcha();
+        messag("O", 100, 100);
+        EXPECT_NEAR(ctx->text.textPen[0], 100 + width + 0.20000000298023224 * 201, 1e-6);
+        // The base line lies at 300; the counter spans the middle of the cell.
+        const double middle = 100 + width / 2;
+        int ring = 0;
+        const auto steps = close_plot();
+        for (std::size_t i = 1; i < steps.size(); ++i) {
+            if (!steps[i].draw || steps[i].x != steps[i - 1].x) continue;
+            if (std::abs(steps[i].x - middle) > 5) continue;
+            const double top = std::min(steps[i].y, steps[i - 1].y);
+            const double bottom = std::max(steps[i].y, steps[i - 1].y);
+            EXPECT_FALSE(top < 160 && bottom > 240) << "span across the counter at " << steps[i].x;
+            ++ring;
+        }
+        EXPECT_GE(ring, 4);
+    }
+}
+
 TEST_F(CharacterOutput, ItalicSlantOfTheStandardGlyphs)
 {
     simplx();

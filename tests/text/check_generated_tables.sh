@@ -5,8 +5,8 @@ set -euo pipefail
 root=$1
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-python3 "$root/tools/make_font_tables.py" --output "$out"
-python3 "$root/tools/make_code_set_tables.py" --output "$out"
+/usr/bin/python3 "$root/tools/make_font_tables.py" --output "$out"
+/usr/bin/python3 "$root/tools/make_code_set_tables.py" --output "$out"
 status=0
 for generated in "$out"/*.cpp; do
     name=$(basename "$generated")

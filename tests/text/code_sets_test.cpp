@@ -112,8 +112,9 @@ TEST(CodeSetTranslation, Examples)
         {kCodeSetIso2, 0xA3, 1, 192, 1},     {kCodeSetIso2, 0xA4, 1, 32, 1},  // Ł, ¤
         {kCodeSetIso2, 0xD0, 1, 187, 1},     {kCodeSetIso3, 0xAB, 1, 241, 1}, // Đ, Ğ
         {kCodeSetIso5, 0xB6, 1, 'H', 6},     {kCodeSetIso5, 0xA1, 1, '\\', 6}, // Ж, Ё
-        {kCodeSetIso5, 0xF1, 1, 32, 6},      {kCodeSetIso5, 0x90, 6, 32, 1},  // ё, control
-        {kCodeSetKoi8, 0xF6, 1, 'H', 6},     {kCodeSetKoi8, 0xB3, 1, 32, 6},  // Ж, Ё
+        {kCodeSetIso5, 0xF1, 1, '|', 6},     {kCodeSetIso5, 0x90, 6, 32, 1},  // ё, control
+        {kCodeSetKoi8, 0xF6, 1, 'H', 6},     {kCodeSetKoi8, 0xB3, 1, '\\', 6}, // Ж, Ё
+        {kCodeSetKoi8, 0xA3, 1, '|', 6},     {kCodeSetKoi8, 0xA4, 1, 32, 6},  // ё, box drawing
         {kCodeSetUtf8, 0xDF, 1, 133, 1},     {kCodeSetUtf8, 0x416, 1, 'H', 6},
         {kCodeSetUtf8, 0x3B1, 1, 'a', 2},    {kCodeSetUtf8, 0x3C2, 1, 147, 2},
         {kCodeSetUtf8, 0x386, 1, 127, 2},    {kCodeSetUtf8, 0x387, 2, 32, 1},

@@ -1,10 +1,14 @@
-// The stroked fonts: loading into the record, the glyph records of every
-// alphabet, glyph shapes and bounds, the special-character mapping, and every
-// code of every code set reaching a drawable glyph.
+// The vector fonts: loading into the record, the glyph records of every
+// alphabet, glyph shapes and bounds against their sources (the Hershey files
+// and the filled outlines' properties), the special-character mapping, and
+// every code of every code set reaching a drawable glyph.
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "support/kavrix_test.h"
@@ -31,7 +35,17 @@ const FontCase kFonts[] = {
     {"duplx", &kFontDuplex, duplx, 5, {101, 73, 88, 0, 59, 66}, {132, 116, 131, 102, 102, 95}},
     {"triplx", &kFontTriplex, triplx, 6, {101, 73, 88, 0, 59, 66}, {132, 116, 131, 102, 102, 95}},
     {"complx", &kFontComplex, complx, 3, {232, 73, 88, 29, 59, 66}, {233, 116, 131, 102, 102, 95}},
+    {"gothic", &kFontGothic, gothic, 7, {94, 73, 88, 52, 59, 66}, {95, 116, 131, 95, 102, 95}},
+    {"helve", &kFontHelve, helve, 11, {101, 73, 88, 0, 59, 66}, {132, 116, 131, 102, 102, 95}},
+    {"helves", &kFontHelves, helves, 12, {101, 73, 88, 0, 59, 66}, {132, 116, 131, 102, 102, 95}},
+    {"helvet", &kFontHelvet, helvet, 13, {101, 73, 88, 0, 59, 66}, {132, 116, 131, 102, 102, 95}},
+    {"serif", &kFontSerif, serif, 14, {101, 73, 88, 0, 59, 66}, {132, 116, 131, 102, 102, 95}},
 };
+
+bool filled_font(const FontCase &f)
+{
+    return f.type > 10;
+}
 
 int count_records(const TextFields &t, int alphabet)
 {
@@ -76,11 +90,15 @@ TEST_F(Fonts, SelectorsLoadEveryAlphabet)
                 EXPECT_GT(t.alphabetIndexOffset[a - 1], 0);
             }
         }
-        const int grid = f.type == 1 ? 6 : 20;
-        EXPECT_EQ(t.alphabetXDivisor[0], grid);
+        const int units = f.type == 1 ? 6 : filled_font(f) ? 200 : 20;
+        EXPECT_EQ(t.alphabetXDivisor[0], units);
+        EXPECT_EQ(t.alphabetXDivisor[3], f.type == 1 || filled_font(f) ? units : 20);
         EXPECT_EQ(t.alphabetXDivisor[2], 20);
-        EXPECT_EQ(t.alphabetSpacing[4], 0.0); // script letters join
-        EXPECT_EQ(t.blankWidth, f.type == 1 ? 6 : 9);
+        EXPECT_EQ(t.alphabetPacked[0], filled_font(f) ? 0 : 1);
+        EXPECT_EQ(t.alphabetSpacing[0], f.type == 1 ? 0.0 : filled_font(f) ? 0.20000000298023224 : 0.25);
+        // Script letters join; the gothic script keeps its gap.
+        EXPECT_EQ(t.alphabetSpacing[4], f.type == 7 ? 0.25 : 0.0);
+        EXPECT_EQ(t.blankWidth, f.type == 1 ? 6 : filled_font(f) ? 60 : 9);
     }
     // The Greek alphabets of kavalf and simplx index the standard points.
     kavalf();
@@ -148,6 +166,128 @@ TEST_F(Fonts, SimplexCapitalA)
     int length = 0;
     ASSERT_TRUE(find_glyph_record(ctx_->text, 1, 'A' - 31, first, length));
     EXPECT_EQ(glyph_width_units(ctx_->text, 1, first, length), 16.0);
+}
+
+// The segments of one glyph of a Hershey file (.jhf), moved as the font
+// tables hold them: leftmost point at x = 0, base line at y = 0, y up.
+using Segment = std::tuple<double, double, double, double>;
+
+std::set<Segment> hershey_segments(const std::string &file, char c)
+{
+    std::ifstream in("/usr/share/hershey-fonts/" + file + ".jhf");
+    std::string line;
+    for (int k = 32; std::getline(in, line);) {
+        if (line.find_first_not_of(' ') == std::string::npos) continue;
+        if (k++ != static_cast<unsigned char>(c)) continue;
+        const int count = std::stoi(line.substr(5, 3));
+        std::vector<std::vector<GlyphPoint>> strokes(1);
+        for (int i = 1; i < count; ++i) {
+            const char a = line[8 + 2 * i], b = line[9 + 2 * i];
+            if (a == ' ' && b == 'R')
+                strokes.emplace_back();
+            else
+                strokes.back().push_back({a - 82.0, 9.0 - (b - 82)});
+        }
+        double left = 1e9;
+        for (const auto &s : strokes)
+            for (const GlyphPoint &p : s) left = std::min(left, p.x);
+        std::set<Segment> out;
+        for (const auto &s : strokes)
+            for (std::size_t i = 1; i < s.size(); ++i)
+                out.insert({s[i - 1].x - left, s[i - 1].y, s[i].x - left, s[i].y});
+        return out;
+    }
+    return {};
+}
+
+// Every segment of the source glyph is a segment of the table's glyph (in
+// either direction): the tables join strokes but keep every line.
+TEST_F(Fonts, HersheyGlyphsKeepEverySegmentOfTheirSource)
+{
+    struct Case {
+        const FontTables *font;
+        int alphabet;
+        int s;
+        const char *file;
+        char c;
+    } cases[] = {
+        {&kFontSimplex, 1, 'A' - 31, "rowmans", 'A'}, {&kFontTriplex, 1, '&' - 31, "rowmant", '&'},
+        {&kFontGothic, 1, 'A' - 31, "gothgbt", 'A'},  {&kFontGothic, 1, 'g' - 31, "gothgbt", 'g'},
+        {&kFontGothic, 1, '7' - 31, "gothgbt", '7'},  {&kFontGothic, 4, 2, "gothitt", 'A'},
+        {&kFontGothic, 4, 53, "gothitt", 'z'},        {&kFontGothic, 5, 2, "gothgrt", 'A'},
+        {&kFontGothic, 5, 28, "gothgrt", 'a'},        {&kFontComplex, 4, 2, "timesi", 'a'},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.file << " " << c.c);
+        const std::set<Segment> source = hershey_segments(c.file, c.c);
+        ASSERT_FALSE(source.empty());
+        load_font(ctx_->text, *c.font);
+        Strokes strokes;
+        ASSERT_TRUE(decode_glyph(ctx_->text, c.alphabet, c.s, strokes));
+        std::set<Segment> table;
+        for (const auto &line : strokes)
+            for (std::size_t i = 1; i < line.size(); ++i) {
+                table.insert({line[i - 1].x, line[i - 1].y, line[i].x, line[i].y});
+                table.insert({line[i].x, line[i].y, line[i - 1].x, line[i - 1].y});
+            }
+        for (const Segment &s : source)
+            EXPECT_EQ(table.count(s), 1u) << std::get<0>(s) << "," << std::get<1>(s) << " "
+                                          << std::get<2>(s) << "," << std::get<3>(s);
+    }
+}
+
+// The filled glyphs: closed contours whose joined polygon (with a bridge
+// point after every contour but the first) fits the outline of 200 points
+// with room to spare, the capital height of 200 units, and the contours of
+// the source letters (O and D one hole, B and 8 two, i a dot).
+TEST_F(Fonts, FilledGlyphsAreClosedOutlinesOfTheirLetters)
+{
+    for (const FontCase &f : kFonts) {
+        if (!filled_font(f)) continue;
+        SCOPED_TRACE(f.name);
+        load_font(ctx_->text, *f.font);
+        const TextFields &t = ctx_->text;
+        for (int s = 2; s <= 102; ++s) {
+            SCOPED_TRACE(s);
+            Strokes strokes;
+            ASSERT_TRUE(decode_glyph(t, 1, s, strokes));
+            ASSERT_FALSE(strokes.empty());
+            std::size_t points = strokes.size() - 1;
+            for (const auto &contour : strokes) {
+                ASSERT_GE(contour.size(), 4u);
+                EXPECT_EQ(contour.front().x, contour.back().x);
+                EXPECT_EQ(contour.front().y, contour.back().y);
+                points += contour.size();
+            }
+            EXPECT_LE(points, 157u);
+        }
+        struct Letter {
+            char c;
+            std::size_t contours;
+        } letters[] = {{'H', 1}, {'O', 2}, {'D', 2}, {'B', 3}, {'8', 3}, {'i', 2}, {'%', 5}};
+        for (const Letter &l : letters) {
+            Strokes strokes;
+            ASSERT_TRUE(decode_glyph(t, 1, l.c - 31, strokes));
+            EXPECT_EQ(strokes.size(), l.contours) << l.c;
+        }
+        // H stands on the base line and is 200 units high; p hangs below it.
+        double top = -1e9, bottom = 1e9;
+        Strokes h;
+        ASSERT_TRUE(decode_glyph(t, 1, 'H' - 31, h));
+        for (const auto &c : h)
+            for (const GlyphPoint &p : c) {
+                top = std::max(top, p.y);
+                bottom = std::min(bottom, p.y);
+            }
+        EXPECT_EQ(top, 200.0);
+        EXPECT_EQ(bottom, 0.0);
+        Strokes p;
+        ASSERT_TRUE(decode_glyph(t, 1, 'p' - 31, p));
+        double lowest = 0;
+        for (const auto &c : p)
+            for (const GlyphPoint &q : c) lowest = std::min(lowest, q.y);
+        EXPECT_LT(lowest, -40.0);
+    }
 }
 
 TEST_F(Fonts, AccentedLettersReuseTheirBaseLetter)
@@ -224,7 +364,7 @@ bool reaches_a_glyph(const TextFields &t, int codeSet, int code, int startAlphab
     int s = position - 31;
     drawn = false;
     if (s > t.alphabetCharCount[alphabet - 1] || s <= 1) return true;
-    if (!(alphabet == 4 && t.fontType != 3)) {
+    if (!(alphabet == 4 && t.fontType != 3 && t.fontType != 7)) {
         int special = 0;
         s = map_special_character(t, alphabet, s, special);
         if (special == 1) alphabet = 1;
