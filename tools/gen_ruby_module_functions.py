@@ -104,6 +104,13 @@ class Expr:
     def is_spline_count(self):
         return self.terms == [[("nspline", None)]]
 
+    def product_sum(self, factor):
+        """The count as C++ calls product({...}) and sum({...}) of the factors, each
+        (kind, value) written by factor: for generated code that has those helpers."""
+        terms = ["product({" + ", ".join(factor(k, v) for k, v in term) + "})"
+                 for term in self.terms]
+        return terms[0] if len(terms) == 1 else "sum({" + ", ".join(terms) + "})"
+
 
 class Arg:
     def __init__(self, index, text):
@@ -289,6 +296,8 @@ def read_table(path):
                 continue
             if line.startswith("unbound:"):
                 unbound.update(line.split(":", 1)[1].split())
+                continue
+            if line.startswith("waiting:"):
                 continue
             try:
                 rows.append(Row(number, line))

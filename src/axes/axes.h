@@ -262,8 +262,10 @@ void resatt_fields(AxisFields &a);
 // Positions are plot units without the origin shift, Y growing downwards.
 
 // Checks one axis (range, step, length n, start nx, ny); 1 when it cannot
-// be drawn, after the warnings of every fault found.
-int erraxs(GlobalRecord *ctx, double a, double e, double org, double step, int n, int nx, int ny);
+// be drawn, after the warnings of every fault found. The start is 64-bit:
+// the axis systems check the page's first point against any origin shift.
+int erraxs(GlobalRecord *ctx, double a, double e, double org, double step, int n, long long nx,
+           long long ny);
 
 // The checks of an axis placed alone (xaxis ... yaxlg, zaxis, zaxlg): finite
 // scaling values (warning 2), side 0 or 1, length and start within the plot
@@ -368,6 +370,15 @@ inline constexpr int kMaxPlotExtent = 1000000;
 inline int bounded_distance(int v)
 {
     return v > kMaxPlotExtent ? kMaxPlotExtent : v < -kMaxPlotExtent ? -kMaxPlotExtent : v;
+}
+
+// A position computed in 64 bits from user shifts, spaces, origins and
+// corners, kept where the axis routines can add lengths to it without
+// leaving an int.
+inline int bounded_position(long long v)
+{
+    const long long limit = 2LL * kMaxPlotExtent;
+    return static_cast<int>(v > limit ? limit : v < -limit ? -limit : v);
 }
 
 // Labels and ticks an axis may have: a step that would give more is refused

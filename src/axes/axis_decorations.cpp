@@ -269,9 +269,10 @@ KAVRIX_API void title(void)
             x = px + (nx - w) / 2;
         else if (a.titleJustify == 2)
             x = px + nx - w;
-        const double y = a.titlePosition == 0
-                             ? py - d - ny - a.titleShift - (4 - i) * l * c - 3.0 * c
-                             : py - d - a.titleShift + (i - 1) * l * c + 4.0 * c;
+        // In doubles: the shift of vkytit may be any int.
+        const double shift = static_cast<double>(py) - d - a.titleShift;
+        const double y = a.titlePosition == 0 ? shift - ny - (4 - i) * l * c - 3.0 * c
+                                              : shift + (i - 1) * l * c + 4.0 * c;
         const int top = truncate_to_int(y);
         dtext(ctx, line, x, top, 0, c);
         if (a.titleUnderline[i - 1] == '1') {

@@ -79,15 +79,39 @@ void draw_tick(GlobalRecord *ctx, const TickGeometry &g, int pos, int from, int 
         rvline(ctx, pos, from, pos, from + length);
 }
 
+// Tick indices first..last of an axis, counted in 64-bit integers. A double
+// index no longer changes when 1 is added beyond 2^53, and a first label far
+// outside the scaling puts the indices there; such ranges, and ranges with
+// more ticks than an axis may have, are refused with the warning.
+struct TickRange {
+    long long first = 0, last = -1;
+};
+
+bool tick_range(GlobalRecord *ctx, double first, double last, TickRange &range)
+{
+    constexpr double kExactIntegers = 9007199254740992.0; // 2^53
+    if (!(std::fabs(first) <= kExactIntegers && std::fabs(last) <= kExactIntegers &&
+          last - first <= kMaxAxisTicks)) {
+        qqerror(ctx, 155, "Too many ticks: the step is too small for the scaling");
+        return false;
+    }
+    range.first = static_cast<long long>(first);
+    range.last = static_cast<long long>(last);
+    return true;
+}
+
 // The minor ticks at 2..9 times each power of ten of a logarithmic axis.
 void draw_decade_ticks(GlobalRecord *ctx, const TickGeometry &g, double step, int from, int minor)
 {
     const double lo = std::min(g.a, g.e), hi = std::max(g.a, g.e);
-    const double k0 = -std::trunc((g.org - g.a) / step + kCountTolerance + 1);
-    const double k1 = std::trunc((g.e - g.org) / step + kCountTolerance + 1);
-    for (double k = k0; k <= k1; ++k) {
+    TickRange decades;
+    if (!tick_range(ctx, -std::trunc((g.org - g.a) / step + kCountTolerance + 1),
+                    std::trunc((g.e - g.org) / step + kCountTolerance + 1), decades))
+        return;
+    for (long long k = decades.first; k <= decades.last; ++k) {
         for (int j = 2; j <= 9; ++j) {
-            const double value = std::log10(static_cast<double>(j)) + g.org + step * k;
+            const double value =
+                std::log10(static_cast<double>(j)) + g.org + step * static_cast<double>(k);
             if (value < lo || value > hi) continue;
             const int offset = nintqq((value - g.a) * g.factor);
             const int pos = g.axis == 1 ? g.px + offset : g.py - offset;
@@ -96,8 +120,8 @@ void draw_decade_ticks(GlobalRecord *ctx, const TickGeometry &g, double step, in
     }
 }
 
-void draw_calendar_ticks(GlobalRecord *ctx, const TickGeometry &g, double step, double low,
-                         double high, int from, int major_from, int minor, int major)
+void draw_calendar_ticks(GlobalRecord *ctx, const TickGeometry &g, double step,
+                         const TickRange &range, int from, int major_from, int minor, int major)
 {
     const AxisFields &a = ctx->axes;
     const int i = g.axis - 1;
@@ -107,8 +131,8 @@ void draw_calendar_ticks(GlobalRecord *ctx, const TickGeometry &g, double step, 
                   major);
     const int mode = a.dateTickMode[i];
     if (mode == 1) {
-        for (double k = -low; k <= high; ++k)
-            draw_tick(ctx, g, tick_position(g, g.org + step * k), from, minor);
+        for (long long k = range.first; k <= range.last; ++k)
+            draw_tick(ctx, g, tick_position(g, g.org + step * static_cast<double>(k)), from, minor);
     } else if (mode >= 2 && mode <= 6) {
         const int kind = mode - 1;
         const int before = jqqnlb(ctx, g.org, g.a, kind), after = jqqnlb(ctx, g.org, g.e, kind);
@@ -152,10 +176,8 @@ void draw_ticks(GlobalRecord *ctx, const TickGeometry &g, double step, int n, in
     const double spacing = d / h;
     const double high = std::trunc((g.e - g.org) / spacing + kCountTolerance);
     const double low = std::trunc((g.org - g.a) / spacing + kCountTolerance);
-    if (!(high + low <= kMaxAxisTicks)) {
-        qqerror(ctx, 155, "Too many ticks: the step is too small for the scaling");
-        return;
-    }
+    TickRange range;
+    if (!tick_range(ctx, -low, high, range)) return;
     (void)n;
     int j = g.axis == 2 ? g.px : g.py;
     int v = j;
@@ -164,12 +186,12 @@ void draw_ticks(GlobalRecord *ctx, const TickGeometry &g, double step, int n, in
         j = j - minor / 2;
     }
     if (calendar_axis(a, i)) {
-        draw_calendar_ticks(ctx, g, spacing, low, high, j, v, minor, major);
+        draw_calendar_ticks(ctx, g, spacing, range, j, v, minor, major);
         return;
     }
-    for (double k = -low; k <= high; ++k) {
-        const bool is_major = std::fmod(k, static_cast<double>(h)) == 0.0;
-        const int pos = tick_position(g, g.org + k * spacing);
+    for (long long k = range.first; k <= range.last; ++k) {
+        const bool is_major = k % h == 0;
+        const int pos = tick_position(g, g.org + static_cast<double>(k) * spacing);
         if (is_major)
             draw_tick(ctx, g, pos, v, major);
         else

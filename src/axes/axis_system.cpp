@@ -152,7 +152,8 @@ void draw_axis_system(GlobalRecord *ctx)
 
 } // namespace
 
-int erraxs(GlobalRecord *ctx, double a, double e, double org, double step, int n, int nx, int ny)
+int erraxs(GlobalRecord *ctx, double a, double e, double org, double step, int n, long long nx,
+           long long ny)
 {
     const double eps = ctx->kernel.epsilon;
     int fault = 0;
@@ -175,8 +176,8 @@ int erraxs(GlobalRecord *ctx, double a, double e, double org, double step, int n
         fault = 1;
     }
     if (fault != 0) return 1;
-    const long long x = static_cast<long long>(nx) + ctx->kernel.plotOffsetX;
-    const long long y = static_cast<long long>(ny) + ctx->kernel.plotOffsetY;
+    const long long x = nx + ctx->kernel.plotOffsetX;
+    const long long y = ny + ctx->kernel.plotOffsetY;
     if (x < 0) warni1(ctx, 4, static_cast<int>(std::max<long long>(x, INT32_MIN)));
     if (y < 0) warni1(ctx, 5, static_cast<int>(std::max<long long>(y, INT32_MIN)));
     if (org < std::min(a, e) || org > std::max(a, e)) warnin(ctx, 12);
@@ -364,7 +365,7 @@ bool open_cartesian_system(GlobalRecord *ctx, double xa, double xe, double xor_,
     a.axisSystemType = 0;
     gscale(ctx, xa, xe, xor_, xstep, 1);
     gscale(ctx, ya, ye, yor, ystep, 2);
-    const int sx = 1 - ctx->kernel.plotOffsetX, sy = 1 - ctx->kernel.plotOffsetY;
+    const long long sx = 1LL - ctx->kernel.plotOffsetX, sy = 1LL - ctx->kernel.plotOffsetY;
     const int fx = erraxs(ctx, xa, xe, xor_, xstep, 2, sx, sy);
     const int fy = erraxs(ctx, ya, ye, yor, ystep, 2, sx, sy);
     if (fx != 0 || fy != 0) {

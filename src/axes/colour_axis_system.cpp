@@ -19,13 +19,6 @@ namespace {
 constexpr int kPostScriptFirst = 501, kPostScriptLast = 600;
 constexpr int kFileDevicesAbove = 100; // device codes above are files, below screens
 
-// A position computed from user shifts and spaces, kept where the axis
-// routines can add lengths to it without leaving an int.
-int bounded_position(long long v)
-{
-    return static_cast<int>(std::clamp<long long>(v, -2LL * kMaxPlotExtent, 2LL * kMaxPlotExtent));
-}
-
 // An exponent that lies within rounding noise of a whole decade is that
 // decade: 3 - 1e-12 must not widen the scale by one more decade.
 bool near_whole(double v, double &whole)
@@ -261,9 +254,7 @@ KAVRIX_API void graf3(double xa, double xe, double xor_, double xstep, double ya
         size_rectangles_from_counts(ctx);
     gscale(ctx, za, ze, zor, zstep, 3);
     const KernelFields &k = ctx->kernel;
-    if (erraxs(ctx, za, ze, zor, zstep, 2, bounded_position(1LL - k.plotOffsetX),
-               bounded_position(1LL - k.plotOffsetY)) != 0)
-        return;
+    if (erraxs(ctx, za, ze, zor, zstep, 2, 1LL - k.plotOffsetX, 1LL - k.plotOffsetY) != 0) return;
     setzpa(ctx, za, ze);
     setzsc(ctx, zor, zstep);
     // Open before the cartesian system, so that its centring leaves room

@@ -65,7 +65,7 @@ KAVRIX_API void shdcrv(const double *x1, const double *y1, int n1, const double 
     AxisFields &a = ctx->axes;
     ++a.shadedCurveCount;
     a.areaCurve = 1;
-    if (n1 < 0 || n2 < 0 || n1 + n2 < 1) {
+    if (n1 < 0 || n2 < 0 || static_cast<long long>(n1) + n2 < 1) {
         warni1(ctx, 2, n1 < 0 ? n1 : n2);
         return;
     }

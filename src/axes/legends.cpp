@@ -178,7 +178,7 @@ Layout measure_legend(GlobalRecord *ctx, const char *cbuf, int nlin)
         box_width = title_width + 2LL * g.margin;
         g.title_wider = true;
     }
-    const int frame = a.frameThickness;
+    const int frame = bounded_distance(a.frameThickness);
     if (frame > 0) box_width += 2LL * frame;
 
     long long height =
@@ -205,46 +205,51 @@ void corner_position(const GlobalRecord *ctx, int ncor, int w, int h, int &x, in
     const AxisFields &a = ctx->axes;
     const KernelFields &k = ctx->kernel;
     const int c = spacing(a.legendSpacing[kMarg], ctx->text.charHeight);
+    // In 64 bits: the origin shift may be any int.
+    const long long ox = k.plotOffsetX, oy = k.plotOffsetY;
+    long long cx = 0, cy = 0;
     switch (ncor) {
     case 1:
     case 4:
     case 9:
-        x = c - k.plotOffsetX;
+        cx = c - ox;
         break;
     case 2:
     case 3:
     case 10:
-        x = k.pageWidth - k.plotOffsetX - w - c + 2;
+        cx = k.pageWidth - ox - w - c + 2;
         break;
     case 5:
     case 8:
-        x = c + a.axisPosition[0];
+        cx = c + static_cast<long long>(a.axisPosition[0]);
         break;
     default:
-        x = a.axisEnd[0] - w - c + 2;
+        cx = a.axisEnd[0] - static_cast<long long>(w) - c + 2;
         break;
     }
     switch (ncor) {
     case 1:
     case 2:
-        y = k.pageHeight - k.plotOffsetY - h - c + 2;
+        cy = k.pageHeight - oy - h - c + 2;
         break;
     case 3:
     case 4:
-        y = c - k.plotOffsetY;
+        cy = c - oy;
         break;
     case 9:
     case 10:
-        y = a.axisPosition[1] - a.axisLength[1] / 2 - h / 2 - k.plotOffsetY;
+        cy = a.axisPosition[1] - a.axisLength[1] / 2 - h / 2 - oy;
         break;
     case 5:
     case 6:
-        y = a.axisPosition[1] - h - c + 2;
+        cy = a.axisPosition[1] - static_cast<long long>(h) - c + 2;
         break;
     default:
-        y = c + a.axisEnd[1];
+        cy = c + static_cast<long long>(a.axisEnd[1]);
         break;
     }
+    x = bounded_position(cx);
+    y = bounded_position(cy);
 }
 
 bool slot_usable(const GlobalRecord *ctx, int line)
@@ -362,12 +367,13 @@ void draw_legend(GlobalRecord *ctx, const char *cbuf, int ncor)
     const int nlin = a.legendLineCount;
     report_missing_lines(ctx, nlin);
     const Layout g = measure_legend(ctx, cbuf, nlin);
-    int x = a.legendPosition[0], y = a.legendPosition[1];
+    // legpos and frame take any int; bounded, the box sums below fit an int.
+    int x = bounded_position(a.legendPosition[0]), y = bounded_position(a.legendPosition[1]);
     if (a.legendCornerMode == 1) corner_position(ctx, ncor, g.width, g.height, x, y);
 
     const bool shielded = ctx->device.autoShield[4] == 1;
     if (shielded) shield("legend", "delete");
-    const int f = a.frameThickness;
+    const int f = bounded_distance(a.frameThickness);
     int bx = x, by = y, bw = g.width, bh = g.height;
     if (f > 0) {
         bx = x + f - 1;

@@ -55,12 +55,12 @@ Box label_box(GlobalRecord *ctx, const Pie &p, const char *cbuf, int k, double v
     const TextFields &t = ctx->text;
     Box b;
     int lines = 0, widest = 0;
-    // Lines beyond the buffer's line count are ignored: they take no room,
-    // and a huge nlin costs no more than the buffer holds.
-    for (int j = 1; j <= p.nlin; ++j) {
-        const long long line = static_cast<long long>(k - 1) * p.nlin + j;
-        if (line > a.legendLineCount) break;
-        std::string text = legend_buffer_line(ctx, cbuf, int(line));
+    // Only the lines the legend buffer holds exist; the others are ignored,
+    // however many lines per segment the caller gives.
+    const long long first = static_cast<long long>(k - 1) * p.nlin + 1;
+    const long long last = std::min<long long>(first + p.nlin - 1, a.legendLineCount);
+    for (long long line = first; line <= last; ++line) {
+        std::string text = legend_buffer_line(ctx, cbuf, static_cast<int>(line));
         if (!text.empty()) {
             ++lines;
             widest = std::max(widest, measure_text(ctx, text.c_str()));
@@ -92,8 +92,8 @@ Box label_box(GlobalRecord *ctx, const Pie &p, const char *cbuf, int k, double v
     }
     lines += static_cast<int>(b.values.size());
     if (lines > 0) {
-        b.h = clamped_nint((lines - 0.5) * p.H * p.L + p.H + 2 * p.f);
-        b.w = clamped_nint(widest + p.H * 0.5 * p.L + 2 * p.f);
+        b.h = clamped_nint((lines - 0.5) * p.H * p.L + p.H + 2.0 * p.f);
+        b.w = clamped_nint(widest + p.H * 0.5 * p.L + 2.0 * p.f);
     }
     return b;
 }
@@ -479,7 +479,8 @@ KAVRIX_API void piegrf(const char *cbuf, int nlin, const double *xray, int n)
     p.d1 = clamped_trunc(a.pieLabelDistance[1] * 80 + 0.5);
     p.H = ctx->text.charHeight;
     p.L = ctx->text.lineSpacing;
-    p.f = a.frameThickness;
+    // The frame is drawn around label boxes whose sizes add it twice.
+    p.f = bounded_distance(a.frameThickness);
     p.nlin = std::max(0, nlin);
     p.sum = sum;
     p.three_d = a.pieType == 1;

@@ -29,7 +29,11 @@ constexpr std::int32_t kEmptyLowest = std::numeric_limits<std::int32_t>::max();
 // make one draw take billions of steps.
 constexpr int kWalkMargin = 65536;
 
-int limit(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+// In 64 bits: a page side near INT_MAX plus the margin does not fit an int.
+int limit(int v, long long lo, long long hi)
+{
+    return static_cast<int>(v < lo ? lo : (v > hi ? hi : v));
+}
 
 bool reset_horizon(GlobalRecord *ctx)
 {
@@ -144,8 +148,10 @@ void dhline(GlobalRecord *ctx, double x, double y, int mode)
 {
     DeviceFields &d = ctx->device;
     const int page_width = ctx->kernel.pageWidth, page_height = ctx->kernel.pageHeight;
-    const int ix = limit(trunc_to_int(x), -kWalkMargin, page_width + kWalkMargin);
-    const int iy = limit(trunc_to_int(y), -kWalkMargin, page_height + kWalkMargin);
+    const int ix =
+        limit(trunc_to_int(x), -kWalkMargin, static_cast<long long>(page_width) + kWalkMargin);
+    const int iy =
+        limit(trunc_to_int(y), -kWalkMargin, static_cast<long long>(page_height) + kWalkMargin);
     switch (mode) {
     case 0:
         reset_horizon(ctx);

@@ -12,6 +12,7 @@
 // written first. EMF units are pixels of the window size.
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <new>
 #include <string>
@@ -181,7 +182,10 @@ int qqwmf1(GlobalRecord *ctx, int device, int width, int height, int placeable, 
         return kStatusFileError;
     }
     MetafileRecords &m = w.records;
-    metafile_anisotropic_window(m, width + 20, height + 20);
+    // The window is 20 units larger than the picture; a page near INT_MAX
+    // saturates (the record holds 16-bit values anyway).
+    const auto widened = [](int v) { return v > INT_MAX - 20 ? INT_MAX : v + 20; };
+    metafile_anisotropic_window(m, widened(width), widened(height));
     w.whiteBrush = metafile_create_brush(m, colour_ref(255, 255, 255));
     metafile_select(m, w.whiteBrush);
     w.nullPen = metafile_null_pen(m);

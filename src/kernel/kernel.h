@@ -191,6 +191,9 @@ void warni1(GlobalRecord *ctx, int n, int value);          // warning n with an 
 void warnc1(GlobalRecord *ctx, int n, const char *value);  // warning n with a string
 void warnin(GlobalRecord *ctx, int n);                     // warning n alone
 void qqerror(GlobalRecord *ctx, int n, const char *text);  // warning n with its own text
+// Warning n of a table message with an integer, on standard output and not
+// counted: for thrini, which must not create a record before thread mode.
+void warn_without_record(int n, const char *routine, int value);
 void qqserr(GlobalRecord *ctx, const char *text);          // text of the next number above 100
 void qqprint(GlobalRecord *ctx, const char *line);         // a line to the message output
 void qqerrfil(GlobalRecord *ctx);                          // open the error file when due

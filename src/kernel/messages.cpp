@@ -111,13 +111,9 @@ bool should_print(GlobalRecord *ctx, int n)
     return n < 0 || ctx->kernel.warningsOn == 1;
 }
 
-void emit_warning(GlobalRecord *ctx, int n, const char *text, ValueKind kind, int ivalue,
-                  const char *svalue)
+std::string warning_line(int n, const char *text, const char *routine, ValueKind kind, int ivalue,
+                         const char *svalue)
 {
-    if (n >= 0) ++ctx->kernel.warningCount;
-    if (!should_print(ctx, n)) return;
-    qqerrfil(ctx);
-
     WarningLine line;
     if (n >= 0) {
         line.append(" <<<< Warning ");
@@ -128,7 +124,7 @@ void emit_warning(GlobalRecord *ctx, int n, const char *text, ValueKind kind, in
     }
     line.append(text);
     line.append(" in ");
-    line.append(ctx->kernel.routineName);
+    line.append(routine);
     line.append("!");
     if (kind == ValueKind::integer) {
         line.append("   ( ");
@@ -139,7 +135,16 @@ void emit_warning(GlobalRecord *ctx, int n, const char *text, ValueKind kind, in
         line.append(svalue != nullptr ? svalue : "");
         line.append(")");
     }
-    qqprint(ctx, line.finish().c_str());
+    return line.finish();
+}
+
+void emit_warning(GlobalRecord *ctx, int n, const char *text, ValueKind kind, int ivalue,
+                  const char *svalue)
+{
+    if (n >= 0) ++ctx->kernel.warningCount;
+    if (!should_print(ctx, n)) return;
+    qqerrfil(ctx);
+    qqprint(ctx, warning_line(n, text, ctx->kernel.routineName, kind, ivalue, svalue).c_str());
 }
 
 bool is_null_device_name(const char *name) { return std::strncmp(name, "/dev/null", 9) == 0; }
@@ -173,6 +178,14 @@ void warnc1(GlobalRecord *ctx, int n, const char *value)
 }
 
 void warnin(GlobalRecord *ctx, int n) { qqerror(ctx, n, message_text(ctx, n)); }
+
+void warn_without_record(int n, const char *routine, int value)
+{
+    const std::string line =
+        warning_line(n, errmes(n), routine, ValueKind::integer, value, nullptr);
+    std::fputs(line.c_str(), stdout);
+    std::fflush(stdout);
+}
 
 void qqerror(GlobalRecord *ctx, int n, const char *text)
 {

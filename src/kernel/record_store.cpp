@@ -24,12 +24,20 @@ struct ThreadSlot {
     GlobalRecord *record;                // its record, written by the owner only
 };
 
+// No process has more thread identifiers than the kernel's largest process
+// id (PID_MAX_LIMIT, 2^22 on 64-bit Linux): more slots could only ever be
+// allocated, never taken, so thrini refuses them as memory it cannot have.
+constexpr int kMaxThreadSlots = 1 << 22;
+
 // Process-wide state of the store; slots are made and destroyed under the
-// library lock, p_kavrix is only used without thread mode.
+// library lock, p_kavrix is only used without thread mode. Slots are taken
+// from the first free one, so the search for a thread's own slot stops at
+// slots_in_use, the highest slot ever taken plus one.
 GlobalRecord *p_kavrix = nullptr;
 std::atomic<bool> ithrini{false};
 int nthreads = 1;
 ThreadSlot *slots = nullptr;
+std::atomic<int> slots_in_use{0};
 
 // What thrini and thrfin remember of their own calls.
 bool thrini_called = false;
@@ -44,7 +52,8 @@ bool thrini_called = false;
 ThreadSlot *find_own_slot()
 {
     const std::uint64_t me = platform::current_thread_id();
-    for (int i = 0; i < nthreads; ++i) {
+    const int used = slots_in_use.load(std::memory_order_acquire);
+    for (int i = 0; i < used; ++i) {
         if (slots[i].taken.load(std::memory_order_acquire) == 1 &&
             slots[i].owner.load(std::memory_order_relaxed) == me)
             return &slots[i];
@@ -60,6 +69,8 @@ ThreadSlot *take_free_slot()
             slots[i].owner.store(platform::current_thread_id(), std::memory_order_relaxed);
             slots[i].record = nullptr;
             slots[i].taken.store(1, std::memory_order_release);
+            if (i >= slots_in_use.load(std::memory_order_relaxed))
+                slots_in_use.store(i + 1, std::memory_order_release);
             return &slots[i];
         }
     }
@@ -165,13 +176,15 @@ GlobalRecord *qqsglb(int op, int &io)
     }
     case 2: {
         platform::LockGuard guard;
-        auto *made = new (std::nothrow) ThreadSlot[io > 0 ? io : 1]();
+        auto *made =
+            io > kMaxThreadSlots ? nullptr : new (std::nothrow) ThreadSlot[io > 0 ? io : 1]();
         if (made == nullptr) {
             io = 2;
             return nullptr;
         }
         slots = made;
         nthreads = io;
+        slots_in_use.store(0, std::memory_order_release);
         ithrini.store(true, std::memory_order_release);
         io = p_kavrix != nullptr ? 3 : 0;
         return nullptr;
@@ -183,6 +196,7 @@ GlobalRecord *qqsglb(int op, int &io)
         delete[] slots;
         slots = nullptr;
         nthreads = 1;
+        slots_in_use.store(0, std::memory_order_release);
         io = 0;
         return nullptr;
     }
@@ -261,7 +275,12 @@ KAVRIX_API void thrini(int n)
     }
     int io = n;
     qqsglb(2, io);
-    if (io == 2) fatal(">>>> Not enough memory in thrini!\n");
+    if (io == 2) {
+        // A library must not end its caller: the count is refused and
+        // thread mode stays off, so that thrini can be called again.
+        warn_without_record(53, "thrini", n);
+        return;
+    }
     if (io == 3) {
         // Thread mode is in force, but the existing single record was made
         // before it; thrini does not count as called.

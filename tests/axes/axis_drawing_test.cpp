@@ -263,5 +263,52 @@ TEST_F(AxisDrawingTest, TwoAxesWithoutFrame)
     EXPECT_TRUE(vertical_ticks(s, kPy - kNy - 30, kPy - kNy + 1).empty());
 }
 
+// A first label far outside the scaling puts the tick indices where a double
+// no longer changes when 1 is added: every axis refuses its ticks with a
+// warning instead of counting for ever.
+TEST_F(AxisDrawingTest, FirstLabelBeyondCountableTicksIsRefused)
+{
+    const struct {
+        const char *name;
+        void (*draw)(double org);
+    } axes[] = {
+        {"xaxis", [](double org) { xaxis(0, 10, org, 2, 1001, "", 0, kPx, 1000); }},
+        {"yaxis", [](double org) { yaxis(0, 10, org, 2, 501, "", 0, kPx, 1000); }},
+        {"xaxlg", [](double org) { xaxlg(0, 3, org, 1, 1001, "", 0, kPx, 1000); }},
+        {"yaxlg", [](double org) { yaxlg(0, 3, org, 1, 501, "", 0, kPx, 1000); }},
+        {"zaxis", [](double org) { zaxis(0, 10, org, 2, 501, "", 0, 0, kPx, 1000); }},
+        {"zaxlg", [](double org) { zaxlg(0, 3, org, 1, 501, "", 0, 0, kPx, 1000); }},
+        {"graf",
+         [](double org) {
+             graf(0, 10, org, 2, 0, 10, org, 2);
+             endgrf();
+         }},
+        {"graf3",
+         [](double org) {
+             graf3(0, 10, org, 2, 0, 10, org, 2, 0, 10, org, 2);
+             endgrf();
+         }},
+    };
+    for (const auto &axis : axes) {
+        for (double org : {-1e308, 1e308, -1e17}) {
+            SCOPED_TRACE(std::string(axis.name) + " first label " + std::to_string(org));
+            axis.draw(org);
+            const std::string text = messages->take();
+            EXPECT_NE(text.find("Warning 12"), std::string::npos) << text;
+            EXPECT_NE(text.find("Too many ticks"), std::string::npos) << text;
+        }
+    }
+}
+
+// Far outside but still countable, the ticks stand where they belong.
+TEST_F(AxisDrawingTest, FirstLabelFarOutsideTheScalingKeepsItsTicks)
+{
+    xaxis(0, 10, -1e15, 2, 1001, "", 0, kPx, 1000);
+    EXPECT_EQ(messages->take().find("Too many ticks"), std::string::npos);
+    std::multiset<std::pair<int, int>> expected;
+    for (int k = 0; k <= 10; ++k) expected.insert({kPx + 100 * k, k % 2 == 0 ? 24 : 16});
+    EXPECT_EQ(vertical_ticks(segments(close_plot()), 1000, 1030), expected);
+}
+
 } // namespace
 } // namespace kavrix

@@ -101,6 +101,26 @@ TEST_F(PageSettingsTest, DegeneratePagesAreRefused)
     EXPECT_EQ(ctx->kernel.pageWidthReal, 1.0);
 }
 
+// The largest free page on every file device: margins added to the page
+// size (the horizon at the end of the plot, the metafile window) stay
+// defined.
+TEST_F(PageSettingsTest, LargestPageOpensAndClosesOnEveryDevice)
+{
+    MessageCapture out;
+    for (const char *device :
+         {"GKSL", "HPGL", "JAVA", "PS", "EPS", "PDF", "SVG", "CGM", "WMF", "EMF", "IPE"}) {
+        SCOPED_TRACE(device);
+        metafl(device);
+        page(2147483647, 2147483647);
+        kavini();
+        out.attach();
+        line(100, 100, 2000, 1500);
+        kavfin();
+        EXPECT_EQ(ctx->kernel.level, 0);
+        out.take();
+    }
+}
+
 TEST_F(PageSettingsTest, Units)
 {
     const struct {

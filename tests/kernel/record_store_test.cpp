@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <climits>
 #include <thread>
 
 #include "support/kavrix_test.h"
@@ -105,6 +106,8 @@ TEST_F(RecordStoreTest, ThreadModeMessages)
         {"thrfin without thrini", [] { thrfin(); }, ">>>> thrini is not called before!\n"},
         {"thrini with 0", [] { thrini(0); }, ">>>> Invalid parameter in thrini!\n"},
         {"thrini with -3", [] { thrini(-3); }, ">>>> Invalid parameter in thrini!\n"},
+        {"thrini with more slots than a process has threads", [] { thrini(INT_MAX); },
+         " <<<< Warning 53: Not enough memory in thrini!   ( 2147483647)\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -131,6 +134,25 @@ TEST_F(RecordStoreTest, ThrfinEndsThreadModeEnteredAfterARecordExisted)
     EXPECT_EQ(testing::internal::GetCapturedStdout(), ">>>> thrini is already called before!\n");
     thrfin();
     EXPECT_EQ(qqgglb(), single);
+}
+
+// A count that cannot be allocated is refused without ending the caller, and
+// leaves nothing behind: a later thrini makes its slots.
+TEST_F(RecordStoreTest, RefusedThriniCanBeRepeated)
+{
+    test::reset_record();
+    testing::internal::CaptureStdout();
+    thrini(1000000000);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              " <<<< Warning 53: Not enough memory in thrini!   ( 1000000000)\n");
+    EXPECT_EQ(qqgglb(), nullptr) << "no record made for the warning";
+    testing::internal::CaptureStdout();
+    thrini(2);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    GlobalRecord *mine = test::record();
+    int io = 0;
+    EXPECT_EQ(qqsglb(4, io), mine);
+    thrfin();
 }
 
 TEST_F(RecordStoreTest, SlotsGiveEachThreadItsOwnRecord)

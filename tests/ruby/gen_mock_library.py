@@ -48,20 +48,17 @@ class Mock:
     def count(self, expr, widest_pixels=False):
         """The expression in the routine's own parameters, as a long long; -1 when
         an argument in it is negative."""
-        terms = []
-        for term in expr.terms:
-            factors = []
-            for kind, v in term:
-                if kind == "num":
-                    factors.append(f"{v}LL")
-                elif kind == "arg":
-                    factors.append(f"count(p{self.cpos['$' + str(v)]})")
-                elif kind == "nspline":
-                    factors.append(f"{SPLINE_POINTS}LL")
-                else:
-                    factors.append("3LL" if widest_pixels else "pixel_bytes()")
-            terms.append("product({" + ", ".join(factors) + "})")
-        return terms[0] if len(terms) == 1 else "sum({" + ", ".join(terms) + "})"
+
+        def factor(kind, v):
+            if kind == "num":
+                return f"{v}LL"
+            if kind == "arg":
+                return f"count(p{self.cpos['$' + str(v)]})"
+            if kind == "nspline":
+                return f"{SPLINE_POINTS}LL"
+            return "3LL" if widest_pixels else "pixel_bytes()"
+
+        return expr.product_sum(factor)
 
 
 def params_and_result(gen, row):

@@ -14,10 +14,10 @@ class HostileSweepTest < KavrixTest
                       "too many callback routines!", "wrong number of elements in array!"].freeze
   CONVERSION_ERRORS = [TypeError, ArgumentError, RangeError].freeze
 
-  # Routines that wait for a user (dialogs, cursor input, the widget loop) would hang
-  # the sweep; they only get argument lists that fail conversion before the call.
-  WAITING = %w[wgfin msgbox dwgbut dwgerr dwgfil dwglis dwgmsg dwgtxt csrkey csrlin csrmov
-               csrpol csrpos csrpt1 csrpts csrrec].freeze
+  # Routines that wait for a user (dialogs, cursor input, the widget loop; the table's
+  # "waiting:" lines) would hang the sweep; they only get argument lists that fail
+  # conversion before the call.
+  WAITING = File.read(TABLE).scan(/^waiting:(.*)$/).flatten.join(" ").split.freeze
 
   DEVICES = %w[ps pdf svg gksl hpgl java].freeze
 
