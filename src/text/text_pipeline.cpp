@@ -381,7 +381,12 @@ int measure_text(GlobalRecord *ctx, const char *text)
     t.stringStart[1] = start[1];
     std::copy(std::begin(tabs), std::end(tabs), t.tabPositions);
     t.textMeasureOnly = 0;
-    return static_cast<int>(length);
+    // Spacing and width factors take any finite value, so a text can measure
+    // beyond any page. No text is wider than 100 m of plot units: callers add
+    // a few widths and positions, and those sums stay in an int.
+    constexpr double kMaxWidth = 1000000;
+    if (std::isnan(length)) return 0;
+    return static_cast<int>(std::clamp(length, -kMaxWidth, kMaxWidth));
 }
 
 void draw_message(GlobalRecord *ctx, const char *text, int nx, int ny)
