@@ -118,6 +118,69 @@ KAVRIX_API void shdmod(const char *mode, const char *item); /* shading modes of 
 KAVRIX_API void nochek(void);                 /* do not report points outside the scaling */
 KAVRIX_API void noarln(void);                 /* no outlines around filled areas */
 
+/* ---- Kernel: parameter getters --------------------------------------------------------- */
+/* A getter at a wrong level gives warning 3, returns 0 or NULL and leaves its outputs alone;
+ * NULL output arguments are skipped. Texts stay valid until the same getter runs again. */
+
+KAVRIX_API int getlev(void);                  /* plot level 0..3 */
+KAVRIX_API int getbpp(void);                  /* colour depth in bits; the screen's at level 0 */
+KAVRIX_API void getscr(int *nw, int *nh);     /* screen size in pixels, 0 without a display */
+KAVRIX_API void getwin(int *nx, int *ny, int *nw, int *nh); /* current screen window, pixels */
+KAVRIX_API void getpag(int *nx, int *ny);     /* page size in plot units */
+KAVRIX_API void getor(int *nx, int *ny);      /* origin shift of plot coordinates */
+KAVRIX_API void getclp(int *nx, int *ny, int *nw, int *nh); /* clipping window: corner, size */
+KAVRIX_API FILE *getuni(void);                /* message stream, NULL while messages are off */
+KAVRIX_API const char *getmfl(void);          /* output format keyword of metafl */
+KAVRIX_API const char *getfil(void);          /* plot file name */
+KAVRIX_API int getclr(void);                  /* current colour value */
+KAVRIX_API void getrgb(double *r, double *g, double *b); /* current colour, components 0..1 */
+KAVRIX_API void getind(int i, double *r, double *g, double *b); /* components of colour i */
+KAVRIX_API void getran(int *n1, int *n2);     /* colour range of colour scales */
+KAVRIX_API const char *getvlt(void);          /* name of the colour table: SMALL .. TEMP */
+KAVRIX_API int getlit(double x, double y, double z, double xn, double yn, double zn); /* lit colour */
+KAVRIX_API int getpat(void);                  /* current shading pattern */
+KAVRIX_API int getlin(void);                  /* line width */
+KAVRIX_API int gettyp(void);                  /* line style 0..7 */
+KAVRIX_API void getsym(int *n, int *size);    /* symbol of curve points and symbol size */
+KAVRIX_API void getres(int *nw, int *nh);     /* size of coloured rectangles */
+KAVRIX_API int getang(void);                  /* text angle in degrees */
+KAVRIX_API int gethgt(void);                  /* character height */
+KAVRIX_API const char *getalf(void);          /* base alphabet: STANDARD .. RUSSIAN */
+KAVRIX_API const char *getmix(const char *item); /* control character of EXP, IND, RES, LEG, TEX */
+KAVRIX_API const char *getshf(const char *item); /* shift character of GERM .. TURK, blank off */
+KAVRIX_API int gethnm(void);                  /* height of axis names */
+KAVRIX_API void getlen(int *nx, int *ny, int *nz); /* axis lengths */
+KAVRIX_API void getpos(int *nx, int *ny);     /* lower-left corner of the axis system */
+KAVRIX_API void getdig(int *nx, int *ny, int *nz); /* label decimals per axis */
+KAVRIX_API void gettic(int *nx, int *ny, int *nz); /* ticks between labels per axis */
+KAVRIX_API void gettcl(int *major, int *minor); /* tick lengths */
+KAVRIX_API void getsp1(int *nx, int *ny, int *nz); /* distance of labels from the axes */
+KAVRIX_API void getsp2(int *nx, int *ny, int *nz); /* distance of names from the labels */
+KAVRIX_API void getscl(int *nx, int *ny, int *nz); /* 0 linear, 1 logarithmic per axis */
+KAVRIX_API void getscm(int *nx, int *ny, int *nz); /* 1 automatic scaling per axis */
+KAVRIX_API void getlab(char *cx, char *cy, char *cz); /* label types, into buffers of 8 bytes */
+KAVRIX_API void getvk(int *title, int *barx, int *bary); /* shifts of titles and colour bar */
+KAVRIX_API int getwid(void);                  /* width of the colour bar */
+KAVRIX_API void getgrf(double *a, double *e, double *org, double *step, const char *axis); /* scaling of axis X, Y or Z */
+
+/* ---- Kernel: gridding of scattered data ------------------------------------------------ */
+
+KAVRIX_API void getmat(const double *x, const double *y, const double *z, int n, double *zmat, int nx, int ny, double zval, int *imat, double *wmat); /* n points onto nx by ny nodes */
+
+/* ---- Kernel: user binary files --------------------------------------------------------- */
+
+KAVRIX_API int openfl(const char *name, int slot, int mode); /* slot 0..99; read, write, append */
+KAVRIX_API int closfl(int slot);              /* close slot; 0 done, 1 write error, -1 not open */
+KAVRIX_API int readfl(int slot, unsigned char *buffer, int n); /* bytes read, -1 refused */
+KAVRIX_API int writfl(int slot, const unsigned char *buffer, int n); /* bytes written, -1 refused */
+KAVRIX_API int skipfl(int slot, int n);       /* move n bytes on; 0 done */
+KAVRIX_API int posifl(int slot, int n);       /* move to byte n; 0 done */
+KAVRIX_API int tellfl(int slot);              /* byte position, -1 refused */
+
+/* ---- Kernel: sending plot files to a driver -------------------------------------------- */
+
+KAVRIX_API int symfil(const char *device, const char *status); /* KEEP or DELE: driver's status */
+
 /* ---- Text: plot settings --------------------------------------------------------------- */
 
 KAVRIX_API void setbas(double x);             /* raise of exponents, factor of the height */

@@ -219,21 +219,23 @@ int jqqdist(GlobalRecord *ctx, int side)
     const AxisFields &a = ctx->axes;
     const int i = side == 0 || side == 2 ? 0 : 1;
     const int m = a.axisPartMode[side];
-    int r = 0;
+    // Tick lengths, character heights and label widths come from the caller
+    // unbounded: the sum is taken in 64 bits and kept within the plot extent.
+    long long r = 0;
     if (a.ticksPerLabel[i] >= 1 && m >= 2) {
         if (a.tickPosition[i] == 0)
-            r = std::abs(a.majorTickLength);
+            r = std::abs(static_cast<long long>(a.majorTickLength));
         else if (a.tickPosition[i] == 2)
-            r = std::abs(a.majorTickLength) / 2;
+            r = std::abs(static_cast<long long>(a.majorTickLength)) / 2;
     }
     if (a.labelType[i] != 0 && m >= 3) {
         const bool vertical = a.labelOrientation[i] == 1;
         const int w = (i == 0) == vertical ? widest_label(ctx, i) : ctx->text.charHeight;
-        r += std::abs(bounded_distance(a.labelDistance[i])) + w;
+        r += std::abs(bounded_distance(a.labelDistance[i])) + static_cast<long long>(w);
     }
     if (m == 4 && a.axisNames[i][0] != '\0')
-        r += a.nameHeight + std::abs(bounded_distance(a.nameDistance[i]));
-    return r;
+        r += static_cast<long long>(a.nameHeight) + std::abs(bounded_distance(a.nameDistance[i]));
+    return static_cast<int>(std::clamp<long long>(r, -kMaxPlotExtent, kMaxPlotExtent));
 }
 
 void newori(GlobalRecord *ctx)

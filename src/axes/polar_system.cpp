@@ -76,7 +76,7 @@ bool open_polar_system(GlobalRecord *ctx, double xe, double xor_, double xstep, 
     set_plot_level(ctx, 2);
     a.axisSystemType = 1;
     settle_polar_scaling(ctx, xe, xor_, xstep, yor, ystep);
-    const int sx = 1 - ctx->kernel.plotOffsetX, sy = 1 - ctx->kernel.plotOffsetY;
+    const long long sx = 1LL - ctx->kernel.plotOffsetX, sy = 1LL - ctx->kernel.plotOffsetY;
     const int fx = erraxs(ctx, 0, xe, xor_, xstep, 2, sx, sy);
     const int fy = erraxs(ctx, 0, 360, yor, ystep, 2, sx, sy);
     if (fx != 0 || fy != 0) {

@@ -70,7 +70,7 @@ struct DeviceFields {
     int bitsPerPixel;      // colour depth of the output; 8 or less: the device works with indices
     double deviceScale;    // device units per plot unit
     int windowSystem;      // native window system of the output: 0 none, 1 Windows
-    int kavfinCalled;      // 0 after kavini, 1 after kavfin
+    int kavfinCalled;      // 0 after kavini, 1 after kavfin, -1 after symfil deleted the file
     int externalWindowMode; // 1 while output goes to a window given by the caller
 
     // Picture and window geometry (pixels)
@@ -236,6 +236,10 @@ int open_plot_file(GlobalRecord *ctx, bool binary);
 // Shows the end-of-plot protocol of mode m in a message box (windowed
 // applications).
 void qqmprc(GlobalRecord *ctx, int mode);
+
+// Records that the plot file of the finished plot was deleted (symfil), so
+// that it is not handed on again.
+void mark_plot_file_deleted(GlobalRecord *ctx);
 
 // ---- Output files -----------------------------------------------------------------------
 

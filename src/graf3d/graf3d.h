@@ -15,6 +15,13 @@ enum class ResetGroup : int;
 struct Graf3dFields {
     double pixelScale; // scale of pixel sizes in 3D output, 1.0 at first use
 
+    // Scaling of the open 3D axis system: begin, end, first label and label
+    // step of each axis as graf3d got them after automatic scaling
+    // (exponents of ten on logarithmic axes)
+    double xAxisScale[4];
+    double yAxisScale[4];
+    double zAxisScale[4];
+
     // View and projection
     int viewMode;         // view3d: 0 default view point, 1 ABS, 2 USER, 3 ANGL
     int focusMode;        // vfoc3d: 0 box centre, 1 ABS, 2 USER
@@ -31,6 +38,7 @@ struct Graf3dFields {
     double projectionScale;     // plot units per projected unit
     double projectionCenter[2]; // plot position of the projected origin
     int userTransformOn;  // 1 while the 3D user transformation applies
+    double viewPoint[3];  // view point: as view3d gave it, box coordinates once graf3d ran
     int solidRotationOn[3]; // 1 where solids are rotated about X, Y, Z
 
     // Surfaces and hidden lines
@@ -94,6 +102,12 @@ struct Graf3dFields {
 };
 
 void set_graf3d_first_use_defaults(GlobalRecord *ctx);
+
+// The lit colour of a point (x, y, z) with the unit normal (nx, ny, nz), box
+// coordinates: the global ambient light and every light that is on, with the
+// front material; each component in 0..1.
+void qqglit(const GlobalRecord *ctx, double x, double y, double z, double nx, double ny,
+            double nz, double &r, double &g, double &b);
 void release_graf3d_records(GlobalRecord *ctx);
 
 // The 3D block's plot defaults (resall) and its part of reset.

@@ -77,8 +77,12 @@ int jqquni(const GlobalRecord *ctx, int n)
 int jqqyvl(GlobalRecord *ctx, int y)
 {
     const KernelFields &k = ctx->kernel;
-    if (k.pageOriginBottom == 1 && k.internalCoordinates != 1) return k.pageHeight - y;
-    return y;
+    if (k.pageOriginBottom != 1 || k.internalCoordinates == 1) return y;
+    // Flipped in 64 bits: a Y near the ends of the int range saturates.
+    const long long flipped = static_cast<long long>(k.pageHeight) - y;
+    if (flipped > INT_MAX) return INT_MAX;
+    if (flipped < INT_MIN) return INT_MIN;
+    return static_cast<int>(flipped);
 }
 
 void trfro2(double *x, double *y, int n, double s, double c)

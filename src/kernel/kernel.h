@@ -7,6 +7,7 @@
 #error "kernel.h is internal to the Kavrix library"
 #endif
 
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -111,6 +112,12 @@ struct KernelFields {
     int bufferMode;        // bufmod SEND: 1 endgrf sends buffered screen output, 0 not
     int kavenvSet;         // 1 when kavenv gave a library directory
     char kavenvPath[257];  // that directory
+
+    // Texts returned by the getters, valid until the same getter runs again
+    char alphabetNameBuffer[11]; // getalf: STANDARD .. RUSSIAN
+    char colourTableName[8];     // getvlt: SMALL .. TEMP
+    char mixCharStrings[5][2];   // getmix: one character per control function, as a string
+    char shiftCharBuffer[8][2];  // getshf: one character per shift group, as a string
 };
 
 // First-use defaults of the kernel's block, set when a thread's record is made.
@@ -270,6 +277,9 @@ int trunc_to_int(double v);
 // Truncates toward zero; NaN gives 0 and values beyond the int range are
 // clamped, so that no value reaches an int unchecked.
 int truncate_to_int(double v);
+
+// -v without overflow: the most negative int gives the largest one.
+inline int negate_saturating(int v) { return v == INT_MIN ? INT_MAX : -v; }
 
 // The single-precision constants used as doubles throughout the library.
 inline constexpr double kSinglePi = 3.1415927410125732;

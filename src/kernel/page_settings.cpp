@@ -37,8 +37,6 @@ constexpr double kUnitFactors[4] = {1.0, 2.5399999618530273, 0.35277798771858215
 
 char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-int negate_saturating(int v) { return v == -2147483647 - 1 ? 2147483647 : -v; }
-
 // "dd.mm.yyyy" rearranged to "mm/dd/yyyy".
 std::string month_first(const std::string &date)
 {

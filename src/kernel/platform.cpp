@@ -10,7 +10,9 @@
 #include <mutex>
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace kavrix::platform {
@@ -26,6 +28,20 @@ std::recursive_mutex &library_lock()
 }
 
 std::atomic<ClockFunction> test_clock{nullptr};
+std::atomic<const char *> settings_file_override{nullptr};
+
+// Reads one line without its line feed. A line longer than limit bytes is
+// read to its end but comes back one byte longer than the limit, so that no
+// part of it is ever taken for a line of its own. False at the end of the file.
+bool read_bounded_line(std::FILE *file, std::size_t limit, std::string &line)
+{
+    line.clear();
+    int c = std::getc(file);
+    if (c == EOF) return false;
+    for (; c != EOF && c != '\n'; c = std::getc(file))
+        if (line.size() <= limit) line.push_back(static_cast<char>(c));
+    return true;
+}
 
 bool epoch_from_environment(std::time_t &seconds)
 {
@@ -129,21 +145,20 @@ bool get_environment(const char *name, std::string &value)
     return true;
 }
 
-bool read_installation_directory(std::string &value)
+bool read_installation_setting(const char *key, std::size_t max_length, std::string &value)
 {
-    // The settings file stands where other systems keep a registry entry:
-    // one line "Path=<directory>", the value at most 132 bytes.
-    constexpr std::size_t max_value = 132;
-    std::FILE *file = std::fopen(KAVRIX_SETTINGS_FILE, "r");
+    const char *override_path = settings_file_override.load();
+    std::FILE *file = std::fopen(override_path != nullptr ? override_path : KAVRIX_SETTINGS_FILE,
+                                 "re");
     if (file == nullptr) return false;
-    char line[1024];
+    const std::string prefix = std::string(key) + "=";
+    std::string line;
     bool found = false;
-    while (std::fgets(line, sizeof line, file) != nullptr) {
-        if (std::strncmp(line, "Path=", 5) != 0) continue;
-        std::string text(line + 5);
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-        if (text.size() <= max_value) {
-            value = text;
+    while (read_bounded_line(file, max_length + prefix.size(), line)) {
+        if (line.compare(0, prefix.size(), prefix) != 0) continue;
+        while (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.size() - prefix.size() <= max_length) {
+            value = line.substr(prefix.size());
             found = true;
         }
         break;
@@ -152,6 +167,39 @@ bool read_installation_directory(std::string &value)
     return found;
 }
 
+bool read_installation_directory(std::string &value)
+{
+    constexpr std::size_t max_value = 132;
+    return read_installation_setting("Path", max_value, value);
+}
+
+void set_settings_file_for_testing(const char *path) { settings_file_override.store(path); }
+
 const char *default_library_directory() { return KAVRIX_DEFAULT_LIBRARY_DIR; }
+
+ProgramResult run_program(const char *path, const char *const *argv)
+{
+    ProgramResult result{false, false, 0, 0};
+    pid_t child = 0;
+    // posix_spawn takes non-const strings for historical reasons; it does
+    // not change them.
+    const int failed = ::posix_spawn(&child, path, nullptr, nullptr, const_cast<char *const *>(argv),
+                                     environ);
+    if (failed != 0) {
+        result.error = failed;
+        return result;
+    }
+    result.started = true;
+    int status = 0;
+    pid_t waited = 0;
+    do {
+        waited = ::waitpid(child, &status, 0);
+    } while (waited < 0 && errno == EINTR);
+    if (waited == child && WIFEXITED(status)) {
+        result.exited = true;
+        result.exit_status = WEXITSTATUS(status);
+    }
+    return result;
+}
 
 } // namespace kavrix::platform

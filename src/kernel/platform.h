@@ -76,11 +76,34 @@ std::string native_path(std::string_view path);
 // The value of an environment variable, or false when it is not set.
 bool get_environment(const char *name, std::string &value);
 
+// One setting of the installation settings file, which stands where other
+// systems keep registry entries: the value of the first line "key=value",
+// false when the file or the key is missing or the value is longer than
+// max_length bytes.
+bool read_installation_setting(const char *key, std::size_t max_length, std::string &value);
+
 // The installation setting that records the library directory ("Path=..." in
 // the settings file, at most 132 bytes); false when it is missing or longer.
 bool read_installation_directory(std::string &value);
 
+// Reads the settings from another file for tests; nullptr restores the
+// installed one. The caller keeps the name alive while it is in use.
+void set_settings_file_for_testing(const char *path);
+
 // The directory used when no other source names one.
 const char *default_library_directory();
+
+// What became of a program started by run_program.
+struct ProgramResult {
+    bool started;   // false: the program could not be started at all
+    bool exited;    // true: it ended by itself, with exit_status
+    int exit_status; // 0..255 when exited
+    int error;      // errno of a failed start
+};
+
+// Starts the program at an absolute path with the argument vector argv
+// (argv[0] first, null-terminated) and the caller's environment, without a
+// command interpreter, and waits for it to end.
+ProgramResult run_program(const char *path, const char *const *argv);
 
 } // namespace kavrix::platform

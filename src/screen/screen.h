@@ -234,6 +234,12 @@ void qqwmsg(GlobalRecord *ctx, const char *text, const char *title);
 // exists.
 int qqwsta(int window);
 
+// The screen query: mode 1 the client width and height of the current
+// screen window in a and b, mode 2 its screen position (0 and 0 without a
+// window, c untouched); any other mode the screen's width, height and
+// colour depth in a, b and c (0 without a display).
+void qqwscr(GlobalRecord *ctx, int &a, int &b, int &c, int mode);
+
 // The system window of widget id, -1 when there is none.
 long widget_window(GlobalRecord *ctx, long id);
 

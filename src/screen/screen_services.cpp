@@ -30,6 +30,13 @@ void qqwmsg(GlobalRecord *ctx, const char *text, const char *title)
 
 int qqwsta(int) { return 0; }
 
+void qqwscr(GlobalRecord *, int &a, int &b, int &c, int mode)
+{
+    a = 0;
+    b = 0;
+    if (mode != 1 && mode != 2) c = 0;
+}
+
 long widget_window(GlobalRecord *, long) { return -1; }
 
 long qqdcxid(GlobalRecord *, long) { return 0; }

@@ -389,7 +389,12 @@ int measure_text(GlobalRecord *ctx, const char *text)
     // Undone while still measuring: the file keeps the font it had.
     restore_ps_base_font(ctx);
     t.textMeasureOnly = 0;
-    return static_cast<int>(length);
+    // Spacing and width factors take any finite value, so a text can measure
+    // beyond any page. No text is wider than 100 m of plot units: callers add
+    // a few widths and positions, and those sums stay in an int.
+    constexpr double kMaxWidth = 1000000;
+    if (std::isnan(length)) return 0;
+    return static_cast<int>(std::clamp(length, -kMaxWidth, kMaxWidth));
 }
 
 void draw_message(GlobalRecord *ctx, const char *text, int nx, int ny)

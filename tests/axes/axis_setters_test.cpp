@@ -14,16 +14,7 @@ namespace {
 
 using test::MessageCapture;
 
-class AxisSettersTest : public test::TempDirTest {
-protected:
-    void SetUp() override
-    {
-        TempDirTest::SetUp();
-        ctx = test::record();
-        test::start_plot(ctx, 201);
-    }
-    GlobalRecord *ctx = nullptr;
-};
+class AxisSettersTest : public test::StartedPlotTest {};
 
 TEST_F(AxisSettersTest, AxisStringsSelectAxes)
 {

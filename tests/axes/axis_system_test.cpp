@@ -2,6 +2,7 @@
 // scaling, crossed axes, the clipping window, and the conversions between
 // user and plot coordinates with their inverses.
 
+#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -51,6 +52,8 @@ TEST_F(AxisSystemTest, GrafStoresScalingAndLevel)
     EXPECT_NEAR(y, 3.5, 1e-12);
     EXPECT_DOUBLE_EQ(xinvrs(800), 5.0);
     EXPECT_DOUBLE_EQ(yinvrs(1600), 2.0);
+    // The far ends of the int range are converted without overflow.
+    EXPECT_DOUBLE_EQ(xinvrs(INT_MIN), (static_cast<double>(INT_MIN) - 300) / 100.0);
 
     endgrf();
     EXPECT_EQ(ctx->kernel.level, 1);

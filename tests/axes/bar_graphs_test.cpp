@@ -3,6 +3,7 @@
 // zero height, error bar caps, the pattern cycle of shaded areas, and the
 // counts of equal values.
 
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -111,6 +112,8 @@ TEST_F(BarTest, ExtremeSettingsStayInRange)
     pieopt(1e300, 45);
     pieexp();
     piegrf(cbuf, 1000000, values, 3);
+    endgrf();
+    piegrf(cbuf, INT_MAX, values, 3); // lines beyond the buffer take neither memory nor room
     endgrf();
     EXPECT_GT(draws(close_plot()), 0);
 }

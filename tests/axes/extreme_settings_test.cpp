@@ -1,8 +1,9 @@
-// Settings that take any int, and counts at the ends of the int range, used
-// by the plots that read them: origins, title shifts, frames, legend
-// positions, inverse conversions, shaded curves and pie label lines. The
-// sums they enter stay defined (the AddressSanitizer and UndefinedBehavior-
-// Sanitizer build fails on any overflow), and the plot goes on and closes.
+// Settings that take any int or any finite number, and counts at the ends of
+// the int range, used by the plots that read them: origins, title shifts,
+// frames, legend positions, inverse conversions, shaded curves, pie label
+// lines and labels of a huge character spacing. The sums they enter stay
+// defined (the AddressSanitizer and UndefinedBehaviorSanitizer build fails on
+// any overflow), and the plot goes on and closes.
 
 #include <climits>
 #include <cmath>
@@ -62,6 +63,22 @@ TEST_F(ExtremeSettingsTest, PlotsUsingThemStayDefined)
          [](char *cbuf) {
              origin(INT_MAX, INT_MAX);
              draw_legend(cbuf);
+         }},
+        {"origin INT_MIN, then a polar axis system",
+         [](char *) {
+             origin(INT_MIN, INT_MIN);
+             grafp(1, 0, 0.5, 0, 30);
+             endgrf();
+         }},
+        // Labels measure as wide as the largest text, not beyond an int.
+        {"character spacing 2^70, then axis systems with labels",
+         [](char *) {
+             chaspc(std::ldexp(1.0, 70));
+             EXPECT_EQ(nlmess("wide"), 1000000);
+             grafp(1, 0, 0.5, 0, 30);
+             endgrf();
+             graf3(0, 10, 0, 2, 0, 10, 0, 2, 0, 10, 0, 2);
+             endgrf();
          }},
         {"title shift INT_MIN",
          [](char *) {

@@ -15,16 +15,7 @@ namespace {
 
 using test::MessageCapture;
 
-class SplineTest : public test::TempDirTest {
-protected:
-    void SetUp() override
-    {
-        TempDirTest::SetUp();
-        ctx = test::record();
-        test::start_plot(ctx, 201);
-    }
-    GlobalRecord *ctx = nullptr;
-};
+class SplineTest : public test::StartedPlotTest {};
 
 // A polynomial of degree k is its own spline of degree k: the interpolant
 // must give it back between the data sites, for even and odd orders.

@@ -9,16 +9,7 @@ namespace {
 
 using test::MessageCapture;
 
-class ColourSettingsTest : public test::TempDirTest {
-protected:
-    void SetUp() override
-    {
-        TempDirTest::SetUp();
-        ctx = test::record();
-        test::start_plot(ctx, 201);
-    }
-    GlobalRecord *ctx = nullptr;
-};
+class ColourSettingsTest : public test::StartedPlotTest {};
 
 TEST_F(ColourSettingsTest, ComponentBounds)
 {

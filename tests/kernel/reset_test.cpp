@@ -182,16 +182,7 @@ const ResetCase kResetCases[] = {
     {"ZSCA", {N(graf3d.zScaleSet, 0)}},
 };
 
-class ResetTest : public test::TempDirTest {
-protected:
-    void SetUp() override
-    {
-        TempDirTest::SetUp();
-        ctx = test::record();
-        test::start_plot(ctx, 201);
-    }
-    GlobalRecord *ctx = nullptr;
-};
+class ResetTest : public test::StartedPlotTest {};
 
 TEST_F(ResetTest, EachKeywordRestoresExactlyItsFields)
 {

@@ -152,6 +152,8 @@ TEST(Arithmetic, BottomOriginFlipsY)
     EXPECT_EQ(jqqyvl(ctx, 100), 100);
     ctx->kernel.pageOriginBottom = 1;
     EXPECT_EQ(jqqyvl(ctx, 100), 1999);
+    EXPECT_EQ(jqqyvl(ctx, INT_MIN), INT_MAX) << "saturates instead of overflowing";
+    EXPECT_EQ(jqqyvl(ctx, INT_MAX), 2099 - INT_MAX);
     ctx->kernel.internalCoordinates = 1;
     EXPECT_EQ(jqqyvl(ctx, 100), 100);
     ctx->kernel.internalCoordinates = 0;

@@ -74,8 +74,7 @@ class ModuleFunctionsTest < KavrixTest
     xs = [7.0] * 5
     ys = [7.0] * 5
     n = Kavrix.spline(x, y, 6, xs, ys)
-    assert_operator n, :>, 0
-    assert_operator n, :<=, 5
+    assert_equal 6, n, "m segments give m + 1 points"
     quietly { Kavrix.kavfin }
     open_plot(2)
     warnings, = messages { Kavrix.spline(x, y, 6, xs, ys) }
@@ -178,6 +177,17 @@ class ModuleFunctionsTest < KavrixTest
     assert_equal [9.0] * 4, xo.last(4)
   end
 
+  # The PostScript of a file without its comments, one word after the other, with the
+  # ends of every single line in order: ticks are drawn from either end in turn, by a
+  # toggle that the whole process shares, so the direction depends on the plots before.
+  def tick_lines_in_order(postscript)
+    words = postscript.lines.reject { |l| l.start_with?("%%") }.join(" ").split.join(" ")
+    words.gsub(/(-?\d+) (-?\d+) u (-?\d+) (-?\d+) d p/) do
+      ends = [[$1.to_i, $2.to_i], [$3.to_i, $4.to_i]].sort
+      "#{ends[0].join(' ')} u #{ends[1].join(' ')} d p"
+    end
+  end
+
   def test_yaxgit_draws_what_ycross_draws
     requires :metafl, :kavini, :getlev, :graf, :ycross, :yaxgit, :setfil
     postscript = quietly { Kavrix.metafl("ps"); Kavrix.kavini; Kavrix.getlev == 1 }
@@ -192,7 +202,7 @@ class ModuleFunctionsTest < KavrixTest
         Kavrix.public_send(routine)
         Kavrix.kavfin
       end
-      File.read(file).lines.reject { |l| l.start_with?("%%") }
+      tick_lines_in_order(File.read(file))
     end
     assert_equal files[0], files[1]
   end

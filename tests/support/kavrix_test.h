@@ -69,6 +69,19 @@ private:
     std::filesystem::path previous_;
 };
 
+// A TempDirTest whose record stands at the start of a plot on the GKSLIN
+// device (start_plot), with no output open: for the setters and getters.
+class StartedPlotTest : public TempDirTest {
+protected:
+    void SetUp() override
+    {
+        TempDirTest::SetUp();
+        ctx = record();
+        start_plot(ctx, 201);
+    }
+    GlobalRecord *ctx = nullptr;
+};
+
 // A TempDirTest that captures the messages of each test from its start.
 class MessageCaptureTest : public TempDirTest {
 protected:

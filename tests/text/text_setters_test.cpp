@@ -8,16 +8,7 @@ namespace {
 
 using test::MessageCapture;
 
-class TextSettersTest : public test::TempDirTest {
-protected:
-    void SetUp() override
-    {
-        TempDirTest::SetUp();
-        ctx = test::record();
-        test::start_plot(ctx, 201);
-    }
-    GlobalRecord *ctx = nullptr;
-};
+class TextSettersTest : public test::StartedPlotTest {};
 
 TEST_F(TextSettersTest, RealsAreStoredUnchecked)
 {
