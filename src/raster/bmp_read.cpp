@@ -31,7 +31,13 @@ namespace {
 
 constexpr ByteOrder kLittle = ByteOrder::Little;
 
-enum Compression : std::uint32_t { kNone = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kAlphaFields = 6 };
+enum Compression : std::uint32_t {
+    kNone = 0,
+    kRle8 = 1,
+    kRle4 = 2,
+    kBitFields = 3,
+    kAlphaFields = 6
+};
 
 struct BmpHeader {
     int width = 0, height = 0; // height counted positive
@@ -102,11 +108,15 @@ bool valid_coding(const BmpHeader &h)
     case kNone:
         return h.bits == 1 || h.bits == 2 || h.bits == 4 || h.bits == 8 || h.bits == 16 ||
                h.bits == 24 || h.bits == 32;
-    case kRle8: return h.bits == 8 && !h.topDown;
-    case kRle4: return h.bits == 4 && !h.topDown;
+    case kRle8:
+        return h.bits == 8 && !h.topDown;
+    case kRle4:
+        return h.bits == 4 && !h.topDown;
     case kBitFields:
-    case kAlphaFields: return h.bits == 16 || h.bits == 32;
-    default: return false;
+    case kAlphaFields:
+        return h.bits == 16 || h.bits == 32;
+    default:
+        return false;
     }
 }
 
@@ -222,7 +232,8 @@ void emit_run(const BmpHeader &h, const Palette &p, const std::uint8_t *indices,
     std::uint8_t rgb[3 * 255];
     for (int i = 0; i < n; ++i) put_index(p, indices[i], rgb + 3 * i);
     if (at.row < h.height) rows.emit(rgb, nullptr, at.column, h.height - 1 - at.row, n);
-    at.column = static_cast<int>(std::min<long long>(static_cast<long long>(at.column) + n, h.width));
+    at.column =
+        static_cast<int>(std::min<long long>(static_cast<long long>(at.column) + n, h.width));
 }
 
 // Indices of n pixels from packed bytes: one a byte, or two nibbles (the

@@ -98,10 +98,7 @@ public:
 
     // After the end code: the rest of the data up to its terminating
     // sub-block; false when the file ends first.
-    bool skip_rest()
-    {
-        return in_.skip(static_cast<std::uint64_t>(left_)) && skip_sub_blocks(in_);
-    }
+    bool skip_rest() { return in_.skip(static_cast<std::uint64_t>(left_)) && skip_sub_blocks(in_); }
 
 private:
     ByteReader &in_;

@@ -67,7 +67,8 @@ bool has_valid_alpha(const ImageStore &s)
 int scale_and_plot(GlobalRecord *ctx, const ImageStore &s, int mode, int width, int height, int x,
                    int y)
 {
-    if (width == s.pixelWidth && height == s.pixelHeight) return plot_image_store(ctx, s, mode, x, y);
+    if (width == s.pixelWidth && height == s.pixelHeight)
+        return plot_image_store(ctx, s, mode, x, y);
     if (const int status = check_picture_size(width, height); status != kReadOk) return status;
     std::unique_ptr<ImageStore> scaled = new_image_store(width, height, has_valid_alpha(s));
     if (scaled == nullptr) return kReadNoMemory;

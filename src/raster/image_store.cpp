@@ -117,7 +117,8 @@ void qqRowPlot(GlobalRecord *ctx, const std::uint8_t *rgb, const std::uint8_t *a
     if (alpha != nullptr && work != nullptr) {
         qqprdr(ctx, device, work, column, y, pixels, 1, 1);
         for (int i = 0; i < pixels; ++i)
-            for (int c = 0; c < 3; ++c) work[3 * i + c] = blend_byte(alpha[i], rgb[3 * i + c], work[3 * i + c]);
+            for (int c = 0; c < 3; ++c)
+                work[3 * i + c] = blend_byte(alpha[i], rgb[3 * i + c], work[3 * i + c]);
         out = work;
     }
     if (device <= 100)
@@ -136,8 +137,7 @@ bool ImageRows::reserve_blending(int n)
     return true;
 }
 
-void ImageRows::emit(const std::uint8_t *rgb, const std::uint8_t *alpha, int column, int row,
-                     int n)
+void ImageRows::emit(const std::uint8_t *rgb, const std::uint8_t *alpha, int column, int row, int n)
 {
     if (row < 0 || row >= height_ || column < 0 || column >= width_ || n <= 0) return;
     n = std::min(n, width_ - column);
@@ -214,11 +214,20 @@ int read_image_file(GlobalRecord *ctx, const char *fileName, const ImageTarget &
 void report_image_status(GlobalRecord *ctx, int status)
 {
     switch (status) {
-    case kReadOk: return;
-    case kReadCannotOpen: warnin(ctx, 36); return;
-    case kReadNoMemory: warnin(ctx, 53); return;
-    case kReadTiffUnsupported: qqerror(ctx, 123, "Not supported TIFF feature"); return;
-    default: qqerror(ctx, 123, "Syntax error in image file"); return;
+    case kReadOk:
+        return;
+    case kReadCannotOpen:
+        warnin(ctx, 36);
+        return;
+    case kReadNoMemory:
+        warnin(ctx, 53);
+        return;
+    case kReadTiffUnsupported:
+        qqerror(ctx, 123, "Not supported TIFF feature");
+        return;
+    default:
+        qqerror(ctx, 123, "Syntax error in image file");
+        return;
     }
 }
 

@@ -25,8 +25,8 @@ struct ImageStore {
     std::unique_ptr<std::uint8_t[]> alphaRows; // width x height opacities (255 opaque), or null
     int pixelWidth;
     int pixelHeight;
-    int clipWidth;  // clip size in device pixels given to the reader, used when the
-    int clipHeight; //   stored picture is plotted later
+    int clipWidth;   // clip size in device pixels given to the reader, used when the
+    int clipHeight;  //   stored picture is plotted later
     int alphaUnused; // 1: alphaRows holds nothing valid (the reader composited the
                      //    picture with the file's background); cut and scaler drop it
 };
@@ -35,13 +35,13 @@ struct ImageStore {
 enum ImageReadStatus : int {
     kReadOk = 0,
     kReadCannotOpen = -1,
-    kReadNoMemory = -2,       // also a picture beyond the readers' pixel cap
-    kReadBadFormat = -3,      // data the reader does not accept, or a window outside the picture
-    kReadInflateError = -4,   // PNG image data that does not inflate, or ends early
-    kReadPaletteIndex = -5,   // a PNG palette index beyond the palette, or a short TIFF palette
-    kReadInflateEnd = -6,     // the PNG inflate stream cannot be ended cleanly
+    kReadNoMemory = -2,     // also a picture beyond the readers' pixel cap
+    kReadBadFormat = -3,    // data the reader does not accept, or a window outside the picture
+    kReadInflateError = -4, // PNG image data that does not inflate, or ends early
+    kReadPaletteIndex = -5, // a PNG palette index beyond the palette, or a short TIFF palette
+    kReadInflateEnd = -6,   // the PNG inflate stream cannot be ended cleanly
     kReadTiffUnsupported = -11,
-    kReadTiffOverflow = -12,  // TIFF data that does not fit its buffers, or a short array
+    kReadTiffOverflow = -12, // TIFF data that does not fit its buffers, or a short array
 };
 
 // Where a reader puts the picture: mode 0 the image store (created anew,
@@ -85,8 +85,7 @@ void qqRowStore(GlobalRecord *ctx, const std::uint8_t *rgb, const std::uint8_t *
 // alpha each pixel is blended with what the page holds (work: 3 n bytes).
 // Device codes up to 100 are screen windows, higher ones the memory raster.
 void qqRowPlot(GlobalRecord *ctx, const std::uint8_t *rgb, const std::uint8_t *alpha,
-               std::uint8_t *work, int x, int y, int n, int clipWidth, int clipHeight,
-               int device);
+               std::uint8_t *work, int x, int y, int n, int clipWidth, int clipHeight, int device);
 
 // The row output of one reader call: rows at picture coordinates go to the
 // store or to the device at the target's position. Pixels outside the

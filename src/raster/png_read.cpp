@@ -39,8 +39,11 @@ struct ChunkRule {
 };
 
 constexpr ChunkRule kChunkRules[] = {
-    {"IHDR", 13, 13, true}, {"PLTE", 3, 768, true}, {"tRNS", 1, 256, true},
-    {"bKGD", 1, 6, true},   {"IDAT", 0, kMaxChunkLength, false},
+    {"IHDR", 13, 13, true},
+    {"PLTE", 3, 768, true},
+    {"tRNS", 1, 256, true},
+    {"bKGD", 1, 6, true},
+    {"IDAT", 0, kMaxChunkLength, false},
 };
 
 const ChunkRule *rule_of(const char *type)
@@ -50,17 +53,24 @@ const ChunkRule *rule_of(const char *type)
     return nullptr;
 }
 
-bool is_type(const char *type, const char *name) { return std::memcmp(type, name, 4) == 0; }
+bool is_type(const char *type, const char *name)
+{
+    return std::memcmp(type, name, 4) == 0;
+}
 
 bool valid_depth(int colourType, int depth)
 {
     switch (colourType) {
-    case 0: return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
-    case 3: return depth == 1 || depth == 2 || depth == 4 || depth == 8;
+    case 0:
+        return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+    case 3:
+        return depth == 1 || depth == 2 || depth == 4 || depth == 8;
     case 2:
     case 4:
-    case 6: return depth == 8 || depth == 16;
-    default: return false;
+    case 6:
+        return depth == 8 || depth == 16;
+    default:
+        return false;
     }
 }
 
@@ -87,8 +97,7 @@ bool fits_colour_type(const char *type, std::uint32_t length, const PngHeader &h
 {
     const int ct = h.colourType;
     if (is_type(type, "tRNS"))
-        return (ct == 0 && length == 2) || (ct == 2 && length == 6) ||
-               (ct == 3 && length <= 256);
+        return (ct == 0 && length == 2) || (ct == 2 && length == 6) || (ct == 3 && length <= 256);
     if (is_type(type, "bKGD"))
         return (ct == 3 && length == 1) || ((ct == 0 || ct == 4) && length == 2) ||
                ((ct == 2 || ct == 6) && length == 6);
@@ -97,7 +106,10 @@ bool fits_colour_type(const char *type, std::uint32_t length, const PngHeader &h
 }
 
 // The background's byte of a 16-bit value: its high byte at depth 16.
-std::uint8_t background_byte(const std::uint8_t *v, int depth) { return depth == 16 ? v[0] : v[1]; }
+std::uint8_t background_byte(const std::uint8_t *v, int depth)
+{
+    return depth == 16 ? v[0] : v[1];
+}
 
 void read_background(const std::vector<std::uint8_t> &d, PngHeader &h)
 {
@@ -267,8 +279,7 @@ int decode_row(RowInflater &z, const PngHeader &h, RowBuffers &b, int n, int &pa
     const std::size_t bytes = png_row_bytes(h, n);
     const int status = z.next(b.filtered.data(), bytes + 1);
     if (status != kReadOk) return status;
-    qqpfiltr(b.filtered[0], b.filtered.data() + 1, b.previous.data(), bytes,
-             png_filter_step(h));
+    qqpfiltr(b.filtered[0], b.filtered.data() + 1, b.previous.data(), bytes, png_filter_step(h));
     std::copy_n(b.filtered.data() + 1, bytes, b.previous.data());
     if (!convert_png_row(h, b.previous.data(), n, b.rgb.data(), b.alpha.data()))
         paletteStatus = kReadPaletteIndex;
@@ -295,9 +306,9 @@ void put_pass_row(ImageStore &s, const RowBuffers &b, int row, int firstColumn, 
 {
     const auto width = static_cast<std::size_t>(s.pixelWidth);
     for (int k = 0; k < n; ++k) {
-        const std::size_t at =
-            static_cast<std::size_t>(row) * width + static_cast<std::size_t>(firstColumn) +
-            static_cast<std::size_t>(k) * static_cast<std::size_t>(step);
+        const std::size_t at = static_cast<std::size_t>(row) * width +
+                               static_cast<std::size_t>(firstColumn) +
+                               static_cast<std::size_t>(k) * static_cast<std::size_t>(step);
         std::copy_n(b.rgb.data() + 3 * static_cast<std::size_t>(k), 3, s.rgbRows.get() + 3 * at);
         if (s.alphaRows != nullptr) s.alphaRows[at] = b.alpha[static_cast<std::size_t>(k)];
     }

@@ -16,10 +16,14 @@ namespace {
 int samples_per_pixel(int colourType)
 {
     switch (colourType) {
-    case 2: return 3;
-    case 4: return 2;
-    case 6: return 4;
-    default: return 1;
+    case 2:
+        return 3;
+    case 4:
+        return 2;
+    case 6:
+        return 4;
+    default:
+        return 1;
     }
 }
 
@@ -35,10 +39,14 @@ int packed_sample(const std::uint8_t *row, int i, int depth)
 int grey_scale(int depth)
 {
     switch (depth) {
-    case 1: return 255;
-    case 2: return 85;
-    case 4: return 17;
-    default: return 1;
+    case 1:
+        return 255;
+    case 2:
+        return 85;
+    case 4:
+        return 17;
+    default:
+        return 1;
     }
 }
 
@@ -76,8 +84,8 @@ void convert_rgb(const PngHeader &h, const std::uint8_t *row, int n, std::uint8_
         for (int c = 0; c < 3; ++c) {
             if (h.depth == 16) {
                 rgb[3 * i + c] = s[2 * c];
-                transparent = transparent && s[2 * c] == key[2 * c] &&
-                              s[2 * c + 1] == key[2 * c + 1];
+                transparent =
+                    transparent && s[2 * c] == key[2 * c] && s[2 * c + 1] == key[2 * c + 1];
             } else {
                 rgb[3 * i + c] = s[c];
                 transparent = transparent && s[c] == key[2 * c + 1];
@@ -93,13 +101,14 @@ bool convert_palette(const PngHeader &h, const std::uint8_t *row, int n, std::ui
     bool inside = true;
     for (int i = 0; i < n; ++i) {
         int index = packed_sample(row, i, h.depth);
-        alpha[i] = index < h.transparencyLength ? h.transparency[static_cast<std::size_t>(index)]
-                                                : 255;
+        alpha[i] =
+            index < h.transparencyLength ? h.transparency[static_cast<std::size_t>(index)] : 255;
         if (index >= h.paletteEntries) {
             inside = false;
             index = 0;
         }
-        for (int c = 0; c < 3; ++c) rgb[3 * i + c] = h.palette[3 * static_cast<std::size_t>(index) + c];
+        for (int c = 0; c < 3; ++c)
+            rgb[3 * i + c] = h.palette[3 * static_cast<std::size_t>(index) + c];
     }
     return inside;
 }
@@ -132,9 +141,8 @@ void resolve_background(PngHeader &h)
     if (h.hasBackground && h.colourType == 3) {
         const int i = h.backgroundIndex;
         for (int c = 0; c < 3; ++c)
-            h.background[c] = i >= 0 && i < h.paletteEntries
-                                  ? h.palette[3 * static_cast<std::size_t>(i) + c]
-                                  : 0;
+            h.background[c] =
+                i >= 0 && i < h.paletteEntries ? h.palette[3 * static_cast<std::size_t>(i) + c] : 0;
     }
     h.hasOpacity = h.alphaChannel || h.transparencyLength > 0;
     // A background replaces the opacity of every file that has one, also of
@@ -171,14 +179,21 @@ void qqpfiltr(int filter, std::uint8_t *row, const std::uint8_t *above, std::siz
         const int corner = i >= step ? above[i - step] : 0;
         int add = 0;
         switch (filter) {
-        case 1: add = left; break;
-        case 2: add = up; break;
-        case 3: add = (left + up) / 2; break;
+        case 1:
+            add = left;
+            break;
+        case 2:
+            add = up;
+            break;
+        case 3:
+            add = (left + up) / 2;
+            break;
         case 4:
             add = paeth(static_cast<std::uint8_t>(left), static_cast<std::uint8_t>(up),
                         static_cast<std::uint8_t>(corner));
             break;
-        default: return;
+        default:
+            return;
         }
         row[i] = static_cast<std::uint8_t>(row[i] + add);
     }
@@ -188,10 +203,17 @@ bool convert_png_row(const PngHeader &h, const std::uint8_t *row, int n, std::ui
                      std::uint8_t *alpha)
 {
     switch (h.colourType) {
-    case 0: convert_grey(h, row, n, rgb, alpha); return true;
-    case 2: convert_rgb(h, row, n, rgb, alpha); return true;
-    case 3: return convert_palette(h, row, n, rgb, alpha);
-    default: convert_with_alpha(h, row, n, rgb, alpha); return true;
+    case 0:
+        convert_grey(h, row, n, rgb, alpha);
+        return true;
+    case 2:
+        convert_rgb(h, row, n, rgb, alpha);
+        return true;
+    case 3:
+        return convert_palette(h, row, n, rgb, alpha);
+    default:
+        convert_with_alpha(h, row, n, rgb, alpha);
+        return true;
     }
 }
 

@@ -19,8 +19,8 @@ enum class Unpacked { Ok, Overflow };
 // qqTiffPackBits: count byte n 0..127 copies n + 1 bytes, -1..-127 repeats
 // the next byte 1 - n times, -128 is skipped; ends when out is full or the
 // data ends.
-[[nodiscard]] Unpacked qqTiffPackBits(const std::uint8_t *data, std::size_t size,
-                                      std::uint8_t *out, std::size_t capacity);
+[[nodiscard]] Unpacked qqTiffPackBits(const std::uint8_t *data, std::size_t size, std::uint8_t *out,
+                                      std::size_t capacity);
 
 // qqTiffLZW: codes most significant bit first from 9 to 12 bits, 256
 // clears the table, 257 (or the end of the data) ends.

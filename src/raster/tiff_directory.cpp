@@ -17,10 +17,22 @@ namespace kavrix {
 namespace {
 
 enum Tag : std::uint16_t {
-    kImageWidth = 256, kImageLength = 257, kBitsPerSample = 258, kCompression = 259,
-    kPhotometric = 262, kStripOffsets = 273, kSamplesPerPixel = 277, kRowsPerStrip = 278,
-    kStripByteCounts = 279, kPlanarConfiguration = 284, kPredictor = 317, kColorMap = 320,
-    kTileWidth = 322, kTileLength = 323, kTileOffsets = 324, kTileByteCounts = 325,
+    kImageWidth = 256,
+    kImageLength = 257,
+    kBitsPerSample = 258,
+    kCompression = 259,
+    kPhotometric = 262,
+    kStripOffsets = 273,
+    kSamplesPerPixel = 277,
+    kRowsPerStrip = 278,
+    kStripByteCounts = 279,
+    kPlanarConfiguration = 284,
+    kPredictor = 317,
+    kColorMap = 320,
+    kTileWidth = 322,
+    kTileLength = 323,
+    kTileOffsets = 324,
+    kTileByteCounts = 325,
     kSampleFormat = 339,
 };
 
@@ -36,12 +48,16 @@ std::uint64_t type_size(std::uint16_t type)
 {
     switch (type) {
     case 1:
-    case 6: return 1;
+    case 6:
+        return 1;
     case 3:
-    case 8: return 2;
+    case 8:
+        return 2;
     case 4:
-    case 9: return 4;
-    default: return 0;
+    case 9:
+        return 4;
+    default:
+        return 0;
     }
 }
 
@@ -71,10 +87,12 @@ int read_values(ByteReader &in, const Entry &e, ByteOrder order, std::vector<std
             return kReadNoMemory;
         }
         const std::uint64_t back = in.position();
-        if (!in.seek(offset) || !in.read(raw.data(), bytes) || !in.seek(back)) return kReadBadFormat;
+        if (!in.seek(offset) || !in.read(raw.data(), bytes) || !in.seek(back))
+            return kReadBadFormat;
     }
     out.clear();
-    for (std::uint64_t k = 0; k < e.count; ++k) out.push_back(value_at(raw.data() + k * size, size, order));
+    for (std::uint64_t k = 0; k < e.count; ++k)
+        out.push_back(value_at(raw.data() + k * size, size, order));
     return kReadOk;
 }
 
@@ -102,27 +120,58 @@ int use_entry(ByteReader &in, const Entry &e, TiffDirectory &d, RawDirectory &ra
     if (status != kReadOk) return status;
     const auto first = static_cast<int>(std::min<std::uint32_t>(v[0], 1u << 30));
     switch (e.tag) {
-    case kImageWidth: raw.width = v[0]; break;
-    case kImageLength: raw.height = v[0]; break;
-    case kBitsPerSample: return equal_values(v, d.bitsPerSample);
-    case kCompression: d.compression = first; break;
-    case kPhotometric: d.photometric = first; break;
-    case kStripOffsets: raw.stripOffsets = std::move(v); break;
-    case kSamplesPerPixel: d.samplesPerPixel = first; break;
-    case kRowsPerStrip: raw.rowsPerStrip = v[0]; break;
+    case kImageWidth:
+        raw.width = v[0];
+        break;
+    case kImageLength:
+        raw.height = v[0];
+        break;
+    case kBitsPerSample:
+        return equal_values(v, d.bitsPerSample);
+    case kCompression:
+        d.compression = first;
+        break;
+    case kPhotometric:
+        d.photometric = first;
+        break;
+    case kStripOffsets:
+        raw.stripOffsets = std::move(v);
+        break;
+    case kSamplesPerPixel:
+        d.samplesPerPixel = first;
+        break;
+    case kRowsPerStrip:
+        raw.rowsPerStrip = v[0];
+        break;
     case kStripByteCounts:
         raw.stripCounts = std::move(v);
         raw.hasStripCounts = true;
         break;
-    case kPlanarConfiguration: raw.planar = first; break;
-    case kPredictor: d.predictor = first; break;
-    case kColorMap: raw.colourMap = std::move(v); break;
-    case kTileWidth: raw.tileWidth = v[0]; break;
-    case kTileLength: raw.tileLength = v[0]; break;
-    case kTileOffsets: raw.tileOffsets = std::move(v); break;
-    case kTileByteCounts: raw.tileCounts = std::move(v); break;
-    case kSampleFormat: return equal_values(v, d.sampleFormat);
-    default: break;
+    case kPlanarConfiguration:
+        raw.planar = first;
+        break;
+    case kPredictor:
+        d.predictor = first;
+        break;
+    case kColorMap:
+        raw.colourMap = std::move(v);
+        break;
+    case kTileWidth:
+        raw.tileWidth = v[0];
+        break;
+    case kTileLength:
+        raw.tileLength = v[0];
+        break;
+    case kTileOffsets:
+        raw.tileOffsets = std::move(v);
+        break;
+    case kTileByteCounts:
+        raw.tileCounts = std::move(v);
+        break;
+    case kSampleFormat:
+        return equal_values(v, d.sampleFormat);
+    default:
+        break;
     }
     return kReadOk;
 }
@@ -130,9 +179,10 @@ int use_entry(ByteReader &in, const Entry &e, TiffDirectory &d, RawDirectory &ra
 bool is_tag_used(std::uint16_t tag)
 {
     static constexpr std::uint16_t kUsed[] = {
-        kImageWidth, kImageLength, kBitsPerSample, kCompression, kPhotometric, kStripOffsets,
-        kSamplesPerPixel, kRowsPerStrip, kStripByteCounts, kPlanarConfiguration, kPredictor,
-        kColorMap, kTileWidth, kTileLength, kTileOffsets, kTileByteCounts, kSampleFormat};
+        kImageWidth,     kImageLength,     kBitsPerSample, kCompression,     kPhotometric,
+        kStripOffsets,   kSamplesPerPixel, kRowsPerStrip,  kStripByteCounts, kPlanarConfiguration,
+        kPredictor,      kColorMap,        kTileWidth,     kTileLength,      kTileOffsets,
+        kTileByteCounts, kSampleFormat};
     return std::find(std::begin(kUsed), std::end(kUsed), tag) != std::end(kUsed);
 }
 
@@ -181,8 +231,8 @@ int check_features(const TiffDirectory &d, int planar)
 // readers' byte cap.
 bool block_fits(const TiffDirectory &d)
 {
-    const std::uint64_t row_bits = static_cast<std::uint64_t>(d.blockWidth) *
-                                   static_cast<std::uint64_t>(d.bits_per_pixel());
+    const std::uint64_t row_bits =
+        static_cast<std::uint64_t>(d.blockWidth) * static_cast<std::uint64_t>(d.bits_per_pixel());
     std::size_t bytes = 0;
     return raster_limits::checked_multiply(static_cast<long long>((row_bits + 7) / 8),
                                            d.blockHeight, raster_limits::kMaxBytes, &bytes);
@@ -192,15 +242,16 @@ int set_strips(TiffDirectory &d, RawDirectory &raw)
 {
     d.blockWidth = d.width;
     if (raw.rowsPerStrip == 0) return kReadBadFormat;
-    d.blockHeight = static_cast<int>(raw.rowsPerStrip < 0 ? d.height
-                                                          : std::min<std::int64_t>(raw.rowsPerStrip, d.height));
+    d.blockHeight = static_cast<int>(
+        raw.rowsPerStrip < 0 ? d.height : std::min<std::int64_t>(raw.rowsPerStrip, d.height));
     if (!raw.hasStripCounts) {
         // A single uncompressed strip may leave its length out.
         if (d.compression != 1 || raw.stripOffsets.size() != 1) return kReadBadFormat;
         const std::uint64_t bits = static_cast<std::uint64_t>(d.width) *
                                    static_cast<std::uint64_t>(d.height) *
                                    static_cast<std::uint64_t>(d.bits_per_pixel());
-        raw.stripCounts.assign(1, static_cast<std::uint32_t>(std::min<std::uint64_t>((bits + 7) / 8, UINT32_MAX)));
+        raw.stripCounts.assign(
+            1, static_cast<std::uint32_t>(std::min<std::uint64_t>((bits + 7) / 8, UINT32_MAX)));
     }
     if (raw.stripCounts.size() < raw.stripOffsets.size()) return kReadBadFormat;
     d.offsets = std::move(raw.stripOffsets);

@@ -18,14 +18,14 @@ struct TiffDirectory {
     int width = 0, height = 0;
     int bitsPerSample = 1;
     int samplesPerPixel = 1;
-    int compression = 1;   // 1 none, 5 LZW, 32773 PackBits
-    int photometric = 1;   // 0 white is zero, 1 black is zero, 2 RGB, 3 palette
+    int compression = 1; // 1 none, 5 LZW, 32773 PackBits
+    int photometric = 1; // 0 white is zero, 1 black is zero, 2 RGB, 3 palette
     int predictor = 1;
-    int sampleFormat = 1;  // 1 integer, 3 floating point
+    int sampleFormat = 1; // 1 integer, 3 floating point
     bool tiled = false;
-    int blockWidth = 0, blockHeight = 0; // a strip is as wide as the picture
+    int blockWidth = 0, blockHeight = 0;            // a strip is as wide as the picture
     std::vector<std::uint32_t> offsets, byteCounts; // strips or tiles
-    std::vector<std::uint8_t> colourMap; // high bytes: all reds, all greens, all blues
+    std::vector<std::uint8_t> colourMap;            // high bytes: all reds, all greens, all blues
     int colourEntries = 0;
 
     bool is_float() const { return sampleFormat == 3; }

@@ -64,11 +64,12 @@ void qqTiffPhoto01(const TiffDirectory &d, const std::uint8_t *row, int n, const
                    std::uint8_t *rgb)
 {
     for (int i = 0; i < n; ++i) {
-        std::uint8_t g = d.is_float()
-                             ? float_grey(float_sample(row, i, d.order), range)
-                             : sample8(row, static_cast<std::size_t>(i) *
-                                                static_cast<std::size_t>(d.samplesPerPixel),
-                                       d.bitsPerSample, d.order);
+        std::uint8_t g =
+            d.is_float()
+                ? float_grey(float_sample(row, i, d.order), range)
+                : sample8(row,
+                          static_cast<std::size_t>(i) * static_cast<std::size_t>(d.samplesPerPixel),
+                          d.bitsPerSample, d.order);
         if (d.photometric == 0) g = static_cast<std::uint8_t>(255 - g);
         rgb[3 * i] = rgb[3 * i + 1] = rgb[3 * i + 2] = g;
     }
@@ -128,7 +129,8 @@ int load_block(ByteReader &in, const TiffDirectory &d, std::size_t b, Block &out
     else if (d.compression == 32773)
         result = qqTiffPackBits(packed.data(), count, out.bytes.data(), out.bytes.size());
     else
-        std::copy_n(packed.data(), std::min<std::size_t>(count, out.bytes.size()), out.bytes.data());
+        std::copy_n(packed.data(), std::min<std::size_t>(count, out.bytes.size()),
+                    out.bytes.data());
     if (result != Unpacked::Ok) return kReadTiffOverflow;
     if (d.predictor == 2)
         undo_differencing(out.bytes.data(), out.rowBytes, static_cast<std::size_t>(d.blockHeight),
@@ -140,17 +142,17 @@ int load_block(ByteReader &in, const TiffDirectory &d, std::size_t b, Block &out
 // the next row of blocks, up to the bottom of the picture.
 std::size_t block_count(const TiffDirectory &d)
 {
-    const auto all = static_cast<std::size_t>(d.blocks_across()) *
-                     static_cast<std::size_t>(d.blocks_down());
+    const auto all =
+        static_cast<std::size_t>(d.blocks_across()) * static_cast<std::size_t>(d.blocks_down());
     return std::min(all, d.offsets.size());
 }
 
 int make_block(const TiffDirectory &d, Block &b)
 {
-    b.rowBytes = (static_cast<std::size_t>(d.blockWidth) *
-                      static_cast<std::size_t>(d.bits_per_pixel()) +
-                  7) /
-                 8;
+    b.rowBytes =
+        (static_cast<std::size_t>(d.blockWidth) * static_cast<std::size_t>(d.bits_per_pixel()) +
+         7) /
+        8;
     try {
         b.bytes.assign(b.rowBytes * static_cast<std::size_t>(d.blockHeight), 0);
     } catch (const std::bad_alloc &) {
@@ -167,8 +169,8 @@ int find_range(ByteReader &in, const TiffDirectory &d, Block &block, Range &rang
         if (const int status = load_block(in, d, b, block); status != kReadOk) return status;
         for (int r = 0; r < block.rows; ++r)
             for (int i = 0; i < block.visible; ++i) {
-                const float v =
-                    float_sample(block.bytes.data() + static_cast<std::size_t>(r) * block.rowBytes, i, d.order);
+                const float v = float_sample(
+                    block.bytes.data() + static_cast<std::size_t>(r) * block.rowBytes, i, d.order);
                 if (!std::isfinite(v)) continue;
                 range.low = range.seen ? std::min<double>(range.low, v) : v;
                 range.high = range.seen ? std::max<double>(range.high, v) : v;
@@ -191,7 +193,8 @@ int emit_blocks(ByteReader &in, const TiffDirectory &d, ImageRows &rows)
     for (std::size_t b = 0; b < block_count(d); ++b) {
         if (const int status = load_block(in, d, b, block); status != kReadOk) return status;
         for (int r = 0; r < block.rows; ++r) {
-            const std::uint8_t *row = block.bytes.data() + static_cast<std::size_t>(r) * block.rowBytes;
+            const std::uint8_t *row =
+                block.bytes.data() + static_cast<std::size_t>(r) * block.rowBytes;
             if (d.photometric == 2)
                 qqTiffPhoto2(d, row, block.visible, rgb.data());
             else if (d.photometric == 3 && !qqTiffPhoto3(d, row, block.visible, rgb.data()))
@@ -257,9 +260,11 @@ long long load_five_sample_tiff(ByteReader &in, std::uint16_t *array, long long 
         if (!in.read(strip.data(), count)) return kReadBadFormat;
         for (std::size_t at = 0; at < count; at += 10, ++pixel) {
             std::uint16_t v[5];
-            for (int k = 0; k < 5; ++k) v[k] = load_u16(strip.data() + at + 2 * static_cast<std::size_t>(k), d.order);
+            for (int k = 0; k < 5; ++k)
+                v[k] = load_u16(strip.data() + at + 2 * static_cast<std::size_t>(k), d.order);
             if (mode == -1) {
-                for (int k = 0; k < 3; ++k) bytes[3 * pixel + k] = static_cast<std::uint8_t>(v[2 - k] >> 8);
+                for (int k = 0; k < 3; ++k)
+                    bytes[3 * pixel + k] = static_cast<std::uint8_t>(v[2 - k] >> 8);
             } else if (mode == 0) {
                 for (int k = 0; k < 5; ++k) array[k * plane + pixel] = v[k];
             } else {

@@ -98,20 +98,25 @@ inline void png_chunk(Bytes &b, const char *type, const Bytes &data)
     const std::size_t start = b.size();
     b.insert(b.end(), type, type + 4);
     b.insert(b.end(), data.begin(), data.end());
-    put_be(b, static_cast<std::uint32_t>(crc32(0, b.data() + start, static_cast<uInt>(b.size() - start))), 4);
+    put_be(
+        b,
+        static_cast<std::uint32_t>(crc32(0, b.data() + start, static_cast<uInt>(b.size() - start))),
+        4);
 }
 
 // A PNG of the given header whose image data is the deflated filtered rows
 // (filter bytes included); extra chunks go between IHDR and IDAT.
 inline Bytes png_file(int width, int height, int depth, int colourType, bool interlaced,
-                      const Bytes &rows, const std::vector<std::pair<std::string, Bytes>> &extra = {})
+                      const Bytes &rows,
+                      const std::vector<std::pair<std::string, Bytes>> &extra = {})
 {
     Bytes b{137, 80, 78, 71, 13, 10, 26, 10};
     Bytes ihdr;
     put_be(ihdr, static_cast<std::uint32_t>(width), 4);
     put_be(ihdr, static_cast<std::uint32_t>(height), 4);
-    ihdr.insert(ihdr.end(), {static_cast<std::uint8_t>(depth), static_cast<std::uint8_t>(colourType), 0,
-                             0, static_cast<std::uint8_t>(interlaced ? 1 : 0)});
+    ihdr.insert(ihdr.end(),
+                {static_cast<std::uint8_t>(depth), static_cast<std::uint8_t>(colourType), 0, 0,
+                 static_cast<std::uint8_t>(interlaced ? 1 : 0)});
     png_chunk(b, "IHDR", ihdr);
     for (const auto &[type, data] : extra) png_chunk(b, type.c_str(), data);
     uLongf size = compressBound(static_cast<uLong>(rows.size()));

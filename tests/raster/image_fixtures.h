@@ -7,9 +7,9 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,7 +27,10 @@ struct ImageFixture {
 using ImageReader = int (*)(GlobalRecord *, const char *, const ImageTarget &);
 
 // Store-mode target with a clip of the picture's own size.
-inline ImageTarget store_target() { return ImageTarget{0, 1 << 16, 1 << 16, 0, 0}; }
+inline ImageTarget store_target()
+{
+    return ImageTarget{0, 1 << 16, 1 << 16, 0, 0};
+}
 
 // A file's bytes.
 inline std::vector<std::uint8_t> file_bytes(const std::string &path)
@@ -40,11 +43,11 @@ inline std::vector<std::uint8_t> file_bytes(const std::string &path)
 // with the generator beside this file, run by /usr/bin/python3 (where
 // Debian's Pillow loads); fails the test when the generator fails.
 inline std::vector<ImageFixture> make_image_fixtures(const std::filesystem::path &folder,
-                                              const std::string &format)
+                                                     const std::string &format)
 {
     const auto script = std::filesystem::path(__FILE__).parent_path() / "make_image_fixtures.py";
-    const std::string command = "/usr/bin/python3 '" + script.string() + "' '" + folder.string() +
-                                "' " + format;
+    const std::string command =
+        "/usr/bin/python3 '" + script.string() + "' '" + folder.string() + "' " + format;
     if (std::system(command.c_str()) != 0) {
         ADD_FAILURE() << "fixture generator failed: " << command;
         return {};
@@ -80,7 +83,8 @@ inline std::vector<std::uint8_t> stored_rgb(GlobalRecord *ctx)
 {
     const ImageStore *s = ctx->raster.imageStore;
     if (s == nullptr) return {};
-    const auto n = 3 * static_cast<std::size_t>(s->pixelWidth) * static_cast<std::size_t>(s->pixelHeight);
+    const auto n =
+        3 * static_cast<std::size_t>(s->pixelWidth) * static_cast<std::size_t>(s->pixelHeight);
     return {s->rgbRows.get(), s->rgbRows.get() + n};
 }
 
@@ -88,9 +92,9 @@ inline std::vector<std::uint8_t> stored_alpha(GlobalRecord *ctx)
 {
     const ImageStore *s = ctx->raster.imageStore;
     if (s == nullptr || s->alphaRows == nullptr || s->alphaUnused != 0) return {};
-    const auto n = static_cast<std::size_t>(s->pixelWidth) * static_cast<std::size_t>(s->pixelHeight);
+    const auto n =
+        static_cast<std::size_t>(s->pixelWidth) * static_cast<std::size_t>(s->pixelHeight);
     return {s->alphaRows.get(), s->alphaRows.get() + n};
 }
-
 
 } // namespace kavrix::test

@@ -36,7 +36,8 @@ protected:
     {
         const ImageStore *s = record()->raster.imageStore;
         if (s == nullptr) return -1;
-        const std::uint8_t *p = s->rgbRows.get() + 3 * (static_cast<std::size_t>(y) * s->pixelWidth + x);
+        const std::uint8_t *p =
+            s->rgbRows.get() + 3 * (static_cast<std::size_t>(y) * s->pixelWidth + x);
         return p[0] << 16 | p[1] << 8 | p[2];
     }
 };
@@ -46,7 +47,9 @@ protected:
 Bytes grey_palette(int n)
 {
     Bytes p;
-    for (int i = 0; i < n; ++i) p.insert(p.end(), {static_cast<std::uint8_t>(i * 16), static_cast<std::uint8_t>(i * 16), static_cast<std::uint8_t>(i * 16), 0});
+    for (int i = 0; i < n; ++i)
+        p.insert(p.end(), {static_cast<std::uint8_t>(i * 16), static_cast<std::uint8_t>(i * 16),
+                           static_cast<std::uint8_t>(i * 16), 0});
     return p;
 }
 
@@ -121,7 +124,8 @@ std::vector<std::pair<int, int>> literal_codes(int count)
 
 TEST_F(ImageStatus, GifInterlacedRowsComeInPassOrder)
 {
-    ASSERT_EQ(decode(decode_gif, gif_file(1, 10, true, 4, literal_codes(10), ten_colours())), kReadOk);
+    ASSERT_EQ(decode(decode_gif, gif_file(1, 10, true, 4, literal_codes(10), ten_colours())),
+              kReadOk);
     const int order[10] = {0, 8, 4, 2, 6, 1, 3, 5, 7, 9};
     for (int i = 0; i < 10; ++i) EXPECT_EQ(stored(0, order[i]), i << 16) << i;
 }
@@ -151,8 +155,9 @@ TEST_F(ImageStatus, GifDamagedFiles)
     const Bytes cut(good.begin(), good.end() - 5);
     EXPECT_EQ(decode(decode_gif, cut), kReadBadFormat);
     // A code beyond the next free one.
-    EXPECT_EQ(decode(decode_gif, gif_file(2, 2, false, 4, {{16, 5}, {1, 5}, {30, 5}}, ten_colours())),
-              kReadBadFormat);
+    EXPECT_EQ(
+        decode(decode_gif, gif_file(2, 2, false, 4, {{16, 5}, {1, 5}, {30, 5}}, ten_colours())),
+        kReadBadFormat);
 }
 
 // ---- PNG
@@ -177,7 +182,8 @@ TEST_F(ImageStatus, PngPaletteIndexBeyondThePalette)
 TEST_F(ImageStatus, PngTransparencyAndSixteenBitSamples)
 {
     // 1-bit grey, tRNS 1: every set pixel of the byte is transparent.
-    ASSERT_EQ(decode(decode_png, png_file(8, 1, 1, 0, false, {0, 0xB1}, {{"tRNS", {0, 1}}})), kReadOk);
+    ASSERT_EQ(decode(decode_png, png_file(8, 1, 1, 0, false, {0, 0xB1}, {{"tRNS", {0, 1}}})),
+              kReadOk);
     const Bytes alpha = stored_alpha(record());
     EXPECT_EQ(alpha, (Bytes{0, 255, 0, 0, 255, 255, 255, 0}));
     // 16-bit grey 0x12AB is grey 0x12.
@@ -236,8 +242,8 @@ TEST_F(ImageStatus, PngOpacityBlendsWithTheRasterUnlessABackgroundIsGiven)
         std::vector<std::pair<std::string, Bytes>> chunks;
         std::uint8_t red, green;
     } cases[] = {
-        {{}, 255, 127},                                         // over white
-        {{{"bKGD", {0, 0, 0, 0, 0, 0}}}, 128, 0},               // composited with black
+        {{}, 255, 127},                           // over white
+        {{{"bKGD", {0, 0, 0, 0, 0, 0}}}, 128, 0}, // composited with black
     };
     for (const Case &c : cases) {
         make_raster(1, 1, true);
@@ -264,7 +270,8 @@ std::vector<TiffEntry> grey_tiff(int width, int height, std::vector<TiffEntry> m
                                 {273, 4, {kTiffData}},
                                 {279, 4, {static_cast<std::uint32_t>(width * height)}}};
     for (TiffEntry &m : more) {
-        auto same = std::find_if(e.begin(), e.end(), [&](const TiffEntry &x) { return x.tag == m.tag; });
+        auto same =
+            std::find_if(e.begin(), e.end(), [&](const TiffEntry &x) { return x.tag == m.tag; });
         if (same != e.end())
             *same = m;
         else
@@ -320,8 +327,10 @@ TEST_F(ImageStatus, TiffGreyConversions)
     const float values[4] = {-1.0F, NAN, 1.0F, 0.0F};
     Bytes data(sizeof values);
     std::memcpy(data.data(), values, sizeof values);
-    ASSERT_EQ(decode(decode_tiff, tiff_file(grey_tiff(4, 1, {{258, 3, {32}}, {339, 3, {3}}, {279, 4, {16}}}), data)),
-              kReadOk);
+    ASSERT_EQ(
+        decode(decode_tiff,
+               tiff_file(grey_tiff(4, 1, {{258, 3, {32}}, {339, 3, {3}}, {279, 4, {16}}}), data)),
+        kReadOk);
     EXPECT_EQ(stored(0, 0), 0);
     EXPECT_EQ(stored(1, 0), 0);
     EXPECT_EQ(stored(2, 0), 0xFFFFFF);
@@ -342,14 +351,17 @@ TEST_F(ImageStatus, TiffPackBitsStripsAndOverflows)
         }
         counts.push_back(static_cast<std::uint32_t>(3 * rows));
     }
-    const auto entries = grey_tiff(2, 10, {{259, 3, {32773}}, {278, 3, {4}}, {273, 4, offsets}, {279, 4, counts}});
+    const auto entries =
+        grey_tiff(2, 10, {{259, 3, {32773}}, {278, 3, {4}}, {273, 4, offsets}, {279, 4, counts}});
     ASSERT_EQ(decode(decode_tiff, tiff_file(entries, data)), kReadOk);
     for (int y = 0; y < 10; ++y) EXPECT_EQ(stored(1, y), 0x010101 * (10 * y + 1)) << y;
     // A run past the end of the strip's buffer.
-    EXPECT_EQ(decode(decode_tiff, tiff_file(grey_tiff(2, 1, {{259, 3, {32773}}, {279, 4, {2}}}), {0xF0, 1})),
+    EXPECT_EQ(decode(decode_tiff,
+                     tiff_file(grey_tiff(2, 1, {{259, 3, {32773}}, {279, 4, {2}}}), {0xF0, 1})),
               kReadTiffOverflow);
     // LZW data whose first code is no byte.
-    EXPECT_EQ(decode(decode_tiff, tiff_file(grey_tiff(2, 1, {{259, 3, {5}}, {279, 4, {2}}}), {0xFF, 0xFF})),
+    EXPECT_EQ(decode(decode_tiff,
+                     tiff_file(grey_tiff(2, 1, {{259, 3, {5}}, {279, 4, {2}}}), {0xFF, 0xFF})),
               kReadTiffOverflow);
 }
 
@@ -364,7 +376,8 @@ TEST_F(ImageStatus, FiveSampleLoader)
 {
     Bytes data;
     for (std::uint32_t s = 0; s < 10; ++s) put_le(data, 0x0101 * (s + 1), 2); // two pixels
-    const auto entries = grey_tiff(2, 1, {{258, 3, {16, 16, 16, 16, 16}}, {277, 3, {5}}, {279, 4, {20}}});
+    const auto entries =
+        grey_tiff(2, 1, {{258, 3, {16, 16, 16, 16, 16}}, {277, 3, {5}}, {279, 4, {20}}});
     const Bytes file = tiff_file(entries, data);
     std::uint16_t out[16] = {};
     ByteReader in(file.data(), file.size());

@@ -37,7 +37,6 @@ protected:
                 if (alpha) s->alphaRows[at] = 255;
             }
     }
-
 };
 
 TEST_F(ImageStoreTest, RowPlotCutsToTheClip)
