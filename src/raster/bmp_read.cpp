@@ -180,7 +180,7 @@ std::uint8_t channel(std::uint32_t pixel, std::uint32_t mask)
     if (mask == 0) return 0;
     const int shift = std::countr_zero(mask);
     const std::uint64_t top = mask >> shift;
-    return static_cast<std::uint8_t>(((pixel & mask) >> shift) * 255 / top);
+    return static_cast<std::uint8_t>(std::uint64_t{(pixel & mask) >> shift} * 255 / top);
 }
 
 void convert_row(const BmpHeader &h, const Palette &p, const std::uint8_t *in, std::uint8_t *rgb)
