@@ -74,6 +74,16 @@ TEST_F(ImageStatus, BmpRowsAreWholeWordsAndTruncatedDataFails)
     }
 }
 
+TEST_F(ImageStatus, BmpNegativeHeightStoresRowsTopFirst)
+{
+    const Bytes pixels = {3, 2, 1, 0, 6, 5, 4, 0};
+    ASSERT_EQ(decode(decode_bmp, bmp_file(1, -2, 24, 0, 0, {}, pixels)), kReadOk);
+    EXPECT_EQ(stored(0, 0), 0x010203);
+    EXPECT_EQ(stored(0, 1), 0x040506);
+    ASSERT_EQ(decode(decode_bmp, bmp_file(1, 2, 24, 0, 0, {}, pixels)), kReadOk);
+    EXPECT_EQ(stored(0, 0), 0x040506);
+}
+
 TEST_F(ImageStatus, BmpRunLengthData)
 {
     const Bytes palette = grey_palette(16);
