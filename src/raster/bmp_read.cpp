@@ -29,7 +29,7 @@ namespace kavrix {
 
 namespace {
 
-constexpr ByteOrder kLittle = ByteOrder::Little;
+constexpr ByteOrder kBmpOrder = ByteOrder::Little;
 
 enum Compression : std::uint32_t {
     kNone = 0,
@@ -60,15 +60,15 @@ bool read_masks(ByteReader &in, BmpHeader &h, int count)
 {
     std::uint32_t unused = 0;
     for (int k = 0; k < count; ++k)
-        if (!in.u32(k < 3 ? h.masks[k] : unused, kLittle)) return false;
+        if (!in.u32(k < 3 ? h.masks[k] : unused, kBmpOrder)) return false;
     return true;
 }
 
 int read_os2_header(ByteReader &in, BmpHeader &h)
 {
     std::uint16_t width, height, planes, bits;
-    if (!in.u16(width, kLittle) || !in.u16(height, kLittle) || !in.u16(planes, kLittle) ||
-        !in.u16(bits, kLittle))
+    if (!in.u16(width, kBmpOrder) || !in.u16(height, kBmpOrder) || !in.u16(planes, kBmpOrder) ||
+        !in.u16(bits, kBmpOrder))
         return kReadBadFormat;
     h.width = width;
     h.height = height;
@@ -82,9 +82,9 @@ int read_windows_header(ByteReader &in, BmpHeader &h, std::uint32_t headerSize)
     const std::uint64_t start = in.position() - 4;
     std::uint32_t width, height, unused;
     std::uint16_t planes, bits;
-    if (!in.u32(width, kLittle) || !in.u32(height, kLittle) || !in.u16(planes, kLittle) ||
-        !in.u16(bits, kLittle) || !in.u32(h.compression, kLittle) || !in.skip(12) ||
-        !in.u32(h.coloursUsed, kLittle) || !in.u32(unused, kLittle))
+    if (!in.u32(width, kBmpOrder) || !in.u32(height, kBmpOrder) || !in.u16(planes, kBmpOrder) ||
+        !in.u16(bits, kBmpOrder) || !in.u32(h.compression, kBmpOrder) || !in.skip(12) ||
+        !in.u32(h.coloursUsed, kBmpOrder) || !in.u32(unused, kBmpOrder))
         return kReadBadFormat;
     const auto signed_width = static_cast<std::int32_t>(width);
     const auto signed_height = static_cast<std::int32_t>(height);
@@ -125,7 +125,7 @@ int read_header(ByteReader &in, BmpHeader &h)
     std::uint8_t signature[2];
     std::uint32_t headerSize;
     if (!in.read(signature, 2) || signature[0] != 'B' || signature[1] != 'M' || !in.skip(8) ||
-        !in.u32(h.dataOffset, kLittle) || !in.u32(headerSize, kLittle))
+        !in.u32(h.dataOffset, kBmpOrder) || !in.u32(headerSize, kBmpOrder))
         return kReadBadFormat;
     int status = kReadBadFormat;
     if (headerSize == 12)
@@ -198,7 +198,7 @@ void convert_row(const BmpHeader &h, const Palette &p, const std::uint8_t *in, s
         } else {
             const std::size_t bytes = static_cast<std::size_t>(h.bits / 8);
             const std::uint8_t *px = in + bytes * static_cast<std::size_t>(i);
-            const std::uint32_t v = bytes == 2 ? load_u16(px, kLittle) : load_u32(px, kLittle);
+            const std::uint32_t v = bytes == 2 ? load_u16(px, kBmpOrder) : load_u32(px, kBmpOrder);
             for (int c = 0; c < 3; ++c) rgb[c] = channel(v, h.masks[c]);
         }
     }

@@ -28,8 +28,8 @@ namespace kavrix {
 
 namespace {
 
-constexpr ByteOrder kLittle = ByteOrder::Little;
-constexpr int kTableSize = 4096; // codes of at most 12 bits
+constexpr ByteOrder kGifOrder = ByteOrder::Little;
+constexpr int kGifCodes = 4096; // codes of at most 12 bits
 
 // Palette columns for every literal a code size of 11 can give, zero-filled:
 // indices beyond the file's table give black.
@@ -155,9 +155,9 @@ private:
 int decode_codes(ByteReader &in, int minimum, PixelRows &out)
 {
     const int clear = 1 << minimum, end = clear + 1;
-    std::array<std::uint16_t, kTableSize> prefix{};
-    std::array<std::uint8_t, kTableSize> suffix{};
-    std::array<std::uint8_t, kTableSize + 1> stack{};
+    std::array<std::uint16_t, kGifCodes> prefix{};
+    std::array<std::uint8_t, kGifCodes> suffix{};
+    std::array<std::uint8_t, kGifCodes + 1> stack{};
     int free_code = clear + 2, size = minimum + 1, limit = 2 * clear;
     int old = -1, first = 0;
     CodeReader codes(in);
@@ -179,7 +179,7 @@ int decode_codes(ByteReader &in, int minimum, PixelRows &out)
             old = first = code;
             continue;
         }
-        if (code > free_code || (code == free_code && free_code == kTableSize))
+        if (code > free_code || (code == free_code && free_code == kGifCodes))
             return kReadBadFormat;
         const int in_code = code;
         int depth = 0;
@@ -195,7 +195,7 @@ int decode_codes(ByteReader &in, int minimum, PixelRows &out)
         first = code;
         stack[depth++] = static_cast<std::uint8_t>(first);
         while (depth > 0) out.put(stack[static_cast<std::size_t>(--depth)]);
-        if (free_code < kTableSize) {
+        if (free_code < kGifCodes) {
             prefix[static_cast<std::size_t>(free_code)] = static_cast<std::uint16_t>(old);
             suffix[static_cast<std::size_t>(free_code)] = static_cast<std::uint8_t>(first);
             if (++free_code >= limit && size < 12) {
@@ -213,7 +213,7 @@ int decode_image(GlobalRecord *ctx, ByteReader &in, const ImageTarget &target)
     std::uint16_t screen_width, screen_height;
     std::uint8_t packed, unused[2];
     if (!in.read(header, 6) || header[0] != 'G' || header[1] != 'I' || header[2] != 'F' ||
-        !in.u16(screen_width, kLittle) || !in.u16(screen_height, kLittle) || !in.u8(packed) ||
+        !in.u16(screen_width, kGifOrder) || !in.u16(screen_height, kGifOrder) || !in.u8(packed) ||
         !in.read(unused, 2))
         return kReadBadFormat;
     GifPalette palette;
@@ -226,8 +226,8 @@ int decode_image(GlobalRecord *ctx, ByteReader &in, const ImageTarget &target)
     }
     std::uint16_t left, top, width, height;
     std::uint8_t image_packed, minimum;
-    if (!in.u16(left, kLittle) || !in.u16(top, kLittle) || !in.u16(width, kLittle) ||
-        !in.u16(height, kLittle) || !in.u8(image_packed))
+    if (!in.u16(left, kGifOrder) || !in.u16(top, kGifOrder) || !in.u16(width, kGifOrder) ||
+        !in.u16(height, kGifOrder) || !in.u8(image_packed))
         return kReadBadFormat;
     if (const int status = check_picture_size(width, height); status != kReadOk) return status;
     if ((image_packed & 0x80) != 0) {

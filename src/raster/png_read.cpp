@@ -352,7 +352,7 @@ int decode_interlaced(GlobalRecord *ctx, RowInflater &z, const PngHeader &h,
     return status != kReadOk ? status : plotted;
 }
 
-int decode_file(GlobalRecord *ctx, ByteReader &in, const ImageTarget &target)
+int decode_png_file(GlobalRecord *ctx, ByteReader &in, const ImageTarget &target)
 {
     PngHeader h;
     std::vector<std::uint8_t> data;
@@ -381,7 +381,7 @@ int decode_file(GlobalRecord *ctx, ByteReader &in, const ImageTarget &target)
 
 int decode_png(GlobalRecord *ctx, ByteReader &in, const ImageTarget &target)
 {
-    return finish_image_read(ctx, target, decode_file(ctx, in, target));
+    return finish_image_read(ctx, target, decode_png_file(ctx, in, target));
 }
 
 int qqpipng(GlobalRecord *ctx, const char *fileName, const ImageTarget &target)

@@ -13,7 +13,7 @@ namespace kavrix {
 namespace {
 
 constexpr int kClear = 256, kEnd = 257, kFirstFree = 258;
-constexpr int kTableSize = 4096;
+constexpr int kLzwCodes = 4096;
 
 // Codes of a strip read most significant bit first.
 class CodeBits {
@@ -43,9 +43,9 @@ private:
 // byte and its length, so that a string is written back to front straight
 // into the output.
 struct StringTable {
-    std::array<std::uint16_t, kTableSize> prefix{};
-    std::array<std::uint8_t, kTableSize> last{}, first{};
-    std::array<std::uint16_t, kTableSize> length{};
+    std::array<std::uint16_t, kLzwCodes> prefix{};
+    std::array<std::uint8_t, kLzwCodes> last{}, first{};
+    std::array<std::uint16_t, kLzwCodes> length{};
 
     StringTable()
     {
@@ -125,10 +125,10 @@ Unpacked qqTiffLZW(const std::uint8_t *data, std::size_t size, std::uint8_t *out
             old = code;
             continue;
         }
-        if (code > next_free || next_free >= kTableSize) return Unpacked::Overflow;
+        if (code > next_free || next_free >= kLzwCodes) return Unpacked::Overflow;
         const auto slot = static_cast<std::size_t>(next_free);
         const auto o = static_cast<std::size_t>(old);
-        if (t.length[o] >= kTableSize) return Unpacked::Overflow; // string of over 4096 bytes
+        if (t.length[o] >= kLzwCodes) return Unpacked::Overflow; // string of over 4096 bytes
         t.prefix[slot] = static_cast<std::uint16_t>(old);
         t.first[slot] = t.first[o];
         t.length[slot] = static_cast<std::uint16_t>(t.length[o] + 1);

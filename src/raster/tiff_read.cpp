@@ -207,7 +207,7 @@ int emit_blocks(ByteReader &in, const TiffDirectory &d, ImageRows &rows)
     return palette_status;
 }
 
-int decode_file(GlobalRecord *ctx, ByteReader &in, const ImageTarget &target)
+int decode_tiff_file(GlobalRecord *ctx, ByteReader &in, const ImageTarget &target)
 {
     TiffDirectory d;
     if (const int status = read_tiff_directory(in, d); status != kReadOk) return status;
@@ -232,7 +232,7 @@ long long five_sample_elements(long long n, int mode)
 
 int decode_tiff(GlobalRecord *ctx, ByteReader &in, const ImageTarget &target)
 {
-    return finish_image_read(ctx, target, decode_file(ctx, in, target));
+    return finish_image_read(ctx, target, decode_tiff_file(ctx, in, target));
 }
 
 int qqpitif(GlobalRecord *ctx, const char *fileName, const ImageTarget &target)

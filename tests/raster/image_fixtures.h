@@ -18,6 +18,11 @@
 
 namespace kavrix::test {
 
+using Bytes = std::vector<std::uint8_t>;
+
+// Device code of the memory raster in the readers' plot mode.
+inline constexpr int kRasterDevice = 201;
+
 struct ImageFixture {
     std::string file; // path of the picture
     int width = 0, height = 0;

@@ -12,7 +12,6 @@
 namespace kavrix::test {
 namespace {
 
-constexpr int kDevice = 201; // a memory raster
 
 class ImageMatrix : public RasterTest, public ::testing::WithParamInterface<const char *> {};
 
@@ -42,11 +41,11 @@ TEST_P(ImageMatrix, PlotModeBlendsRowsOntoTheRaster)
         make_raster(f.width + 10, f.height + 6, true);
         const int x = 5, y = 3, w = f.width, h = f.height;
         std::vector<std::uint8_t> before(3 * static_cast<std::size_t>(w * h)), after(before);
-        qqprdr(ctx(), kDevice, before.data(), x, y, w, h, 1);
-        const ImageTarget target{kDevice, f.width + 10, f.height + 6, x, y};
+        qqprdr(ctx(), kRasterDevice, before.data(), x, y, w, h, 1);
+        const ImageTarget target{kRasterDevice, f.width + 10, f.height + 6, x, y};
         ASSERT_EQ(reader_of(format)(ctx(), f.file.c_str(), target), kReadOk);
         EXPECT_EQ(ctx()->raster.imageStore, nullptr); // plot mode keeps no picture
-        qqprdr(ctx(), kDevice, after.data(), x, y, w, h, 1);
+        qqprdr(ctx(), kRasterDevice, after.data(), x, y, w, h, 1);
         std::vector<std::uint8_t> expected = f.rgb;
         if (!f.alpha.empty())
             for (std::size_t i = 0; i < expected.size(); ++i)

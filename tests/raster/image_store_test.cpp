@@ -11,9 +11,7 @@
 namespace kavrix::test {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
 
-constexpr int kDevice = 201;
 
 class ImageStoreTest : public RasterTest {
 protected:
@@ -21,7 +19,7 @@ protected:
     Bytes row(int y, int width)
     {
         Bytes out(3 * static_cast<std::size_t>(width));
-        qqprdr(ctx(), kDevice, out.data(), 0, y, width, 1, 1);
+        qqprdr(ctx(), kRasterDevice, out.data(), 0, y, width, 1, 1);
         return out;
     }
 
@@ -43,13 +41,13 @@ TEST_F(ImageStoreTest, RowPlotCutsToTheClip)
 {
     make_raster(4, 3, true);
     const Bytes rgb = {1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 5, 6, 6, 6};
-    qqRowPlot(ctx(), rgb.data(), nullptr, nullptr, -2, 0, 6, 4, 3, kDevice);
+    qqRowPlot(ctx(), rgb.data(), nullptr, nullptr, -2, 0, 6, 4, 3, kRasterDevice);
     EXPECT_EQ(row(0, 4), (Bytes{3, 3, 3, 4, 4, 4, 5, 5, 5, 6, 6, 6}));
-    qqRowPlot(ctx(), rgb.data(), nullptr, nullptr, 2, 1, 6, 4, 3, kDevice);
+    qqRowPlot(ctx(), rgb.data(), nullptr, nullptr, 2, 1, 6, 4, 3, kRasterDevice);
     EXPECT_EQ(row(1, 4), (Bytes{0, 0, 0, 0, 0, 0, 1, 1, 1, 2, 2, 2}));
-    qqRowPlot(ctx(), rgb.data(), nullptr, nullptr, 0, -1, 6, 4, 3, kDevice);
-    qqRowPlot(ctx(), rgb.data(), nullptr, nullptr, 0, 3, 6, 4, 3, kDevice);
-    qqRowPlot(ctx(), rgb.data(), nullptr, nullptr, -6, 2, 6, 4, 3, kDevice);
+    qqRowPlot(ctx(), rgb.data(), nullptr, nullptr, 0, -1, 6, 4, 3, kRasterDevice);
+    qqRowPlot(ctx(), rgb.data(), nullptr, nullptr, 0, 3, 6, 4, 3, kRasterDevice);
+    qqRowPlot(ctx(), rgb.data(), nullptr, nullptr, -6, 2, 6, 4, 3, kRasterDevice);
     EXPECT_EQ(row(2, 4), Bytes(12, 0));
 }
 
@@ -60,7 +58,7 @@ TEST_F(ImageStoreTest, RowPlotBlendsByOpacity)
     qqvrow(ctx(), under.data(), 0, 0, 3, 1);
     const Bytes rgb = {0, 0, 0, 0, 0, 0, 0, 0, 0}, alpha = {0, 255, 128};
     Bytes work(9);
-    qqRowPlot(ctx(), rgb.data(), alpha.data(), work.data(), 0, 0, 3, 3, 1, kDevice);
+    qqRowPlot(ctx(), rgb.data(), alpha.data(), work.data(), 0, 0, 3, 3, 1, kRasterDevice);
     EXPECT_EQ(row(0, 3), (Bytes{200, 100, 50, 0, 0, 0, 100, 50, 25}));
 }
 
@@ -99,20 +97,20 @@ TEST_F(ImageStoreTest, ScaledPlotIsBilinearAndFreesTheStore)
     make_raster(10, 10, true);
     fill_store(1, 1, false);
     record()->raster.imageStore->rgbRows[1] = 77;
-    ASSERT_EQ(qqpiscl(ctx(), kDevice, 10, 10, 0, 0), kReadOk);
+    ASSERT_EQ(qqpiscl(ctx(), kRasterDevice, 10, 10, 0, 0), kReadOk);
     EXPECT_EQ(ctx()->raster.imageStore, nullptr);
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 10; ++x) ASSERT_EQ(row(y, 10)[3 * x + 1], 77);
     // 2 x 1 with red 0 and 10 to 3 x 1: 0, 5, 10; to 1 x 1: the top left.
     fill_store(2, 1, false);
-    ASSERT_EQ(qqpiscl(ctx(), kDevice, 3, 1, 0, 5), kReadOk);
+    ASSERT_EQ(qqpiscl(ctx(), kRasterDevice, 3, 1, 0, 5), kReadOk);
     EXPECT_EQ(row(5, 3), (Bytes{0, 0, 0, 5, 0, 0, 10, 0, 0}));
     fill_store(2, 2, false);
-    ASSERT_EQ(qqpiscl(ctx(), kDevice, 1, 1, 0, 6), kReadOk);
+    ASSERT_EQ(qqpiscl(ctx(), kRasterDevice, 1, 1, 0, 6), kReadOk);
     EXPECT_EQ(row(6, 1), (Bytes{0, 0, 0}));
     // The store goes also when scaling fails.
     fill_store(2, 2, false);
-    EXPECT_EQ(qqpiscl(ctx(), kDevice, 0, 3, 0, 0), kReadBadFormat);
+    EXPECT_EQ(qqpiscl(ctx(), kRasterDevice, 0, 3, 0, 0), kReadBadFormat);
     EXPECT_EQ(ctx()->raster.imageStore, nullptr);
 }
 
