@@ -24,6 +24,7 @@ test_packages=(
     xfonts-75dpi pcf2bdf  # Helvetica bitmaps, converted by tools/make_bdf_fonts.py
     clang libclang-rt-dev  # builds and runs the libFuzzer targets of tests/fuzz
     pngcheck python3-png
+    python3-pil imagemagick netpbm libtiff-tools  # make the image readers' fixtures and fuzz seeds
     hp2xx default-jdk-headless
     ghostscript  # renders the PostScript and EPS output in the tests
     qpdf poppler-utils  # PDF tests: structure check, page info, rendering, fonts and text

@@ -42,6 +42,20 @@ inline constexpr int kMaxGifSide = 65535;
 // characters; the bytes of a row are the number that reaches it first.
 inline constexpr int kMaxPictureField = 99999;
 
+// Largest picture the image readers decode, in pixels: its RGB and opacity
+// planes (4 bytes a pixel) stay within kMaxBytes. Sides and every product
+// of a side with a sample size then fit in int. The fuzz targets build with
+// a smaller cap, so that every input decodes in milliseconds.
+#ifdef KAVRIX_FUZZ_IMAGE_PIXELS
+inline constexpr std::size_t kMaxImagePixels = KAVRIX_FUZZ_IMAGE_PIXELS;
+#else
+inline constexpr std::size_t kMaxImagePixels = kMaxBytes / 4;
+#endif
+
+// Entries of a TIFF directory the reader looks at. Real files hold a few
+// dozen; the bound keeps a hostile count from making the walk long.
+inline constexpr int kMaxTiffDirectoryEntries = 4096;
+
 // a * b into *product; false when it does not fit in std::size_t or exceeds
 // limit. Negative factors never fit.
 [[nodiscard]] inline bool checked_multiply(long long a, long long b, std::size_t limit,

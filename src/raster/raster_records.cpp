@@ -3,10 +3,10 @@
 // file.
 
 #include "kernel/global_record.h"
+#include "raster/image_store.h"
 
 namespace kavrix {
 
-struct ImageStore {};
 struct FitsFile {};
 
 void set_raster_first_use_defaults(GlobalRecord *ctx)
@@ -61,8 +61,7 @@ void reset_raster_group(GlobalRecord *ctx, ResetGroup group)
 
 void release_raster_records(GlobalRecord *ctx)
 {
-    delete ctx->raster.imageStore;
-    ctx->raster.imageStore = nullptr;
+    free_image_store(ctx);
     delete ctx->raster.fitsFile;
     ctx->raster.fitsFile = nullptr;
 }

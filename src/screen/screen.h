@@ -227,6 +227,11 @@ void qqwnnp(GlobalRecord *ctx);
 // Draws the driver's buffered lines and shows the window's picture.
 void qqwsbf(GlobalRecord *ctx);
 
+// Writes n pixels of a row at (x, y) of the current window's picture:
+// index bytes (mode 0) or red, green, blue triples (mode 1); the caller has
+// clipped the row.
+void qqwrow(GlobalRecord *ctx, const std::uint8_t *row, int x, int y, int n, int mode);
+
 // Shows text in a message box with the given title.
 void qqwmsg(GlobalRecord *ctx, const char *text, const char *title);
 

@@ -22,6 +22,8 @@ void qqwnnp(GlobalRecord *) {}
 
 void qqwsbf(GlobalRecord *) {}
 
+void qqwrow(GlobalRecord *, const std::uint8_t *, int, int, int, int) {}
+
 void qqwmsg(GlobalRecord *ctx, const char *text, const char *title)
 {
     std::string line = std::string(title) + ": " + text + "\n";
