@@ -13,6 +13,7 @@ packages=(
     fonts-dejavu-core python3-fonttools  # outlines of the filled fonts, for the same generator
     clang libclang-rt-dev  # builds and runs the libFuzzer targets of tests/fuzz
     pngcheck python3-png
+    python3-numpy  # independent projection of the 3D box corners in the graf3d tests
     hp2xx default-jdk-headless
     ghostscript  # renders the PostScript and EPS output in the tests
     qpdf poppler-utils  # PDF tests: structure check, page info, rendering, fonts and text
