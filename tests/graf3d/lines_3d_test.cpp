@@ -2,42 +2,12 @@
 // view volume, moves and draws as a plotter carries them out, and lines that
 // pass behind the eye.
 
-#include <cmath>
-
-#include "device/plot_fixture.h"
+#include "graf3d/plot_3d_fixture.h"
 
 namespace kavrix {
 namespace {
 
-class Lines3dTest : public test::PlotTest {
-protected:
-    // A plot with the system 0..10 on every axis (box -1..1) seen from `eye`.
-    void open_3d(double ex = 4, double ey = -5, double ez = 4)
-    {
-        open_plot();
-        view3d(ex, ey, ez, "ABS");
-        graf3d(0, 10, 0, 2, 0, 10, 0, 2, 0, 10, 0, 2);
-        messages->take();
-    }
-    // The plot point of a box point, as the pen receives it.
-    test::PenStep at(bool draw, double x, double y, double z) const
-    {
-        double xp = 0, yp = 0;
-        EXPECT_TRUE(project_clip_point(ctx, qqgsc3(ctx, x, y, z), xp, yp));
-        return {draw, xp, yp};
-    }
-    static void expect_steps(const std::vector<test::PenStep> &got,
-                             const std::vector<test::PenStep> &want)
-    {
-        ASSERT_EQ(got.size(), want.size());
-        for (std::size_t i = 0; i < got.size(); ++i) {
-            SCOPED_TRACE(i);
-            EXPECT_EQ(got[i].draw, want[i].draw);
-            EXPECT_NEAR(got[i].x, want[i].x, 0.02);
-            EXPECT_NEAR(got[i].y, want[i].y, 0.02);
-        }
-    }
-};
+using Lines3dTest = test::Plot3dTest;
 
 TEST(Clipping3dTest, SegmentsAgainstTheBox)
 {
