@@ -259,7 +259,7 @@ KAVRIX_API void setres3d(double x, double y, double z); /* size of coloured 3D r
 
 /* ---- 3D: axis system, view and projection ---------------------------------------------- */
 
-KAVRIX_API void graf3d(double xa, double xe, double xor_, double xstp, double ya, double ye, double yor, double ystp, double za, double ze, double zor, double zstp); /* open a 3D axis system (level 1 to 3) */
+KAVRIX_API void graf3d(double xa, double xe, double xor_, double xstep, double ya, double ye, double yor, double ystep, double za, double ze, double zor, double zstep); /* open a 3D axis system (level 1 to 3) */
 KAVRIX_API void view3d(double x, double y, double z, const char *copt); /* view point: ABS, USER, ANGL */
 KAVRIX_API void vfoc3d(double x, double y, double z, const char *copt); /* focus point: ABS, USER */
 KAVRIX_API void vup3d(double a);             /* roll of the picture about the line of sight, degrees */

@@ -174,12 +174,12 @@ using namespace kavrix;
 
 extern "C" {
 
-KAVRIX_API void graf3d(double xa, double xe, double xor_, double xstp, double ya, double ye,
-                       double yor, double ystp, double za, double ze, double zor, double zstp)
+KAVRIX_API void graf3d(double xa, double xe, double xor_, double xstep, double ya, double ye,
+                       double yor, double ystep, double za, double ze, double zor, double zstep)
 {
     GlobalRecord *ctx = jqqlev(1, 1, "graf3d");
     if (ctx == nullptr) return;
-    double scales[3][4] = {{xa, xe, xor_, xstp}, {ya, ye, yor, ystp}, {za, ze, zor, zstp}};
+    double scales[3][4] = {{xa, xe, xor_, xstep}, {ya, ye, yor, ystep}, {za, ze, zor, zstep}};
     open_3d_system(ctx, scales);
 }
 
