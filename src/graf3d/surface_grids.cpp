@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 #include "kavrix.h"
@@ -382,8 +383,13 @@ KAVRIX_API void surmat(const double *zmat, int nx, int ny, int ixpts, int iypts)
     const Graf3dFields &g = ctx->graf3d;
     Surmat s{ctx, zmat, nx, ny, {}, {}, {}, 0, 0};
     grid_range(ctx, s.r);
-    s.cols = visited(nx, ixpts, g.viewPoint[0] < 0);
-    s.rows = visited(ny, iypts, g.viewPoint[1] < 0);
+    try {
+        s.cols = visited(nx, ixpts, g.viewPoint[0] < 0);
+        s.rows = visited(ny, iypts, g.viewPoint[1] < 0);
+    } catch (const std::bad_alloc &) {
+        warnin(ctx, 53);
+        return;
+    }
     s.cx = ixpts > 0 ? ixpts : (ixpts < 0 ? 1 : 0);
     s.cy = iypts > 0 ? iypts : (iypts < 0 ? 1 : 0);
     // Interpolated lines multiply the work: refuse counts no page could show.
