@@ -158,6 +158,32 @@ int qqclp2(const GlobalRecord *ctx, double *x, double *y, double *z, double *r, 
     return poly.n;
 }
 
+int qqclr3d(const GlobalRecord *ctx, double *r, double *g, double *b, int n)
+{
+    const Graf3dFields &f = ctx->graf3d;
+    const bool channels = f.zBufferActive == 1 || ctx->raster.imageModeOn == 1;
+    int colour = ctx->device.currentColour;
+    if (f.meshMode == 2) {
+        // Filled with the background so that only the mesh shows; a lit
+        // picture on a reversed (white) screen swaps black and white.
+        colour = ctx->raster.backgroundIndex;
+        if (channels && f.lightingOn == 1 && ctx->device.screenMode == 2) {
+            if (colour == 255) colour = 0;
+            else if (colour == 0) colour = 255;
+        }
+    } else if (f.lightingOn != 1 && f.surfaceColorsSet == 1 && f.surfaceSideColors[0] != -1) {
+        colour = f.surfaceSideColors[0];
+    }
+    if (!channels || n < 1 || r == nullptr || g == nullptr || b == nullptr) return colour;
+    qqgrgb(ctx, colour, &r[0], &g[0], &b[0]);
+    for (int i = 1; i < n; ++i) {
+        r[i] = r[0];
+        g[i] = g[0];
+        b[i] = b[0];
+    }
+    return colour;
+}
+
 void qqcut3d(const double p1[3], const double p2[3], const double q1[3], const double q2[3],
              double &x, double &y, double &z)
 {

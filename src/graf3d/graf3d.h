@@ -187,6 +187,10 @@ int qqcsc3(double x, double y, double z, double w);
 // 0 when nothing is left or more than 8 vertices would be needed.
 int qqclp2(const GlobalRecord *ctx, double *x, double *y, double *z, double *r, double *g,
            double *b, int n);
+// The colour value of a shaded 3D polygon (the background in mesh mode
+// ONLY, the top colour of surclr when lighting is off); with the z-buffer or
+// image mode on, its red, green and blue fractions in all n vertices.
+int qqclr3d(const GlobalRecord *ctx, double *r, double *g, double *b, int n);
 // The point of the line P1-P2 nearest to the line Q1-Q2 (P2 for parallel lines).
 void qqcut3d(const double p1[3], const double p2[3], const double q1[3], const double q2[3],
              double &x, double &y, double &z);

@@ -64,6 +64,21 @@ TEST(Clipping3dTest, PolygonsAgainstTheBox)
     double c[8] = {};
     EXPECT_EQ(qqclp2(ctx, x, y, z, c, c, c, 5), 0);
 
+    // The colour of a shaded polygon: the top side colour, or the background
+    // in mesh mode ONLY; channels only for the z-buffer.
+    surclr(40, 50);
+    ctx->device.currentColour = 7;
+    double r[3] = {-1, -1, -1}, g[3] = {}, b[3] = {};
+    EXPECT_EQ(qqclr3d(ctx, r, g, b, 3), 40);
+    EXPECT_EQ(r[2], -1.0);
+    ctx->graf3d.zBufferActive = 1;
+    ctx->graf3d.meshMode = 2;
+    EXPECT_EQ(qqclr3d(ctx, r, g, b, 3), ctx->raster.backgroundIndex);
+    double wr = 0, wg = 0, wb = 0;
+    qqgrgb(ctx, ctx->raster.backgroundIndex, &wr, &wg, &wb);
+    EXPECT_EQ(r[2], wr);
+    ctx->graf3d.zBufferActive = 0;
+
     const double p1[3] = {0, 0, 0}, p2[3] = {1, 0, 0}, q1[3] = {0, 1, 0}, q2[3] = {2, 1, 0};
     double px = 0, py = 0, pz = 0;
     qqcut3d(p1, p2, q1, q2, px, py, pz);
