@@ -1,14 +1,23 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, the demo and the tests need,
-# skipping those already present. Safe to run again.
+# Installs the Debian packages Kavrix needs, skipping those already present.
+# Safe to run again.
+#   scripts/install-deps.sh           what building and the demo need
+#                                     (scripts/demo.sh, scripts/install.sh)
+#   scripts/install-deps.sh --tests   that, and what the tests need (scripts/test.sh)
 set -euo pipefail
 
-packages=(
-    build-essential cmake pkg-config git
+# Building the library, the Ruby extension and the demo.
+build_packages=(
+    build-essential cmake pkg-config
     zlib1g-dev
+    python3  # generates the Ruby module functions
+    ruby ruby-dev
+)
+
+# The tests: their frameworks, and the real readers that check our output.
+test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
-    python3
-    ruby ruby-dev ruby-minitest
+    ruby-minitest
     hershey-fonts-data  # source of the stroked fonts, read only by tools/make_font_tables.py
     fonts-dejavu-core python3-fonttools  # outlines of the filled fonts, for the same generator
     clang libclang-rt-dev  # builds and runs the libFuzzer targets of tests/fuzz
@@ -21,6 +30,13 @@ packages=(
     ipe libreoffice-draw libreoffice-impress  # heavy readers: IPE; CGM, WMF and EMF
     texlive-latex-recommended texlive-fonts-recommended  # LaTeX of IPE labels (xcolor, Times)
 )
+
+packages=("${build_packages[@]}")
+case "${1:-}" in
+    "") ;;
+    --tests) packages+=("${test_packages[@]}") ;;
+    *) echo "usage: $0 [--tests]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

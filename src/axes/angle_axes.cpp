@@ -20,9 +20,8 @@ namespace kavrix {
 namespace {
 
 // The single-precision 0.001 of the tick and label counts.
-constexpr double kCountTolerance = 0.0010000000474974513;
+constexpr double kAngleCountTolerance = 0.0010000000474974513;
 constexpr int kMaxFrameCircles = 1000; // a frame wider than this shows nothing more
-constexpr int kLabelLength = 81;
 
 struct AngleScale {
     double a, e, org, step;
@@ -45,9 +44,9 @@ bool scale_counts(GlobalRecord *ctx, const AngleScale &s, int t, long long &lo, 
                   long long &n)
 {
     const double w = t != 0 ? s.step / t : s.step;
-    const double low = std::trunc((s.org - s.a) / w + kCountTolerance);
-    const double high = std::trunc((s.e - s.org) / w + kCountTolerance);
-    const double labels = std::trunc((s.e - s.org) / s.step + kCountTolerance);
+    const double low = std::trunc((s.org - s.a) / w + kAngleCountTolerance);
+    const double high = std::trunc((s.e - s.org) / w + kAngleCountTolerance);
+    const double labels = std::trunc((s.e - s.org) / s.step + kAngleCountTolerance);
     if (!(low + high <= kMaxAxisTicks) || !(std::fabs(labels) <= kMaxAxisLabels)) {
         qqerror(ctx, 155, "Too many ticks: the step is too small for the scaling");
         return false;
@@ -87,7 +86,7 @@ int draw_scale_labels(GlobalRecord *ctx, const AngleScale &s, int cx, int cy, in
         const double v = s.org + i * s.step;
         const double angle = s.angle_of(v);
         // The full circle: the last label would cover the first.
-        if (i == n && n > 0 && std::fabs(angle - first) >= s.full - kCountTolerance) break;
+        if (i == n && n > 0 && std::fabs(angle - first) >= s.full - kAngleCountTolerance) break;
         widest = std::max(
             widest, qqyplab(ctx, cx, cy, r, static_cast<int>(i), v, polar_plot_angle(a, angle)));
     }

@@ -19,15 +19,10 @@ namespace kavrix {
 
 namespace {
 
-// The single-precision tolerance of tick and label counts.
-constexpr double kCountTolerance = 9.999999747378752e-05;
-
 // Every second tick is drawn from its far end, so that a pen plotter moves
 // less. One value for the process; threads only change the direction of
 // each other's ticks.
 std::atomic<int> tick_direction{0};
-
-constexpr int kLabelLength = 81;
 
 void rvline(GlobalRecord *ctx, int x1, int y1, int x2, int y2)
 {

@@ -12,6 +12,12 @@ namespace kavrix {
 struct GlobalRecord;
 struct TextFields;
 
+// Characters of one axis label text, with its end.
+inline constexpr int kLabelLength = 81;
+
+// The single-precision 1e-4 of tick, label and circle counts.
+inline constexpr double kCountTolerance = 9.999999747378752e-05;
+
 // Days from 1 March of the year 0 in the proleptic Gregorian calendar.
 std::int64_t days_from_civil(std::int64_t day, std::int64_t month, std::int64_t year);
 

@@ -478,10 +478,8 @@ KAVRIX_API void linfit(const double *x, const double *y, int n, double *a, doubl
         warni1(ctx, 2, n);
         return;
     }
-    if (kind != 1 && (ctx->kernel.level < 2 || ctx->kernel.level > 3)) {
-        warnin(ctx, 3);
-        return;
-    }
+    // Plotting needs an axis system: the level check of the drawing routines.
+    if (kind != 1 && jqqlev(2, 3, "linfit") == nullptr) return;
     if (x == nullptr || y == nullptr || a == nullptr || b == nullptr || r == nullptr) return;
     double xm = 0, ym = 0;
     for (int i = 0; i < n; ++i) {

@@ -18,7 +18,7 @@ namespace kavrix {
 
 namespace {
 
-enum Spacing { kPatt, kMarg, kLine, kSymb, kHspa, kDist };
+enum Spacing { kSpacePattern, kSpaceMargin, kSpaceLine, kSpaceSymbol, kSpaceHorizontal, kSpaceDistance };
 
 // A legend text line is measured up to 256 characters.
 constexpr int kMaxLegendText = 256;
@@ -109,13 +109,13 @@ Layout measure_legend(GlobalRecord *ctx, const char *cbuf, int nlin)
     const double *sp = a.legendSpacing;
     Layout g;
     g.H = ctx->text.charHeight;
-    g.sample = spacing(sp[kPatt], H);
-    g.margin = spacing(sp[kMarg], L * H);
-    g.dist = spacing(sp[kDist], H);
-    g.hspace = spacing(sp[kHspa], H);
+    g.sample = spacing(sp[kSpacePattern], H);
+    g.margin = spacing(sp[kSpaceMargin], L * H);
+    g.dist = spacing(sp[kSpaceDistance], H);
+    g.hspace = spacing(sp[kSpaceHorizontal], H);
     g.row_pitch = clamped_trunc((H * L));
-    g.text_pitch = spacing(sp[kLine], H * L);
-    g.symbol_size = std::min(clamped_trunc(H * sp[kSymb]), 10000);
+    g.text_pitch = spacing(sp[kSpaceLine], H * L);
+    g.symbol_size = std::min(clamped_trunc(H * sp[kSpaceSymbol]), 10000);
 
     const std::vector<int> lines = shown_lines(ctx, nlin);
     const int c = static_cast<int>(lines.size());
@@ -204,7 +204,7 @@ void corner_position(const GlobalRecord *ctx, int ncor, int w, int h, int &x, in
 {
     const AxisFields &a = ctx->axes;
     const KernelFields &k = ctx->kernel;
-    const int c = spacing(a.legendSpacing[kMarg], ctx->text.charHeight);
+    const int c = spacing(a.legendSpacing[kSpaceMargin], ctx->text.charHeight);
     // In 64 bits: the origin shift may be any int.
     const long long ox = k.plotOffsetX, oy = k.plotOffsetY;
     long long cx = 0, cy = 0;
@@ -393,13 +393,13 @@ void draw_legend(GlobalRecord *ctx, const char *cbuf, int ncor)
     }
     int cx = x + g.margin + (f > 0 ? f : 0);
     if (a.legendTitleWider == 1) {
-        const double entries = (a.legendSpacing[kPatt] + 1) * g.H + a.legendWidth;
+        const double entries = (a.legendSpacing[kSpacePattern] + 1) * g.H + a.legendWidth;
         cx = x + (g.width - clamped_trunc((entries))) / 2;
     }
 
     const SavedAttributes saved = save_attributes(ctx);
     if (g.symbol_size >= 1) a.symbolSize = g.symbol_size;
-    if (std::fabs(a.legendSpacing[kPatt]) > 0.001) {
+    if (std::fabs(a.legendSpacing[kSpacePattern]) > 0.001) {
         for (const Entry &e : g.entries) {
             if (!slot_usable(ctx, e.line)) continue;
             draw_sample(ctx, g, e.line, cx + g.col_x[static_cast<std::size_t>(e.col)],
@@ -462,7 +462,7 @@ void slegnd(GlobalRecord *ctx, int n)
     if (n == 1 && ctx->device.autoShield[4] == 1) {
         int x = a.legendPosition[0], y = a.legendPosition[1];
         if (a.legendCornerMode != 0) {
-            const double margin = a.legendSpacing[kMarg] * ctx->text.charHeight;
+            const double margin = a.legendSpacing[kSpaceMargin] * ctx->text.charHeight;
             x = clamped_trunc((a.axisEnd[0] - a.legendMaxExtent[0] - margin));
             y = clamped_trunc((margin + a.axisEnd[1]));
         }
@@ -609,9 +609,9 @@ KAVRIX_API void legopt(double patt, double marg, double line)
         warnin(ctx, 2);
         return;
     }
-    ctx->axes.legendSpacing[kPatt] = patt;
-    ctx->axes.legendSpacing[kMarg] = marg;
-    ctx->axes.legendSpacing[kLine] = line;
+    ctx->axes.legendSpacing[kSpacePattern] = patt;
+    ctx->axes.legendSpacing[kSpaceMargin] = marg;
+    ctx->axes.legendSpacing[kSpaceLine] = line;
 }
 
 KAVRIX_API void legval(double value, const char *key)

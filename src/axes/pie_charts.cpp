@@ -213,6 +213,10 @@ struct SegmentAngles {
     std::vector<int> order;
 };
 
+// An end angle above 360 is taken back by a turn once the segment's label
+// is placed; the segment is drawn to it and the next one starts there.
+double reduced_end(double end) { return end > 360 ? end - 360 : end; }
+
 // Flat pies: angles in proportion to the values, the first segment centred
 // on the rotation. Tilted pies: angles whose projected sectors have areas in
 // proportion, segment 1 centred on 0, drawn back to front.
@@ -228,8 +232,8 @@ SegmentAngles segment_angles(const GlobalRecord *ctx, const Pie &p, const double
         double s = 360 - std::fabs(x[0]) * 360 / (2 * p.sum) + ctx->axes.pieRotation;
         for (int k = 0; k < n; ++k) {
             g.start[std::size_t(k)] = s;
-            s += std::fabs(x[k]) * 360 / p.sum;
-            g.end[std::size_t(k)] = s;
+            g.end[std::size_t(k)] = s + std::fabs(x[k]) * 360 / p.sum;
+            s = reduced_end(g.end[std::size_t(k)]);
         }
         return g;
     }
@@ -393,7 +397,7 @@ void draw_pie(GlobalRecord *ctx, const Pie &p, const char *cbuf, const double *x
             }
             set_colour_if_changed(ctx, kept);
         }
-        if (e > 360) e -= 360;
+        e = reduced_end(e);
         if (drawn && (full || std::fabs(s - e) > 0.1) && (seg > 1 || std::fabs(s - 360) > 0.1)) {
             const int outline = k.areaOutline;
             if (a.pieBorderColour != -1 || p.three_d) k.areaOutline = 0;

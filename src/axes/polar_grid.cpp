@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "axes/axis_internal.h"
 #include "axes/charts.h"
 #include "axes/figures.h"
 #include "axes/round_systems.h"
@@ -14,9 +15,6 @@
 namespace kavrix {
 
 namespace {
-
-// The single-precision 1e-4 of the circle count.
-constexpr double kCountTolerance = 9.999999747378752e-05;
 
 struct GridCentre {
     int x, y;

@@ -18,7 +18,6 @@ namespace kavrix {
 
 namespace {
 
-constexpr int kLabelLength = 81;
 // Points of one grid curve: far more than a page can resolve.
 constexpr int kMaxGridCurvePoints = 100000;
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "device/devices.h"
+#include "device/postscript.h"
 #include "kernel/global_record.h"
 
 namespace kavrix {
@@ -113,8 +114,14 @@ bool send_pixel_clip(GlobalRecord *ctx, double x1, double y1, double x2, double 
 void qqhwclp(GlobalRecord *ctx, double x1, double y1, double x2, double y2, int mode)
 {
     if (send_pixel_clip(ctx, x1, y1, x2, y2, 0, mode)) return;
-    if (ctx->device.deviceCode != kPdfDevice || active_writer(ctx) == nullptr) return;
+    const int code = ctx->device.deviceCode;
+    const bool postscript = is_postscript_device(code);
+    if ((!postscript && code != kPdfDevice) || active_writer(ctx) == nullptr) return;
     qqstrk(ctx); // lines drawn so far keep the clip they were drawn in
+    if (postscript) {
+        clip_postscript(ctx, x1, y1, x2, y2, mode);
+        return;
+    }
     // PDF takes the corners as pen operations 16 and 17 and clips with 18:
     // a first coordinate of 0 sets the clip, 1 removes it.
     if (mode == 0) {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "device/devices.h"
+#include "device/out_stream.h"
 #include "kernel/global_record.h"
 
 namespace kavrix {
@@ -45,6 +46,11 @@ const DeviceEntry *find_device_entry(int code)
     for (const DeviceEntry &entry : kDevices)
         if (entry.code == code) return &entry;
     return nullptr;
+}
+
+void write_plot_file(GlobalRecord *ctx, const std::string &text)
+{
+    out_write(ctx->device.outputFile, text);
 }
 
 const VectorWriter *device_writer(int code)

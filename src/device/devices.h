@@ -5,6 +5,8 @@
 #error "devices.h is internal to the Kavrix library"
 #endif
 
+#include <string>
+
 #include "device/writer.h"
 
 namespace kavrix {
@@ -57,5 +59,15 @@ inline constexpr int kPdfDevice = 511;
 const VectorWriter *active_writer(const GlobalRecord *ctx);
 inline constexpr int kSvgDevice = 801;
 inline constexpr int kIpeDevice = 802;
+
+// screenMode 2: a white background, on which black and white change places.
+inline constexpr int kReverseScreenMode = 2;
+
+// Text straight into the plot file, for the formats that write without the
+// 80-column line buffer.
+void write_plot_file(GlobalRecord *ctx, const std::string &text);
+
+// An XML attribute value in double quotes.
+inline std::string quoted(const std::string &value) { return "\"" + value + "\""; }
 
 } // namespace kavrix

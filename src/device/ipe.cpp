@@ -30,15 +30,6 @@ bool ipe_active(const GlobalRecord *ctx)
     return ctx->device.deviceCode == kIpeDevice && ctx->device.outputFile.file != nullptr;
 }
 
-void write(GlobalRecord *ctx, const std::string &text)
-{
-    out_write(ctx->device.outputFile, text);
-}
-
-std::string quoted(const std::string &value)
-{
-    return "\"" + value + "\"";
-}
 
 std::string point(double x, double y)
 {
@@ -73,7 +64,7 @@ void write_path(GlobalRecord *ctx, const WriterPolyline &p)
                        " pen=" + quoted(format_fixed(ctx->kernel.vectorStrokeWidth, 3)) + ">\n";
     text += point(p.x[0], p.y[0]) + " m\n";
     for (int i = 1; i < p.count; ++i) text += point(p.x[i], p.y[i]) + " l\n";
-    write(ctx, text + "</path>\n");
+    write_plot_file(ctx, text + "</path>\n");
 }
 
 void write_header(GlobalRecord *ctx)
@@ -81,17 +72,17 @@ void write_header(GlobalRecord *ctx)
     DeviceFields &d = ctx->device;
     const KernelFields &k = ctx->kernel;
     const std::string stamp = quoted(time_stamp());
-    write(ctx, "<?xml version=\"1.0\"?>\n");
-    write(ctx, "<!DOCTYPE ipe SYSTEM \"ipe.dtd\">\n");
-    write(ctx, "<ipe version=\"70010\" creator=\"Kavrix " + format_fixed(getver(), 1, 4) + "\">\n");
-    write(ctx, "<info created=" + stamp + " modified=" + stamp + "/>\n");
-    write(ctx, "<preamble>\\usepackage{times,graphicx}</preamble>\n");
-    write(ctx, "<ipestyle name=\"basic\">\n");
+    write_plot_file(ctx, "<?xml version=\"1.0\"?>\n");
+    write_plot_file(ctx, "<!DOCTYPE ipe SYSTEM \"ipe.dtd\">\n");
+    write_plot_file(ctx, "<ipe version=\"70010\" creator=\"Kavrix " + format_fixed(getver(), 1, 4) + "\">\n");
+    write_plot_file(ctx, "<info created=" + stamp + " modified=" + stamp + "/>\n");
+    write_plot_file(ctx, "<preamble>\\usepackage{times,graphicx}</preamble>\n");
+    write_plot_file(ctx, "<ipestyle name=\"basic\">\n");
     const std::string size = quoted(format_int(trunc_to_int(k.pageWidth * d.deviceScale)) + " " +
                                     format_int(trunc_to_int(k.pageHeight * d.deviceScale)));
-    write(ctx, "<layout paper=" + size + " frame=" + size + " origin=\"0 0\"/>\n");
-    write(ctx, "</ipestyle>\n<page>\n<layer name=\"alpha\"/>\n");
-    write(ctx, "<view layers=\"alpha\" active=\"alpha\"/>\n");
+    write_plot_file(ctx, "<layout paper=" + size + " frame=" + size + " origin=\"0 0\"/>\n");
+    write_plot_file(ctx, "</ipestyle>\n<page>\n<layer name=\"alpha\"/>\n");
+    write_plot_file(ctx, "<view layers=\"alpha\" active=\"alpha\"/>\n");
     d.vectorGroupState = 0;
     d.vectorRgb[0] = d.vectorRgb[1] = d.vectorRgb[2] = 0;
     reset_writer_polyline(d.vectorPath);
@@ -116,7 +107,7 @@ void colour_ipe(GlobalRecord *ctx, int, int red, int green, int blue)
 void new_page_ipe(GlobalRecord *ctx)
 {
     qqipe2(ctx, 0, 0, kPenFlush);
-    write(ctx, "</page>\n<page>\n");
+    write_plot_file(ctx, "</page>\n<page>\n");
 }
 
 void close_ipe(GlobalRecord *ctx)
@@ -142,7 +133,7 @@ bool fill_polygon_ipe(GlobalRecord *ctx, const double *xs, const double *ys, int
         "<path layer=\"alpha\" fill=" + colour + " stroke=" + colour + " fillrule=\"eofill\">\n";
     for (int i = 0; i < n; ++i) text += ipe_point(ctx, xs[i], ys[i]) + (i == 0 ? " m\n" : " l\n");
     text += ipe_point(ctx, xs[0], ys[0]) + " l\n</path>\n";
-    write(ctx, text);
+    write_plot_file(ctx, text);
     return true;
 }
 
@@ -190,7 +181,7 @@ void qqipe2(GlobalRecord *ctx, double x, double y, int mode)
         break;
     case kPenEnd:
         step_writer_polyline(d.vectorPath, 0, 0, kPenFlush, emit);
-        write(ctx, "</page>\n</ipe>\n");
+        write_plot_file(ctx, "</page>\n</ipe>\n");
         reset_writer_polyline(d.vectorPath);
         break;
     default:
@@ -216,7 +207,7 @@ void qqipe4(GlobalRecord *ctx, double x1, double y1, double x2, double y2, int r
     std::string text = "<path layer=\"alpha\" fill=" + quoted(qqipec(r, g, b)) + ">\n";
     text += point(x1, y1) + " m\n" + point(x1, y2) + " l\n" + point(x2, y2) + " l\n";
     text += point(x2, y1) + " l\n" + point(x1, y1) + " l\n</path>\n";
-    write(ctx, text);
+    write_plot_file(ctx, text);
 }
 
 void qqipe5(GlobalRecord *ctx, int code, double x, double y, double width, int fontScale)
@@ -247,7 +238,7 @@ void qqipe5(GlobalRecord *ctx, int code, double x, double y, double width, int f
     } else {
         text += ">" + character;
     }
-    write(ctx, text + "</text>\n");
+    write_plot_file(ctx, text + "</text>\n");
 }
 
 const VectorWriter ipe_writer = {

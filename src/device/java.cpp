@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "device/devices.h"
 #include "device/out_stream.h"
 #include "device/writer.h"
 #include "kavrix.h"
@@ -26,7 +27,6 @@ bool is_name_character(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-void write(GlobalRecord *ctx, const std::string &text) { out_write(ctx->device.outputFile, text); }
 
 std::string pixel_list(std::initializer_list<int> values)
 {
@@ -57,13 +57,13 @@ namespace {
 bool open_java(GlobalRecord *ctx)
 {
     const DeviceFields &d = ctx->device;
-    write(ctx, "// KAVRIX Java Metafile\n");
-    write(ctx, "// Creator: KAVRIX " + format_fixed(getver(), 1, 4) + "\n");
-    write(ctx, "// Date   : " + dddate() + ", " + ddtime() + "\n");
-    write(ctx, "// Size   : " + format_int(d.windowWidth) + " " + format_int(d.windowHeight) + "\n");
-    write(ctx, "\nimport java.applet.*;\nimport java.awt.*;\n\n");
-    write(ctx, "public class " + java_class_name(d.outputFileName) + " extends Applet {\n");
-    write(ctx, "public void paint(Graphics g) {\n");
+    write_plot_file(ctx, "// KAVRIX Java Metafile\n");
+    write_plot_file(ctx, "// Creator: KAVRIX " + format_fixed(getver(), 1, 4) + "\n");
+    write_plot_file(ctx, "// Date   : " + dddate() + ", " + ddtime() + "\n");
+    write_plot_file(ctx, "// Size   : " + format_int(d.windowWidth) + " " + format_int(d.windowHeight) + "\n");
+    write_plot_file(ctx, "\nimport java.applet.*;\nimport java.awt.*;\n\n");
+    write_plot_file(ctx, "public class " + java_class_name(d.outputFileName) + " extends Applet {\n");
+    write_plot_file(ctx, "public void paint(Graphics g) {\n");
     ctx->device.javaLastX = 0;
     ctx->device.javaLastY = 0;
     return true;
@@ -76,28 +76,28 @@ void draw_java(GlobalRecord *ctx, double x, double y, int mode)
     const int px = device_int(x);
     const int py = device_int(y);
     if (mode == 2)
-        write(ctx, "  g.drawLine (" + pixel_list({d.javaLastX, d.javaLastY, px, py}) + ");\n");
+        write_plot_file(ctx, "  g.drawLine (" + pixel_list({d.javaLastX, d.javaLastY, px, py}) + ");\n");
     d.javaLastX = px;
     d.javaLastY = py;
 }
 
 void colour_java(GlobalRecord *ctx, int, int red, int green, int blue)
 {
-    write(ctx, "  g.setColor (new Color (" + pixel_list({red, green, blue}) + "));\n");
+    write_plot_file(ctx, "  g.setColor (new Color (" + pixel_list({red, green, blue}) + "));\n");
 }
 
 void filled_box_java(GlobalRecord *ctx, int left, int top, int width, int height)
 {
-    write(ctx, "  g.fillRect (" + pixel_list({left, top, width, height}) + ");\n");
+    write_plot_file(ctx, "  g.fillRect (" + pixel_list({left, top, width, height}) + ");\n");
 }
 
 void erase_java(GlobalRecord *ctx)
 {
     const DeviceFields &d = ctx->device;
-    write(ctx, "  g.clearRect (0,0," + pixel_list({d.windowWidth, d.windowHeight}) + ");\n");
+    write_plot_file(ctx, "  g.clearRect (0,0," + pixel_list({d.windowWidth, d.windowHeight}) + ");\n");
 }
 
-void close_java(GlobalRecord *ctx) { write(ctx, "  }\n}\n"); }
+void close_java(GlobalRecord *ctx) { write_plot_file(ctx, "  }\n}\n"); }
 
 } // namespace
 

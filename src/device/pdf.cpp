@@ -23,7 +23,6 @@ namespace kavrix {
 
 namespace {
 
-constexpr int kReverseScreen = 2;
 constexpr std::size_t kMemoryStart = 512000; // first size of a memory document
 
 enum PdfStart { kStarted = 0, kFileError = -1, kNoMemory = -2 };
@@ -91,7 +90,7 @@ bool open_pdf(GlobalRecord *ctx)
     if (status != kStarted) return false;
     // The paper is black unless the screen mode keeps it white.
     const PdfWriter &w = *ctx->device.pdfWriter;
-    if (ctx->device.screenMode != kReverseScreen)
+    if (ctx->device.screenMode != kReverseScreenMode)
         fill_rectangle_in(ctx, 0, 0, w.mediaWidth, w.mediaHeight, 0, 0, 0);
     return true;
 }
@@ -130,7 +129,7 @@ void new_page_pdf(GlobalRecord *ctx)
     PdfWriter *w = open_pdf_document(ctx);
     if (w == nullptr) return;
     qqpdf2(ctx, 0, 0, 4);
-    if (ctx->device.screenMode == kReverseScreen) return;
+    if (ctx->device.screenMode == kReverseScreenMode) return;
     int r = 0, g = 0, b = 0;
     gbyt03(ctx->raster.colourTable[0], r, g, b);
     fill_rectangle_in(ctx, 0, 0, w->mediaWidth, w->mediaHeight, r, g, b);

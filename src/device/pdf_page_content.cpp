@@ -109,15 +109,6 @@ char *put_point(char *out, double x, double y)
     return write_pdf_coordinate(out, y);
 }
 
-// Truncation toward zero, limited to the int range.
-int truncated(double v)
-{
-    if (std::isnan(v)) return 0;
-    if (v >= 2147483647.0) return 2147483647;
-    if (v <= -2147483648.0) return -2147483647 - 1;
-    return static_cast<int>(v);
-}
-
 int clamped_code(double v, int low, int high)
 {
     return std::clamp(trunc_to_int(v), low, high);
@@ -266,8 +257,8 @@ void begin_image(PdfWriter &w, double width, double height)
 {
     close_pdf_image_placement(w);
     end_pdf_content(w);
-    w.imageWidth = truncated(width);
-    w.imageHeight = truncated(height);
+    w.imageWidth = truncate_to_int(width);
+    w.imageHeight = truncate_to_int(height);
     begin_pdf_image(w);
 }
 
@@ -493,7 +484,7 @@ void qqpdf5(GlobalRecord *ctx, int code, const PdfTextMatrix &m, double angle, i
         // The width factor is set once per text object: its characters
         // share the horizontal scaling of the first.
         text = "BT\n/F" + format_int(font + 1) + " " + format_fixed(size / 10.0, 1) + " Tf\n" +
-               format_int(truncated(m.widthFactor * 100)) + " Tz\n";
+               format_int(truncate_to_int(m.widthFactor * 100)) + " Tz\n";
         w.textObjectOpen = true;
     }
     if (angle == 0)

@@ -26,15 +26,6 @@ namespace {
 
 constexpr double kPointsPerUnit = 0.1417322835; // points per device unit of 0.05 mm
 constexpr int kSingleMode = 1;                  // psPageMode SING
-constexpr int kReverseScreen = 2;               // screenMode: white background
-
-// Truncation toward zero of a value that a page may produce, limited to int.
-int truncated(double v)
-{
-    if (!(v < 2147483647.0)) return v > 0 ? 2147483647 : 0;
-    if (!(v > -2147483647.0)) return -2147483647;
-    return static_cast<int>(v);
-}
 
 std::string padded(long long value, int width)
 {
@@ -117,10 +108,10 @@ void write_bounding_box(GlobalRecord *ctx, double ox, double oy)
     const double s = k.hardwareScale * ctx->device.deviceScale;
     const double a = landscape(ctx) ? k.pageHeight : k.pageWidth;
     const double b = landscape(ctx) ? k.pageWidth : k.pageHeight;
-    header_line(ctx, "%%BoundingBox:  " + format_int(truncated(ox * kPointsPerUnit)) + " " +
-                         format_int(truncated(oy * kPointsPerUnit)) + " " +
-                         format_int(truncated((a * s + ox) * kPointsPerUnit + 1)) + " " +
-                         format_int(truncated((b * s + oy) * kPointsPerUnit + 1)));
+    header_line(ctx, "%%BoundingBox:  " + format_int(truncate_to_int(ox * kPointsPerUnit)) + " " +
+                         format_int(truncate_to_int(oy * kPointsPerUnit)) + " " +
+                         format_int(truncate_to_int((a * s + ox) * kPointsPerUnit + 1)) + " " +
+                         format_int(truncate_to_int((b * s + oy) * kPointsPerUnit + 1)));
 }
 
 void write_placement(GlobalRecord *ctx)
@@ -136,6 +127,16 @@ void write_placement(GlobalRecord *ctx)
         header_line(ctx, "  150 cm   200 cm translate " + scaling);
 }
 
+// The page in device units as the arguments of "clp" and "e": lower left
+// and upper right corner.
+std::string page_corners(const GlobalRecord *ctx)
+{
+    const KernelFields &k = ctx->kernel;
+    const std::string h = format_int(trunc_to_int(k.pageHeight * ctx->device.deviceScale));
+    const std::string w = format_int(trunc_to_int(k.pageWidth * ctx->device.deviceScale));
+    return landscape(ctx) ? "0 0 " + h + " " + w : "0 0 " + w + " " + h;
+}
+
 // Devices 502, 503 and 504 start on black unless the screen mode is reverse.
 // An EPS picture is clipped to its page: lines on the page's edge would
 // otherwise reach half their width beyond the %%BoundingBox.
@@ -146,11 +147,8 @@ void write_background(GlobalRecord *ctx)
     const int code = d.deviceCode;
     const std::string h = format_int(trunc_to_int(k.pageHeight * d.deviceScale));
     const std::string w = format_int(trunc_to_int(k.pageWidth * d.deviceScale));
-    if (code == kEpsDevice) {
-        if (landscape(ctx)) header_line(ctx, "0 0 " + h + " " + w + " clp newpath");
-        else header_line(ctx, "0 0 " + w + " " + h + " clp newpath");
-    }
-    if (code != kPostScriptDevice && d.screenMode != kReverseScreen) {
+    if (code == kEpsDevice) header_line(ctx, page_corners(ctx) + " clp newpath");
+    if (code != kPostScriptDevice && d.screenMode != kReverseScreenMode) {
         if (landscape(ctx)) header_line(ctx, "0 0 " + h + " " + w + " 0 0 0 e ");
         else header_line(ctx, "0 " + h + " " + w + " 0 0 0 0 e ");
     } else if (code != kEpsDevice) {
@@ -302,7 +300,7 @@ void new_page_postscript(GlobalRecord *ctx)
     end_line(ctx);
     record(ctx, "%%Page: 1 " + format_int(k.pageCount) + " ");
     end_line(ctx);
-    if (d.deviceCode != kPostScriptDevice && d.screenMode != kReverseScreen) {
+    if (d.deviceCode != kPostScriptDevice && d.screenMode != kReverseScreenMode) {
         int r = 0, g = 0, b = 0;
         gbyt03(ctx->raster.colourTable[0], r, g, b);
         colour_box_postscript(ctx, 0, 0, k.pageWidth, k.pageHeight, r, g, b);
@@ -312,7 +310,7 @@ void new_page_postscript(GlobalRecord *ctx)
     end_line(ctx);
     // A width the pen emulates is drawn with the thinnest device line.
     const double width = k.lineWidth < 0 ? 2.0 * -k.lineWidth * k.unitFactor : 0.0;
-    const int w = width < 5.0 ? 5 : truncated(width);
+    const int w = width < 5.0 ? 5 : truncate_to_int(width);
     record(ctx, format_int(k.lineCap) + " setlinecap " + format_int(k.lineJoin) +
                     " setlinejoin " + format_int(w) + " cm setlinewidth");
     end_line(ctx);
@@ -341,6 +339,22 @@ bool write_postscript_sector(GlobalRecord *ctx, double xc, double yc, double r1,
     drwpsc(ctx, 0, 0, 9);
     record(ctx, text);
     return true;
+}
+
+void clip_postscript(GlobalRecord *ctx, double x1, double y1, double x2, double y2, int mode)
+{
+    drwpsc(ctx, 0, 0, 9);
+    record(ctx, "initclip ");
+    if (mode != 0) {
+        // initclip lifts the page clip of an EPS picture as well.
+        if (ctx->device.deviceCode == kEpsDevice) record(ctx, page_corners(ctx) + " clp ");
+        return;
+    }
+    double ax = 0, ay = 0, bx = 0, by = 0;
+    convert_to_device(ctx, x1, y1, ax, ay);
+    convert_to_device(ctx, x2, y2, bx, by);
+    record(ctx, format_int(trunc_to_int(ax)) + " " + format_int(trunc_to_int(ay)) + " " +
+                    format_int(trunc_to_int(bx)) + " " + format_int(trunc_to_int(by)) + " clp ");
 }
 
 void drwpsc(GlobalRecord *ctx, double x, double y, int mode)

@@ -19,7 +19,7 @@ namespace {
 
 constexpr double kTolerance = 0.0010000000474974513;
 constexpr double kPolygonYShift = 0.10000000149011612;
-constexpr double kTwoPi = 6.2831853;
+constexpr double kCutTwoPi = 6.2831853;
 constexpr int kMaxCutsHeld = 300; // regions are not examined beyond this many cuts
 constexpr int kCutCapacity = 304; // cuts held per segment
 
@@ -154,7 +154,7 @@ void cut_pie(GlobalRecord *ctx, const int *w, Segment s, Cuts &cuts)
     const int n = cutcrc(r, r, s.x1 - cx, s.y1 - cy, s.x2 - cx, s.y2 - cy, xs, ys);
     for (int i = 0; i < n; ++i) {
         double t = page_angle(xs[i] + cx, ys[i] + cy, cx, cy);
-        while (t < start) t += kTwoPi;
+        while (t < start) t += kCutTwoPi;
         if (t <= end) cuts.add(ctx, xs[i] + cx, ys[i] + cy);
     }
     const double line_x[2] = {s.x1, s.x2}, line_y[2] = {s.y1, s.y2};
@@ -226,9 +226,9 @@ bool point_in_region(const int *table, int i, double x, double y)
         const double start = w[3] / 1000.0, end = w[4] / 1000.0;
         double t = page_angle(x, y, w[0], w[1]);
         if (t < start) {
-            while (t < start) t += kTwoPi;
+            while (t < start) t += kCutTwoPi;
         } else {
-            while (t > end) t -= kTwoPi;
+            while (t > end) t -= kCutTwoPi;
         }
         return t >= start && t <= end;
     }

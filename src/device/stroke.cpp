@@ -17,8 +17,9 @@ namespace kavrix {
 
 namespace {
 
-constexpr double kPi = 3.1415927;
-constexpr double kTwoPi = 6.28319;
+// The rounded constants of the stroking formulas.
+constexpr double kStrokePi = 3.1415927;
+constexpr double kStrokeTwoPi = 6.28319;
 enum Cap { kCapCut = 0, kCapRound = 1, kCapLong = 2 };
 enum Join { kJoinSharp = 0 };
 
@@ -65,10 +66,10 @@ void draw_centre_line(GlobalRecord *ctx, const double *xs, const double *ys, int
 // starting from the current point (px, py) and leaving it at its last point.
 void qqlcap(GlobalRecord *ctx, double cx, double cy, double r, double a, double &px, double &py)
 {
-    const int m = static_cast<int>(r * kPi / 2.5);
+    const int m = static_cast<int>(r * kStrokePi / 2.5);
     if (m < 3) return;
     for (int i = 1; i <= m; ++i) {
-        const double t = a + kPi * 0.5 - i * kPi / (m + 1);
+        const double t = a + kStrokePi * 0.5 - i * kStrokePi / (m + 1);
         const double x = cx + r * std::cos(t);
         const double y = cy - r * std::sin(t);
         clip2d(ctx, px, py, x, y);
@@ -126,10 +127,10 @@ Point intersect(Point a1, Point a2, Point b1, Point b2)
 bool miter_join(const OutlineStyle &st, double previous, double next)
 {
     if (st.join != kJoinSharp) return false;
-    double turn = kPi - previous + next;
-    while (turn < 0) turn += kTwoPi;
-    while (turn > kTwoPi) turn -= kTwoPi;
-    const double half = turn > kPi ? kPi - turn / 2 : turn / 2;
+    double turn = kStrokePi - previous + next;
+    while (turn < 0) turn += kStrokeTwoPi;
+    while (turn > kStrokeTwoPi) turn -= kStrokeTwoPi;
+    const double half = turn > kStrokePi ? kStrokePi - turn / 2 : turn / 2;
     const double length = half == 0 ? st.width : st.width / std::sin(half);
     return length <= st.width * st.miter;
 }

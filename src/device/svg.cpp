@@ -31,22 +31,12 @@ constexpr int kStrokeGroup = 1;
 constexpr int kTextGroup = 2;
 constexpr int kFontCount = 35; // the standard PostScript fonts
 constexpr int kPointsPerLine = 5;
-constexpr int kReverseScreenMode = 2;
 
 bool svg_active(const GlobalRecord *ctx)
 {
     return ctx->device.deviceCode == kSvgDevice && ctx->device.outputFile.file != nullptr;
 }
 
-void write(GlobalRecord *ctx, const std::string &text)
-{
-    out_write(ctx->device.outputFile, text);
-}
-
-std::string quoted(const std::string &value)
-{
-    return "\"" + value + "\"";
-}
 
 std::string pixels(double v)
 {
@@ -78,7 +68,7 @@ void write_points(GlobalRecord *ctx, const double *xs, const double *ys, int n)
         text += " " + format_fixed(xs[i], 2) + ", " + format_fixed(ys[i], 2);
         if ((i + 1) % kPointsPerLine == 0 && i + 1 < n) text += "\n";
     }
-    write(ctx, text);
+    write_plot_file(ctx, text);
 }
 
 void write_polyline(GlobalRecord *ctx, const WriterPolyline &p)
@@ -86,13 +76,13 @@ void write_polyline(GlobalRecord *ctx, const WriterPolyline &p)
     if (p.count < 2) return; // a lone move draws nothing
     qqsvg1(ctx, kStrokeGroup);
     if (p.count == 2) {
-        write(ctx, "<line x1=" + pixels(p.x[0]) + " y1=" + pixels(p.y[0]) +
+        write_plot_file(ctx, "<line x1=" + pixels(p.x[0]) + " y1=" + pixels(p.y[0]) +
                        " x2=" + pixels(p.x[1]) + " y2=" + pixels(p.y[1]) + "/>\n");
         return;
     }
-    write(ctx, "<polyline points=\"\n");
+    write_plot_file(ctx, "<polyline points=\"\n");
     write_points(ctx, p.x, p.y, p.count);
-    write(ctx, "\"/>\n");
+    write_plot_file(ctx, "\"/>\n");
 }
 
 struct FontAttributes {
@@ -128,7 +118,7 @@ void open_text_group(GlobalRecord *ctx)
     DeviceFields &d = ctx->device;
     const FontAttributes f = font_attributes(d.vectorGroupFont);
     d.vectorGroupSize = text_group_size(ctx);
-    write(ctx, "<g font-family=" + quoted(f.family) + " font-weight=" + quoted(f.weight) +
+    write_plot_file(ctx, "<g font-family=" + quoted(f.family) + " font-weight=" + quoted(f.weight) +
                    " font-style=" + quoted(f.style) +
                    "\nfont-size=" + quoted(format_int(d.vectorGroupSize)) +
                    " stroke=\"none\" fill=" + quoted(current_hex_colour(ctx)) + ">\n");
@@ -138,16 +128,16 @@ void open_text_group(GlobalRecord *ctx)
 void write_header(GlobalRecord *ctx, double width, double height)
 {
     DeviceFields &d = ctx->device;
-    write(ctx, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"no\"?>\n");
-    write(ctx, "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 20010904//EN\"\n"
+    write_plot_file(ctx, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"no\"?>\n");
+    write_plot_file(ctx, "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 20010904//EN\"\n"
                "  \"http://www.w3.org/TR/2001/REC-SVG-20010904/DTD/svg10.dtd\">\n");
-    write(ctx, "<!-- Created by KAVRIX (https://kavrix.example.org)\n");
-    write(ctx, "Version: " + format_fixed(getver(), 1, 4) + "\n");
-    write(ctx, "Date   : " + dddate() + " " + ddtime() + "\n-->\n");
-    write(ctx, "<svg width=" + quoted(format_int(trunc_to_int(width + 1.0))) +
+    write_plot_file(ctx, "<!-- Created by KAVRIX (https://kavrix.example.org)\n");
+    write_plot_file(ctx, "Version: " + format_fixed(getver(), 1, 4) + "\n");
+    write_plot_file(ctx, "Date   : " + dddate() + " " + ddtime() + "\n-->\n");
+    write_plot_file(ctx, "<svg width=" + quoted(format_int(trunc_to_int(width + 1.0))) +
                    " height=" + quoted(format_int(trunc_to_int(height + 1.0))) + "\n");
-    write(ctx, "  xmlns=\"http://www.w3.org/2000/svg\"\n");
-    write(ctx, "  xmlns:xlink=\"http://www.w3.org/1999/xlink\">\n\n");
+    write_plot_file(ctx, "  xmlns=\"http://www.w3.org/2000/svg\"\n");
+    write_plot_file(ctx, "  xmlns:xlink=\"http://www.w3.org/1999/xlink\">\n\n");
     d.vectorGroupState = kNoGroup;
     d.vectorGroupFont = 0;
     d.vectorGroupSize = 0;
@@ -190,10 +180,10 @@ bool fill_polygon_svg(GlobalRecord *ctx, const double *xs, const double *ys, int
     for (std::size_t i = 0; i < px.size(); ++i) (void)convert_to_device(ctx, xs[i], ys[i], px[i], py[i]);
     // Even-odd, as every other fill of the library: a polygon that crosses
     // itself has the same holes whether it is filled here or hatched.
-    write(ctx, "<polygon fill=" + quoted(current_hex_colour(ctx)) +
+    write_plot_file(ctx, "<polygon fill=" + quoted(current_hex_colour(ctx)) +
                    " fill-rule=\"evenodd\" points=\"\n");
     write_points(ctx, px.data(), py.data(), n);
-    write(ctx, "\"/>\n");
+    write_plot_file(ctx, "\"/>\n");
     return true;
 }
 
@@ -219,10 +209,10 @@ void qqsvg1(GlobalRecord *ctx, int kind)
     if (!svg_active(ctx)) return;
     DeviceFields &d = ctx->device;
     if (kind == d.vectorGroupState && kind != kNoGroup) return;
-    if (d.vectorGroupState != kNoGroup) write(ctx, "</g>\n");
+    if (d.vectorGroupState != kNoGroup) write_plot_file(ctx, "</g>\n");
     d.vectorGroupState = kNoGroup;
     if (kind == kStrokeGroup) {
-        write(ctx, "<g fill=\"none\" stroke=" + quoted(current_hex_colour(ctx)) +
+        write_plot_file(ctx, "<g fill=\"none\" stroke=" + quoted(current_hex_colour(ctx)) +
                        " stroke-width=" + quoted(format_fixed(d.svgStrokeWidth, 3)) + ">\n");
         d.vectorGroupState = kStrokeGroup;
     } else if (kind == kTextGroup) {
@@ -247,7 +237,7 @@ void qqsvg2(GlobalRecord *ctx, double x, double y, int mode)
     case kPenEnd:
         step_writer_polyline(d.vectorPath, 0, 0, kPenFlush, emit);
         qqsvg1(ctx, kNoGroup);
-        write(ctx, "</svg>\n");
+        write_plot_file(ctx, "</svg>\n");
         reset_writer_polyline(d.vectorPath);
         break;
     default:
@@ -271,7 +261,7 @@ void qqsvg4(GlobalRecord *ctx, double x, double y, double width, double height, 
 {
     if (!svg_active(ctx)) return;
     qqsvg1(ctx, kStrokeGroup);
-    write(ctx, "<rect x=" + pixels(x) + " y=" + pixels(y) + " width=" + pixels(width) +
+    write_plot_file(ctx, "<rect x=" + pixels(x) + " y=" + pixels(y) + " width=" + pixels(width) +
                    " height=" + pixels(height) + "\n fill=" + quoted(hex_colour(r, g, b)) +
                    " stroke=\"none\"/>\n");
 }
@@ -301,7 +291,7 @@ void qqsvg5(GlobalRecord *ctx, int code, double x, double y, double width, int f
     (void)convert_to_device(ctx, u, v, px, py);
     std::string text = "<text x=" + pixels(px) + " y=" + pixels(py);
     if (t.textAngle != 0) text += " rotate=" + quoted(format_int(-t.textAngle));
-    write(ctx, text + ">" + svg_character_data(code) + "</text>\n");
+    write_plot_file(ctx, text + ">" + svg_character_data(code) + "</text>\n");
 }
 
 const VectorWriter svg_writer = {

@@ -30,7 +30,6 @@ namespace kavrix {
 namespace {
 
 constexpr int kLargestTwipsPicture = 32700;
-constexpr int kReverseScreenMode = 2;
 constexpr int kPlaceableBytes = 22;
 constexpr std::uint32_t kPlaceableKey = 0x9AC6CDD7u;
 constexpr int kStatusFileError = -1;

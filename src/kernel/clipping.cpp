@@ -93,6 +93,17 @@ void pass_axis_clipping_to_device(GlobalRecord *ctx, int mode)
 
 } // namespace
 
+void restore_page_clipping(GlobalRecord *ctx)
+{
+    KernelFields &k = ctx->kernel;
+    // Before a plot there is neither a pen buffer nor a device to tell.
+    if (k.level != 0) qqstrk(ctx);
+    set_page_rectangle(k);
+    k.circleClipOn = 0;
+    k.clipBorder = 0;
+    if (k.level != 0) pass_clipping_to_device(ctx, 1);
+}
+
 void sclpax(GlobalRecord *ctx, int mode)
 {
     KernelFields &k = ctx->kernel;
@@ -114,12 +125,8 @@ KAVRIX_API void clpbor(const char *name)
     GlobalRecord *ctx = jqqlev(2, 3, "clpbor");
     if (ctx == nullptr) return;
     const int k = jqqind(ctx, "PAGE+AXIS", 2, name);
-    if (k != 0) qqstrk(ctx);
     if (k == 1) {
-        set_page_rectangle(ctx->kernel);
-        ctx->kernel.circleClipOn = 0;
-        pass_clipping_to_device(ctx, 1);
-        ctx->kernel.clipBorder = 0;
+        restore_page_clipping(ctx);
     } else if (k == 2) {
         sclpax(ctx, 0);
         ctx->kernel.clipBorder = 2;

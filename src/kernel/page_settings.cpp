@@ -235,7 +235,17 @@ KAVRIX_API void pagfll(int colour)
 {
     GlobalRecord *ctx = jqqlev(1, 3, "pagfll");
     if (ctx == nullptr) return;
-    if (colour < 0) warni1(ctx, 2, colour);
+    if (colour < 0) {
+        warni1(ctx, 2, colour);
+        return;
+    }
+    const KernelFields &k = ctx->kernel;
+    const int kept = ctx->device.currentColour;
+    // dbox moves the box by the origin shift: it is taken off beforehand,
+    // so that the whole page is filled wherever the origin lies.
+    const double ox = k.plotOffsetX, oy = k.plotOffsetY;
+    dbox(ctx, -ox, -oy, k.pageWidth - ox, k.pageHeight - oy, colour);
+    qqsclr(ctx, kept);
 }
 
 KAVRIX_API void paghdr(const char *text1, const char *text2, int corner, int direction)

@@ -19,6 +19,10 @@ void set_line_width(GlobalRecord *ctx, int n);
 // axis clipping off and on again so that a new clipping mode applies.
 void renew_axis_clipping(GlobalRecord *ctx);
 
+// Clipping back to the whole page, also for the devices that clip by
+// themselves; lines drawn so far keep the clip they were drawn with.
+void restore_page_clipping(GlobalRecord *ctx);
+
 // The header line of paghdr: text1, the date part, text2, at most 132
 // characters. A negative corner writes the date month first.
 std::string page_header_text(const char *text1, const char *text2, int corner);

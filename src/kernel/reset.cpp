@@ -74,14 +74,7 @@ void reset_kernel_group(GlobalRecord *ctx, ResetGroup group)
     fill_kernel_plot_defaults(ctx, d);
     KernelFields &k = ctx->kernel;
     switch (group) {
-    case ResetGroup::Clpb:
-        k.circleClipOn = 0;
-        k.clipBorder = 0;
-        k.clipXmin = 0;
-        k.clipYmin = 0;
-        k.clipXmax = k.pageWidth;
-        k.clipYmax = k.pageHeight;
-        break;
+    case ResetGroup::Clpb: restore_page_clipping(ctx); break;
     case ResetGroup::Clpm:
         k.clipMode = 0;
         renew_axis_clipping(ctx);

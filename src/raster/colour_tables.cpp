@@ -255,11 +255,10 @@ void load_colour_table(GlobalRecord *ctx, int kind)
     apply_reverse_mode(r, kind, d.deviceCode, d.screenMode);
     for (int k = 0; k < 30; ++k) r.colourCycle[k] = r.namedColours[k % 8];
     shwvlt(ctx);
-    // Pictures in pixels start as the background: the foreground becomes the
-    // current colour there, so default drawing shows. Vector files leave the
-    // first colour to their readers' default pen.
-    if (d.deviceCode <= 100 || (d.deviceCode >= 601 && d.deviceCode <= 700))
-        qqsclr(ctx, r.foregroundColour);
+    // Every device draws in the foreground from here on: pictures in pixels
+    // start as the background, and vector files get their first colour
+    // record, so that nothing rests on a reader's default pen.
+    qqsclr(ctx, r.foregroundColour);
 }
 
 void qqgrgb(const GlobalRecord *ctx, int colour, double *r, double *g, double *b)

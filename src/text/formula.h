@@ -11,6 +11,9 @@
 
 namespace kavrix {
 
+// The letters of command and variable names: ASCII letters only.
+inline bool is_ascii_letter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
 struct GlobalRecord;
 
 // Token classes of qqlexan (texTokenClass).

@@ -38,11 +38,6 @@ int height_in_range(double x)
     return static_cast<int>(v);
 }
 
-bool is_letter(int c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 bool is_spaced_operator(int c)
 {
     return c == '=' || c == '*' || c == '+' || c == '-' || c == '/';
@@ -398,7 +393,7 @@ void FormulaParser::character(int code)
     const double space = t_.texOperatorFactor * t_.texGapUnit;
     if (spaced) qqspace(ctx_, space);
     int alphabet = alphabet_;
-    const bool italic = math && t_.texItalic == 1 && !fontCommand_ && is_letter(code);
+    const bool italic = math && t_.texItalic == 1 && !fontCommand_ && is_ascii_letter(code);
     if (math && t_.texItalic == 1 && !fontCommand_) alphabet = italic ? kItalic : kStandard;
     place(code, alphabet);
     if (italic && groupCount_ > 0) groups_[groupCount_ - 1].italic = true;

@@ -18,7 +18,7 @@ struct Entry {
     int value;
 };
 
-constexpr Entry kGreek[] = {
+constexpr Entry kGreekNames[] = {
     {"alpha", 'a'},   {"beta", 'b'},   {"gamma", 'c'}, {"delta", 'd'},   {"epsilon", 'e'},
     {"zeta", 'z'},    {"eta", 'h'},    {"theta", 'q'}, {"iota", 'i'},    {"kappa", 'k'},
     {"lambda", 'l'},  {"mu", 'm'},     {"nu", 'n'},    {"xi", 'x'},      {"pi", 'p'},
@@ -116,11 +116,6 @@ template <std::size_t N> bool find_name(const char *const (&table)[N], const cha
     return false;
 }
 
-bool is_letter(int c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 // The characters that the escape character turns into plain characters.
 bool escapable(int c, int escape)
 {
@@ -145,8 +140,8 @@ int read_command_word(TextFields &t, int pos)
     auto keep = [&t, &length](int c) {
         if (length < 31) t.texCommandName[length++] = static_cast<char>(c);
     };
-    if (pos < n && is_letter(t.textCodes[pos])) {
-        while (pos < n && pos < 256 && is_letter(t.textCodes[pos])) keep(t.textCodes[pos++]);
+    if (pos < n && is_ascii_letter(t.textCodes[pos])) {
+        while (pos < n && pos < 256 && is_ascii_letter(t.textCodes[pos])) keep(t.textCodes[pos++]);
         t.texCommandName[length] = '\0';
         if (std::strcmp(t.texCommandName, "not") == 0 && pos < n && t.textCodes[pos] == '=')
             keep(t.textCodes[pos++]);
@@ -214,7 +209,7 @@ int qqchktex(const char *name, TexTable table, double *number)
     if (name == nullptr) return -1;
     switch (table) {
     case TexTable::Greek:
-        return find_entry(kGreek, name);
+        return find_entry(kGreekNames, name);
     case TexTable::Space: {
         const int eighteenths = find_entry(kSpaces, name);
         if (eighteenths == -1) return -1;

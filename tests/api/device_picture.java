@@ -8,6 +8,7 @@ import java.awt.*;
 
 public class device_picture extends Applet {
 public void paint(Graphics g) {
+  g.setColor (new Color (0,0,0));
   g.setColor (new Color (0,77,255));
   g.drawLine (57,86,401,86);
   g.setColor (new Color (57,255,0));

@@ -41,9 +41,11 @@
 namespace kavrix::sweep {
 namespace {
 
-// A call and the plot after it take well under a second, also under the
-// sanitizers; a call that is not done after this many seconds hangs.
-constexpr unsigned kCallSeconds = 20;
+// Most calls and the plots after them take well under a second, also under
+// the sanitizers, but the largest honest arrays are real work: 70,000 labelled
+// pie segments take 15 s on a busy core under ASan. A call that is not done
+// after this many seconds hangs.
+constexpr unsigned kCallSeconds = 60;
 
 // Argument lists tried per routine and level; more are sampled by the seed.
 constexpr std::size_t kCallsPerLevel = 64;

@@ -19,11 +19,6 @@ namespace {
 
 // A page of 8520 x 6020 plot units on the 853 x 603 raster: ten plot units
 // to the pixel. The axis system spans (1000, 1000) .. (7000, 5000).
-int rgb_at(const test::DecodedImage &image, int x, int y)
-{
-    const std::uint8_t *p = image.pixel(x, y);
-    return p[0] << 16 | p[1] << 8 | p[2];
-}
 
 // The pixel rectangle holding every pixel of one colour; left > right when none.
 struct Extent {
@@ -38,7 +33,7 @@ Extent extent_of(const test::DecodedImage &image, int rgb, bool inside = false)
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x) {
             const bool in_axes = x >= 95 && x <= 705 && y >= 95 && y <= 505;
-            if (in_axes != inside || rgb_at(image, x, y) != rgb) continue;
+            if (in_axes != inside || test::rgb_at(image, x, y) != rgb) continue;
             e.left = std::min(e.left, x);
             e.right = std::max(e.right, x);
             e.top = std::min(e.top, y);
@@ -141,10 +136,10 @@ TEST_F(ColourAxisSystemTest, BarColoursRunInOrderBesideTheAxisSystem)
                             << e[0].bottom;
         // z = 0.55 lies in the sixth colour, 55 % along the bar.
         const int along = c.from + static_cast<int>(0.55 * (c.to - c.from));
-        const int bar = c.horizontal ? rgb_at(image, along, (e[0].top + e[0].bottom) / 2)
-                                     : rgb_at(image, (e[0].left + e[0].right) / 2, along);
+        const int bar = c.horizontal ? test::rgb_at(image, along, (e[0].top + e[0].bottom) / 2)
+                                     : test::rgb_at(image, (e[0].left + e[0].right) / 2, along);
         EXPECT_EQ(bar, colours[5]);
-        EXPECT_EQ(rgb_at(image, 400, 300), colours[5]);
+        EXPECT_EQ(test::rgb_at(image, 400, 300), colours[5]);
     }
 }
 
@@ -223,7 +218,7 @@ TEST_F(ColourAxisSystemTest, LogarithmicBarWidenedToDecades)
         if (c.tick >= 0) {
             // The tick hangs below the strip's lower edge in the foreground colour.
             int found = 0;
-            for (int x = c.tick - 1; x <= c.tick + 1; ++x) found |= rgb_at(image, x, 572);
+            for (int x = c.tick - 1; x <= c.tick + 1; ++x) found |= test::rgb_at(image, x, 572);
             EXPECT_EQ(found, 0xFFFFFF);
         }
     }

@@ -31,17 +31,11 @@ int pixel_y(double y)
     return static_cast<int>(std::lround((5000 - 400 * y) / 10));
 }
 
-int rgb_at(const test::DecodedImage &image, int x, int y)
-{
-    const std::uint8_t *p = image.pixel(x, y);
-    return p[0] << 16 | p[1] << 8 | p[2];
-}
-
 int count_pixels(const test::DecodedImage &image, int rgb)
 {
     int n = 0;
     for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x) n += rgb_at(image, x, y) == rgb ? 1 : 0;
+        for (int x = 0; x < image.width; ++x) n += test::rgb_at(image, x, y) == rgb ? 1 : 0;
     return n;
 }
 
@@ -113,14 +107,14 @@ TEST_F(ColourPointsTest, BoxesTakeTheColourOfTheirValue)
         SCOPED_TRACE(testing::Message() << e.x << "," << e.y << " z " << e.z);
         const int cx = pixel_x(e.x), cy = pixel_y(e.y);
         const int c = colour_of(e.z);
-        EXPECT_EQ(rgb_at(image, cx, cy), c);
-        EXPECT_EQ(rgb_at(image, cx + 8, cy + 4), c);
-        EXPECT_EQ(rgb_at(image, cx - 8, cy - 4), c);
-        EXPECT_EQ(rgb_at(image, cx + 12, cy), 0);
-        EXPECT_EQ(rgb_at(image, cx, cy + 7), 0);
+        EXPECT_EQ(test::rgb_at(image, cx, cy), c);
+        EXPECT_EQ(test::rgb_at(image, cx + 8, cy + 4), c);
+        EXPECT_EQ(test::rgb_at(image, cx - 8, cy - 4), c);
+        EXPECT_EQ(test::rgb_at(image, cx + 12, cy), 0);
+        EXPECT_EQ(test::rgb_at(image, cx, cy + 7), 0);
     }
-    EXPECT_EQ(rgb_at(image, pixel_x(10) - 9, pixel_y(8)), edge);
-    EXPECT_EQ(rgb_at(image, pixel_x(10) + 1, pixel_y(8)), 0);
+    EXPECT_EQ(test::rgb_at(image, pixel_x(10) - 9, pixel_y(8)), edge);
+    EXPECT_EQ(test::rgb_at(image, pixel_x(10) + 1, pixel_y(8)), 0);
     // The left half of 21 by 11, without the column of the right axis line:
     // the raster clips to the pixels inside the axis lines.
     EXPECT_EQ(count_pixels(image, edge), 10 * 11);
@@ -150,13 +144,13 @@ TEST_F(ColourPointsTest, PixelAndSymbolModes)
         int found = 0;
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx)
-                found += rgb_at(image, pixel_x(x[i]) + dx, pixel_y(y[i]) + dy) == colours[i];
+                found += test::rgb_at(image, pixel_x(x[i]) + dx, pixel_y(y[i]) + dy) == colours[i];
         EXPECT_EQ(found, 1);
     }
     // The square symbol's outline, 20 pixels wide, around (6, 6).
-    EXPECT_EQ(rgb_at(image, pixel_x(6), pixel_y(6)), 0);
-    EXPECT_EQ(rgb_at(image, pixel_x(6), pixel_y(6) - 10), symbol_colour);
-    EXPECT_EQ(rgb_at(image, pixel_x(6) + 10, pixel_y(6)), symbol_colour);
+    EXPECT_EQ(test::rgb_at(image, pixel_x(6), pixel_y(6)), 0);
+    EXPECT_EQ(test::rgb_at(image, pixel_x(6), pixel_y(6) - 10), symbol_colour);
+    EXPECT_EQ(test::rgb_at(image, pixel_x(6) + 10, pixel_y(6)), symbol_colour);
     EXPECT_EQ(count_pixels(image, symbol_colour), 80);
 }
 
@@ -176,7 +170,7 @@ TEST_F(ColourPointsTest, SymbolsAtTheEdgeAreClippedToTheAxisSystem)
     int inside = 0, outside = 0;
     for (int py = pixel_y(5) - 12; py <= pixel_y(5) + 12; ++py)
         for (int px = pixel_x(10) - 12; px <= pixel_x(10) + 12; ++px)
-            (px < pixel_x(10) ? inside : outside) += rgb_at(image, px, py) == colour ? 1 : 0;
+            (px < pixel_x(10) ? inside : outside) += test::rgb_at(image, px, py) == colour ? 1 : 0;
     EXPECT_GT(inside, 0);
     EXPECT_EQ(outside, 0);
 }
@@ -213,9 +207,9 @@ TEST_F(ColourPointsTest, PointsOutsideTheScalingOrWithoutANumberAreLeftOut)
     const int point = colour_of(0.3);
     const test::DecodedImage image = close_plot();
     EXPECT_EQ(count_pixels(image, point), 21 * 21); // only the point at (3, 4)
-    EXPECT_EQ(rgb_at(image, pixel_x(3), pixel_y(4)), point);
+    EXPECT_EQ(test::rgb_at(image, pixel_x(3), pixel_y(4)), point);
     EXPECT_EQ(count_pixels(image, kGrey), 0);
-    EXPECT_EQ(rgb_at(image, pixel_x(6), pixel_y(8)), 0xFFFFFF);
+    EXPECT_EQ(test::rgb_at(image, pixel_x(6), pixel_y(8)), 0xFFFFFF);
 }
 
 // rpoint2 fills the box between two corners in user values, on logarithmic
@@ -231,12 +225,12 @@ TEST_F(ColourPointsTest, BoxesBetweenCorners)
     rpoint2(ctx, -1, 8, 1e8, 9, 0.1); // no logarithm of -1
     const int middle = colour_of(0.5), high = colour_of(0.9), low = colour_of(0.1);
     const test::DecodedImage image = close_plot();
-    EXPECT_EQ(rgb_at(image, pixel_x(2), pixel_y(1.5)), middle);
-    EXPECT_EQ(rgb_at(image, pixel_x(1) + 1, pixel_y(2) + 1), middle);
-    EXPECT_EQ(rgb_at(image, pixel_x(3) - 1, pixel_y(1) - 1), middle);
-    EXPECT_EQ(rgb_at(image, pixel_x(3) + 2, pixel_y(1.5)), 0);
+    EXPECT_EQ(test::rgb_at(image, pixel_x(2), pixel_y(1.5)), middle);
+    EXPECT_EQ(test::rgb_at(image, pixel_x(1) + 1, pixel_y(2) + 1), middle);
+    EXPECT_EQ(test::rgb_at(image, pixel_x(3) - 1, pixel_y(1) - 1), middle);
+    EXPECT_EQ(test::rgb_at(image, pixel_x(3) + 2, pixel_y(1.5)), 0);
     EXPECT_EQ(count_pixels(image, middle), 121 * 41); // both edges drawn
-    EXPECT_EQ(rgb_at(image, pixel_x(7.5), pixel_y(8.5)), high);
+    EXPECT_EQ(test::rgb_at(image, pixel_x(7.5), pixel_y(8.5)), high);
     EXPECT_EQ(count_pixels(image, low), 0);
 }
 
@@ -268,9 +262,9 @@ TEST_F(ColourPointsTest, HugeValuesStayInsideTheAxisSystem)
     for (int row = 0; row < image.height; ++row)
         for (int column = 0; column < image.width; ++column)
             if (column < 100 || column > 700 || row < 100 || row > 500)
-                outside += rgb_at(image, column, row) != 0 ? 1 : 0;
+                outside += test::rgb_at(image, column, row) != 0 ? 1 : 0;
     EXPECT_EQ(outside, 0);
-    EXPECT_EQ(rgb_at(image, 400, 300), colour_of(0.2));
+    EXPECT_EQ(test::rgb_at(image, 400, 300), colour_of(0.2));
 }
 
 // One point or block for the refusals.

@@ -151,6 +151,13 @@ TEST_F(CurveTest, LinearFit)
     EXPECT_EQ(ctx->axes.legendSlotCount, 2); // the points and the line
     linfit(x, y, 1, &a, &b, &r, "LINE");
     EXPECT_NE(messages->take().find("Warning 2"), std::string::npos);
+    // Plotting needs the axis system; the fit alone does not.
+    endgrf();
+    linfit(x, y, 3, &a, &b, &r, "LINE");
+    EXPECT_EQ(messages->take(), " <<<< Warning 3: Incorrect level in linfit!   ( 1)\n");
+    a = 0;
+    linfit(x, y, 3, &a, &b, &r, "NONE");
+    EXPECT_DOUBLE_EQ(a, 2);
     EXPECT_GT(draws(close_plot()), 1);
 }
 

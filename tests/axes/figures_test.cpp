@@ -209,10 +209,10 @@ TEST_F(FigureTest, SectorOnPostScriptIsOneSecRecord)
     sector(1000, 800, 50, 100, 10, 100.5, intrgb(1, 0, 0));
     const double s = ctx->device.deviceScale;
     kavfin();
-    // The records as one line: the writer wraps them at 80 columns.
+    // The records as one line: the writer wraps them at 80 columns, after
+    // the blank that ends every token.
     const auto records = [](std::string text) {
-        for (char &c : text)
-            if (c == '\n') c = ' ';
+        std::erase(text, '\n');
         return text;
     };
     std::string text = records(read_file("sector.ps"));

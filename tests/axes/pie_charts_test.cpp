@@ -81,5 +81,48 @@ TEST_F(PieTest, PointersAreArrowsOfTheirFormAndType)
     EXPECT_EQ(messages->take(), "");
 }
 
+// The middles of the segments as a segment routine sees them.
+std::vector<double> seen_middles;
+void record_middle(int, double, double, int *, int *, double *angle, int *, int *, int *, int *)
+{
+    seen_middles.push_back(*angle);
+}
+
+// The first segment ends past a full turn: its end is taken back by 360
+// degrees and the next segment starts there, so the segment routine and
+// the side of the outside labels see angles within the turn.
+TEST_F(PieTest, AnglesPastAFullTurnAreTakenBack)
+{
+    open_svg();
+    seen_middles.clear();
+    piecbk(record_middle);
+    ctx->axes.frameColour = 0x01FF0000; // the label frames in blue
+    labpos("EXTE", "PIE");
+    chnpie("NONE");
+    const double values[3] = {1, 1, 2}; // 315..45, 45..135, 135..315 degrees
+    piegrf(" ", 0, values, 3);
+    const AxisFields &a = ctx->axes;
+    const double cx = a.axisPosition[0] + a.axisLength[0] / 2;
+    const double radius = std::min(a.axisLength[0], a.axisLength[1]) / 2;
+    endgrf();
+    EXPECT_EQ(seen_middles, (std::vector<double>{360, 90, 225}));
+    std::vector<std::pair<double, double>> frames; // x extents, in segment order
+    for (const test::Element &e : close_svg()) {
+        if (e.colour != "#0000ff") continue;
+        double lo = 1e9, hi = -1e9;
+        for (const auto &[x, y] : e.points) lo = std::min(lo, x), hi = std::max(hi, x);
+        frames.push_back({lo, hi});
+    }
+    // Each label lies beside its pointer's anchor, 80 units (d0) and the
+    // gap of 20 beyond the edge: to the right of it on the right half of
+    // the pie (up to 90 degrees), to the left on the left half.
+    const double reach = radius + 80 + 20;
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_GT(frames[0].first, cx + reach);
+    EXPECT_GT(frames[1].first, cx);
+    EXPECT_LT(frames[2].second, cx - reach * std::sqrt(0.5));
+    EXPECT_EQ(messages->take(), "");
+}
+
 } // namespace
 } // namespace kavrix

@@ -104,8 +104,8 @@ TEST_F(CgmTest, EmptyPlotInBothVersions)
         if (version == 4) expected.push_back(kRealPrecision);
         expected.push_back(kBeginPicture);
         if (version == 4) expected.push_back(kScalingMode);
-        for (auto k :
-             {kColourSelection, kVdcExtent, kBackground, kBeginBody, kEndPicture, kEndMetafile})
+        for (auto k : {kColourSelection, kVdcExtent, kBackground, kBeginBody, kLineColour,
+                       kEndPicture, kEndMetafile})
             expected.push_back(k);
         ASSERT_EQ(e.size(), expected.size());
         for (std::size_t i = 0; i < e.size(); ++i)
@@ -144,6 +144,8 @@ TEST_F(CgmTest, EmptyPlotInBothVersions)
         EXPECT_EQ(extent.word(2), 2 * 2969);
         EXPECT_EQ(extent.word(3), 2 * 2099);
         EXPECT_EQ(e[at++].params, "\xFF\xFF\xFF"); // three components, then a pad byte
+        ++at;
+        EXPECT_EQ(e[at++].params, std::string(3, '\0')); // the foreground: black on paper
     }
 }
 
@@ -191,10 +193,12 @@ TEST_F(CgmTest, PolylinesColoursAndPictures)
         if (is(x, kPolyline) || is(x, kLineColour) || is(x, kEndPicture) || is(x, kBeginPicture) ||
             is(x, kBackground))
             body.push_back(&x);
-    ASSERT_EQ(body.size(), 11u);
+    ASSERT_EQ(body.size(), 12u);
     EXPECT_TRUE(is(*body[0], kBeginPicture));
     EXPECT_EQ(body[0]->string_param(), "Sun");
     EXPECT_EQ(body[1]->params, std::string("\x00\x80\xFF", 3)); // the cgmbgd colour
+    EXPECT_TRUE(is(*body[2], kLineColour)); // the foreground, at the start of the plot
+    body.erase(body.begin() + 2);
     const auto points = [](const Element &x) {
         std::vector<int> v;
         for (std::size_t i = 0; i < x.params.size() / 2; ++i) v.push_back(x.word(i));

@@ -249,7 +249,7 @@ TEST_F(PdfPageContentTest, ClipInSavedStateAndEverythingSetInsideIsSentAgain)
     linwid(10);
     lnjoin("ROUN");
     clpwin(200, 200, 500, 500); // replaces the first clip
-    qqhwclp(ctx, 0, 0, 0, 0, 1);
+    reset("CLPB");              // back to the page: the clip's "Q" and the state again
     kavfin();
     const std::string content = first_page("clip.pdf");
     const std::string state = "0 0 1 RG\n0 0 1 rg\n2.835 w\n2 J\n1 j\n";

@@ -13,6 +13,7 @@ namespace kavrix::test {
 class PostScriptTest : public TempDirTest {
 protected:
     static constexpr double kPointsPerUnit = 0.1417322835; // points per device unit of 0.05 mm
+    static constexpr int kPaperWidth = 595, kPaperHeight = 842; // A4 in points
 
     GlobalRecord *ctx = nullptr;
     MessageCapture *messages = nullptr;

@@ -13,13 +13,10 @@
 namespace kavrix::test {
 namespace {
 
-constexpr int kPaperWidth = 595, kPaperHeight = 842; // A4 in points
 constexpr double kResolution = 72;                    // one pixel per point
 constexpr int kPatternBox = 120;
 constexpr int kSymbolSize = 80;
 constexpr int kThickWidth = 80; // plot units: the device line is 2 x 80 units of 0.05 mm
-
-bool white(Rgb c) { return c.r > 230 && c.g > 230 && c.b > 230; }
 
 class PostScriptPictureTest : public PostScriptTest {
 protected:

@@ -10,8 +10,6 @@
 namespace kavrix::test {
 namespace {
 
-constexpr int kPaperWidth = 595, kPaperHeight = 842; // A4 in points
-
 bool ends_with(const std::string &text, const std::string &end)
 {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -26,7 +24,6 @@ std::string unwrapped(std::string text)
 }
 
 bool dark(Rgb c) { return c.r >= 0 && c.r < 60 && c.g < 60 && c.b < 60; }
-bool white(Rgb c) { return c.r > 230 && c.g > 230 && c.b > 230; }
 
 TEST_F(PostScriptTest, EveryDeviceAndPageModeGivesAFileGhostscriptReads)
 {
@@ -70,7 +67,7 @@ TEST_F(PostScriptTest, EveryDeviceAndPageModeGivesAFileGhostscriptReads)
         EXPECT_EQ(text.find("erasepage") != std::string::npos,
                   !c.black_page && std::string(c.device) != "EPS");
         EXPECT_NE(text.find(c.start), std::string::npos);
-        EXPECT_TRUE(ends_with(text, c.end));
+        EXPECT_TRUE(ends_with(unwrapped(text), unwrapped(c.end)));
         EXPECT_EQ(messages->take(), "");
         if (!gs) continue;
 
@@ -135,6 +132,57 @@ TEST_F(PostScriptTest, PathsOfDotsAndLongLines)
          start = end + 1, end = text.find('\n', start))
         EXPECT_LE(end - start, 80u);
     kavfin();
+}
+
+// A clipping window clips what the reader fills as well: a solid area over
+// the whole page shows only inside the window. reset with CLPB lifts the
+// clip again (on EPS back to its page).
+TEST_F(PostScriptTest, ClippingWindowsReachTheReader)
+{
+    open_plot("POST");
+    const double s = ctx->device.deviceScale;
+    const auto device = [s](double v) { return std::to_string(static_cast<int>(v * s + 0.5)); };
+    written();
+    clpwin(1000, 800, 1000, 600); // plot units 1000..1999 by 800..1399
+    // The landscape page lies turned on the paper: Y first.
+    EXPECT_EQ(unwrapped(written()), "initclip " + device(800) + " " + device(1000) + " " +
+                                        device(1399) + " " + device(1999) + " clp ");
+    shdpat(16);
+    setrgb(0, 1, 0);
+    int page_x[] = {0, 2969, 2969, 0}, page_y[] = {0, 0, 2099, 2099};
+    areaf(page_x, page_y, 4);
+    reset("CLPB");
+    EXPECT_NE(unwrapped(written()).find("eofill initclip "), std::string::npos);
+    setrgb(1, 0, 0);
+    int corner_x[] = {100, 400, 400, 100}, corner_y[] = {100, 100, 400, 400};
+    areaf(corner_x, corner_y, 4);
+    kavfin();
+
+    open_plot("EPS", "plot.eps");
+    written();
+    reset("CLPB");
+    EXPECT_EQ(unwrapped(written()), "initclip 0 0 3900 5516 clp ");
+    kavfin();
+
+    if (!ghostscript_available()) GTEST_SKIP() << "gs missing (scripts/install-deps.sh)";
+    const Rendering r = render_with_ghostscript("plot.ps", 36, kPaperWidth, kPaperHeight);
+    ASSERT_EQ(r.pages.size(), 1u);
+    const struct {
+        double x, y; // plot units
+        bool red, green;
+    } samples[] = {
+        {1500, 1100, false, true},  {1050, 850, false, true}, {950, 1100, false, false},
+        {2050, 1100, false, false}, {1500, 750, false, false}, {1500, 1450, false, false},
+        {250, 250, true, false},
+    };
+    for (const auto &sample : samples) {
+        SCOPED_TRACE(testing::Message() << sample.x << ", " << sample.y);
+        double px = 0, py = 0;
+        paper_point(sample.x, sample.y, px, py);
+        const Rgb c = r.pages[0].at_points(px, py);
+        EXPECT_EQ(c.r > 200 && c.g < 60, sample.red);
+        EXPECT_EQ(c.g > 200 && c.r < 60, sample.green);
+    }
 }
 
 TEST_F(PostScriptTest, PsmetaAddsOneCommentLineToTheNextHeader)

@@ -150,6 +150,20 @@ TEST_F(RasterPrimitivesTest, FramesArePixelRingsOutsideOrInsideTheBox)
     for (int x = 122; x < 400; ++x) EXPECT_FALSE(drawn(x, 100)) << x;
 }
 
+// A clipping window cuts the raster's own symbols too; reset with CLPB hands
+// the raster the whole page again.
+TEST_F(RasterPrimitivesTest, ResetToThePageLiftsTheRastersClip)
+{
+    ctx->axes.symbolSize = 20;
+    clpwin(0, 0, 200, 300);
+    dsymbl(ctx, 16, 300, 100);
+    EXPECT_FALSE(drawn(300, 100));
+    reset("CLPB");
+    dsymbl(ctx, 16, 300, 100);
+    EXPECT_EQ(pixel(300, 100), kRed);
+    EXPECT_EQ(messages->take(), "");
+}
+
 TEST_F(RasterPrimitivesTest, SymbolsAreRasterMarkersUnlessTurned)
 {
     ctx->axes.symbolSize = 20;

@@ -1,6 +1,7 @@
 // The text formats as their readers see them: GKSLIN fields and colour
 // records, the 80-column line buffer, HPGL records, Java class names, the
-// colour selection per device, and the external checkers (hp2xx, javac).
+// colour selection per device with the first colour record of every plot,
+// and the external checkers (hp2xx, javac).
 
 #include <cstdlib>
 #include <sstream>
@@ -10,6 +11,10 @@
 
 namespace kavrix {
 namespace {
+
+// The colour record of index 255, the foreground of the rainbow table, with
+// which every GKSLIN plot begins.
+const std::string kGkslinForeground = "99.000000099.000000086.0000000";
 
 class TextFormatsTest : public test::PlotTest {
 protected:
@@ -40,8 +45,8 @@ TEST_F(TextFormatsTest, GkslinModeFieldsOnlyWhereTheModeChanges)
     const auto lines = lines_of(read_file("kavrix.met"));
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], "      29.7      21.0");
-    EXPECT_EQ(lines[1], " 0.0000000 0.0000000 3.0000000 1.0000000 0.0000000 2.0000000 1.0000000 0.7069720");
-    EXPECT_EQ(lines[2], " 9.0000000");
+    EXPECT_EQ(lines[1], kGkslinForeground + " 0.0000000 0.0000000 3.0000000 1.0000000 0.0000000");
+    EXPECT_EQ(lines[2], " 2.0000000 1.0000000 0.7069720 9.0000000");
 }
 
 TEST_F(TextFormatsTest, GkslinColourRecords)
@@ -63,7 +68,7 @@ TEST_F(TextFormatsTest, GkslinColourRecords)
         kavfin();
         const auto lines = lines_of(read_file("kavrix.met"));
         ASSERT_EQ(lines.size(), 2u);
-        EXPECT_EQ(lines[1], std::string(c.fields) + " 9.0000000");
+        EXPECT_EQ(lines[1], kGkslinForeground + c.fields + " 9.0000000");
         std::filesystem::remove("kavrix.met");
     }
 }
@@ -89,7 +94,8 @@ TEST_F(TextFormatsTest, LineBufferLinesAndRecords)
     const auto lines = lines_of(text);
     ASSERT_GE(lines.size(), 6u);
     EXPECT_EQ(lines[1].size(), 80u);
-    EXPECT_EQ(lines[2], "abcdefghijabcdefghij");
+    EXPECT_EQ(lines[1].substr(0, 30), kGkslinForeground);
+    EXPECT_EQ(lines[2], "abcdefghijabcdefghijabcdefghijabcdefghijabcdefghij");
     EXPECT_EQ(lines[3], "alpha beta ");
     EXPECT_EQ(lines[4], std::string(30, 'w') + " " + std::string(30, 'v') + " ");
     EXPECT_EQ(lines[5], std::string(30, 'u'));
@@ -125,6 +131,50 @@ TEST_F(TextFormatsTest, ColourPerDevice)
                         "  g.setColor (new Color (255,0,0));\n"
                         "  g.setColor (new Color (10,11,12));\n"),
               std::string::npos);
+}
+
+// Every plot draws in the foreground colour from its start: its first colour
+// record comes before anything is drawn, whatever the reader's default pen.
+TEST_F(TextFormatsTest, EveryPlotBeginsWithTheForegroundColour)
+{
+    struct Case {
+        const char *device, *file, *colour, *first_drawing;
+    } cases[] = {
+        {"GKSL", "kavrix.met", "      21.0\n99.000000099.000000086.0000000", " 3.0000000"},
+        {"HPGL", "kavrix.hpg", " SP1;\nSP255;", "PU"},
+        {"JAVA", "kavrix.java", "{\n  g.setColor (new Color (0,0,0));\n", "g.drawLine"},
+        {"POST", "kavrix.psc", "2 setlinecap 2 setlinejoin\n0 0 0 f ", " u "},
+        {"PDF", "kavrix.pdf", "2 j\n0 0 0 RG\n0 0 0 rg\n", " m\n"},
+    };
+    pdfmod("OFF", "COMP");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.device);
+        open(c.device);
+        EXPECT_EQ(ctx->device.currentColour, ctx->raster.foregroundColour);
+        line(100, 100, 500, 500);
+        kavfin();
+        const std::string text = read_file(c.file);
+        const std::size_t colour = text.find(c.colour);
+        ASSERT_NE(colour, std::string::npos) << text.substr(0, 300);
+        EXPECT_LT(colour, text.find(c.first_drawing));
+    }
+}
+
+// A table that myvlt leaves for the plot gives the foreground its colour,
+// and every setvlt makes the foreground of its table current.
+TEST_F(TextFormatsTest, ForegroundOfTheLoadedTable)
+{
+    std::vector<double> red(256, 0.0), green(256, 0.0), blue(256, 0.0);
+    red[0] = 0.2, green[0] = 0.4, blue[0] = 0.6; // the foreground of the rainbow on Java
+    myvlt(red.data(), green.data(), blue.data(), 256);
+    open("JAVA");
+    setvlt("SMAL"); // foreground 1, white
+    EXPECT_EQ(ctx->device.currentColour, 1);
+    kavfin();
+    EXPECT_NE(read_file("kavrix.java").find("{\n  g.setColor (new Color (51,102,153));\n"
+                                            "  g.setColor (new Color (255,255,255));\n  }"),
+              std::string::npos)
+        << read_file("kavrix.java");
 }
 
 TEST_F(TextFormatsTest, ColourChangeInTheMiddleOfALineKeepsTheLine)

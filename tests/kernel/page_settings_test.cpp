@@ -237,11 +237,9 @@ TEST_F(PageSettingsTest, OriginFollowsTheDirectionOfY)
     EXPECT_EQ(ctx->kernel.plotOffsetX, 0);
 }
 
-platform::DateTime fixed_clock() { return {2026, 3, 5, 9, 7, 3}; }
-
 TEST_F(PageSettingsTest, HeaderText)
 {
-    platform::set_clock_for_testing(fixed_clock);
+    platform::set_clock_for_testing(test::fixed_clock);
     EXPECT_EQ(page_header_text("Left", "right", 1),
               "Left 05.03.2026, 09:07:03, KAVRIX 11.5 right");
     EXPECT_EQ(page_header_text("", "", -2), " 03/05/2026, 09:07:03, KAVRIX 11.5 ");
@@ -290,6 +288,26 @@ TEST_F(PageSettingsTest, HeaderAndFillArgumentChecks)
     EXPECT_EQ(out.take(), "");
     pagfll(-1);
     EXPECT_EQ(out.take(), " <<<< Warning 2: Incorrect parameter in pagfll!   ( -1)\n");
+}
+
+// pagfll fills the whole page, wherever the origin lies, and then draws on
+// in the colour it found.
+TEST_F(PageSettingsTest, PageFillCoversThePageAndKeepsTheColour)
+{
+    metafl("JAVA");
+    kavini();
+    errmod("PROT", "OFF");
+    origin(100, 50);
+    const int foreground = ctx->device.currentColour;
+    pagfll(intrgb(1, 0, 0));
+    EXPECT_EQ(ctx->device.currentColour, foreground);
+    kavfin();
+    const std::string java = read_file("kavrix.java");
+    EXPECT_NE(java.find("  g.setColor (new Color (255,0,0));\n"
+                        "  g.fillRect (0,0,853,603);\n"
+                        "  g.setColor (new Color (0,0,0));\n"),
+              std::string::npos)
+        << java;
 }
 
 class PageHeaderTest : public test::PlotTest {};

@@ -11,14 +11,13 @@ using test::MessageCapture;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-platform::DateTime fixed_clock() { return {2026, 3, 5, 9, 7, 3}; }
 
 class ProtocolTest : public test::TempDirTest {
 protected:
     void SetUp() override
     {
         TempDirTest::SetUp();
-        platform::set_clock_for_testing(fixed_clock);
+        platform::set_clock_for_testing(test::fixed_clock);
         ctx = test::record();
         ctx->kernel.protocolMode = 1;
         copy_field(ctx->device.formatName, "PS");

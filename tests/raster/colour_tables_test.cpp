@@ -13,7 +13,7 @@ namespace {
 
 using test::MessageCapture;
 
-constexpr int kBlack = 0x01000000, kWhite = 0x01FFFFFF;
+constexpr int kExplicitBlack = 0x01000000, kExplicitWhite = 0x01FFFFFF;
 
 int red(int e) { return (e >> 16) & 0xFF; }
 int green(int e) { return (e >> 8) & 0xFF; }
@@ -110,24 +110,24 @@ TEST_F(ColourTablesTest, DerivedColoursByDevice)
         int device, bits, screenMode;
         int white, black, first, last, lastIndex, foreground, background, under, over;
     } cases[] = {
-        {"RAIN", 201, 8, 0, kWhite, kBlack, 0x000000, 0xFFFFFF, 255, 255, 0, 0, 255},
-        {"RAIN", 501, 8, 0, kWhite, kBlack, 0x000000, 0xFFFFFF, 255, 0, 255, 0, 255},
-        {"RAIN", 221, 24, 0, kBlack, kBlack, 0x000000, 0xFFFFFF, 255, 0, 255, 0, 255},
-        {"TEMP", 701, 24, 0, kWhite, kBlack, 0x000000, 0xFFFFFF, 255, 0, 255, 0, 255},
-        {"GREY", 211, 24, 0, kBlack, kWhite, 0x000000, 0xFFFFFF, 255, 0, 255, 0, 255},
-        {"RGRE", 501, 8, 0, kBlack, kBlack, 0xFFFFFF, 0x000000, 255, 255, 0, 0, 255},
-        {"RRAI", 601, 24, 0, kWhite, kBlack, 0xFFFFFF, 0x000000, 255, 0, 255, 0, 255},
-        {"RRAI", 601, 8, 0, kBlack, kWhite, 0xFFFFFF, 0x000000, 255, 255, 0, 0, 255},
-        {"RSPE", 231, 24, 0, kWhite, kBlack, 0xFFFFFF, 0x000000, 255, 255, 0, 0, 255},
-        {"SMAL", 201, 8, 0, kWhite, kWhite, 0x000000, 0xFFFFFF, 1, 1, 0, 0, 9},
-        {"SMAL", 501, 8, 0, kBlack, kBlack, 0xFFFFFF, 0x000000, 1, 1, 0, 0, 9},
-        {"VGA", 501, 8, 0, kBlack, kWhite, 0xFFFFFF, 0x000000, 15, 15, 0, 0, 15},
+        {"RAIN", 201, 8, 0, kExplicitWhite, kExplicitBlack, 0x000000, 0xFFFFFF, 255, 255, 0, 0, 255},
+        {"RAIN", 501, 8, 0, kExplicitWhite, kExplicitBlack, 0x000000, 0xFFFFFF, 255, 0, 255, 0, 255},
+        {"RAIN", 221, 24, 0, kExplicitBlack, kExplicitBlack, 0x000000, 0xFFFFFF, 255, 0, 255, 0, 255},
+        {"TEMP", 701, 24, 0, kExplicitWhite, kExplicitBlack, 0x000000, 0xFFFFFF, 255, 0, 255, 0, 255},
+        {"GREY", 211, 24, 0, kExplicitBlack, kExplicitWhite, 0x000000, 0xFFFFFF, 255, 0, 255, 0, 255},
+        {"RGRE", 501, 8, 0, kExplicitBlack, kExplicitBlack, 0xFFFFFF, 0x000000, 255, 255, 0, 0, 255},
+        {"RRAI", 601, 24, 0, kExplicitWhite, kExplicitBlack, 0xFFFFFF, 0x000000, 255, 0, 255, 0, 255},
+        {"RRAI", 601, 8, 0, kExplicitBlack, kExplicitWhite, 0xFFFFFF, 0x000000, 255, 255, 0, 0, 255},
+        {"RSPE", 231, 24, 0, kExplicitWhite, kExplicitBlack, 0xFFFFFF, 0x000000, 255, 255, 0, 0, 255},
+        {"SMAL", 201, 8, 0, kExplicitWhite, kExplicitWhite, 0x000000, 0xFFFFFF, 1, 1, 0, 0, 9},
+        {"SMAL", 501, 8, 0, kExplicitBlack, kExplicitBlack, 0xFFFFFF, 0x000000, 1, 1, 0, 0, 9},
+        {"VGA", 501, 8, 0, kExplicitBlack, kExplicitWhite, 0xFFFFFF, 0x000000, 15, 15, 0, 0, 15},
         // white background of raster output: black and white change places
-        {"SMAL", 601, 24, 2, kBlack, kBlack, 0xFFFFFF, 0x000000, 1, 1, 0, 9, 0},
-        {"RAIN", 601, 24, 2, kBlack, kWhite, 0xFFFFFF, 0x000000, 255, 255, 0, 255, 0},
-        {"RAIN", 201, 24, 2, kWhite, kBlack, 0x000000, 0xFFFFFF, 255, 255, 0, 0, 255},
+        {"SMAL", 601, 24, 2, kExplicitBlack, kExplicitBlack, 0xFFFFFF, 0x000000, 1, 1, 0, 9, 0},
+        {"RAIN", 601, 24, 2, kExplicitBlack, kExplicitWhite, 0xFFFFFF, 0x000000, 255, 255, 0, 255, 0},
+        {"RAIN", 201, 24, 2, kExplicitWhite, kExplicitBlack, 0x000000, 0xFFFFFF, 255, 255, 0, 0, 255},
         // the HPGL plotters have the small table only
-        {"RAIN", 350, 8, 0, kWhite, kWhite, 0x000000, 0xFFFFFF, 1, 1, 0, 0, 9},
+        {"RAIN", 350, 8, 0, kExplicitWhite, kExplicitWhite, 0x000000, 0xFFFFFF, 1, 1, 0, 0, 9},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.table << " on " << c.device << " screen mode "

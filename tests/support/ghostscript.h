@@ -14,6 +14,9 @@ struct Rgb {
     int r, g, b;
 };
 
+// Paper white, with room for the renderer's smoothing.
+inline bool white(Rgb c) { return c.r > 230 && c.g > 230 && c.b > 230; }
+
 // One rendered page: width x height pixels, rows from the top of the paper.
 struct RenderedPage {
     int width = 0, height = 0;

@@ -6,6 +6,8 @@
 
 namespace kavrix::test {
 
+platform::DateTime fixed_clock() { return {2026, 3, 5, 9, 7, 3}; }
+
 GlobalRecord *record()
 {
     GlobalRecord *ctx = qqgglb();

@@ -10,11 +10,15 @@
 
 #include "kavrix.h"
 #include "kernel/global_record.h"
+#include "kernel/platform.h"
 
 namespace kavrix::test {
 
 // The calling thread's record, created when needed, without any warning.
 GlobalRecord *record();
+
+// A clock standing still at 5 March 2026, 09:07:03, for dates in output.
+platform::DateTime fixed_clock();
 
 // Frees the calling thread's record whatever its level, so the next call
 // starts from first-use defaults.

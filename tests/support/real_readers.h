@@ -33,6 +33,13 @@ struct DecodedImage {
 
 DecodedImage decode_png(const std::string &path);
 
+// The pixel at (x, y) of an RGB or RGBA image as 0xRRGGBB.
+inline int rgb_at(const DecodedImage &image, int x, int y)
+{
+    const std::uint8_t *p = image.pixel(x, y);
+    return p[0] << 16 | p[1] << 8 | p[2];
+}
+
 // Writes bytes to a file; false on failure.
 bool write_bytes(const std::string &path, const std::vector<std::uint8_t> &bytes);
 

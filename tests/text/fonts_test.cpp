@@ -170,9 +170,9 @@ TEST_F(Fonts, SimplexCapitalA)
 
 // The segments of one glyph of a Hershey file (.jhf), moved as the font
 // tables hold them: leftmost point at x = 0, base line at y = 0, y up.
-using Segment = std::tuple<double, double, double, double>;
+using GlyphSegment = std::tuple<double, double, double, double>;
 
-std::set<Segment> hershey_segments(const std::string &file, char c)
+std::set<GlyphSegment> hershey_segments(const std::string &file, char c)
 {
     std::ifstream in("/usr/share/hershey-fonts/" + file + ".jhf");
     std::string line;
@@ -191,7 +191,7 @@ std::set<Segment> hershey_segments(const std::string &file, char c)
         double left = 1e9;
         for (const auto &s : strokes)
             for (const GlyphPoint &p : s) left = std::min(left, p.x);
-        std::set<Segment> out;
+        std::set<GlyphSegment> out;
         for (const auto &s : strokes)
             for (std::size_t i = 1; i < s.size(); ++i)
                 out.insert({s[i - 1].x - left, s[i - 1].y, s[i].x - left, s[i].y});
@@ -219,18 +219,18 @@ TEST_F(Fonts, HersheyGlyphsKeepEverySegmentOfTheirSource)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.file << " " << c.c);
-        const std::set<Segment> source = hershey_segments(c.file, c.c);
+        const std::set<GlyphSegment> source = hershey_segments(c.file, c.c);
         ASSERT_FALSE(source.empty());
         load_font(ctx_->text, *c.font);
         Strokes strokes;
         ASSERT_TRUE(decode_glyph(ctx_->text, c.alphabet, c.s, strokes));
-        std::set<Segment> table;
+        std::set<GlyphSegment> table;
         for (const auto &line : strokes)
             for (std::size_t i = 1; i < line.size(); ++i) {
                 table.insert({line[i - 1].x, line[i - 1].y, line[i].x, line[i].y});
                 table.insert({line[i].x, line[i].y, line[i - 1].x, line[i - 1].y});
             }
-        for (const Segment &s : source)
+        for (const GlyphSegment &s : source)
             EXPECT_EQ(table.count(s), 1u) << std::get<0>(s) << "," << std::get<1>(s) << " "
                                           << std::get<2>(s) << "," << std::get<3>(s);
     }

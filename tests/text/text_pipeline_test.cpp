@@ -402,7 +402,7 @@ TEST_F(TextPipeline, BackgroundBoxFrameAndShield)
     shield("MESS", "OFF");
     txtbgd(5);
     messag("On a box", 500, 1500);
-    EXPECT_EQ(ctx->device.currentColour, 0);
+    EXPECT_EQ(ctx->device.currentColour, ctx->raster.foregroundColour);
     EXPECT_EQ(ctx->device.shadingPattern, 0);
     const auto steps = close_plot();
 
