@@ -1,8 +1,8 @@
 // The memory raster's hot paths on an A4 page at 300 dpi (3508 x 2480
-// pixels): a million random line segments, 100,000 filled polygons and the
-// PNG encoding of a full page. Each is reported beside what the machine
-// itself reaches in the same run: the memory fill rate (memset over the
-// raster) for drawing, zlib's own deflate of the same bytes for PNG.
+// pixels): a million random line segments, 100,000 filled polygons, the
+// PNG encoding of a full page, the other file formats and the quantiser. Each is reported beside
+// what the machine itself reaches in the same run: the memory fill rate (memset over the raster)
+// for drawing, zlib's own deflate of the same bytes for PNG.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +16,7 @@
 #include <zlib.h>
 
 #include "kernel/global_record.h"
+#include "raster/octree_quantiser.h"
 #include "raster/raster_writer.h"
 
 namespace {
@@ -233,5 +234,51 @@ void zlib_deflate_full_page(benchmark::State &state)
     qqvfin(ctx);
 }
 BENCHMARK(zlib_deflate_full_page)->ArgName("rgba")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The other writers on the drawn page, into a sink that only counts the
+// bytes: the GIF of an index page (LZW), of an RGB page (the quantiser
+// first), and the plain BMP, TIFF, PPM and raster PostScript.
+void raster_format_full_page(benchmark::State &state, RasterWriter writer, bool rgba)
+{
+    GlobalRecord *ctx = drawn_page(rgba);
+    const RasterPicture picture = page_picture(ctx, rgba);
+    const RasterSettings settings = raster_settings(ctx);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        RasterSink sink = RasterSink::to_buffer(nullptr, 0);
+        benchmark::DoNotOptimize(writer(ctx, picture, settings, sink));
+        bytes = sink.position();
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t{kWidth} * kHeight);
+    state.counters["file_bytes"] = static_cast<double>(bytes);
+    qqvfin(ctx);
+}
+BENCHMARK_CAPTURE(raster_format_full_page, gif_index, qqpgif, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(raster_format_full_page, gif_rgb, qqpgif, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(raster_format_full_page, bmp_rgb, qqpbmp, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(raster_format_full_page, tiff_index, qqptif, false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(raster_format_full_page, ppm, qqpppm, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(raster_format_full_page, postscript, qqpps, true)->Unit(benchmark::kMillisecond);
+
+// The quantiser where it works hardest: a page of smooth gradients, nearly
+// every pixel a colour of its own.
+void quantise_gradient_page(benchmark::State &state)
+{
+    std::vector<std::uint8_t> rgb(3 * std::size_t{kWidth} * kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            std::uint8_t *p = &rgb[3 * (std::size_t{kWidth} * y + x)];
+            p[0] = static_cast<std::uint8_t>(x * 255 / kWidth);
+            p[1] = static_cast<std::uint8_t>(y * 255 / kHeight);
+            p[2] = static_cast<std::uint8_t>((x + y) & 0xFF);
+        }
+    std::vector<std::uint8_t> indices(std::size_t{kWidth} * kHeight);
+    std::uint8_t r[256], g[256], b[256];
+    for (auto _ : state)
+        benchmark::DoNotOptimize(qqquant(rgb.data(), kWidth, kHeight, indices.data(), r, g, b));
+    state.SetItemsProcessed(state.iterations() * std::int64_t{kWidth} * kHeight);
+}
+BENCHMARK(quantise_gradient_page)->Unit(benchmark::kMillisecond);
 
 } // namespace

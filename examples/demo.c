@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "chart_pages.h"
+#include "contour_pages.h"
 #include "figure_pages.h"
 #include "formula_pages.h"
 #include "kavrix.h"
@@ -24,10 +25,9 @@ static void open_plot(const char *device, const char *file)
 
 /* A small picture: lines in several colours, styles and widths, clipped by a
  * window, written in one of the vector or raster formats. */
-static void lines_picture(const char *device, const char *file)
+static void lines_picture_body(void)
 {
     int i;
-    open_plot(device, file);
     clpwin(300, 300, 2369, 1499);
     for (i = 0; i < 8; ++i) {
         setclr(30 + 30 * i);
@@ -39,6 +39,12 @@ static void lines_picture(const char *device, const char *file)
     solid();
     color("RED");
     pagera();
+}
+
+static void lines_picture(const char *device, const char *file)
+{
+    open_plot(device, file);
+    lines_picture_body();
     kavfin();
 }
 
@@ -80,6 +86,15 @@ static void figures_picture(const char *device, const char *file)
     kavfin();
 }
 
+/* Contour lines: circles of a grid, the same labelled with their levels,
+ * and the circles of a triangulated surface labelled with a text. */
+static void contours_picture(const char *device, const char *file)
+{
+    open_plot(device, file);
+    contour_pages();
+    kavfin();
+}
+
 /* Formulas: scripts, fractions, roots, limits, brackets, Greek letters,
  * symbols and accents in three fonts. */
 static void formula_picture(const char *device, const char *file)
@@ -117,6 +132,22 @@ static void colour_picture(const char *device, const char *file)
     title();
     endgrf();
     kavfin();
+}
+
+/* The colour picture in the memory raster alone (VIRT writes no file),
+ * exported as raster PostScript and raster PDF pages. */
+static void raster_pages(void)
+{
+    imgfmt("RGB");
+    metafl("VIRT");
+    kavini();
+    errmod("PROT", "OFF");
+    lines_picture_body();
+    filmod("DELETE");
+    expimg("lines_raster.ps", "PS");
+    expimg("lines_raster.pdf", "PDF");
+    kavfin();
+    imgfmt("IND");
 }
 
 /* Filled areas in every shading pattern, a region that shields lines, and
@@ -179,14 +210,25 @@ int main(int argc, char **argv)
     imgfmt("RGB"); /* 24-bit pixels instead of colour-table indices */
     lines_picture("PNG", "lines_rgb.png");
     imgfmt("IND");
+    lines_picture("GIF", "lines.gif");
+    lines_picture("BMP", "lines.bmp");
+    lines_picture("TIFF", "lines.tif");
+    lines_picture("PPM", "lines.ppm");
+    imgfmt("BIL"); /* one bit per pixel */
+    lines_picture("TIFF", "lines_bilevel.tif");
+    imgfmt("IND");
+    raster_pages();
     axis_picture("PS", "axes.ps");
     charts_picture("PS", "charts.ps");
     figures_picture("PS", "figures.ps");
     figures_picture("PDF", "figures.pdf");
+    contours_picture("PS", "contours.ps");
+    contours_picture("PDF", "contours.pdf");
     formula_picture("PS", "formulas.ps");
     formula_picture("PNG", "formulas.png");
     imgfmt("RGB");
     colour_picture("PNG", "colours.png");
+    colour_picture("GIF", "colours.gif"); /* true colours reduced to 256 */
     imgfmt("IND");
     colour_picture("PDF", "colours.pdf");
     printf("Kavrix demo: output written to %s\n", folder);

@@ -584,6 +584,20 @@ KAVRIX_API void windbr(double speed, int x, int y, int length, double direction)
 KAVRIX_API void vecopt(double value, const char *keyword); /* arrow option ANGL, SCAL, LENG, SIZE */
 KAVRIX_API void vecclr(int colour);           /* arrow colour, -1 current, -2 by length */
 
+/* ---- Contours: lines, labels and points ------------------------------------------------ */
+
+KAVRIX_API void contur(const double *x, int nx, const double *y, int ny, const double *z, double zlev); /* contour lines of level zlev, z[i * ny + j] at (x[i], y[j]) */
+KAVRIX_API void contur2(const double *x, const double *y, const double *z, int nx, int ny, double zlev); /* contour lines on a grid of nx by ny points (x, y) */
+KAVRIX_API void conmat(const double *z, int nx, int ny, double zlev); /* contour lines of a matrix spread over the axis scaling */
+KAVRIX_API void concrv(const double *x, const double *y, int n, double zlev); /* a computed contour line, with labels and thickness */
+KAVRIX_API void conpts(const double *x, int nx, const double *y, int ny, const double *z, double zlev, double *xray, double *yray, int maxpts, int *nray, int maxray, int *nlins); /* the points of contur's lines */
+KAVRIX_API void contri(const double *x, const double *y, const double *z, int n, const int *i1, const int *i2, const int *i3, int ntri, double zlev); /* contour lines of triangles */
+KAVRIX_API void tripts(const double *x, const double *y, const double *z, int n, const int *i1, const int *i2, const int *i3, int ntri, double zlev, double *xray, double *yray, int maxpts, int *nray, int maxray, int *nlins); /* the points of contri's lines */
+KAVRIX_API void conlab(const char *text);     /* text of CONL labels, up to 20 characters */
+KAVRIX_API void congap(double xfac);          /* gap beside labels, factor of the height >= 0 */
+KAVRIX_API void conmod(double xfac, double yfac); /* room around labels >= 0, path/chord limit > 1 */
+KAVRIX_API void mdfmat(int nx, int ny, double weight); /* window and weight of gridding scattered points */
+
 /* ---- Device: PostScript options -------------------------------------------------------- */
 
 KAVRIX_API void psmeta(const char *text, const char *option); /* INFO: a header comment (level 0) */

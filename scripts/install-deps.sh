@@ -26,6 +26,7 @@ test_packages=(
     hp2xx default-jdk-headless
     ghostscript  # renders the PostScript and EPS output in the tests
     qpdf poppler-utils  # PDF tests: structure check, page info, rendering, fonts and text
+    giflib-tools python3-pil netpbm libtiff-tools  # readers of GIF, BMP, TIFF and PPM
     libxml2-utils w3c-sgml-lib librsvg2-bin libwmf-bin  # readers of SVG and WMF
     ipe libreoffice-draw libreoffice-impress  # heavy readers: IPE; CGM, WMF and EMF
     texlive-latex-recommended texlive-fonts-recommended  # LaTeX of IPE labels (xcolor, Times)

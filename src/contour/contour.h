@@ -23,6 +23,7 @@ struct ContourFields {
     int contourColourCount;        // conclr: colours set, 0 the colour scale is used
     int contourPolygonKind;        // edge of a filled 3D contour piece lying on a level, -1 none
     int shadeCharacters;           // shdcha: 1 outline characters are filled
+    char contourLabelText[21];     // conlab: text of CONL labels, up to 20 characters
 
     // Gridding of scattered data
     int gridIterX;     // mdfmat: window half-width in grid steps, X

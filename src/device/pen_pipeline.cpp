@@ -285,6 +285,9 @@ void connqq(GlobalRecord *ctx, double x, double y)
         append_point(ctx, xe, ye);
         return;
     }
+    // A point where the pen stands has no direction to shift the line
+    // along; shifting it anyway would draw a spike across the line.
+    if (shift != 0 && xe == d.penX && ye == d.penY) return;
 
     const double a = qqatan(d.penY - ye, xe - d.penX);
     const double s = std::sin(a);

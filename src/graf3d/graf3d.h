@@ -53,7 +53,7 @@ struct Graf3dFields {
     int hiddenLineOn;     // 1 while lines pass the hidden-line horizon
     int isoLineMode;      // suropt: 0 BOTH, 1 XISO, 2 YISO
     int surfaceSizeSet;   // 1 after sursze
-    double surfaceSize[4]; // sursze: x begin, x end, y begin, y end (user units)
+    double surfaceSize[4]; // sursze: X begin, X end, Y begin, Y end of surface and conmat grids
     int surfaceColorsSet; // 1 after surclr
     int surfaceSideColors[2]; // surclr: colours of the top and bottom side, -1 the saved colour
     int surfaceSavedColour;   // colour current when the surface started

@@ -5,6 +5,7 @@
 // separator, item k at characters 5(k - 1) .. 5(k - 1) + 3; words are
 // compared by their first four letters, upper-cased and padded with blanks.
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -52,6 +53,13 @@ int jqqval(GlobalRecord *ctx, int v, int min, int max)
     if (v >= min && (max < min || v <= max)) return 0;
     warni1(ctx, 2, v);
     return 1;
+}
+
+int check_window(GlobalRecord *ctx, int nx, int ny, int nw, int nh)
+{
+    if (nx < 0 || ny < 0) return jqqval(ctx, std::min(nx, ny), 0, -1);
+    if (nw <= 0 || nh <= 0) return jqqval(ctx, std::min(nw, nh), 1, -1);
+    return 0;
 }
 
 int jqqdat(GlobalRecord *ctx, int day, int month, int year)

@@ -137,14 +137,7 @@ KAVRIX_API void clpwin(int nx, int ny, int nw, int nh)
 {
     GlobalRecord *ctx = jqqlev(1, 3, "clpwin");
     if (ctx == nullptr) return;
-    if (nx < 0 || ny < 0) {
-        warni1(ctx, 2, std::min(nx, ny));
-        return;
-    }
-    if (nw <= 0 || nh <= 0) {
-        warni1(ctx, 2, std::min(nw, nh));
-        return;
-    }
+    if (check_window(ctx, nx, ny, nw, nh) != 0) return;
     KernelFields &k = ctx->kernel;
     const long long y0 = jqqyvl(ctx, ny);
     const long long x1 = static_cast<long long>(nx) + nw - 1;

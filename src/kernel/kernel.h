@@ -202,6 +202,9 @@ int jqqind(GlobalRecord *ctx, const char *list, int n, const char *word);
 int jqqval(GlobalRecord *ctx, int v, int min, int max);
 int jqqdat(GlobalRecord *ctx, int day, int month, int year); // 0 valid date, else 1
 int jqqcmo(GlobalRecord *ctx, const double *values, int n);  // 0 strictly monotonic, else 1
+// 0 for a window of a non-negative corner and a positive size, else 1 after
+// warning 2 with the offending corner or size value.
+int check_window(GlobalRecord *ctx, int nx, int ny, int nw, int nh);
 
 // 0 when every value is finite, else 1 after warning 2: setters refuse NaN
 // and infinity before they store anything.

@@ -31,6 +31,17 @@ inline constexpr int kMaxSymbolSize = 2 * kMaxSide;
 // from the first 99 (in edge order) and reported.
 inline constexpr int kMaxRowCrossings = 99;
 
+// Largest file of the formats whose sizes and offsets are 32-bit fields
+// (BMP, TIFF): a larger picture is refused, never written with a field cut.
+inline constexpr std::size_t kMax32BitFile = 0xFFFFFFFFu;
+
+// Longest side of a GIF picture: its sides are 16-bit fields.
+inline constexpr int kMaxGifSide = 65535;
+
+// Largest number in the picture file's header, whose numbers stand in five
+// characters; the bytes of a row are the number that reaches it first.
+inline constexpr int kMaxPictureField = 99999;
+
 // a * b into *product; false when it does not fit in std::size_t or exceeds
 // limit. Negative factors never fit.
 [[nodiscard]] inline bool checked_multiply(long long a, long long b, std::size_t limit,

@@ -1,6 +1,5 @@
 // The PNG writer (PNG format, second edition, ISO/IEC 15948; zlib format RFC 1950),
-// and the small routines the raster writers share: the CRC-32 of chunks,
-// the bounded buffer append and the byte-order swaps.
+// the CRC-32 of chunks and the byte-order swaps.
 //
 // File layout, all integers big-endian:
 //   signature  89 50 4E 47 0D 0A 1A 0A
@@ -18,8 +17,8 @@
 
 #include <zlib.h>
 
+#include "raster/picture_rows.h"
 #include "raster/raster_internal.h"
-#include "raster/raster_writer.h"
 
 namespace kavrix {
 
@@ -52,12 +51,13 @@ void put_be32(std::uint8_t *p, std::uint32_t v)
     p[3] = static_cast<std::uint8_t>(v);
 }
 
-// The rows of the picture, each led by filter byte 0; null when the size is
-// beyond the raster limits or memory is missing.
-std::unique_ptr<std::uint8_t[]> filtered_rows(GlobalRecord *ctx, const RasterPicture &p, bool rgb,
-                                              std::size_t &size)
+// The rows of the picture, each led by filter byte 0: colour triples, or
+// the indices of the palette rows; null when the size is beyond the raster
+// limits or memory is missing.
+std::unique_ptr<std::uint8_t[]> filtered_rows(GlobalRecord *ctx, const RasterPicture &p,
+                                              PaletteRows *palette, std::size_t &size)
 {
-    const long long row_bytes = static_cast<long long>(p.width) * (rgb ? 3 : 1) + 1;
+    const long long row_bytes = static_cast<long long>(p.width) * (palette == nullptr ? 3 : 1) + 1;
     if (!raster_limits::checked_multiply(row_bytes, p.height, raster_limits::kMaxBytes, &size))
         return nullptr;
     std::unique_ptr<std::uint8_t[]> rows(new (std::nothrow) std::uint8_t[size]);
@@ -66,7 +66,10 @@ std::unique_ptr<std::uint8_t[]> filtered_rows(GlobalRecord *ctx, const RasterPic
         std::uint8_t *row =
             rows.get() + static_cast<std::size_t>(r) * static_cast<std::size_t>(row_bytes);
         row[0] = 0;
-        qqprdr(ctx, p.deviceCode, row + 1, p.x, p.y + r, p.width, 1, rgb ? 1 : 0);
+        if (palette == nullptr)
+            read_rgb_row(ctx, p, r, row + 1);
+        else
+            std::memcpy(row + 1, palette->row(r), static_cast<std::size_t>(p.width));
     }
     return rows;
 }
@@ -125,39 +128,6 @@ void qqpswp2(std::uint16_t *words, int n)
         words[i] = static_cast<std::uint16_t>((words[i] >> 8) | (words[i] << 8));
 }
 
-std::size_t qqpbuf(std::uint8_t *buffer, std::size_t size, std::size_t position, const void *bytes,
-                   std::size_t n)
-{
-    if (size == 0) return position + n;
-    if (position > size || n > size - position) return 0;
-    if (n > 0) std::memcpy(buffer + position, bytes, n);
-    return position + n;
-}
-
-void RasterSink::put(const void *bytes, std::size_t n)
-{
-    if (failed_ || n == 0) return;
-    if (file_ != nullptr) {
-        if (std::fwrite(bytes, 1, n, file_) != n)
-            failed_ = true;
-        else
-            position_ += n;
-        return;
-    }
-    const std::size_t next = qqpbuf(buffer_, size_, position_, bytes, n);
-    if (next == 0)
-        failed_ = true;
-    else
-        position_ = next;
-}
-
-void RasterSink::put_u32(std::uint32_t v)
-{
-    std::uint8_t bytes[4];
-    put_be32(bytes, v);
-    put(bytes, 4);
-}
-
 int write_png(GlobalRecord *ctx, const RasterPicture &p, int transparency, RasterSink &sink)
 {
     if (p.width < 1 || p.height < 1) return kWriteNoMemory;
@@ -173,20 +143,24 @@ int write_png(GlobalRecord *ctx, const RasterPicture &p, int transparency, Raste
     header[10] = header[11] = header[12] = 0;
     write_chunk(sink, "IHDR", header, sizeof header);
 
-    // Palette files use the colour table: a deeper device would need a
-    // quantised palette, and until there is one its pixels are written as
-    // their nearest table entries.
+    // Palette files use the colour table, or the quantiser's palette when the
+    // picture holds colours.
+    PaletteRows palette;
+    if (!rgb_file) {
+        const int status = palette.open(ctx, p);
+        if (status != kWriteOk) return status;
+    }
     std::size_t size = 0;
-    const auto rows = filtered_rows(ctx, p, rgb_file, size);
+    const auto rows = filtered_rows(ctx, p, rgb_file ? nullptr : &palette, size);
     if (rows == nullptr) return kWriteNoMemory;
     if (!rgb_file) {
-        std::uint8_t palette[3 * 256];
+        std::uint8_t entries[3 * 256];
         for (int i = 0; i < 256; ++i) {
-            palette[3 * i] = static_cast<std::uint8_t>((p.colourTable[i] >> 16) & 0xFF);
-            palette[3 * i + 1] = static_cast<std::uint8_t>((p.colourTable[i] >> 8) & 0xFF);
-            palette[3 * i + 2] = static_cast<std::uint8_t>(p.colourTable[i] & 0xFF);
+            entries[3 * i] = palette.red[i];
+            entries[3 * i + 1] = palette.green[i];
+            entries[3 * i + 2] = palette.blue[i];
         }
-        write_chunk(sink, "PLTE", palette, sizeof palette);
+        write_chunk(sink, "PLTE", entries, sizeof entries);
     }
     if (transparency == 1) {
         static constexpr std::uint8_t kWhite[6] = {0, 0xFF, 0, 0xFF, 0, 0xFF};
@@ -209,6 +183,12 @@ int write_png(GlobalRecord *ctx, const RasterPicture &p, int transparency, Raste
     return kWriteOk;
 }
 
+int write_png_file(GlobalRecord *ctx, const RasterPicture &picture, const RasterSettings &settings,
+                   RasterSink &sink)
+{
+    return write_png(ctx, picture, settings.pngTransparency, sink);
+}
+
 long long qqppng(GlobalRecord *ctx, std::FILE *file, std::uint8_t *buffer,
                  const RasterPicture &picture, int transparency, int bufferMode,
                  std::size_t bufferSize)
@@ -219,13 +199,9 @@ long long qqppng(GlobalRecord *ctx, std::FILE *file, std::uint8_t *buffer,
         if (status != kWriteOk) return status;
         return sink.failed() ? 0 : static_cast<long long>(sink.position());
     }
-    if (file == nullptr) return kWriteFileError;
-    RasterSink sink = RasterSink::to_file(file);
-    const int status = write_png(ctx, picture, transparency, sink);
-    if (status != kWriteOk) return status;
-    // Buffered bytes that cannot reach the file are a failed write too.
-    if (sink.failed() || std::fflush(file) != 0 || std::ferror(file) != 0) return kWriteFileError;
-    return kWriteOk;
+    RasterSettings settings{};
+    settings.pngTransparency = transparency;
+    return write_picture_to_file(ctx, file, write_png_file, picture, settings);
 }
 
 } // namespace kavrix

@@ -55,6 +55,7 @@ struct RasterFields {
     int tiffOrigin[2];     // origin of TIFF pictures placed into a plot
     int tiffWindowSet;     // 1 after a TIFF window is set
     int exportWindowSet;   // 1 after imgclp
+    int exportWindow[4];   // imgclp: x, y, width, height in pixels of exported pictures
     int transparentColour; // imgtpr: colour index skipped by row writes, -1 none
 
     ImageStore *imageStore;
@@ -64,8 +65,8 @@ struct RasterFields {
 void set_raster_first_use_defaults(GlobalRecord *ctx);
 
 // Whether this build writes the raster device's file: the memory raster
-// serves every raster device, the writers exist for PNG (604) and VIRT (603,
-// no file). kavini refuses the others before creating a file.
+// serves every raster device 601..607 (VIRT, 603, writes no file). kavini
+// refuses others before creating a file.
 bool raster_output_available(int deviceCode);
 void release_raster_records(GlobalRecord *ctx);
 
@@ -148,6 +149,18 @@ void qqvhln2(ScreenState *s, int x1, int x2, int y, double c1, double c2);
 // 8 raster PostScript, 9 raster PDF). False after a failure, which it has
 // reported (warning 36, 53 or error 126): the file is not a whole picture.
 bool qqrfil(GlobalRecord *ctx, std::FILE *file, const char *fileName, int type);
+
+// The library's picture file: mode 0 writes the memory raster to the open
+// file (status 0, 1 write failure, 2 no memory, 4 a size beyond the
+// header's fields); any other mode reads the file at path into the raster
+// (qqReadImage). Draws the line queue first.
+void qqvfil(GlobalRecord *ctx, std::FILE *file, const char *path, int mode, int &status);
+
+// Reads a picture file into the existing raster from its top left corner:
+// 0, 1 the file cannot be opened, 2 no memory, 3 not a picture file (no
+// signature, a depth other than 8, 24 or 32, sizes that are negative or
+// longer than the file); after 3 the raster is unchanged.
+int qqReadImage(ScreenState *s, const char *path);
 
 // CRC-32 of PNG chunks (n 0 gives 0; n -1 once released the table, which is
 // now constant data).

@@ -1,11 +1,10 @@
 // Raster file output: the writing of the picture at the end of a raster
-// plot (qqrfil), the export of the current picture to a named file or as a
-// PNG file into a caller's buffer, and the level-0 settings of the raster
-// formats (pixel format, resolutions, transparency) and of included TIFF
-// pictures.
+// plot (qqrfil) through the writer of its format, and the export of the
+// current picture to a named file in any format or as a PNG file into a
+// caller's buffer.
 
+#include <algorithm>
 #include <cstring>
-#include <memory>
 
 #include "kavrix.h"
 #include "raster/raster_internal.h"
@@ -27,6 +26,20 @@ enum FormatType {
     kRasterPdf = 9
 };
 
+// The writer of each format type; VIRT writes nothing.
+constexpr RasterWriter kWriters[] = {
+    nullptr, qqptif, write_picture_file, nullptr, write_png_file, qqpppm, qqpbmp, qqpgif,
+    qqpps,   qqppdf,
+};
+
+RasterWriter writer_of(int type)
+{
+    return type >= 1 && type <= kRasterPdf ? kWriters[type] : nullptr;
+}
+
+// The longest name of an exported file.
+constexpr std::size_t kMaxExportName = 256;
+
 // The devices whose picture can be written: raster devices with their
 // memory raster. Screens join them with the screen driver.
 bool has_picture(GlobalRecord *ctx)
@@ -36,8 +49,7 @@ bool has_picture(GlobalRecord *ctx)
 }
 
 // The picture as the writers see it: the whole raster, the record's colour
-// table and format. (The export window of image mode will choose a part of
-// the raster.)
+// table and format.
 RasterPicture whole_picture(GlobalRecord *ctx)
 {
     const ScreenState &s = *memory_raster(ctx);
@@ -51,6 +63,27 @@ RasterPicture whole_picture(GlobalRecord *ctx)
     return p;
 }
 
+// The part of the picture that files receive: the export window of imgclp
+// where it meets the raster, else the whole picture.
+RasterPicture exported_picture(GlobalRecord *ctx)
+{
+    RasterPicture p = whole_picture(ctx);
+    const RasterFields &r = ctx->raster;
+    if (r.exportWindowSet != 1) return p;
+    const long long x1 = std::max<long long>(r.exportWindow[0], 0);
+    const long long y1 = std::max<long long>(r.exportWindow[1], 0);
+    const long long x2 =
+        std::min<long long>(static_cast<long long>(r.exportWindow[0]) + r.exportWindow[2], p.width);
+    const long long y2 = std::min<long long>(
+        static_cast<long long>(r.exportWindow[1]) + r.exportWindow[3], p.height);
+    if (x1 >= x2 || y1 >= y2) return p;
+    p.x = static_cast<int>(x1);
+    p.y = static_cast<int>(y1);
+    p.width = static_cast<int>(x2 - x1);
+    p.height = static_cast<int>(y2 - y1);
+    return p;
+}
+
 // Writes the picture in the format of type; the status of the writer. What
 // the pen pipeline and the raster's line queue still hold is drawn first,
 // so the file shows every drawing call made before.
@@ -58,19 +91,8 @@ int write_picture(GlobalRecord *ctx, std::FILE *file, int type)
 {
     qqstrk(ctx);
     qqFlushBuffer(memory_raster(ctx), 0);
-    const RasterPicture picture = whole_picture(ctx);
-    switch (type) {
-    case kPng:
-        return static_cast<int>(
-            qqppng(ctx, file, nullptr, picture, ctx->raster.pngTransparency, 0, 0));
-    default:
-        return kWriteOk;
-    }
-}
-
-bool has_writer(int type)
-{
-    return type == kPng || type == kVirt;
+    return write_picture_to_file(ctx, file, writer_of(type), exported_picture(ctx),
+                                 raster_settings(ctx));
 }
 
 // The warning of a writer's status; a file error names the file when there
@@ -84,50 +106,58 @@ void report_write_status(GlobalRecord *ctx, int status, const char *file_name)
         warnin(ctx, 36);
     else if (status == kWriteNoMemory)
         warnin(ctx, 53);
+    else if (status == kWriteTooLarge)
+        qqerror(ctx, 156, "Picture too large for the file format");
     else
         qqerror(ctx, 126, "ZLIB error");
 }
 
-// expimg and the fixed-format exports: the file is made new under the
-// file mode, written and closed; a failed close is a failed write.
+// expimg and the fixed-format exports: the file is made new under the file
+// mode, written and closed; a failed close is a failed write, and a file
+// that does not hold the whole picture is removed.
 void export_picture(GlobalRecord *ctx, const char *file_name, int type)
 {
     if (!has_picture(ctx)) {
         warnin(ctx, 40);
         return;
     }
-    if (!has_writer(type)) {
-        warnin(ctx, 56);
-        return;
-    }
     if (file_name == nullptr) {
         warnc1(ctx, 2, "");
         return;
     }
-    char name[257];
+    if (std::strlen(file_name) > kMaxExportName) {
+        warnc1(ctx, 37, file_name);
+        return;
+    }
+    char name[kMaxExportName + 1];
     copy_field(name, file_name);
     std::FILE *file = nullptr;
     const int naming = create_named_file(ctx, name, sizeof name, type != kRasterPs, &file);
     if (naming != 0) {
-        warnin(ctx, naming);
+        if (naming == 36 || naming == 37)
+            warnc1(ctx, naming, name);
+        else
+            warnin(ctx, naming);
         return;
     }
-    const int status = write_picture(ctx, file, type);
+    int status = write_picture(ctx, file, type);
     const bool closed = std::fclose(file) == 0;
-    report_write_status(ctx, status == kWriteOk && !closed ? kWriteFileError : status, name);
+    if (status == kWriteOk && !closed) status = kWriteFileError;
+    if (status != kWriteOk) (void)platform::remove_file(name);
+    report_write_status(ctx, status, name);
 }
 
 } // namespace
 
 bool raster_output_available(int deviceCode)
 {
-    return has_writer(deviceCode - 600);
+    return deviceCode >= 601 && deviceCode <= 607;
 }
 
 bool qqrfil(GlobalRecord *ctx, std::FILE *file, const char *fileName, int type)
 {
     if (type == kVirt || !has_picture(ctx)) return true;
-    if (!has_writer(type)) {
+    if (writer_of(type) == nullptr) {
         warnin(ctx, 56);
         return false;
     }
@@ -203,84 +233,6 @@ KAVRIX_API int rbfpng(char *buffer, int n)
         return 0;
     }
     return static_cast<int>(result);
-}
-
-KAVRIX_API void imgfmt(const char *format)
-{
-    GlobalRecord *ctx = jqqlev(0, 0, "imgfmt");
-    if (ctx == nullptr) return;
-    // The format is named by its first three characters ("RGBA" is RGB).
-    char key[5] = {' ', ' ', ' ', ' ', '\0'};
-    for (int i = 0; i < 3 && format != nullptr && format[i] != '\0'; ++i) key[i] = format[i];
-    const int which = jqqind(ctx, "IND +RGB +BIL ", 3, key);
-    if (which != 0) ctx->raster.rasterFormat = which - 1;
-}
-
-KAVRIX_API void bmpmod(int n, const char *unit, const char *key)
-{
-    GlobalRecord *ctx = jqqlev(0, 0, "bmpmod");
-    if (ctx == nullptr || jqqind(ctx, "RESO", 1, key) == 0) return;
-    const int which = jqqind(ctx, "METE+INCH", 2, unit);
-    if (which == 1) ctx->raster.bmpResolution = n;
-    // Pixels per inch to pixels per metre, rounded.
-    else if (which == 2)
-        ctx->raster.bmpResolution = trunc_to_int(n * 100.0 / 2.54);
-}
-
-KAVRIX_API void tifmod(int n, const char *unit, const char *key)
-{
-    GlobalRecord *ctx = jqqlev(0, 0, "tifmod");
-    if (ctx == nullptr || jqqind(ctx, "RESO", 1, key) == 0) return;
-    const int which = jqqind(ctx, "INCH+CM  ", 2, unit);
-    if (which == 0) return;
-    ctx->raster.tiffResolution = n;
-    ctx->raster.tiffResolutionUnit = which + 1;
-}
-
-KAVRIX_API void pngmod(const char *mode, const char *key)
-{
-    GlobalRecord *ctx = jqqlev(0, 0, "pngmod");
-    if (ctx == nullptr || jqqind(ctx, "TRAN", 1, key) == 0) return;
-    const int which = jqqind(ctx, "OFF +ON  ", 2, mode);
-    if (which != 0) ctx->raster.pngTransparency = which - 1;
-}
-
-KAVRIX_API void gifmod(const char *mode, const char *key)
-{
-    GlobalRecord *ctx = jqqlev(0, 0, "gifmod");
-    if (ctx == nullptr || jqqind(ctx, "TRAN", 1, key) == 0) return;
-    const int which = jqqind(ctx, "OFF +ON  ", 2, mode);
-    if (which != 0) ctx->raster.gifTransparency = which - 1;
-}
-
-KAVRIX_API void tiforg(int nx, int ny)
-{
-    GlobalRecord *ctx = chkini("tiforg");
-    if (nx < 0 || ny < 0) {
-        warni1(ctx, 2, std::min(nx, ny));
-        return;
-    }
-    ctx->raster.tiffOrigin[0] = nx;
-    ctx->raster.tiffOrigin[1] = ny;
-}
-
-KAVRIX_API void tifwin(int nx, int ny, int nw, int nh)
-{
-    GlobalRecord *ctx = chkini("tifwin");
-    if (nx < 0 || ny < 0) {
-        warni1(ctx, 2, std::min(nx, ny));
-        return;
-    }
-    if (nw <= 0 || nh <= 0) {
-        warni1(ctx, 2, std::min(nw, nh));
-        return;
-    }
-    RasterFields &r = ctx->raster;
-    r.tiffWindow[0] = nx;
-    r.tiffWindow[1] = ny;
-    r.tiffWindow[2] = nw;
-    r.tiffWindow[3] = nh;
-    r.tiffWindowSet = 1;
 }
 
 } // extern "C"

@@ -8,6 +8,7 @@
 #endif
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -241,6 +242,40 @@ void set_application_type(GlobalRecord *ctx, int type);
 // Output into a caller's window keeps its backing store unless it is a
 // pixmap (setxid).
 void use_backing_store_for_external_window(GlobalRecord *ctx);
+
+// ---- The header of the library's picture file (picture_file_header.cpp)
+
+inline constexpr int kPictureHeaderBytes = 80;
+inline constexpr int kPictureHeaderFields = 9;
+
+// Writer kinds of the picture file's tag.
+enum PictureWriterKind : int {
+    kPictureOpenGl = 0,
+    kPictureGdiWindow = 1,
+    kPictureMemoryRaster = 2,
+    kPictureX11 = 3,
+    kPictureOsx = 4
+};
+
+// The 80 header bytes: the signature, the writer's tag and the nine fields
+// right-aligned in five characters. False, and nothing made, when a field
+// lies outside -9999..99999 (five characters) or the kind is unknown.
+[[nodiscard]] bool format_picture_header(char out[kPictureHeaderBytes],
+                                         const int fields[kPictureHeaderFields], int kind);
+
+// Writes the header to an open file; false when it cannot be formatted or
+// written.
+bool qqWriteImageHeader(std::FILE *file, const int fields[kPictureHeaderFields], int kind);
+
+// Reads the 80 header bytes: 0 and the nine fields, or 1 (fields untouched)
+// when the file is shorter, lacks the signature or has fewer than nine
+// numbers after offset 20. The file is then at the first pixel row.
+int qqReadImageHeader(std::FILE *file, int fields[kPictureHeaderFields]);
+
+// Converts n 4-byte pixels to red, green, blue triples by pixel kind: 5 and
+// 6 take bytes 0, 1, 2, 4 and 7 bytes 2, 1, 0; other kinds write nothing
+// and give false.
+bool qqGetRowRGB(const std::uint8_t *pixels, std::uint8_t *rgb, int n, int kind);
 
 // The library-directory look-up. name "KAVRIX" gives the environment variable
 // KAVRIX, else the installation setting, else the compiled default; "KAVENV"

@@ -26,9 +26,9 @@ BLANK_RADIUS = 4.0  # plot units within which no ink may be
 
 
 class Picture:
-    def __init__(self, width, height, pixel, to_pixel, unit):
+    def __init__(self, width, height, pixel, to_pixel, to_plot, unit):
         self.width, self.height, self.pixel = width, height, pixel
-        self.to_pixel = to_pixel
+        self.to_pixel, self.to_plot = to_pixel, to_plot  # plot units <-> pixel centres
         self.unit = unit  # plot units per pixel
 
     def ink_within(self, x, y, radius):
@@ -51,10 +51,14 @@ def postscript_pictures(path):
             return ((y * page.scale + page.ox) / page.unit - 0.5,
                     page.height - 0.5 - (x * page.scale + page.oy) / page.unit)
 
+        def to_plot(c, r, page=page):
+            return (((page.height - 0.5 - r) * page.unit - page.oy) / page.scale,
+                    ((c + 0.5) * page.unit - page.ox) / page.scale)
+
         def pixel(c, r, page=page):
             return page.gray[r * page.width + c] < 240
 
-        pictures.append(Picture(page.width, page.height, pixel, to_pixel,
+        pictures.append(Picture(page.width, page.height, pixel, to_pixel, to_plot,
                                 page.unit / page.scale))
     return pictures
 
@@ -87,11 +91,14 @@ def pdf_pictures(path):
             def to_pixel(x, y, width=width, height=height):
                 return (x * width / PAGE_WIDTH - 0.5, y * height / PAGE_HEIGHT - 0.5)
 
+            def to_plot(c, r, width=width, height=height):
+                return ((c + 0.5) * PAGE_WIDTH / width, (r + 0.5) * PAGE_HEIGHT / height)
+
             def pixel(c, r, width=width, rgb=rgb):
                 p = rgb[3 * (r * width + c):3 * (r * width + c) + 3]
                 return min(p) < 240
 
-            pictures.append(Picture(width, height, pixel, to_pixel, unit))
+            pictures.append(Picture(width, height, pixel, to_pixel, to_plot, unit))
     return pictures
 
 
@@ -114,4 +121,5 @@ def main():
         sys.exit("%s:\n  %s" % (path, "\n  ".join(failures)))
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -99,7 +99,7 @@ TEST_F(PlotFilesTest, SetfilNameServesEveryLaterPlot)
 
 TEST_F(PlotFilesTest, DevicesWithoutOutputAreRefusedWithoutAFile)
 {
-    for (const char *keyword : {"TIFF", "XWIN", "CONS", "GIF"}) {
+    for (const char *keyword : {"XWIN", "CONS"}) {
         SCOPED_TRACE(keyword);
         metafl(keyword);
         messages->take();

@@ -1,7 +1,9 @@
-// Export of the current picture (rpng, expimg, rbfpng), the writing at the
-// end of a raster plot (qqrfil) and the level-0 settings of the raster
-// formats.
+// Export of the current picture (expimg in every format, the fixed-format
+// forms, rbfpng), the writing at the end of a raster plot (qqrfil) and the
+// level-0 settings of the raster formats.
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "raster/raster_fixture.h"
@@ -68,17 +70,45 @@ TEST_F(RasterExportTest, FileExportNamesAndWrites)
     }
 }
 
+// expimg names every format; the raster PostScript file is text.
+TEST_F(RasterExportTest, EveryFormatByName)
+{
+    open_png_plot(false);
+    MessageCapture out;
+    const struct {
+        const char *format, *file, *start;
+    } formats[] = {{"TIFF", "p.tif", "II*"},        {"IMAG", "p.img", "!Bitmap KAVRIX VIRT "},
+                   {"PDF", "p.pdf", "%PDF-1.3"},    {"PNG", "p.png", "\x89PNG"},
+                   {"PPM", "p.ppm", "P6\n24 16\n"}, {"BMP", "p.bmp", "BM"},
+                   {"GIF", "p.gif", "GIF87a"},      {"PS", "p.ps", "%!PS-Adobe-2.0\n"}};
+    for (const auto &f : formats) {
+        SCOPED_TRACE(f.format);
+        expimg(f.file, f.format);
+        EXPECT_EQ(read_file(f.file).rfind(f.start, 0), 0u);
+    }
+    rtiff("r.tif");
+    rppm("r.ppm");
+    rbmp("r.bmp");
+    rgif("r.gif");
+    EXPECT_EQ(out.take(), "");
+    EXPECT_EQ(read_file("r.tif"), read_file("p.tif"));
+    EXPECT_EQ(read_file("r.gif"), read_file("p.gif"));
+}
+
 TEST_F(RasterExportTest, RefusedExports)
 {
     open_png_plot(false);
     MessageCapture out;
-    expimg("picture.tif", "TIFF"); // no TIFF writer yet: nothing is created
-    rgif("picture.gif");
     expimg("picture.xyz", "XYZ");
-    EXPECT_EQ(out.take(), " <<<< Warning 56: Incorrect file format in expimg!\n"
-                          " <<<< Warning 56: Incorrect file format in rgif!\n"
-                          " <<<< Warning 2: Incorrect parameter in expimg!   (XYZ)\n");
-    EXPECT_FALSE(exists("picture.tif") || exists("picture.gif"));
+    // A name longer than its field of 256 characters is refused, not cut
+    // (to "....gi").
+    const std::string folder(200, 'd');
+    std::filesystem::create_directory(folder);
+    const std::string long_name = folder + "/" + std::string(52, 'n') + ".gif";
+    rgif(long_name.c_str());
+    EXPECT_EQ(out.take().substr(0, 107), " <<<< Warning 2: Incorrect parameter in expimg!   (XYZ)\n"
+                                         " <<<< Warning 37: Incorrect filename in rgif!   (dd");
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
 
     ctx()->device.deviceCode = 511; // PDF has no picture to export
     rpng("pdf.png");
@@ -92,15 +122,42 @@ TEST_F(RasterExportTest, RefusedExports)
     EXPECT_FALSE(exists("pdf.png") || exists("level.png"));
 }
 
+// The export window of imgclp cuts the exported picture, where it meets the
+// raster; the buffer export keeps the whole picture.
+TEST_F(RasterExportTest, ExportWindow)
+{
+    open_png_plot(false);
+    RasterFields &r = ctx()->raster;
+    r.exportWindowSet = 1;
+    const int windows[][4] = {{2, 3, 10, 5}, {20, 10, 100, 100}};
+    const int sizes[][2] = {{10, 5}, {4, 6}};
+    for (int i = 0; i < 2; ++i) {
+        std::copy(windows[i], windows[i] + 4, r.exportWindow);
+        const std::string name = "cut" + std::to_string(i) + ".ppm";
+        rppm(name.c_str());
+        const std::string header =
+            "P6\n" + std::to_string(sizes[i][0]) + " " + std::to_string(sizes[i][1]) + "\n";
+        EXPECT_EQ(read_file(name).substr(0, header.size()), header);
+    }
+    std::vector<char> buffer(static_cast<std::size_t>(rbfpng(nullptr, 0)));
+    rbfpng(buffer.data(), static_cast<int>(buffer.size()));
+    EXPECT_EQ(buffer[19], 24) << "the PNG keeps the width of the raster";
+}
+
+// A write that fails gives warning 36 in every format, and the file is
+// not reported as written.
 TEST_F(RasterExportTest, WriteErrorsGiveWarning36)
 {
     open_png_plot(false);
     MessageCapture out;
-    std::FILE *full = std::fopen("/dev/full", "wb");
-    ASSERT_NE(full, nullptr);
-    EXPECT_FALSE(qqrfil(ctx(), full, "/dev/full", 4));
-    std::fclose(full);
-    EXPECT_EQ(out.take(), " <<<< Warning 36: File error in test!   (/dev/full)\n");
+    for (int type : {1, 2, 4, 5, 6, 7, 8, 9}) {
+        SCOPED_TRACE(type);
+        std::FILE *full = std::fopen("/dev/full", "wb");
+        ASSERT_NE(full, nullptr);
+        EXPECT_FALSE(qqrfil(ctx(), full, "/dev/full", type));
+        std::fclose(full);
+        EXPECT_EQ(out.take(), " <<<< Warning 36: File error in test!   (/dev/full)\n");
+    }
     EXPECT_TRUE(qqrfil(ctx(), nullptr, "virtual", 3)); // VIRT writes nothing
     EXPECT_EQ(out.take(), "");
 }

@@ -7,7 +7,9 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "raster/raster_writer.h"
 #include "support/kavrix_test.h"
 
 namespace kavrix::test {
@@ -36,6 +38,16 @@ inline constexpr int kRed = 0x010000FF; // explicit colour values 0x01BBGGRR
 inline constexpr int kGreen = 0x0100FF00;
 inline constexpr int kBlue = 0x01FF0000;
 inline constexpr int kWhite = 0x01FFFFFF;
+
+// Little-endian numbers of a file's bytes, as GIF, BMP and TIFF store them.
+inline std::uint32_t le16(const std::vector<std::uint8_t> &b, std::size_t at)
+{
+    return b[at] | static_cast<std::uint32_t>(b[at + 1]) << 8;
+}
+inline std::uint32_t le32(const std::vector<std::uint8_t> &b, std::size_t at)
+{
+    return le16(b, at) | le16(b, at + 2) << 16;
+}
 
 class RasterTest : public TempDirTest {
 protected:
@@ -88,6 +100,45 @@ protected:
     }
 
     void clear() { qqvers(ctx_); }
+
+    // The whole raster as the writers take it on a raster device of the
+    // given pixel format (-1: IND or RGB as the raster holds them).
+    RasterPicture whole_picture(int format = -1) const
+    {
+        const ScreenState &s = raster();
+        const int f = format >= 0 ? format : s.rgbaRaster;
+        RasterPicture p{};
+        p.deviceCode = 604;
+        p.width = s.pictureWidth;
+        p.height = s.pictureHeight;
+        p.colourTable = test_palette();
+        p.rasterFormat = f;
+        p.bitsPerPixel = s.rgbaRaster == 1 ? 24 : 8;
+        return p;
+    }
+
+    // What a writer makes of the picture, written into memory; status
+    // receives its result.
+    std::vector<std::uint8_t> write_with(RasterWriter writer, const RasterPicture &picture,
+                                         const RasterSettings &settings, int &status)
+    {
+        std::vector<std::uint8_t> bytes(std::size_t{1} << 24);
+        RasterSink sink = RasterSink::to_buffer(bytes.data(), bytes.size());
+        status = writer(ctx_, picture, settings, sink);
+        EXPECT_FALSE(sink.failed());
+        bytes.resize(sink.position());
+        return bytes;
+    }
+
+    // The default settings of a record.
+    static RasterSettings default_settings()
+    {
+        RasterSettings s{};
+        s.bmpResolution = 2500;
+        s.tiffResolution = 100;
+        s.tiffResolutionUnit = 2;
+        return s;
+    }
 
 private:
     GlobalRecord *ctx_ = nullptr;

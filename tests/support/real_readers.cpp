@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace kavrix::test {
@@ -24,9 +25,42 @@ std::string run(const std::string &command, int &status)
     return output;
 }
 
-std::string quoted(const std::string &path)
+std::string shell_quoted(const std::string &path)
 {
     return "'" + path + "'";
+}
+
+// Decodes the hexadecimal rows printed by the reader scripts: the width and
+// height, then red, green, blue, alpha of every pixel.
+DecodedImage parse_decoded(const std::string &output)
+{
+    DecodedImage image;
+    std::istringstream in(output);
+    in >> image.width >> image.height;
+    std::string hex;
+    while (in >> hex) {
+        for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+            image.rgba.push_back(
+                static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    }
+    if (image.width <= 0 ||
+        image.rgba.size() != 4 * static_cast<std::size_t>(image.width) * image.height) {
+        image.error = "unexpected reader output: " + output.substr(0, 200);
+        image.rgba.clear();
+    }
+    return image;
+}
+
+// Runs a Python reader script on the file; its printed pixels.
+DecodedImage run_reader_script(const char *script, const std::string &path)
+{
+    int status = 0;
+    const std::string output =
+        run("/usr/bin/python3 -c " + shell_quoted(script) + " " + shell_quoted(path), status);
+    if (status == 0) return parse_decoded(output);
+    DecodedImage image;
+    image.error = output;
+    return image;
 }
 
 } // namespace
@@ -35,7 +69,7 @@ PngCheck run_pngcheck(const std::string &path)
 {
     PngCheck result;
     int status = 0;
-    result.output = run("pngcheck -v " + quoted(path), status);
+    result.output = run("pngcheck -v " + shell_quoted(path), status);
     result.ok = status == 0;
     std::istringstream lines(result.output);
     std::string line;
@@ -53,27 +87,88 @@ DecodedImage decode_png(const std::string &path)
                                  "w, h, rows, info = png.Reader(filename=sys.argv[1]).asRGBA8()\n"
                                  "print(w, h)\n"
                                  "for row in rows: print(bytes(row).hex())\n";
+    return run_reader_script(kScript, path);
+}
+
+namespace {
+
+DecodedImage decode_with_pillow(const std::string &path)
+{
+    static const char *kScript = "from PIL import Image\n"
+                                 "import sys\n"
+                                 "im = Image.open(sys.argv[1])\n"
+                                 "im.load()\n"
+                                 "im = im.convert(\"RGBA\")\n"
+                                 "print(im.width, im.height)\n"
+                                 "print(im.tobytes().hex())\n";
+    return run_reader_script(kScript, path);
+}
+
+// gif2rgb writes bare triples: the size comes from the logical screen.
+DecodedImage decode_with_gif2rgb(const std::string &path)
+{
     DecodedImage image;
+    std::ifstream in(path, std::ios::binary);
+    unsigned char screen[10] = {};
+    in.read(reinterpret_cast<char *>(screen), sizeof screen);
+    const int width = screen[6] | screen[7] << 8, height = screen[8] | screen[9] << 8;
     int status = 0;
+    const std::string raw = path + ".rgb";
     const std::string output =
-        run("/usr/bin/python3 -c " + quoted(kScript) + " " + quoted(path), status);
-    if (status != 0) {
-        image.error = output;
+        run("gif2rgb -1 -o " + shell_quoted(raw) + " " + shell_quoted(path), status);
+    std::ifstream rgb(raw, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(rgb)),
+                            std::istreambuf_iterator<char>());
+    if (status != 0 || bytes.size() != 3 * static_cast<std::size_t>(width) * height) {
+        image.error = "gif2rgb: " + output;
         return image;
     }
-    std::istringstream in(output);
-    in >> image.width >> image.height;
-    std::string hex;
-    while (in >> hex) {
-        for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
-            image.rgba.push_back(
-                static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-    }
-    if (image.rgba.size() != 4 * static_cast<std::size_t>(image.width) * image.height) {
-        image.error = "unexpected reader output: " + output.substr(0, 200);
-        image.rgba.clear();
+    image.width = width;
+    image.height = height;
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        for (int c = 0; c < 3; ++c) image.rgba.push_back(static_cast<std::uint8_t>(bytes[i + c]));
+        image.rgba.push_back(255);
     }
     return image;
+}
+
+} // namespace
+
+DecodedImage decode_image(const std::string &reader, const std::string &path)
+{
+    int status = 0;
+    if (reader == "pillow") return decode_with_pillow(path);
+    if (reader == "gif2rgb") return decode_with_gif2rgb(path);
+    std::string converted, output;
+    if (reader == "bmptopnm") {
+        converted = path + ".pnm";
+        // Grouped, so that only the image goes into the file and the
+        // messages into the output.
+        output = run("{ bmptopnm " + shell_quoted(path) + " > " + shell_quoted(converted) + "; }",
+                     status);
+    } else if (reader == "tiff2rgba") {
+        converted = path + ".rgba.tif";
+        output = run("tiff2rgba " + shell_quoted(path) + " " + shell_quoted(converted), status);
+    } else {
+        DecodedImage image;
+        image.error = "unknown reader " + reader;
+        return image;
+    }
+    if (status != 0) {
+        DecodedImage image;
+        image.error = reader + ": " + output;
+        return image;
+    }
+    return decode_with_pillow(converted);
+}
+
+ToolRun run_tool(const std::string &command)
+{
+    ToolRun result;
+    int status = 0;
+    result.output = run(command, status);
+    result.ok = status == 0;
+    return result;
 }
 
 bool write_bytes(const std::string &path, const std::vector<std::uint8_t> &bytes)

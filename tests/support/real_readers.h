@@ -1,6 +1,7 @@
 // Wrappers around the third-party programs that check and read our image
-// files: pngcheck for validity and chunk layout, and the PNG reader of
-// python3-png (run by /usr/bin/python3) for the decoded pixels.
+// files: pngcheck for validity and chunk layout, the PNG reader of
+// python3-png and Pillow (run by /usr/bin/python3), giflib's gif2rgb,
+// netpbm's bmptopnm and libtiff's tiff2rgba for the decoded pixels.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +33,23 @@ struct DecodedImage {
 };
 
 DecodedImage decode_png(const std::string &path);
+
+// The pixels of an image file as a real reader decodes them:
+//   "pillow"     Pillow reads the file itself (GIF, BMP, TIFF, PPM, PNG);
+//   "gif2rgb"    giflib's gif2rgb writes the raw red, green, blue bytes;
+//   "bmptopnm"   netpbm converts the BMP, Pillow reads the PNM it wrote;
+//   "tiff2rgba"  libtiff converts the TIFF to a plain RGBA TIFF, Pillow
+//                reads that.
+// Alpha is 255 except where the file marks a colour transparent.
+DecodedImage decode_image(const std::string &reader, const std::string &path);
+
+// Runs a shell command; its standard output and error, and whether it
+// exited with status 0.
+struct ToolRun {
+    bool ok = false;
+    std::string output;
+};
+ToolRun run_tool(const std::string &command);
 
 // The pixel at (x, y) of an RGB or RGBA image as 0xRRGGBB.
 inline int rgb_at(const DecodedImage &image, int x, int y)

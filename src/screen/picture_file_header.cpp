@@ -1,0 +1,90 @@
+// The header of the library's picture file, shared by the screen windows and
+// the memory raster: 80 bytes of text without line ends.
+//
+//   0   "!Bitmap KAVRIX " (the signature; readers compare its first 14 bytes)
+//   15  the writer's tag: "GL   ", "WIN  ", "VIRT ", "X11  " or "OSX  "
+//   20  fields 1 to 8, each right-aligned in 5 characters and a blank
+//   68  field 9 in 5 characters
+//   73  seven blanks
+// Fields: width, height, bits per pixel, bytes per row, bits per stored
+// pixel, 32, 0, pixel kind, palette offset. The rows follow from byte 80.
+
+#include <cstring>
+
+#include "kernel/kernel.h"
+#include "screen/screen.h"
+
+namespace kavrix {
+
+namespace {
+
+constexpr char kSignature[] = "!Bitmap KAVRIX ";
+constexpr int kComparedSignature = 14;
+constexpr int kFieldsStart = 20;
+constexpr const char *kTags[] = {"GL   ", "WIN  ", "VIRT ", "X11  ", "OSX  "};
+
+bool is_gap(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+} // namespace
+
+bool format_picture_header(char out[kPictureHeaderBytes], const int fields[kPictureHeaderFields],
+                           int kind)
+{
+    if (kind < kPictureOpenGl || kind > kPictureOsx) return false;
+    for (int i = 0; i < kPictureHeaderFields; ++i)
+        if (fields[i] < -9999 || fields[i] > 99999) return false;
+    std::memset(out, ' ', kPictureHeaderBytes);
+    std::memcpy(out, kSignature, 15);
+    std::memcpy(out + 15, kTags[kind], 5);
+    for (int i = 0; i < kPictureHeaderFields; ++i) {
+        char number[8];
+        qqicha(fields[i], number, sizeof number, 5, 0);
+        std::memcpy(out + kFieldsStart + 6 * i, number, 5);
+    }
+    return true;
+}
+
+bool qqWriteImageHeader(std::FILE *file, const int fields[kPictureHeaderFields], int kind)
+{
+    char header[kPictureHeaderBytes];
+    if (file == nullptr || !format_picture_header(header, fields, kind)) return false;
+    return std::fwrite(header, 1, sizeof header, file) == sizeof header;
+}
+
+int qqReadImageHeader(std::FILE *file, int fields[kPictureHeaderFields])
+{
+    char header[kPictureHeaderBytes + 1] = {};
+    if (file == nullptr || std::fread(header, 1, kPictureHeaderBytes, file) != kPictureHeaderBytes)
+        return 1;
+    if (std::memcmp(header, kSignature, kComparedSignature) != 0) return 1;
+    // Words are separated by blanks and tabs; a zero byte ends the text the
+    // way a line end does.
+    const char *text = header + kFieldsStart;
+    int words = 0;
+    for (const char *p = text; *p != '\0';) {
+        while (*p != '\0' && is_gap(*p)) ++p;
+        if (*p == '\0') break;
+        ++words;
+        while (*p != '\0' && !is_gap(*p)) ++p;
+    }
+    if (words < kPictureHeaderFields) return 1;
+    for (int i = 0; i < kPictureHeaderFields; ++i) fields[i] = qqgint(text, i + 1);
+    return 0;
+}
+
+bool qqGetRowRGB(const std::uint8_t *pixels, std::uint8_t *rgb, int n, int kind)
+{
+    const bool in_order = kind == 5 || kind == 6;
+    if (!in_order && kind != 4 && kind != 7) return false;
+    for (int i = 0; i < n; ++i, pixels += 4, rgb += 3) {
+        rgb[0] = pixels[in_order ? 0 : 2];
+        rgb[1] = pixels[1];
+        rgb[2] = pixels[in_order ? 2 : 0];
+    }
+    return true;
+}
+
+} // namespace kavrix
