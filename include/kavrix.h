@@ -320,6 +320,52 @@ KAVRIX_API void colray(const double *z, int *colours, int n); /* colours of Z va
 
 KAVRIX_API void setres3d(double x, double y, double z); /* size of coloured 3D rectangles */
 
+/* ---- 3D: axis system, view and projection ---------------------------------------------- */
+
+KAVRIX_API void graf3d(double xa, double xe, double xor_, double xstep, double ya, double ye, double yor, double ystep, double za, double ze, double zor, double zstep); /* open a 3D axis system (level 1 to 3) */
+KAVRIX_API void view3d(double x, double y, double z, const char *copt); /* view point: ABS, USER, ANGL */
+KAVRIX_API void vfoc3d(double x, double y, double z, const char *copt); /* focus point: ABS, USER */
+KAVRIX_API void vup3d(double a);             /* roll of the picture about the line of sight, degrees */
+KAVRIX_API void vang3d(double a);            /* view angle, 0 < a < 180 degrees */
+KAVRIX_API void vclp3d(double front, double back); /* front and back clipping distances (back <= 0 none) */
+KAVRIX_API void vscl3d(double s);            /* scale of the orthographic projection, > 0 */
+KAVRIX_API void proj3d(const char *copt);    /* PERS or ORTH projection */
+KAVRIX_API void clip3d(const char *copt);    /* clip 3D output at the box (WORL), view volume (EYE) or NONE */
+KAVRIX_API void grfini(double x1, double y1, double z1, double x2, double y2, double z2, double x3, double y3, double z3); /* project 2D output onto the plane of three box points */
+KAVRIX_API void grffin(void);                /* end the plane projection of grfini */
+
+/* ---- 3D: coordinate conversions and user transformation -------------------------------- */
+
+KAVRIX_API void abs3pt(double x, double y, double z, double *xp, double *yp); /* box point to plot */
+KAVRIX_API void pos3pt(double x, double y, double z, double *xb, double *yb, double *zb); /* user to box */
+KAVRIX_API void rel3pt(double x, double y, double z, double *xp, double *yp); /* user point to plot */
+KAVRIX_API double x3dpos(double x, double y, double z); /* box X of a user point */
+KAVRIX_API double y3dpos(double x, double y, double z); /* box Y of a user point */
+KAVRIX_API double z3dpos(double x, double y, double z); /* box Z of a user point */
+KAVRIX_API double x3dabs(double x, double y, double z); /* plot X of a box point */
+KAVRIX_API double y3dabs(double x, double y, double z); /* plot Y of a box point */
+KAVRIX_API double x3drel(double x, double y, double z); /* plot X of a user point */
+KAVRIX_API double y3drel(double x, double y, double z); /* plot Y of a user point */
+KAVRIX_API void tr3rot(double a, double b, double c); /* rotate 3D output about X, Y, Z (degrees) */
+KAVRIX_API void tr3scl(double sx, double sy, double sz); /* scale 3D output */
+KAVRIX_API void tr3shf(double dx, double dy, double dz); /* shift 3D output (user units) */
+KAVRIX_API void tr3axs(double x, double y, double z, double a); /* rotate about an axis (degrees) */
+KAVRIX_API void tr3res(void);                /* end the 3D user transformation */
+
+/* ---- 3D: lines, box and surface grids ------------------------------------------------- */
+
+KAVRIX_API void strt3d(double x, double y, double z); /* move the 3D pen to a box point */
+KAVRIX_API void conn3d(double x, double y, double z); /* draw a 3D line to a box point */
+KAVRIX_API void box3d(void);                 /* the edges of the 3D box */
+KAVRIX_API void surfce(const double *xray, int nx, const double *yray, int ny, const double *zmat); /* surface grid (or 3D bars) over x and y values */
+KAVRIX_API void surmat(const double *zmat, int nx, int ny, int ixpts, int iypts); /* surface grid of a matrix over the axis or sursze range */
+KAVRIX_API void surfun(double (*zfun)(double, double), int ixpts, double xdel, int iypts, double ydel); /* surface grid of a function */
+KAVRIX_API void surclr(int ictop, int icbot); /* colours of the top and bottom side (-1 current) */
+KAVRIX_API void suropt(const char *copt);    /* grid lines of surfce: BOTH, XISO, YISO */
+KAVRIX_API void sursze(double xa, double xe, double ya, double ye); /* range of surmat and surfun */
+KAVRIX_API void survis(const char *copt);    /* visible sides: AUTO, TOP, BOTT, BOTH */
+KAVRIX_API void nohide(void);                /* surface grids without hidden-line removal */
+
 /* ---- Contours: label settings ---------------------------------------------------------- */
 
 KAVRIX_API void shdcha(void);             /* fill the characters of the filled fonts */
