@@ -281,7 +281,10 @@ void inityp(GlobalRecord *ctx);                     // restart the dash pattern
 // Strokes the pen, then makes lengths (n of them, checked) the dash pattern.
 void set_dash_pattern(GlobalRecord *ctx, const int *lengths, int n);
 double qqatan(double a, double b);
-void qqprj3d(GlobalRecord *ctx, double &x, double &y);
+// Projects a point of the 2D axis rectangle onto the 3D plane of grfini;
+// false, leaving x and y alone, for a point behind the near plane of a
+// perspective view, which would be mirrored into the picture.
+[[nodiscard]] bool qqprj3d(GlobalRecord *ctx, double &x, double &y);
 void btrf01(GlobalRecord *ctx, double &x, double &y);
 
 // ---- Stroking, clipping and the horizon ---------------------------------------------------

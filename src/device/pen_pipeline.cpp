@@ -33,7 +33,7 @@ bool finite_point(double x, double y) { return std::isfinite(x) && std::isfinite
 // Plane projection and base transformation of a buffered point.
 bool transform_point(GlobalRecord *ctx, double &x, double &y)
 {
-    if (pen_projects(ctx)) qqprj3d(ctx, x, y);
+    if (pen_projects(ctx) && !qqprj3d(ctx, x, y)) return false;
     if (base_transform_active(ctx)) btrf01(ctx, x, y);
     return finite_point(x, y);
 }
@@ -348,7 +348,7 @@ double qqatan(double a, double b)
     return std::atan2(a, b);
 }
 
-void qqprj3d(GlobalRecord *ctx, double &x, double &y)
+bool qqprj3d(GlobalRecord *ctx, double &x, double &y)
 {
     const KernelFields &k = ctx->kernel;
     const AxisFields &ax = ctx->axes;
@@ -360,9 +360,14 @@ void qqprj3d(GlobalRecord *ctx, double &x, double &y)
                          q[2] + u * q[5] + v * q[8]};
     const double *m = g.viewMatrix;
     auto row = [&](int r) { return m[4 * r] * p[0] + m[4 * r + 1] * p[1] + m[4 * r + 2] * p[2] + m[4 * r + 3]; };
-    const double w = row(3);
-    x = k.plotOffsetX + row(0) * g.projectionScale / w + g.projectionCenter[0];
-    y = k.plotOffsetY - row(1) * g.projectionScale / w + g.projectionCenter[1];
+    const ClipPoint c{row(0), row(1), row(2), row(3)};
+    // Depth below 0 lies before the near plane; W = 0 is the eye itself.
+    if (g.orthographic != 1 && c.z < 0) return false;
+    double xp = 0, yp = 0;
+    if (!project_clip_point(ctx, c, xp, yp)) return false;
+    x = k.plotOffsetX + xp;
+    y = k.plotOffsetY + yp;
+    return true;
 }
 
 void btrf01(GlobalRecord *ctx, double &x, double &y)

@@ -143,6 +143,30 @@ TEST_F(Lines3dTest, PolylineBreaksAtGaps)
                                 at(true, 0.4, 0, 0)});
 }
 
+TEST_F(Lines3dTest, APlaneProjectionNeverMirrorsWhatLiesBehindTheEye)
+{
+    // A plane at height 0.5 from y = -5, behind the eye at y = -3, to y = 1;
+    // the near plane lies at y = -2, half way up the axis rectangle.
+    open_3d(0, -3, 0);
+    grfini(-1, -5, 0.5, 1, -5, 0.5, 1, 1, 0.5);
+    const double centre = ctx->graf3d.projectionCenter[1];
+    const int left = ctx->axes.axisPosition[0], bottom = ctx->axes.axisPosition[1];
+    const int width = ctx->axes.axisLength[0], height = ctx->axes.axisLength[1];
+    for (int row = 0; row <= 12; ++row) {
+        const int y = bottom - row * (height - 1) / 12;
+        line(left, y, left + width - 1, y);
+    }
+    shdpat(16);
+    rectan(left, bottom - height + 1, width, height); // a box whose lower corners lie behind the eye
+    grffin();
+    EXPECT_EQ(messages->take(), "");
+    const std::vector<test::PenStep> steps = close_plot();
+    // What lies in front of the eye at height 0.5 appears above the centre of
+    // the projection; a mirrored point would appear below it.
+    for (const test::PenStep &step : steps) EXPECT_LT(step.y, centre + 1e-6);
+    EXPECT_GE(draws(steps), 7); // the rows from the near plane up
+}
+
 TEST_F(Lines3dTest, RefusedCalls)
 {
     open_plot();
