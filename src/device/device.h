@@ -153,6 +153,7 @@ struct DeviceFields {
     int keepSurfaceHorizon; // shlsur: 1 surface grids keep their hidden-line horizon
     double shieldLastX, shieldLastY; // last point of the shielded pen, plot units
     int penProjectionSuspended; // 1 while points reach the pen already projected (boxes, frames)
+    double projectedFromX, projectedFromY; // last pen point before the plane projection, NaN none
     int penTransformSuspended;  // 1 while a region's frame is drawn without the base transformation
 
     // PostScript path buffer: device points (0.05 mm) of the pending path

@@ -38,11 +38,11 @@ bool transform_point(GlobalRecord *ctx, double &x, double &y)
     return finite_point(x, y);
 }
 
-// Appends a point; a full buffer is stroked and continues from its last point.
-void append_point(GlobalRecord *ctx, double x, double y)
+// Adds a transformed point to the buffer; a full buffer is stroked and
+// continues from its last point.
+void buffer_point(GlobalRecord *ctx, double x, double y)
 {
     DeviceFields &d = ctx->device;
-    if (!transform_point(ctx, x, y)) return;
     d.polylineX[d.polylineCount] = x;
     d.polylineY[d.polylineCount] = y;
     d.polylineCarried = 0;
@@ -55,12 +55,68 @@ void append_point(GlobalRecord *ctx, double x, double y)
     d.polylineCount = 1;
 }
 
+// Depth of a pen point on the plane of grfini, 0 at the near plane and
+// negative before it. It is affine in the pen coordinates, so a segment is
+// cut at the near plane by interpolating it.
+double plane_depth(const GlobalRecord *ctx, double x, double y)
+{
+    const KernelFields &k = ctx->kernel;
+    const AxisFields &ax = ctx->axes;
+    const Graf3dFields &g = ctx->graf3d;
+    if (g.orthographic == 1) return 1.0;
+    const double u = (x - k.plotOffsetX - ax.axisPosition[0]) / (ax.axisLength[0] - 1.0);
+    const double v = (ax.axisPosition[1] + k.plotOffsetY - y) / (ax.axisLength[1] - 1.0);
+    const double *q = g.projectionPlane;
+    const double *m = g.viewMatrix + 8;
+    double depth = m[3];
+    for (int i = 0; i < 3; ++i) depth += m[i] * (q[i] + u * q[3 + i] + v * q[6 + i]);
+    return depth;
+}
+
+// Appends a point. With the plane projection, the segment from the last pen
+// point is cut at the near plane: the line ends where it passes behind it and
+// starts again where it comes out.
+void append_point(GlobalRecord *ctx, double x, double y)
+{
+    DeviceFields &d = ctx->device;
+    if (pen_projects(ctx) && finite_point(d.projectedFromX, d.projectedFromY)) {
+        const double xa = d.projectedFromX, ya = d.projectedFromY;
+        const double za = plane_depth(ctx, xa, ya), zb = plane_depth(ctx, x, y);
+        d.projectedFromX = x;
+        d.projectedFromY = y;
+        if (za < 0 && zb < 0) return;
+        if ((za < 0) != (zb < 0)) {
+            const double t = za / (za - zb);
+            double xc = xa + t * (x - xa), yc = ya + t * (y - ya);
+            if (!transform_point(ctx, xc, yc)) return;
+            if (za < 0) { // coming out: a new line from the cut
+                qqstrk(ctx);
+                d.polylineCount = 0;
+                buffer_point(ctx, xc, yc);
+            } else { // passing behind: the line ends at the cut
+                buffer_point(ctx, xc, yc);
+                qqstrk(ctx);
+                d.polylineCount = 0;
+                return;
+            }
+        }
+    }
+    if (pen_projects(ctx)) {
+        d.projectedFromX = x;
+        d.projectedFromY = y;
+    }
+    if (!transform_point(ctx, x, y)) return;
+    buffer_point(ctx, x, y);
+}
+
 void start_polyline(GlobalRecord *ctx, double x, double y)
 {
     DeviceFields &d = ctx->device;
     qqstrk(ctx);
     d.polylineCount = 0;
     d.polylineCarried = 0;
+    d.projectedFromX = x;
+    d.projectedFromY = y;
     if (transform_point(ctx, x, y)) {
         d.polylineX[0] = x;
         d.polylineY[0] = y;
@@ -213,6 +269,7 @@ void qqmove(GlobalRecord *ctx, double x, double y)
     if (!finite_point(x, y)) {
         qqstrk(ctx);
         ctx->device.polylineCount = 0;
+        ctx->device.projectedFromX = ctx->device.projectedFromY = std::nan("");
         return;
     }
     start_polyline(ctx, limit_coordinate(x), limit_coordinate(y));

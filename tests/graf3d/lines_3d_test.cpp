@@ -167,6 +167,23 @@ TEST_F(Lines3dTest, APlaneProjectionNeverMirrorsWhatLiesBehindTheEye)
     EXPECT_GE(draws(steps), 7); // the rows from the near plane up
 }
 
+TEST_F(Lines3dTest, APlaneProjectionCutsLinesAtTheNearPlane)
+{
+    // The middle line of the plane at height 0.05 from y = -5 up to y = 1: it
+    // passes the near plane (y = -2) half way, where the drawn line begins,
+    // and a line that goes behind the eye ends there.
+    open_3d(0, -3, 0);
+    grfini(-1, -5, 0.05, 1, -5, 0.05, 1, 1, 0.05);
+    const int x = ctx->axes.axisPosition[0] + (ctx->axes.axisLength[0] - 1) / 2;
+    const int bottom = ctx->axes.axisPosition[1], top = bottom - ctx->axes.axisLength[1] + 1;
+    const double bx = -1 + 2.0 * (x - ctx->axes.axisPosition[0]) / (ctx->axes.axisLength[0] - 1);
+    line(x, bottom, x, top);
+    line(x, top, x, bottom);
+    grffin();
+    expect_steps(close_plot(), {at(false, bx, -2, 0.05), at(true, bx, 1, 0.05), at(false, bx, 1, 0.05),
+                                at(true, bx, -2, 0.05)});
+}
+
 TEST_F(Lines3dTest, RefusedCalls)
 {
     open_plot();
