@@ -13,7 +13,7 @@ namespace {
 
 // More cells than this are refused as a lack of memory: a separation tiny
 // against the box would otherwise ask for an absurd table.
-constexpr double kMaxSeedCells = 1 << 26;
+constexpr double kMaxSeedCells = 1 << 22;
 
 // trunc((max - min) / size + 1.5), or -1 when it cannot be a cell count.
 int seed_cell_count(double min, double max, double size)
