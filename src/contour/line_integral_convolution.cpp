@@ -88,8 +88,10 @@ void lic_slide(const LicMaps &m, const StreamLine &line, int k, int L, bool upst
     const int here = upstream ? l.up_count() : l.down_count();
     const int there = upstream ? l.down_count() : l.up_count();
     if (static_cast<long long>(k) + L < here) lic_sample(m, line, index(upstream, k + L), 1, w);
-    if (k > L) lic_sample(m, line, index(upstream, k - L - 1), -1, w);
-    else if (L - k + 1 < there) lic_sample(m, line, index(!upstream, L - k + 1), -1, w);
+    if (k > L)
+        lic_sample(m, line, index(upstream, k - L - 1), -1, w);
+    else if (L - k + 1 < there)
+        lic_sample(m, line, index(!upstream, L - k + 1), -1, w);
     lic_deposit(m, line, index(upstream, k), w);
 }
 
@@ -129,14 +131,13 @@ void convolve(GlobalRecord *ctx, const StreamGrid &g, const LicMaps &m)
 }
 
 // The averages, weighted by the relative vector length with licScale.
-void finish_convolution(const GlobalRecord *ctx, const double *u, const double *v,
-                        const LicMaps &m)
+void finish_convolution(const GlobalRecord *ctx, const double *u, const double *v, const LicMaps &m)
 {
     const long long n = static_cast<long long>(m.nx) * m.ny;
     double largest = 0;
     for (long long k = 0; k < n; ++k) largest = std::max(largest, std::hypot(u[k], v[k]));
-    const bool scale = ctx->contour.licScale == 1 && largest > ctx->kernel.epsilon &&
-                       std::isfinite(largest);
+    const bool scale =
+        ctx->contour.licScale == 1 && largest > ctx->kernel.epsilon && std::isfinite(largest);
     for (long long k = 0; k < n; ++k) {
         if (m.counts[k] != 0) m.sums[k] /= m.counts[k];
         if (scale) m.sums[k] *= std::hypot(u[k], v[k]) / largest;
@@ -160,8 +161,8 @@ KAVRIX_API void licpts(const double *u, const double *v, int nx, int ny, const i
         warni1(ctx, 2, nx < 2 ? nx : ny);
         return;
     }
-    if (u == nullptr || v == nullptr || itmat == nullptr || iwmat == nullptr ||
-        wmat == nullptr || static_cast<long long>(nx) * ny > INT_MAX) {
+    if (u == nullptr || v == nullptr || itmat == nullptr || iwmat == nullptr || wmat == nullptr ||
+        static_cast<long long>(nx) * ny > INT_MAX) {
         warnin(ctx, 2);
         return;
     }

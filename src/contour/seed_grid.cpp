@@ -56,9 +56,15 @@ void qqseed1(GlobalRecord *ctx, double xmin, double xmax, double ymin, double ym
     delete ctx->contour.seedGrid;
     ctx->contour.seedGrid = nullptr;
     try {
-        auto *g = new SeedGrid{xmin, xmax, ymin, ymax, three ? zmin : 0, three ? zmax : 0,
-                               cellSize, three ? 3 : 2, nx, ny, nz, 0, 100, -1, {}, {}, 0};
+        auto *g = new SeedGrid{};
         ctx->contour.seedGrid = g;
+        g->xmin = xmin, g->xmax = xmax, g->ymin = ymin, g->ymax = ymax;
+        g->zmin = three ? zmin : 0, g->zmax = three ? zmax : 0;
+        g->cellSize = cellSize;
+        g->dims = three ? 3 : 2;
+        g->nx = nx, g->ny = ny, g->nz = nz;
+        g->lineCapacity = 100;
+        g->currentLine = -1;
         g->cells.resize(static_cast<std::size_t>(total));
         g->lines.reserve(100);
     } catch (const std::bad_alloc &) {

@@ -54,8 +54,10 @@ private:
     void draw(double x, double y)
     {
         const int code = ctx_->contour.streamArrowCode;
-        if (upstream_) qqvec(ctx_, x, y, px_, py_, code, kStreamArrow, 0);
-        else qqvec(ctx_, px_, py_, x, y, code, kStreamArrow, 0);
+        if (upstream_)
+            qqvec(ctx_, x, y, px_, py_, code, kStreamArrow, 0);
+        else
+            qqvec(ctx_, px_, py_, x, y, code, kStreamArrow, 0);
         tipx_ = upstream_ ? px_ : x;
         tipy_ = upstream_ ? py_ : y;
         drawn_ = true;
@@ -77,8 +79,10 @@ void draw_half(GlobalRecord *ctx, const StreamLine &line, int first, int count, 
     for (int k = 0; k < count; ++k) {
         double xp, yp;
         qqrel2(ctx, line.x[first + k], line.y[first + k], xp, yp);
-        if (k == 0) strtqq(ctx, xp, yp);
-        else connqq(ctx, xp, yp);
+        if (k == 0)
+            strtqq(ctx, xp, yp);
+        else
+            connqq(ctx, xp, yp);
     }
     if (ctx->device.currentColour != colour) qqsclr(ctx, colour);
     if (ctx->contour.streamArrows != 1) return;
@@ -158,8 +162,10 @@ void seed_beside(GlobalRecord *ctx, const StreamGrid &g, const StreamLine &cur, 
     for (double offset : {sep, -sep}) {
         for (int j = 0; j < n; ++j) {
             double cx, cy;
-            if (j >= 1) qqstm3(cur.x[j], cur.y[j], cur.x[j - 1], cur.y[j - 1], 1, offset, cx, cy);
-            else qqstm3(cur.x[1], cur.y[1], cur.x[0], cur.y[0], 2, offset, cx, cy);
+            if (j >= 1)
+                qqstm3(cur.x[j], cur.y[j], cur.x[j - 1], cur.y[j - 1], 1, offset, cx, cy);
+            else
+                qqstm3(cur.x[1], cur.y[1], cur.x[0], cur.y[0], 2, offset, cx, cy);
             int status;
             qqseed3(ctx, cx, cy, 0, kSeedTestFactor, status);
             if (status != 0) continue;
@@ -192,8 +198,7 @@ void seed_stream_lines(GlobalRecord *ctx, const StreamGrid &g, StreamLine &cur, 
     if (status != 0) warnin(ctx, 53);
 }
 
-void draw_streams(GlobalRecord *ctx, const StreamGrid &g, const double *xp, const double *yp,
-                  int n)
+void draw_streams(GlobalRecord *ctx, const StreamGrid &g, const double *xp, const double *yp, int n)
 {
     StreamLine line, next;
     AxisClipping clipping(ctx);
@@ -237,8 +242,8 @@ KAVRIX_API void stream(const double *u, const double *v, int nx, int ny, const d
 }
 
 KAVRIX_API void stmpts(const double *u, const double *v, int nx, int ny, const double *x,
-                       const double *y, double x0, double y0, double *xray, double *yray,
-                       int nmax, int *nout)
+                       const double *y, double x0, double y0, double *xray, double *yray, int nmax,
+                       int *nout)
 {
     GlobalRecord *ctx = jqqlev(1, 3, "stmpts");
     if (ctx == nullptr) return;

@@ -48,8 +48,9 @@ KAVRIX_API void stmopt(int n, const char *ckey)
         return;
     }
     ContourFields &c = ctx->contour;
-    int *const fields[] = {&c.streamMaxPoints, &c.streamCloseMinPoints, &c.streamArrowCode,
-                           &c.streamTubeSegments, &c.licHits, &c.licMaxReuse, &c.licKernelLength};
+    int *const fields[] = {
+        &c.streamMaxPoints, &c.streamCloseMinPoints, &c.streamArrowCode, &c.streamTubeSegments,
+        &c.licHits,         &c.licMaxReuse,          &c.licKernelLength};
     *fields[which - 1] = n;
 }
 

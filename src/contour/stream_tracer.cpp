@@ -165,8 +165,10 @@ void qqstm0(GlobalRecord *ctx, const StreamGrid &g, double x0, double y0, int se
             }
         }
         const int n = count == 1 ? 0 : count;
-        if (pass == 1) line.nf = n;
-        else line.nb = n;
+        if (pass == 1)
+            line.nf = n;
+        else
+            line.nb = n;
         if (closed) return;
     }
 }

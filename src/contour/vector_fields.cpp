@@ -118,8 +118,8 @@ using namespace kavrix;
 
 extern "C" {
 
-KAVRIX_API void field(const double *x1, const double *y1, const double *x2, const double *y2,
-                      int n, int ivec)
+KAVRIX_API void field(const double *x1, const double *y1, const double *x2, const double *y2, int n,
+                      int ivec)
 {
     GlobalRecord *ctx = jqqlev(2, 3, "field");
     if (ctx == nullptr || !field_call_usable(ctx, ivec)) return;
@@ -187,8 +187,9 @@ KAVRIX_API void vecmat(const double *u, const double *v, int nx, int ny, const d
     }
     if (jqqlgx(ctx, x, nx, 1) != 0 || jqqlgx(ctx, y, ny, 2) != 0) return;
     const long long n = static_cast<long long>(nx) * ny;
-    const double s =
-        field_scale(ctx, u, v, n, [&](long long k) { return FieldPoint{x[k / ny], y[k % ny]}; });
+    const double s = field_scale(ctx, u, v, n, [&](long long k) {
+        return FieldPoint{x[k / ny], y[k % ny]};
+    });
     if (ctx->axes.arrowColour == -2) {
         double lo, hi;
         length_range(u, v, n, lo, hi);

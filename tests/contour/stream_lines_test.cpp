@@ -195,8 +195,8 @@ double closest_between_lines(const std::vector<UserLine> &lines, double cell)
                     for (const auto &[b, k] : found->second) {
                         if (b == a) continue;
                         const auto &q = lines[b][k];
-                        closest = std::min(closest,
-                                           std::hypot(p.first - q.first, p.second - q.second));
+                        closest =
+                            std::min(closest, std::hypot(p.first - q.first, p.second - q.second));
                     }
                 }
         }

@@ -18,8 +18,8 @@ double brute_closest(const std::vector<FieldPoint> &p, double ignore2)
     double best = -1;
     for (std::size_t i = 0; i < p.size(); ++i)
         for (std::size_t j = i + 1; j < p.size(); ++j) {
-            const double d2 = (p[i].x - p[j].x) * (p[i].x - p[j].x) +
-                              (p[i].y - p[j].y) * (p[i].y - p[j].y);
+            const double d2 =
+                (p[i].x - p[j].x) * (p[i].x - p[j].x) + (p[i].y - p[j].y) * (p[i].y - p[j].y);
             if (d2 > ignore2 && (best < 0 || d2 < best)) best = d2;
         }
     return best;
@@ -57,8 +57,8 @@ protected:
         std::vector<Shaft> out;
         for (std::size_t k = 0; k + 1 < steps.size(); ++k)
             if (!steps[k].draw && steps[k + 1].draw)
-                out.push_back({ux(steps[k].x), uy(steps[k].y), ux(steps[k + 1].x),
-                               uy(steps[k + 1].y)});
+                out.push_back(
+                    {ux(steps[k].x), uy(steps[k].y), ux(steps[k + 1].x), uy(steps[k + 1].y)});
         return out;
     }
     double ux(double xp) const { return (xp - x0_) / (x1_ - x0_); }
@@ -135,13 +135,10 @@ TEST_F(VectorFieldTest, BadCallsWarnAndDrawNothing)
         const char *warning;
     } cases[] = {
         {"field n 0", [](const double *p, const double *q) { field(p, q, p, q, 0, 1); }, "2"},
-        {"field code", [](const double *p, const double *q) { field(p, q, q, p, 2, 10000); },
-         "2"},
+        {"field code", [](const double *p, const double *q) { field(p, q, q, p, 2, 10000); }, "2"},
         {"vecfld n", [](const double *p, const double *q) { vecfld(p, q, p, q, -3, 1); }, "-3"},
-        {"vecfld code", [](const double *p, const double *q) { vecfld(p, q, p, q, 2, -2); },
-         "2"},
-        {"vecmat ny", [](const double *p, const double *q) { vecmat(p, q, 2, 0, p, q, 1); },
-         "0"},
+        {"vecfld code", [](const double *p, const double *q) { vecfld(p, q, p, q, 2, -2); }, "2"},
+        {"vecmat ny", [](const double *p, const double *q) { vecmat(p, q, 2, 0, p, q, 1); }, "0"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
