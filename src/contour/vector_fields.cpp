@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <new>
 #include <vector>
 
 #include "contour/vector_scale.h"
@@ -80,22 +81,27 @@ bool inside_limits(const GlobalRecord *ctx, double x, double y)
 
 // The scale of vecfld and vecmat: arrowScale when set, else automatic over
 // the points inside the axis range, given by point(k) for k = 0..n-1.
+// Negative after warning 53 when the points do not fit into memory.
 template <class Point>
-double field_scale(const GlobalRecord *ctx, const double *u, const double *v, long long n,
-                   Point point)
+double field_scale(GlobalRecord *ctx, const double *u, const double *v, long long n, Point point)
 {
     const double eps = ctx->kernel.epsilon;
     if (ctx->axes.arrowScale > eps) return ctx->axes.arrowScale;
-    std::vector<FieldPoint> inside;
-    double max_len2 = 0;
-    for (long long k = 0; k < n; ++k) {
-        const FieldPoint p = point(k);
-        if (!inside_limits(ctx, p.x, p.y)) continue;
-        inside.push_back(p);
-        const double len2 = u[k] * u[k] + v[k] * v[k];
-        if (len2 > max_len2) max_len2 = len2;
+    try {
+        std::vector<FieldPoint> inside;
+        double max_len2 = 0;
+        for (long long k = 0; k < n; ++k) {
+            const FieldPoint p = point(k);
+            if (!inside_limits(ctx, p.x, p.y)) continue;
+            inside.push_back(p);
+            const double len2 = u[k] * u[k] + v[k] * v[k];
+            if (len2 > max_len2) max_len2 = len2;
+        }
+        return vector_scale(inside, max_len2, eps);
+    } catch (const std::bad_alloc &) {
+        warnin(ctx, 53);
+        return -1;
     }
-    return vector_scale(inside, max_len2, eps);
 }
 
 // The smallest and largest vector length, for the colour scale.
@@ -161,6 +167,7 @@ KAVRIX_API void vecfld(const double *u, const double *v, const double *x, const 
     if (jqqlog(ctx, x, y, n) != 0) return;
     chkscl(ctx, x, y, n);
     const double s = field_scale(ctx, u, v, n, [&](long long k) { return FieldPoint{x[k], y[k]}; });
+    if (s < 0) return;
     if (ctx->axes.arrowColour == -2) {
         double lo, hi;
         length_range(u, v, n, lo, hi);
@@ -190,6 +197,7 @@ KAVRIX_API void vecmat(const double *u, const double *v, int nx, int ny, const d
     const double s = field_scale(ctx, u, v, n, [&](long long k) {
         return FieldPoint{x[k / ny], y[k % ny]};
     });
+    if (s < 0) return;
     if (ctx->axes.arrowColour == -2) {
         double lo, hi;
         length_range(u, v, n, lo, hi);
