@@ -670,6 +670,19 @@ KAVRIX_API void congap(double xfac);          /* gap beside labels, factor of th
 KAVRIX_API void conmod(double xfac, double yfac); /* room around labels >= 0, path/chord limit > 1 */
 KAVRIX_API void mdfmat(int nx, int ny, double weight); /* window and weight of gridding scattered points */
 
+/* ---- Contours: vector fields, stream lines and line integral convolution --------------- */
+
+KAVRIX_API void field(const double *x1, const double *y1, const double *x2, const double *y2, int n, int ivec); /* n arrows from (x1, y1) to (x2, y2) */
+KAVRIX_API void vecfld(const double *u, const double *v, const double *x, const double *y, int n, int ivec); /* vectors (u, v) at the points (x, y) */
+KAVRIX_API void vecmat(const double *u, const double *v, int nx, int ny, const double *x, const double *y, int ivec); /* vectors u[i * ny + j], v[i * ny + j] at (x[i], y[j]) */
+KAVRIX_API void stmmod(const char *cval, const char *ckey); /* stream-line switches INTE, CLOS, ARRO */
+KAVRIX_API void stmopt(int n, const char *ckey); /* stream-line counts POIN, CLOS, ARRO, STRE, HITS, LICM, LICL */
+KAVRIX_API void stmval(double x, const char *ckey); /* stream-line fractions STEP, DIST, TEST, CLOS, ARRO, LICS */
+KAVRIX_API void stream(const double *u, const double *v, int nx, int ny, const double *x, const double *y, const double *xp, const double *yp, int n); /* stream lines through n start points, n = 0 seeds evenly */
+KAVRIX_API void stmpts(const double *u, const double *v, int nx, int ny, const double *x, const double *y, double x0, double y0, double *xray, double *yray, int nmax, int *nout); /* the points of the stream line through (x0, y0) */
+KAVRIX_API void licmod(const char *cval, const char *ckey); /* line integral convolution switches FAST, SCAL */
+KAVRIX_API void licpts(const double *u, const double *v, int nx, int ny, const int *itmat, int *iwmat, double *wmat); /* texture itmat averaged along the field's stream lines */
+
 /* ---- Device: PostScript options -------------------------------------------------------- */
 
 KAVRIX_API void psmeta(const char *text, const char *option); /* INFO: a header comment (level 0) */
