@@ -624,6 +624,20 @@ KAVRIX_API void congap(double xfac);          /* gap beside labels, factor of th
 KAVRIX_API void conmod(double xfac, double yfac); /* room around labels >= 0, path/chord limit > 1 */
 KAVRIX_API void mdfmat(int nx, int ny, double weight); /* window and weight of gridding scattered points */
 
+/* ---- Maps: projections and map options ------------------------------------------------ */
+
+KAVRIX_API void grafmp(double xa, double xe, double xor_, double xstep, double ya, double ye, double yor, double ystep); /* map axis system, level 2 */
+KAVRIX_API void projct(const char *keyword); /* map projection: CYLI, MERC, ..., LAMB, MYPR (level 1) */
+KAVRIX_API void mapbas(const char *keyword); /* coastline data: KAVR, GSHL, GSHI, GSHH, GSHF, MAPF */
+KAVRIX_API void mapfil(const char *file, const char *keyword); /* user map file, GSHH or MAPG */
+KAVRIX_API void maplab(const char *keyword, const char *key); /* LATI labels of curved maps: NONE, LEFT, RIGH, BOTH */
+KAVRIX_API void maplev(const char *keyword); /* map polygon level: ALL, LAND, LAKE, BOTH, RIVE */
+KAVRIX_API void mapmod(const char *keyword); /* map line connection: STRA, INTE, GREA */
+KAVRIX_API void mapopt(const char *keyword, const char *key); /* XAXI: STAN, AUTO; WORL: COAS, BORD, BOTH */
+KAVRIX_API void mappol(double lon, double lat); /* centre of azimuthal hemisphere maps (level 1) */
+KAVRIX_API void mapref(double lat1, double lat2); /* reference latitudes of the next conical map (level 1) */
+KAVRIX_API void mapsph(double radius); /* visible radius of azimuthal maps, degrees 0..90 (level 1) */
+
 /* ---- Device: PostScript options -------------------------------------------------------- */
 
 KAVRIX_API void psmeta(const char *text, const char *option); /* INFO: a header comment (level 0) */
