@@ -627,6 +627,10 @@ KAVRIX_API void mdfmat(int nx, int ny, double weight); /* window and weight of g
 /* ---- Maps: projections and map options ------------------------------------------------ */
 
 KAVRIX_API void grafmp(double xa, double xe, double xor_, double xstep, double ya, double ye, double yor, double ystep); /* map axis system, level 2 */
+KAVRIX_API void curvmp(const double *x, const double *y, int n); /* curve of longitudes and latitudes on a map */
+KAVRIX_API void gridmp(int nx, int ny); /* meridians and parallels, nx and ny lines per label step */
+KAVRIX_API void xaxmap(double a, double e, double xor_, double xstep, const char *name, int side, int ny); /* further X axis of a map at page row ny */
+KAVRIX_API void yaxmap(double a, double e, double yor, double ystep, const char *name, int side, int nx); /* further Y axis of a map at page column nx */
 KAVRIX_API void projct(const char *keyword); /* map projection: CYLI, MERC, ..., LAMB, MYPR (level 1) */
 KAVRIX_API void mapbas(const char *keyword); /* coastline data: KAVR, GSHL, GSHI, GSHH, GSHF, MAPF */
 KAVRIX_API void mapfil(const char *file, const char *keyword); /* user map file, GSHH or MAPG */

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "axes/axes.h"
+#include "axes/axis_internal.h"
 #include "maps/map_system.h"
 #include "maps/projections.h"
+#include "text/text.h"
 
 namespace kavrix {
 
@@ -48,6 +50,77 @@ void circular_outline(GlobalRecord *ctx, int thickness)
     }
 }
 
+
+// A latitude label left (side 0) or right (side 1) of the map point (lon,
+// v), moved by (dx, dy) towards its pole.
+void latitude_label(GlobalRecord *ctx, const char *text, double lon, double v, int side, int dx,
+                    int dy)
+{
+    const AxisFields &a = ctx->axes;
+    const int h = ctx->text.charHeight, w = measure_text(ctx, text);
+    double px = 0, py = 0;
+    qqpos2(ctx, lon, v, px, py);
+    const int y = static_cast<int>(py - h / 2.0);
+    if (side == 0) {
+        const int x = static_cast<int>(px - w - a.majorTickLength - a.labelDistance[1]);
+        dtext(ctx, text, x + dx, y + dy, 0, h);
+    } else {
+        const int x = static_cast<int>(a.majorTickLength + px + a.labelDistance[1]);
+        dtext(ctx, text, x - dx, y + dy, 0, h);
+    }
+}
+
+// Whole degrees from the centre meridian, west (side 0) or east, after
+// which the parallel v leaves the visible circle; 0 when it never does or
+// already starts outside.
+int leaving_offset(GlobalRecord *ctx, double v, int side)
+{
+    const double lon0 = ctx->maps.mapPole[0];
+    for (int i = 0; i <= 360; ++i) {
+        double alpha = side == 0 ? lon0 - i : lon0 + i, c = v;
+        azipxy(ctx, alpha, c);
+        if (c > ctx->maps.azimuthalRadius) return i;
+    }
+    return 0;
+}
+
+// The latitude labels of a curved map, on the sides that maplab asks for.
+void latitude_labels(GlobalRecord *ctx, const MapScaling &s)
+{
+    const MapFields &m = ctx->maps;
+    const int code = m.projection;
+    if (m.mapLatLabels == 0 || !(is_elliptical(code) || is_azimuthal(code))) return;
+    if (!(s.ys != 0) || !std::isfinite((s.ye - s.yf) / s.ys)) return;
+    const LabelTextModes modes(ctx, 2, false);
+    int first = 0, last = 0, inc = 1;
+    endpar(static_cast<int>((s.ye - s.yf) / s.ys + kCountTolerance), ctx->axes.axisEnds[1], first,
+           last, inc);
+    const int h = ctx->text.charHeight;
+    for (int k = first; inc > 0 && k <= last; k += inc) {
+        const double v = s.yf + k * s.ys;
+        char text[kLabelLength] = {};
+        glabxy(ctx, v, k, 0, 2, text, kLabelLength);
+        int dx = static_cast<int>(std::fabs(h * v / 90)), dy = static_cast<int>(-h * v / 90);
+        if (is_elliptical(code) && code != 11 && code != 12) {
+            dx = 0;
+            dy = v >= 30 ? -h / 2 : v <= -30 ? h / 2 : 0;
+        }
+        for (int side = 0; side < 2; ++side) {
+            if (m.mapLatLabels != 3 && m.mapLatLabels != side + 1) continue;
+            if (is_elliptical(code)) {
+                latitude_label(ctx, text, side == 0 ? s.xa : s.xe, v, side, dx, dy);
+                continue;
+            }
+            const bool pole = std::fabs(std::fabs(v) - 90) <= 0.1 && std::fabs(m.mapPole[0]) <= 0.1 &&
+                              std::fabs(m.mapPole[1]) <= 0.1;
+            const int offset = pole ? 0 : leaving_offset(ctx, v, side);
+            if (offset == 0 && !pole) continue;
+            const double lon = side == 0 ? m.mapPole[0] - offset : m.mapPole[0] + offset;
+            latitude_label(ctx, text, lon, v, side, dx, dy);
+        }
+    }
+}
+
 } // namespace
 
 void frammp(GlobalRecord *ctx, const MapScaling &s)
@@ -62,19 +135,11 @@ void frammp(GlobalRecord *ctx, const MapScaling &s)
     pattern = savedPattern;
 }
 
-void draw_map_axes(GlobalRecord *ctx, const MapScaling &)
-{
-    const AxisFields &a = ctx->axes;
-    if (a.axisBackground != -1) qqaxsbgd(ctx);
-    const int px = a.axisPosition[0], py = a.axisPosition[1];
-    const int nx = a.axisLength[0], ny = a.axisLength[1];
-    if (a.frameThickness != 0) dframe(ctx, px, py - ny + 1, nx, ny, a.frameThickness, 0.0);
-}
-
 void draw_map_outline(GlobalRecord *ctx, const MapScaling &s)
 {
     if (ctx->axes.axisBackground != -1) qqaxsbgd(ctx);
     frammp(ctx, s);
+    latitude_labels(ctx, s);
 }
 
 } // namespace kavrix

@@ -13,17 +13,17 @@ import pyproj
 
 
 def groups(path):
-    current = None
+    found = []
     with open(path) as table:
         for line in table:
             words = line.split()
             if not words:
                 continue
             if words[0] == "proj":
-                current = (" ".join(words[1:]), [])
-                yield current
+                found.append((" ".join(words[1:]), []))
             else:
-                current[1].append(tuple(float(w) for w in words))
+                found[-1][1].append(tuple(float(w) for w in words))
+    return found
 
 
 def check(definition, rows):

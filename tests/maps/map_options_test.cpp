@@ -1,6 +1,7 @@
 // The map setters: keyword tables, range checks, level checks and the
 // reset groups of the map fields.
 
+#include <cmath>
 #include <string>
 
 #include "kavrix.h"

@@ -50,7 +50,7 @@ TEST_F(MapSystemTest, RangesAreCheckedAgainstTheProjection)
         {"HAMM", -180, 181, -90, 90, false},  {"CONF", -20, 40, -20, 40, false},
         {"CONF", -20, 40, 0, 60, true},       {"ALBE", -20, 40, -60, 0, true},
         {"AZIM", -180, 180, -90, 90, true},   {"ORTH", -20, 40, 30, 80, true},
-        {"ORTH", -120, 80, 30, 80, false},    {"STER", -20, 40, 60, 120, false},
+        {"ORTH", -120, 80, 30, 80, false},    {"STER", -20, 40, 60, 130, false},
         {"CYLI", 10, 10, 0, 60, false},       {"CYLI", 0, 10, NAN, 60, false},
     };
     MessageCapture out;
@@ -96,8 +96,9 @@ TEST_F(MapSystemTest, ProjectedMapsFillTheYAxis)
         EXPECT_NEAR(y1 - y2, a.axisLength[1] - 1, 1e-6) << projection;
         EXPECT_NEAR(x, a.xPlotStart, 1e-9) << projection;
         const std::string name = projection;
-        if (name == "MERC" || name == "EQUA") // the cones are centred vertically instead
+        if (name == "MERC" || name == "EQUA") { // the cones are centred vertically instead
             EXPECT_NEAR(y1, a.axisPosition[1], 1e-6) << projection;
+        }
         endgrf();
     }
 }

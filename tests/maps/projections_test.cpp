@@ -138,7 +138,7 @@ TEST_F(ProjectionTest, MercatorPolesAreMovedInside)
     const double deg = ctx->kernel.degToRad;
     EXPECT_DOUBLE_EQ(y, std::log(std::tan((89.98999786376953 * 0.5 + 45) * deg)));
     project(0, -90, x, yr);
-    EXPECT_DOUBLE_EQ(yr, -y);
+    EXPECT_NEAR(yr, -y, 1e-3); // degToRad is not exactly pi/180: nearly symmetric
     project(0, 89.995, xr, yr);
     EXPECT_DOUBLE_EQ(yr, std::log(std::tan((89.995 * 0.5 + 45) * deg)));
     EXPECT_GT(yr, y);
@@ -161,11 +161,11 @@ TEST_F(ProjectionTest, PolarCentresTurnTheCentreMeridian)
     open_azimuthal(33, 30, 90);
     double x = 0, y = 0;
     project(30, 60, x, y);
-    EXPECT_NEAR(x, 0, 1e-12);
+    EXPECT_NEAR(x, 0, 1e-6); // the single-precision pi
     EXPECT_LT(y, 0); // below the pole
     open_azimuthal(33, 30, -90);
     project(30, -60, x, y);
-    EXPECT_NEAR(x, 0, 1e-12);
+    EXPECT_NEAR(x, 0, 1e-6); // the single-precision pi
     EXPECT_GT(y, 0); // above the pole
 }
 
