@@ -104,6 +104,15 @@ void place_label(GlobalRecord *ctx, const MapAxis &m, const LabelPlace &p, int d
 
 } // namespace
 
+bool countable(GlobalRecord *ctx, double count, double limit)
+{
+    // A first label far outside the range would keep the loops busy for
+    // hours; the cartesian axes refuse the same.
+    if (count >= 0 && count <= limit) return true;
+    qqerror(ctx, 155, "Too many ticks: the step is too small for the scaling");
+    return false;
+}
+
 bool finite_axis(GlobalRecord *ctx, double a, double e, double org, double step)
 {
     for (double v : {a, e, org, step})
@@ -169,6 +178,7 @@ void mrkxmp(GlobalRecord *ctx, double a, double e, double org, double step, int 
     if (h == 0) return;
     const MapAxis m{a, e, org, step, length, nx, ny, axis};
     const double d = step / h;
+    if (!countable(ctx, std::fabs((e - a) / d) + std::fabs((org - a) / d), kMaxAxisTicks)) return;
     const int i0 = trunc_int((org - a) / d + kCountTolerance);
     const int i1 = trunc_int((e - org) / d + kCountTolerance);
     int v = axis == 1 ? ny : nx;
@@ -199,6 +209,7 @@ int labxmp(GlobalRecord *ctx, double a, double e, double org, double step, int l
     const MapAxis m{a, e, org, step, length, nx, ny, axis};
     const LabelPlace p = label_place(ctx, m, direction);
     const bool centred = f.labelPosition[i] == 1;
+    if (!countable(ctx, std::fabs((e - org) / step), kMaxAxisLabels)) return 0;
     const int n = trunc_int((e - org) / step + kCountTolerance);
     int first = 0, last = 0, inc = 1;
     endpar(centred ? n - 1 : n, f.axisEnds[i], first, last, inc);

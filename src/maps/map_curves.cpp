@@ -133,12 +133,15 @@ void grid_line(GlobalRecord *ctx, double lon, double lat, bool alongLon, double 
 }
 
 // The lines at first + i * step inside [low, high], upwards from the first
-// label and then downwards from below it.
+// line inside and then downwards from below the first label. Counted by
+// index, so that a first label far outside the window costs nothing.
 template <class Draw> void grid_lines(double first, double step, double low, double high, Draw draw)
 {
     if (!(step > 0) || !std::isfinite(first)) return;
-    for (double v = first; v <= high; v += step) draw(v);
-    for (double v = first - step; v >= low; v -= step) draw(v);
+    const double lowest = std::ceil((low - first) / step), highest = std::floor((high - first) / step);
+    if (!(highest - lowest <= kMaxGridLines)) return;
+    for (double k = std::max(0.0, lowest); k <= highest; ++k) draw(first + k * step);
+    for (double k = std::min(-1.0, highest); k >= lowest; --k) draw(first + k * step);
 }
 
 void draw_map_grid(GlobalRecord *ctx, int nx, int ny)

@@ -8,6 +8,7 @@
 
 #include "axes/axes.h"
 #include "axes/axis_internal.h"
+#include "maps/map_axes.h"
 #include "maps/map_system.h"
 #include "maps/projections.h"
 #include "text/text.h"
@@ -90,7 +91,7 @@ void latitude_labels(GlobalRecord *ctx, const MapScaling &s)
     const MapFields &m = ctx->maps;
     const int code = m.projection;
     if (m.mapLatLabels == 0 || !(is_elliptical(code) || is_azimuthal(code))) return;
-    if (!(s.ys != 0) || !std::isfinite((s.ye - s.yf) / s.ys)) return;
+    if (!countable(ctx, std::fabs((s.ye - s.yf) / s.ys), kMaxAxisLabels)) return;
     const LabelTextModes modes(ctx, 2, false);
     int first = 0, last = 0, inc = 1;
     endpar(static_cast<int>((s.ye - s.yf) / s.ys + kCountTolerance), ctx->axes.axisEnds[1], first,
