@@ -6,6 +6,7 @@
 #include <string>
 
 #include "axes/axes.h"
+#include "maps/map_axes.h"
 #include "support/kavrix_test.h"
 
 namespace kavrix {
@@ -141,6 +142,44 @@ TEST_F(MapSystemTest, GrafmpNeedsLevelOne)
     grafmp(-180, 180, -180, 90, -90, 90, -90, 30);
     EXPECT_NE(out.take().find("Warning 3"), std::string::npos);
     EXPECT_NE(ctx->axes.axisSystemType, 2);
+}
+
+TEST_F(MapSystemTest, CrossingsFollowTheProjection)
+{
+    projct("MERC");
+    grafmp(-30, 30, -30, 10, 0, 80, 0, 30);
+    const AxisFields &a = ctx->axes;
+    int y30 = 0, y60 = 0, x10 = 0;
+    ASSERT_EQ(ycutmp(ctx, 30, a.axisPosition[0], y30), 1);
+    ASSERT_EQ(ycutmp(ctx, 60, a.axisPosition[0], y60), 1);
+    double px = 0, py = 0;
+    qqpos2(ctx, 0, 30, px, py);
+    EXPECT_EQ(y30, std::lround(py));
+    // Mercator parallels spread out towards the pole.
+    EXPECT_GT(y30 - y60, a.axisPosition[1] - y30);
+    EXPECT_EQ(ycutmp(ctx, 85, a.axisPosition[0], y60), 0); // beyond the axis
+    ASSERT_EQ(xcutmp(ctx, 10, a.axisPosition[1], x10), 1);
+    qqpos2(ctx, 10, 0, px, py);
+    EXPECT_EQ(x10, std::lround(px));
+    endgrf();
+
+    // Elliptical maps walk the meridian to the row.
+    projct("HAMM");
+    grafmp(-180, 180, -180, 60, -90, 90, -90, 30);
+    qqpos2(ctx, 60, 20, px, py);
+    ASSERT_EQ(xcutmp(ctx, 60, static_cast<int>(py), x10), 1);
+    EXPECT_NEAR(x10, px, 2);
+}
+
+TEST_F(MapSystemTest, FarOffFirstLabelsAreRefusedNotCounted)
+{
+    nograf();
+    projct("MERC");
+    grafmp(-30, 30, -30, 10, 0, 80, 0, 30);
+    MessageCapture out;
+    xaxmap(-30, 30, -1e300, 10, "", 0, 500);
+    yaxmap(0, 80, -1e300, 30, "", 1, 500);
+    EXPECT_NE(out.take().find("Warning 155"), std::string::npos);
 }
 
 } // namespace
