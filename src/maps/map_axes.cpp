@@ -309,6 +309,11 @@ KAVRIX_API void xaxmap(double a, double e, double org, double step, const char *
         warni1(ctx, 2, side);
         return;
     }
+    // The tick and label positions are sums of ints.
+    if (ny < -kMaxPlotExtent || ny > kMaxPlotExtent) {
+        warni1(ctx, 2, ny);
+        return;
+    }
     ctx->kernel.internalCoordinates = 1;
     daxmap(ctx, a, e, org, step, f.axisLength[0], name, side, f.axisPosition[0], ny, 1);
     ctx->kernel.internalCoordinates = 0;
@@ -325,6 +330,11 @@ KAVRIX_API void yaxmap(double a, double e, double org, double step, const char *
     if (erraxs(ctx, a, e, org, step, f.axisLength[1], sx, sy) != 0) return;
     if (side != 0 && side != 1) {
         warni1(ctx, 2, side);
+        return;
+    }
+    // The tick and label positions are sums of ints.
+    if (nx < -kMaxPlotExtent || nx > kMaxPlotExtent) {
+        warni1(ctx, 2, nx);
         return;
     }
     ctx->kernel.internalCoordinates = 1;
