@@ -683,6 +683,24 @@ KAVRIX_API void stmpts(const double *u, const double *v, int nx, int ny, const d
 KAVRIX_API void licmod(const char *cval, const char *ckey); /* line integral convolution switches FAST, SCAL */
 KAVRIX_API void licpts(const double *u, const double *v, int nx, int ny, const int *itmat, int *iwmat, double *wmat); /* texture itmat averaged along the field's stream lines */
 
+/* ---- Maps: projections and map options ------------------------------------------------ */
+
+KAVRIX_API void grafmp(double xa, double xe, double xor_, double xstep, double ya, double ye, double yor, double ystep); /* map axis system, level 2 */
+KAVRIX_API void curvmp(const double *x, const double *y, int n); /* curve of longitudes and latitudes on a map */
+KAVRIX_API void gridmp(int nx, int ny); /* meridians and parallels, nx and ny lines per label step */
+KAVRIX_API void xaxmap(double a, double e, double xor_, double xstep, const char *name, int side, int ny); /* further X axis of a map at page row ny */
+KAVRIX_API void yaxmap(double a, double e, double yor, double ystep, const char *name, int side, int nx); /* further Y axis of a map at page column nx */
+KAVRIX_API void projct(const char *keyword); /* map projection: CYLI, MERC, ..., LAMB, MYPR (level 1) */
+KAVRIX_API void mapbas(const char *keyword); /* coastline data: KAVR, GSHL, GSHI, GSHH, GSHF, MAPF */
+KAVRIX_API void mapfil(const char *file, const char *keyword); /* user map file, GSHH or MAPG */
+KAVRIX_API void maplab(const char *keyword, const char *key); /* LATI labels of curved maps: NONE, LEFT, RIGH, BOTH */
+KAVRIX_API void maplev(const char *keyword); /* map polygon level: ALL, LAND, LAKE, BOTH, RIVE */
+KAVRIX_API void mapmod(const char *keyword); /* map line connection: STRA, INTE, GREA */
+KAVRIX_API void mapopt(const char *keyword, const char *key); /* XAXI: STAN, AUTO; WORL: COAS, BORD, BOTH */
+KAVRIX_API void mappol(double lon, double lat); /* centre of azimuthal hemisphere maps (level 1) */
+KAVRIX_API void mapref(double lat1, double lat2); /* reference latitudes of the next conical map (level 1) */
+KAVRIX_API void mapsph(double radius); /* visible radius of azimuthal maps, degrees 0..90 (level 1) */
+
 /* ---- Device: PostScript options -------------------------------------------------------- */
 
 KAVRIX_API void psmeta(const char *text, const char *option); /* INFO: a header comment (level 0) */
