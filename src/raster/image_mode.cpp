@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "kavrix.h"
 #include "device/device.h"
+#include "kavrix.h"
 #include "raster/image_mode.h"
 #include "raster/raster_internal.h"
 #include "screen/screen.h"

@@ -11,7 +11,10 @@
 namespace kavrix {
 
 // PostScript and PDF pages (501..600) draw image mode into a temporary raster.
-inline bool is_page_image_device(int code) { return code >= 501 && code <= 600; }
+inline bool is_page_image_device(int code)
+{
+    return code >= 501 && code <= 600;
+}
 
 // An option named by its first three characters, padded to a keyword of
 // four ("RGBA" is RGB).

@@ -176,14 +176,14 @@ TEST_F(ImageStatus, PngPaletteIndexBeyondThePalette)
 {
     const Bytes plte = {10, 20, 30, 1, 1, 1, 2, 2, 2, 3, 3, 3};
     const Bytes rows = {0, 1, 7};
-    ASSERT_EQ(decode(decode_png, png_file(2, 1, 8, 3, false, rows, {{"PLTE", plte}})),
+    ASSERT_EQ(decode(kavrix::decode_png, png_file(2, 1, 8, 3, false, rows, {{"PLTE", plte}})),
               kReadPaletteIndex);
-    EXPECT_EQ(decode(decode_png, png_file(2, 1, 8, 3, false, rows)), kReadBadFormat); // no PLTE
+    EXPECT_EQ(decode(kavrix::decode_png, png_file(2, 1, 8, 3, false, rows)), kReadBadFormat); // no PLTE
     // The picture is drawn, with entry 0 for the bad index.
     make_raster(4, 2, true);
     const Bytes file = png_file(2, 1, 8, 3, false, rows, {{"PLTE", plte}});
     ByteReader file_in(file.data(), file.size());
-    ASSERT_EQ(decode_png(ctx(), file_in, ImageTarget{kRasterDevice, 4, 2, 0, 0}), kReadPaletteIndex);
+    ASSERT_EQ(kavrix::decode_png(ctx(), file_in, ImageTarget{kRasterDevice, 4, 2, 0, 0}), kReadPaletteIndex);
     std::uint8_t got[6];
     qqprdr(ctx(), kRasterDevice, got, 0, 0, 2, 1, 1);
     EXPECT_EQ(Bytes(got, got + 6), (Bytes{1, 1, 1, 10, 20, 30}));
@@ -192,12 +192,12 @@ TEST_F(ImageStatus, PngPaletteIndexBeyondThePalette)
 TEST_F(ImageStatus, PngTransparencyAndSixteenBitSamples)
 {
     // 1-bit grey, tRNS 1: every set pixel of the byte is transparent.
-    ASSERT_EQ(decode(decode_png, png_file(8, 1, 1, 0, false, {0, 0xB1}, {{"tRNS", {0, 1}}})),
+    ASSERT_EQ(decode(kavrix::decode_png, png_file(8, 1, 1, 0, false, {0, 0xB1}, {{"tRNS", {0, 1}}})),
               kReadOk);
     const Bytes alpha = stored_alpha(record());
     EXPECT_EQ(alpha, (Bytes{0, 255, 0, 0, 255, 255, 255, 0}));
     // 16-bit grey 0x12AB is grey 0x12.
-    ASSERT_EQ(decode(decode_png, png_file(1, 1, 16, 0, false, {0, 0x12, 0xAB})), kReadOk);
+    ASSERT_EQ(decode(kavrix::decode_png, png_file(1, 1, 16, 0, false, {0, 0x12, 0xAB})), kReadOk);
     EXPECT_EQ(stored(0, 0), 0x121212);
 }
 
@@ -206,7 +206,7 @@ TEST_F(ImageStatus, PngInterlacedThreeByThree)
     // Adam7 passes of a 3 x 3 grey picture whose pixel (x, y) is 10 y + x;
     // passes 2 and 3 hold nothing.
     const Bytes rows = {0, 0, /*4*/ 0, 2, /*5*/ 0, 20, 22, /*6*/ 0, 1, 0, 21, /*7*/ 0, 10, 11, 12};
-    ASSERT_EQ(decode(decode_png, png_file(3, 3, 8, 0, true, rows)), kReadOk);
+    ASSERT_EQ(decode(kavrix::decode_png, png_file(3, 3, 8, 0, true, rows)), kReadOk);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 3; ++x) EXPECT_EQ(stored(x, y), 0x010101 * (10 * y + x)) << x << y;
 }
@@ -217,32 +217,32 @@ TEST_F(ImageStatus, PngTruncatedImageDataFailsAfterDrawingWhatItHas)
     make_raster(2, 4, true);
     const Bytes file = png_file(1, 4, 8, 0, false, rows);
     ByteReader in(file.data(), file.size());
-    EXPECT_EQ(decode_png(ctx(), in, ImageTarget{kRasterDevice, 2, 4, 0, 0}), kReadInflateError);
+    EXPECT_EQ(kavrix::decode_png(ctx(), in, ImageTarget{kRasterDevice, 2, 4, 0, 0}), kReadInflateError);
     std::uint8_t got[3];
     qqprdr(ctx(), kRasterDevice, got, 0, 1, 1, 1, 1);
     EXPECT_EQ(got[0], 9);
-    EXPECT_EQ(decode(decode_png, file), kReadInflateError);
+    EXPECT_EQ(decode(kavrix::decode_png, file), kReadInflateError);
 }
 
 TEST_F(ImageStatus, PngRefusedHeadersAndChunks)
 {
     const Bytes row = {0, 0};
-    EXPECT_EQ(decode(decode_png, png_file(1, 1, 3, 0, false, row)), kReadBadFormat);
-    EXPECT_EQ(decode(decode_png, png_file(1, 1, 8, 5, false, row)), kReadBadFormat);
-    EXPECT_EQ(decode(decode_png, png_file(0, 1, 8, 0, false, row)), kReadBadFormat);
-    EXPECT_EQ(decode(decode_png, png_file(1 << 20, 1 << 20, 8, 0, false, row)), kReadNoMemory);
+    EXPECT_EQ(decode(kavrix::decode_png, png_file(1, 1, 3, 0, false, row)), kReadBadFormat);
+    EXPECT_EQ(decode(kavrix::decode_png, png_file(1, 1, 8, 5, false, row)), kReadBadFormat);
+    EXPECT_EQ(decode(kavrix::decode_png, png_file(0, 1, 8, 0, false, row)), kReadBadFormat);
+    EXPECT_EQ(decode(kavrix::decode_png, png_file(1 << 20, 1 << 20, 8, 0, false, row)), kReadNoMemory);
     Bytes file = png_file(1, 1, 8, 0, false, row);
     file[8 + 3] = 200; // IHDR length beyond its 13 bytes
-    EXPECT_EQ(decode(decode_png, file), kReadBadFormat);
+    EXPECT_EQ(decode(kavrix::decode_png, file), kReadBadFormat);
     file = png_file(1, 1, 8, 0, false, row);
     file[12] = 'X'; // the first chunk is no IHDR
-    EXPECT_EQ(decode(decode_png, file), kReadBadFormat);
+    EXPECT_EQ(decode(kavrix::decode_png, file), kReadBadFormat);
     file = png_file(1, 1, 8, 0, false, row);
     file[0] = 0; // signature
-    EXPECT_EQ(decode(decode_png, file), kReadBadFormat);
+    EXPECT_EQ(decode(kavrix::decode_png, file), kReadBadFormat);
     file = png_file(1, 1, 8, 0, false, row);
     file[33] = 0x7F; // an IDAT length beyond the end of the file
-    EXPECT_EQ(decode(decode_png, file), kReadBadFormat);
+    EXPECT_EQ(decode(kavrix::decode_png, file), kReadBadFormat);
 }
 
 TEST_F(ImageStatus, PngOpacityBlendsWithTheRasterUnlessABackgroundIsGiven)
@@ -261,7 +261,7 @@ TEST_F(ImageStatus, PngOpacityBlendsWithTheRasterUnlessABackgroundIsGiven)
         qqvrow(ctx(), white, 0, 0, 1, 1);
         const Bytes file = png_file(1, 1, 8, 6, false, rows, c.chunks);
         ByteReader in(file.data(), file.size());
-        ASSERT_EQ(decode_png(ctx(), in, ImageTarget{kRasterDevice, 1, 1, 0, 0}), kReadOk);
+        ASSERT_EQ(kavrix::decode_png(ctx(), in, ImageTarget{kRasterDevice, 1, 1, 0, 0}), kReadOk);
         std::uint8_t got[3];
         qqprdr(ctx(), kRasterDevice, got, 0, 0, 1, 1, 1);
         EXPECT_EQ(got[0], c.red);

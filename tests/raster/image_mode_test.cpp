@@ -1,0 +1,257 @@
+// Image mode through the public routines: the pixel, row and rectangle
+// writes and reads in both pixel formats and row orders on a raster plot,
+// their clipping and warnings, arrays used exactly to their counts (the
+// sanitizer build sees any byte more), and the image that imgfin embeds
+// into PostScript and PDF pages, rendered by ghostscript.
+
+#include <string>
+#include <vector>
+
+#include "raster/raster_fixture.h"
+#include "support/ghostscript.h"
+#include "support/real_readers.h"
+
+namespace kavrix {
+namespace {
+
+constexpr int kImagePlotWidth = 853; // raster of the default landscape page
+constexpr int kImagePlotHeight = 603;
+
+class ImageModeTest : public test::MessageCaptureTest {
+protected:
+    void open_plot(const char *device, const char *file)
+    {
+        metafl(device);
+        setfil(file);
+        filmod("DELETE");
+        kavini();
+        messages->attach();
+    }
+    // A raster plot in image mode, its index raster in the given format.
+    void open_image_mode(const char *format)
+    {
+        imgfmt(format);
+        open_plot("VIRT", "image.png");
+        imgini();
+    }
+    std::string warnings() { return messages->take(); }
+};
+
+TEST_F(ImageModeTest, PixelRoutinesNeedImageModeAndWarnOnce)
+{
+    open_plot("VIRT", "image.png");
+    unsigned char row[4] = {};
+    int colour = -5;
+    wpixel(1, 1, 2);
+    rpixel(1, 1, &colour);
+    rpxrow(row, 0, 0, 4);
+    imgfin();
+    const std::string text = warnings();
+    EXPECT_NE(text.find("No call to imgini"), std::string::npos) << text;
+    EXPECT_EQ(colour, -5);
+    imgini();
+    EXPECT_EQ(warnings(), "");
+    imgini();
+    EXPECT_NE(warnings().find("No call to imgfin"), std::string::npos);
+    imgfin();
+    EXPECT_EQ(test::record()->raster.imageModeOn, 0);
+    kavfin();
+}
+
+TEST_F(ImageModeTest, RgbRowsAndRectanglesReadBackInBothRowOrders)
+{
+    open_image_mode("RGB");
+    imgmod("RGB");
+    // Two rows of two pixels: red, green / blue, white.
+    const std::vector<unsigned char> block = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
+    struct Case {
+        const char *order;
+        int iy;        // the given row
+        int firstRow;  // where array row 0 lands
+        int secondRow; // where array row 1 lands
+    } cases[] = {{"TOP", 20, 20, 21}, {"BOT", 40, 40, 39}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.order);
+        imgmod(c.order);
+        wpixls(block.data(), 10, c.iy, 2, 2);
+        int colour = 0;
+        rpixel(11, c.firstRow, &colour);
+        EXPECT_EQ(colour, 0x0100FF00); // green, explicit colour 0x01BBGGRR
+        rpixel(10, c.secondRow, &colour);
+        EXPECT_EQ(colour, 0x01FF0000); // blue
+        std::vector<unsigned char> back(block.size());
+        rpixls(back.data(), 10, c.iy, 2, 2);
+        EXPECT_EQ(back, block);
+    }
+    EXPECT_EQ(warnings(), "");
+    imgfin();
+    kavfin();
+}
+
+TEST_F(ImageModeTest, BottomOrderFillsRowsUpwardsFromTheGivenRow)
+{
+    open_image_mode("IND");
+    imgmod("BOT");
+    const unsigned char rows[3] = {2, 3, 4}; // one pixel per row
+    wpixls(rows, 5, 10, 1, 3);
+    for (int k = 0; k < 3; ++k) {
+        int colour = -1;
+        rpixel(5, 10 - k, &colour);
+        EXPECT_EQ(colour, rows[k]) << "row " << 10 - k;
+    }
+    imgfin();
+    kavfin();
+}
+
+// Rows and rectangles hanging over an edge keep what lies inside, taken
+// from the right place of the array; nothing reads past the array's counts.
+TEST_F(ImageModeTest, WritesAreCutAtTheEdgesAndReadExactlyTheirArrays)
+{
+    open_image_mode("IND");
+    const int right = kImagePlotWidth - 2;
+    struct Case {
+        const char *what;
+        int ix, iy, nw, nh;
+        std::vector<int> expectX; // columns of row iy that get bytes 1.. of the row
+        int firstByte;            // the array byte that lands first
+    } cases[] = {
+        {"left edge", -2, 3, 5, 1, {0, 1, 2}, 2},
+        {"right edge", right, 4, 5, 1, {right, right + 1}, 0},
+        {"top edge, two rows", 7, -1, 2, 2, {7, 8}, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<unsigned char> bytes(static_cast<std::size_t>(c.nw) * c.nh);
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<unsigned char>(10 + i);
+        if (c.nh == 1)
+            wpxrow(bytes.data(), c.ix, c.iy, c.nw);
+        else
+            wpixls(bytes.data(), c.ix, c.iy, c.nw, c.nh);
+        const int row = std::max(c.iy, 0);
+        for (std::size_t k = 0; k < c.expectX.size(); ++k) {
+            int colour = -1;
+            rpixel(c.expectX[k], row, &colour);
+            EXPECT_EQ(colour, 10 + c.firstByte + static_cast<int>(k));
+        }
+    }
+    // Rows wholly outside draw nothing and warn nothing.
+    const unsigned char one[1] = {9};
+    wpxrow(one, 0, kImagePlotHeight, 1);
+    wpxrow(one, kImagePlotWidth, 0, 1);
+    wpixel(-1, 0, 9);
+    EXPECT_EQ(warnings(), "");
+    // Reads must lie inside.
+    unsigned char out[3];
+    int colour = 0;
+    rpixel(-1, 0, &colour);
+    rpxrow(out, kImagePlotWidth - 2, 0, 3);
+    rpixls(out, 0, 1, 1, 3);
+    imgmod("BOT");
+    rpixls(out, 0, 1, 1, 3); // rows 1, 0, -1
+    const std::string text = warnings();
+    std::size_t count = 0;
+    for (std::size_t at = text.find("out of screen"); at != std::string::npos;
+         at = text.find("out of screen", at + 1))
+        ++count;
+    EXPECT_EQ(count, 3u) << text;
+    imgfin();
+    kavfin();
+}
+
+TEST_F(ImageModeTest, SettersCheckTheirValues)
+{
+    open_plot("VIRT", "image.png");
+    struct Case {
+        const char *what;
+        void (*call)();
+    } cases[] = {
+        {"imgbox corner", [] { imgbox(-1, 0, 10, 10); }},
+        {"imgbox size", [] { imgbox(0, 0, 0, 10); }},
+        {"imgsiz", [] { imgsiz(10, 0); }},
+        {"imgclp past the raster", [] { imgclp(800, 0, 100, 10); }},
+        {"imgmod keyword", [] { imgmod("XYZ"); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.call();
+        EXPECT_NE(warnings(), "");
+    }
+    const RasterFields &r = test::record()->raster;
+    EXPECT_EQ(r.imageBoxSet + r.imageSizeSet + r.exportWindowSet, 0);
+    imgclp(10, 20, 30, 40);
+    EXPECT_EQ(r.exportWindowSet, 1);
+    EXPECT_EQ(r.exportWindow[3], 40);
+    kavfin();
+}
+
+// A page image: red left half, blue right half of a 40 x 20 raster placed
+// over the whole page. Rendered, the page shows red on its left and blue on
+// its right, and the window size is back after imgfin.
+TEST_F(ImageModeTest, PostScriptAndPdfPagesEmbedTheRaster)
+{
+    if (!test::ghostscript_available()) GTEST_SKIP() << "ghostscript is not installed";
+    struct Case {
+        const char *device, *file;
+        int width, height; // paper in points
+    } cases[] = {{"PDF", "image.pdf", 0, 0}, {"POST", "image.ps", 595, 842}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.device);
+        pagmod("NONE");
+        open_plot(c.device, c.file);
+        const int width_before = test::record()->device.windowWidth;
+        imgsiz(40, 20);
+        imgini();
+        imgmod("RGB");
+        std::vector<unsigned char> row(40 * 3);
+        for (int x = 0; x < 40; ++x) {
+            row[3 * x] = x < 20 ? 255 : 0;
+            row[3 * x + 2] = x < 20 ? 0 : 255;
+        }
+        for (int y = 0; y < 20; ++y) wpxrow(row.data(), 0, y, 40);
+        imgfin();
+        EXPECT_EQ(test::record()->device.windowWidth, width_before);
+        kavfin();
+        const std::string text = warnings();
+        EXPECT_NE(text.find("Warnings: 0 "), std::string::npos) << text;
+        if (std::string(c.device) == "PDF") {
+            const test::ToolRun check = test::run_tool("qpdf --check image.pdf");
+            EXPECT_TRUE(check.ok) << check.output;
+        }
+        int w = c.width, h = c.height;
+        if (w == 0) {
+            double box[4];
+            ASSERT_TRUE(test::ghostscript_bounding_box(c.file, box));
+            w = static_cast<int>(box[2] + 0.5);
+            h = static_cast<int>(box[3] + 0.5);
+        }
+        const test::Rendering r = test::render_with_ghostscript(c.file, 36, w, h);
+        ASSERT_EQ(r.status, 0) << r.errors;
+        ASSERT_EQ(r.pages.size(), 1u);
+        const test::RenderedPage &p = r.pages[0];
+        // Find the image's extent by its colours and check its halves.
+        int red = 0, blue = 0, red_right_of_blue = 0;
+        int first_blue_x = p.width;
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x) {
+                const test::Rgb px = p.at(x, y);
+                if (px.r > 200 && px.g < 60 && px.b < 60) ++red;
+                if (px.b > 200 && px.r < 60 && px.g < 60) {
+                    ++blue;
+                    first_blue_x = std::min(first_blue_x, x);
+                }
+            }
+        for (int y = 0; y < p.height; ++y)
+            for (int x = first_blue_x + 2; x < p.width; ++x) {
+                const test::Rgb px = p.at(x, y);
+                if (px.r > 200 && px.g < 60 && px.b < 60) ++red_right_of_blue;
+            }
+        EXPECT_GT(red, p.width * p.height / 8);
+        EXPECT_GT(blue, p.width * p.height / 8);
+        EXPECT_EQ(red_right_of_blue, 0);
+        messages->take();
+    }
+}
+
+} // namespace
+} // namespace kavrix
