@@ -427,6 +427,11 @@ KAVRIX_API void wpixls(const unsigned char *iray, int ix, int iy, int nw, int nh
 KAVRIX_API void rpixel(int ix, int iy, int *iclr); /* read one pixel */
 KAVRIX_API void rpxrow(unsigned char *iray, int ix, int iy, int n); /* read n pixels of a row */
 KAVRIX_API void rpixls(unsigned char *iray, int ix, int iy, int nw, int nh); /* read a rectangle */
+KAVRIX_API void rimage(const char *file); /* save the picture as a picture file */
+KAVRIX_API void wimage(const char *file); /* load a picture file into the picture */
+KAVRIX_API int filtyp(const char *cfil); /* kind of a file: 1 BMP .. 12 WMF, -1 not opened */
+KAVRIX_API int filsiz(const char *cfil, int *nw, int *nh); /* kind and size of a picture */
+
 /* ---- Device: plot opening and closing, output files ------------------------------------ */
 
 KAVRIX_API void metafl(const char *keyword); /* output device: GKSL, HPGL, JAVA, ... (level 0) */

@@ -255,3 +255,102 @@ TEST_F(ImageModeTest, PostScriptAndPdfPagesEmbedTheRaster)
 
 } // namespace
 } // namespace kavrix
+
+namespace kavrix {
+namespace {
+
+class FileCheckerTest : public test::MessageCaptureTest {
+protected:
+    static void write_bytes(const char *name, const std::vector<unsigned char> &bytes)
+    {
+        std::FILE *f = std::fopen(name, "wb");
+        ASSERT_NE(f, nullptr);
+        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+};
+
+// The pictures of our writers give their kind and the exported size (the
+// picture file holds the whole raster); the
+// other kinds are told by their first bytes or their first text line.
+TEST_F(FileCheckerTest, KindsAndSizesOfPicturesAndOtherFiles)
+{
+    metafl("VIRT");
+    kavini();
+    messages->attach();
+    imgclp(0, 0, 60, 40); // the exported part
+    rpng("p.png");
+    rgif("p.gif");
+    rbmp("p.bmp");
+    rtiff("p.tif");
+    rimage("p.img");
+    kavfin();
+    write_bytes("page.pdf", {'%', 'P', 'D', 'F', '-', '1', '.', '4', '\n'});
+    write_bytes("page.ps", {'%', '!', 'P', 'S', '-', 'A', 'd', 'o', 'b', 'e', '\n'});
+    write_bytes("plot.gks", {'G', 'K', 'S', '\n'});
+    write_bytes("plot.cgm", {0x00, 0x22, 'a', 'b'});
+    write_bytes("plot.wmf", {1, 0, 9, 0, 0, 3, 0, 0});
+    write_bytes("bad.gif", {'G', 'I', 'X', 'X', 0, 0});
+    messages->take();
+    struct Case {
+        const char *file;
+        int type, sizeCode, width, height;
+    } cases[] = {
+        {"p.bmp", 1, 1, 60, 40},   {"p.gif", 2, 2, 60, 40},   {"p.tif", 3, 3, 60, 40},
+        {"p.png", 4, 4, 60, 40},   {"p.img", 5, 5, 853, 603}, {"plot.gks", 6, 0, 0, 0},
+        {"plot.cgm", 7, 0, 0, 0},  {"plot.wmf", 8, 0, 0, 0},  {"page.ps", 10, 0, 0, 0},
+        {"page.pdf", 11, 0, 0, 0}, {"bad.gif", 6, 0, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(filtyp(c.file), c.type);
+        int w = -1, h = -1;
+        EXPECT_EQ(filsiz(c.file, &w, &h), c.sizeCode);
+        EXPECT_EQ(w, c.width);
+        EXPECT_EQ(h, c.height);
+    }
+    EXPECT_EQ(messages->take(), "");
+}
+
+// A file that is missing, empty or one byte long gives a status and a
+// message; the program goes on.
+TEST_F(FileCheckerTest, MissingAndTooShortFilesReturnAStatus)
+{
+    write_bytes("empty", {});
+    write_bytes("one", {'x'});
+    EXPECT_EQ(filtyp("missing"), -1);
+    EXPECT_NE(messages->take().find("missing"), std::string::npos);
+    for (const char *name : {"empty", "one"}) {
+        SCOPED_TRACE(name);
+        int w = -1, h = -1;
+        EXPECT_EQ(filsiz(name, &w, &h), 0);
+        EXPECT_EQ(w + h, 0);
+        EXPECT_NE(messages->take().find("Unexpected end of CGM file"), std::string::npos);
+    }
+}
+
+// rimage and wimage carry the picture through the library's picture file.
+TEST_F(FileCheckerTest, PictureFileRoundTripThroughRimageAndWimage)
+{
+    metafl("VIRT");
+    kavini();
+    messages->attach();
+    imgini();
+    wpixel(3, 4, 2);
+    imgfin();
+    rimage("saved.img");
+    erase();
+    wimage("saved.img");
+    imgini();
+    int colour = -1;
+    rpixel(3, 4, &colour);
+    EXPECT_EQ(colour, 2);
+    imgfin();
+    EXPECT_EQ(messages->take(), "");
+    wimage("missing.img");
+    EXPECT_NE(messages->take().find("File error"), std::string::npos);
+    kavfin();
+}
+
+} // namespace
+} // namespace kavrix
