@@ -329,6 +329,48 @@ TEST_F(FileCheckerTest, MissingAndTooShortFilesReturnAStatus)
     }
 }
 
+// ldimg gives the count each mode needs, then loads the picture in that
+// layout; a short array or a file of another kind loads nothing.
+TEST_F(FileCheckerTest, LdimgCountsAndLoadsEachLayout)
+{
+    imgfmt("RGB");
+    metafl("VIRT");
+    kavini();
+    messages->attach();
+    imgini();
+    wpixel(1, 1, 0x010000FF); // red in the middle of a 3 x 3 picture
+    imgfin();
+    imgclp(0, 0, 3, 3);
+    rpng("p.png");
+    rbmp("p.bmp");
+    rimage("p.img");
+    kavfin();
+    messages->take();
+    struct Case {
+        int mode, count;
+        int at, value; // one element of the loaded array (a byte in mode -1)
+    } cases[] = {{0, 27, 4, 255}, {0, 27, 13, 0}, {-1, 14, 12, 255}, {1, 9, 4, 255}, {2, 9, 4, 0}};
+    for (const char *file : {"p.png", "p.bmp"}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(testing::Message() << file << " mode " << c.mode << " at " << c.at);
+            EXPECT_EQ(ldimg(file, nullptr, 0, c.mode), c.count);
+            std::vector<short> array(static_cast<std::size_t>(c.count), -1);
+            ASSERT_EQ(ldimg(file, array.data(), c.count, c.mode), c.count);
+            const int value = c.mode == -1
+                                  ? reinterpret_cast<const unsigned char *>(array.data())[c.at]
+                                  : array[static_cast<std::size_t>(c.at)];
+            EXPECT_EQ(value, c.value);
+        }
+    }
+    EXPECT_EQ(messages->take(), "");
+    std::vector<short> small(8, -1);
+    EXPECT_EQ(ldimg("p.png", small.data(), 8, 1), 0);
+    EXPECT_NE(messages->take().find("Not enough space in array"), std::string::npos);
+    EXPECT_EQ(small[0], -1);
+    EXPECT_EQ(ldimg("p.img", nullptr, 0, 0), 0);
+    EXPECT_NE(messages->take().find("Incorrect file format"), std::string::npos);
+}
+
 // rimage and wimage carry the picture through the library's picture file.
 TEST_F(FileCheckerTest, PictureFileRoundTripThroughRimageAndWimage)
 {
