@@ -144,12 +144,12 @@ void write_postscript_image(GlobalRecord *ctx, const PageImage &img)
 
 } // namespace
 
-void embed_page_image(GlobalRecord *ctx)
+void embed_page_image(GlobalRecord *ctx, int rasterWidth, int rasterHeight)
 {
     const int code = ctx->device.deviceCode;
     if (code != kPdfDevice && !is_postscript_device(code)) return;
     PageImage img{};
-    if (!place_page_image(ctx, ctx->device.windowWidth, ctx->device.windowHeight, img)) return;
+    if (!place_page_image(ctx, rasterWidth, rasterHeight, img)) return;
     if (code == kPdfDevice)
         write_pdf_image(ctx, img);
     else

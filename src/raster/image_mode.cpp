@@ -45,7 +45,8 @@ bool open_page_image_raster(GlobalRecord *ctx)
 
 void close_page_image_raster(GlobalRecord *ctx)
 {
-    embed_page_image(ctx);
+    if (const ScreenState *s = memory_raster(ctx))
+        embed_page_image(ctx, s->pictureWidth, s->pictureHeight);
     qqvfin(ctx);
     if (ctx->raster.imageSizeSwapped == 1) exchange_window_and_image_size(ctx);
 }

@@ -209,6 +209,7 @@ TEST_F(ImageModeTest, PostScriptAndPdfPagesEmbedTheRaster)
             row[3 * x + 2] = x < 20 ? 0 : 255;
         }
         for (int y = 0; y < 20; ++y) wpxrow(row.data(), 0, y, 40);
+        imgsiz(10, 10); // for the next image; this one keeps its size
         imgfin();
         EXPECT_EQ(test::record()->device.windowWidth, width_before);
         kavfin();
