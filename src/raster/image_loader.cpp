@@ -28,6 +28,7 @@ bool is_loadable(FileKind kind)
 long long needed_elements(FileKind kind, long long w, long long h, int mode)
 {
     const long long pixels = w * h;
+    if (pixels > INT_MAX) return LLONG_MAX; // more than any array can hold
     if (mode == 0) return (kind == FileKind::FiveSampleTiff ? 5 : 3) * pixels;
     if (mode == -1) return (3 * pixels + 1) / 2;
     return pixels;

@@ -228,8 +228,10 @@ VALUE body_ldimg(Call &c)
     const int n = ::ldimg(file, nullptr, 0, mode);
     c.routine_returned();
     const Count size = std::max(n, 1);
-    short *values = c.zeroed<short>(size);
+    // The shorts live in int-sized storage, which the binding can allocate.
+    int *storage = c.zeroed<int>(size);
     int *ints = c.zeroed<int>(size);
+    auto *values = reinterpret_cast<short *>(storage);
     if (values == nullptr || ints == nullptr) return Qnil;
     const int got = n > 0 ? ::ldimg(file, values, n, mode) : 0;
     c.routine_returned();
