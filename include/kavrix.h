@@ -412,6 +412,7 @@ KAVRIX_API void pngmod(const char *mode, const char *key); /* PNG transparency (
 KAVRIX_API void gifmod(const char *mode, const char *key); /* GIF transparency (level 0) */
 KAVRIX_API void tiforg(int nx, int ny);   /* position of included TIFF pictures */
 KAVRIX_API void tifwin(int nx, int ny, int nw, int nh); /* window cut from included TIFFs */
+
 /* ---- Raster output: image mode and pixel access ---------------------------------------- */
 
 KAVRIX_API void imgini(void);             /* open image mode: direct pixel access */

@@ -53,9 +53,9 @@ TEST_F(ImageModeTest, PixelRoutinesNeedImageModeAndWarnOnce)
     EXPECT_EQ(warnings(), "");
     imgini();
     EXPECT_NE(warnings().find("No call to imgfin"), std::string::npos);
-    imgfin();
+    kavfin(); // closes the image mode left open
     EXPECT_EQ(test::record()->raster.imageModeOn, 0);
-    kavfin();
+    EXPECT_EQ(warnings().find("No call"), std::string::npos);
 }
 
 TEST_F(ImageModeTest, RgbRowsAndRectanglesReadBackInBothRowOrders)
