@@ -431,6 +431,9 @@ KAVRIX_API void rpixls(unsigned char *iray, int ix, int iy, int nw, int nh); /* 
 KAVRIX_API void rimage(const char *file); /* save the picture as a picture file */
 KAVRIX_API void wimage(const char *file); /* load a picture file into the picture */
 KAVRIX_API int ldimg(const char *cfil, short *iray, int nmax, int mode); /* picture into array */
+KAVRIX_API void filbox(int nx, int ny, int nw, int nh); /* page rectangle of included files */
+KAVRIX_API void filwin(int nx, int ny, int nw, int nh); /* part of included pictures, pixels */
+KAVRIX_API void filclr(const char *option); /* metafile colours: ALL kept, NONE current colour */
 KAVRIX_API int filtyp(const char *cfil); /* kind of a file: 1 BMP .. 12 WMF, -1 not opened */
 KAVRIX_API int filsiz(const char *cfil, int *nw, int *nh); /* kind and size of a picture */
 

@@ -54,6 +54,8 @@ struct RasterFields {
     int pixelFormat;       // pixel routines: 0 one index byte, 1 red, green, blue bytes per pixel
     int pixelRowOrder;     // wpixls and rpixls rows: 0 downwards (TOP), 1 upwards (BOT)
     int includeBoxSet;     // 1 after filbox
+    int includeBox[4];     // filbox: x, y (top, plot units), width, height of included files
+    int includeWindow[4];  // filwin: x, y, width, height in pixels of included pictures
     int includeColours;    // filclr: 0 ALL, 1 NONE
     int includeWindowSet;  // 1 after filwin
     int tiffOrigin[2];     // origin of TIFF pictures placed into a plot

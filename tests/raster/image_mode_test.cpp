@@ -185,6 +185,47 @@ TEST_F(ImageModeTest, SettersCheckTheirValues)
     kavfin();
 }
 
+// The inclusion settings: a rectangle may end on the page's last unit but
+// not past it; negative corners give warning 1.
+TEST_F(ImageModeTest, InclusionSettingsCheckTheirValues)
+{
+    open_plot("VIRT", "image.png");
+    const RasterFields &r = test::record()->raster;
+    const int last = test::record()->kernel.pageWidth; // the page's last unit
+    filbox(100, 0, last - 100 + 2, 10);
+    EXPECT_NE(warnings().find("Warning 2"), std::string::npos);
+    EXPECT_EQ(r.includeBoxSet, 0);
+    filbox(100, 0, last - 100 + 1, 10);
+    EXPECT_EQ(warnings(), "");
+    EXPECT_EQ(r.includeBoxSet, 1);
+    struct Case {
+        const char *what;
+        void (*call)();
+        const char *warning;
+    } cases[] = {
+        {"filbox corner", [] { filbox(-5, 0, 10, 10); }, "Warning 1"},
+        {"filwin corner", [] { filwin(0, -1, 10, 10); }, "Warning 1"},
+        {"filwin size", [] { filwin(0, 0, 10, 0); }, "Warning 2"},
+        {"filclr keyword", [] { filclr("SOME"); }, "Warning 2"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.call();
+        const std::string text = warnings();
+        EXPECT_NE(text.find(c.warning), std::string::npos) << text;
+    }
+    EXPECT_EQ(r.includeWindowSet, 0);
+    filwin(1, 2, 3, 4);
+    filclr("NONE");
+    EXPECT_EQ(r.includeWindowSet, 1);
+    EXPECT_EQ(r.includeWindow[3], 4);
+    EXPECT_EQ(r.includeColours, 1);
+    filclr("ALL");
+    EXPECT_EQ(r.includeColours, 0);
+    EXPECT_EQ(warnings(), "");
+    kavfin();
+}
+
 // A page image: red left half, blue right half of a 40 x 20 raster placed
 // over the whole page. Rendered, the page shows red on its left and blue on
 // its right, and the window size is back after imgfin.
