@@ -458,6 +458,31 @@ KAVRIX_API void pngmod(const char *mode, const char *key); /* PNG transparency (
 KAVRIX_API void gifmod(const char *mode, const char *key); /* GIF transparency (level 0) */
 KAVRIX_API void tiforg(int nx, int ny);   /* position of included TIFF pictures */
 KAVRIX_API void tifwin(int nx, int ny, int nw, int nh); /* window cut from included TIFFs */
+
+/* ---- Raster output: image mode and pixel access ---------------------------------------- */
+
+KAVRIX_API void imgini(void);             /* open image mode: direct pixel access */
+KAVRIX_API void imgfin(void);             /* close image mode (embeds it on PS and PDF) */
+KAVRIX_API void imgmod(const char *option); /* pixel arrays: IND or RGB, rows TOP or BOT */
+KAVRIX_API void imgbox(int nx, int ny, int nw, int nh); /* page rectangle of PS/PDF images */
+KAVRIX_API void imgsiz(int nw, int nh);   /* pixel size of the PS/PDF image raster */
+KAVRIX_API void imgclp(int nx, int ny, int nw, int nh); /* part of the raster files write */
+KAVRIX_API void imgtpr(int iclr);         /* colour index that row writes skip, -1 none */
+KAVRIX_API void wpixel(int ix, int iy, int iclr); /* write one pixel in a colour value */
+KAVRIX_API void wpxrow(const unsigned char *iray, int ix, int iy, int n); /* write a row */
+KAVRIX_API void wpixls(const unsigned char *iray, int ix, int iy, int nw, int nh); /* rectangle */
+KAVRIX_API void rpixel(int ix, int iy, int *iclr); /* read one pixel */
+KAVRIX_API void rpxrow(unsigned char *iray, int ix, int iy, int n); /* read n pixels of a row */
+KAVRIX_API void rpixls(unsigned char *iray, int ix, int iy, int nw, int nh); /* read a rectangle */
+KAVRIX_API void rimage(const char *file); /* save the picture as a picture file */
+KAVRIX_API void wimage(const char *file); /* load a picture file into the picture */
+KAVRIX_API int ldimg(const char *cfil, short *iray, int nmax, int mode); /* picture into array */
+KAVRIX_API void filbox(int nx, int ny, int nw, int nh); /* page rectangle of included files */
+KAVRIX_API void filwin(int nx, int ny, int nw, int nh); /* part of included pictures, pixels */
+KAVRIX_API void filclr(const char *option); /* metafile colours: ALL kept, NONE current colour */
+KAVRIX_API int filtyp(const char *cfil); /* kind of a file: 1 BMP .. 12 WMF, -1 not opened */
+KAVRIX_API int filsiz(const char *cfil, int *nw, int *nh); /* kind and size of a picture */
+
 /* ---- Device: plot opening and closing, output files ------------------------------------ */
 
 KAVRIX_API void metafl(const char *keyword); /* output device: GKSL, HPGL, JAVA, ... (level 0) */

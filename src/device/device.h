@@ -602,6 +602,11 @@ struct PdfTextMatrix {
 void qqpdf5(GlobalRecord *ctx, int code, const PdfTextMatrix &matrix, double angle, int font,
             int size);
 
+// Places the temporary raster of image mode, of the given size, into the
+// current PostScript or PDF page (imgfin); other devices and an empty
+// z-buffer raster write nothing.
+void embed_page_image(GlobalRecord *ctx, int rasterWidth, int rasterHeight);
+
 // Raw bytes into the current stream (image rows between operations 10 and 11).
 void qqpdf7(GlobalRecord *ctx, const unsigned char *bytes, std::size_t length);
 

@@ -33,7 +33,12 @@ struct PictureHeader {
     int paletteBase;  // field 9
 };
 
-enum PictureStatus { kPictureOk = 0, kPictureCannotOpen = 1, kPictureNoMemory = 2, kPictureFormat = 3 };
+enum PictureReadStatus {
+    kPictureOk = 0,
+    kPictureCannotOpen = 1,
+    kPictureNoMemory = 2,
+    kPictureFormat = 3
+};
 
 struct FileCloser {
     void operator()(std::FILE *f) const { std::fclose(f); }

@@ -183,7 +183,7 @@ TEST_F(ImageStatus, PngPaletteIndexBeyondThePalette)
     make_raster(4, 2, true);
     const Bytes file = png_file(2, 1, 8, 3, false, rows, {{"PLTE", plte}});
     ByteReader file_in(file.data(), file.size());
-    ASSERT_EQ(decode_png(ctx(), file_in, ImageTarget{kRasterDevice, 4, 2, 0, 0}), kReadPaletteIndex);
+    ASSERT_EQ(kavrix::decode_png(ctx(), file_in, ImageTarget{kRasterDevice, 4, 2, 0, 0}), kReadPaletteIndex);
     std::uint8_t got[6];
     qqprdr(ctx(), kRasterDevice, got, 0, 0, 2, 1, 1);
     EXPECT_EQ(Bytes(got, got + 6), (Bytes{1, 1, 1, 10, 20, 30}));
@@ -217,7 +217,7 @@ TEST_F(ImageStatus, PngTruncatedImageDataFailsAfterDrawingWhatItHas)
     make_raster(2, 4, true);
     const Bytes file = png_file(1, 4, 8, 0, false, rows);
     ByteReader in(file.data(), file.size());
-    EXPECT_EQ(decode_png(ctx(), in, ImageTarget{kRasterDevice, 2, 4, 0, 0}), kReadInflateError);
+    EXPECT_EQ(kavrix::decode_png(ctx(), in, ImageTarget{kRasterDevice, 2, 4, 0, 0}), kReadInflateError);
     std::uint8_t got[3];
     qqprdr(ctx(), kRasterDevice, got, 0, 1, 1, 1, 1);
     EXPECT_EQ(got[0], 9);
@@ -261,7 +261,7 @@ TEST_F(ImageStatus, PngOpacityBlendsWithTheRasterUnlessABackgroundIsGiven)
         qqvrow(ctx(), white, 0, 0, 1, 1);
         const Bytes file = png_file(1, 1, 8, 6, false, rows, c.chunks);
         ByteReader in(file.data(), file.size());
-        ASSERT_EQ(decode_png(ctx(), in, ImageTarget{kRasterDevice, 1, 1, 0, 0}), kReadOk);
+        ASSERT_EQ(kavrix::decode_png(ctx(), in, ImageTarget{kRasterDevice, 1, 1, 0, 0}), kReadOk);
         std::uint8_t got[3];
         qqprdr(ctx(), kRasterDevice, got, 0, 0, 1, 1, 1);
         EXPECT_EQ(got[0], c.red);
