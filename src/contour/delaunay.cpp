@@ -3,8 +3,10 @@
 // enclosing triangle: the triangles whose circumcircle holds the new point
 // are removed, and the edges around the hole they leave are joined to the
 // point. A triangle whose circle lies wholly left of the current point can
-// never change again and leaves the working list, so each point is tested
-// only against the triangles near the sweep line.
+// never change again and is no longer tested. The triangles still tested
+// are kept by the horizontal bands of the page that their circles cover,
+// so that a point is tested only against the circles of its own band (and
+// the few circles too big for that, the ones round the enclosing corners).
 
 #include "contour/delaunay.h"
 
@@ -30,16 +32,32 @@ constexpr double kFlatTriangle = 1e-10;
 // The enclosing triangle's size in extents: far enough that no triangle to
 // one of its corners cuts off a point of the convex hull.
 constexpr double kEnclosingSize = 3000;
+// A circle covering more bands than this is kept in the list of big ones.
+constexpr int kBigCircleBands = 16;
+
+enum class TriangleState : unsigned char { Free, Open, Final };
 
 struct DelaunayTriangle {
-    int a, b, c;           // indices into the work copy
+    int a, b, c;            // indices into the work copy
     double cx, cy, radius2; // circumcircle
+    int generation = 0;     // counts the uses of the slot
+    TriangleState state = TriangleState::Free;
+};
+
+// A triangle as a band lists it; stale once its slot is used again.
+struct TriangleRef {
+    int id, generation;
 };
 
 struct DelaunayWork {
     std::vector<double> x, y; // n points scaled to their extent, then the 3 enclosing corners
     std::vector<int> order;   // point indices by increasing X
-    std::vector<DelaunayTriangle> active, complete;
+    std::vector<DelaunayTriangle> triangles;
+    std::vector<int> freeSlots;
+    std::size_t kept = 0; // triangles open or final
+    std::vector<std::vector<TriangleRef>> bands;
+    std::vector<TriangleRef> big;
+    double bandBottom = 0, bandHeight = 1;
     std::vector<std::pair<int, int>> edges;
     std::size_t edgeLimit = 0;
 };
@@ -81,6 +99,11 @@ void prepare_points(const double *x, const double *y, int n, DelaunayWork &w)
         w.x[n + k] = cornerX[k];
         w.y[n + k] = cornerY[k];
     }
+    // About one band per square root of the points: a band holds a few
+    // circles of the sweep's front.
+    w.bands.resize(static_cast<std::size_t>(std::max(1.0, std::sqrt(static_cast<double>(n)))));
+    w.bandBottom = (*ylo - cy) / extent;
+    w.bandHeight = std::max((*yhi - *ylo) / extent, 1e-300) / static_cast<double>(w.bands.size());
     std::iota(w.order.begin(), w.order.end(), 0);
     std::sort(w.order.begin(), w.order.end(), [&](int a, int b) {
         return w.x[a] < w.x[b] || (w.x[a] == w.x[b] && a > b);
@@ -99,35 +122,73 @@ bool is_duplicate(const DelaunayWork &w, std::size_t k)
     return false;
 }
 
-template <class T> void remove_at(std::vector<T> &v, std::size_t i)
+int band_of(const DelaunayWork &w, double y)
 {
-    v[i] = v.back();
-    v.pop_back();
+    const double b = std::floor((y - w.bandBottom) / w.bandHeight);
+    const double last = static_cast<double>(w.bands.size() - 1);
+    return static_cast<int>(std::clamp(b, 0.0, last));
 }
 
-// Removes the working triangles whose circle holds point p, keeping the
-// edges of each; retires those whose circle lies left of p.
-DelaunayStatus open_cavity(DelaunayWork &w, int p)
+// Stores a triangle (its circle already set) and lists it in the bands its
+// circle covers.
+void add_triangle(DelaunayWork &w, DelaunayTriangle t)
+{
+    int id = static_cast<int>(w.triangles.size());
+    if (!w.freeSlots.empty()) {
+        id = w.freeSlots.back();
+        w.freeSlots.pop_back();
+        t.generation = w.triangles[static_cast<std::size_t>(id)].generation + 1;
+        w.triangles[static_cast<std::size_t>(id)] = t;
+    } else {
+        w.triangles.push_back(t);
+    }
+    ++w.kept;
+    const double r = std::sqrt(t.radius2);
+    const int lo = band_of(w, t.cy - r), hi = band_of(w, t.cy + r);
+    const TriangleRef ref{id, t.generation};
+    if (hi - lo > kBigCircleBands) {
+        w.big.push_back(ref);
+        return;
+    }
+    for (int b = lo; b <= hi; ++b) w.bands[static_cast<std::size_t>(b)].push_back(ref);
+}
+
+// Tests point p against the circles of one list, which drops the triangles
+// it removes, the final ones and those no longer there.
+DelaunayStatus test_circles(DelaunayWork &w, std::vector<TriangleRef> &list, int p)
 {
     const double px = w.x[p], py = w.y[p];
-    w.edges.clear();
-    for (std::size_t i = 0; i < w.active.size();) {
-        const DelaunayTriangle &t = w.active[i];
+    std::size_t keep = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const TriangleRef ref = list[i];
+        DelaunayTriangle &t = w.triangles[static_cast<std::size_t>(ref.id)];
+        if (t.generation != ref.generation || t.state != TriangleState::Open) continue;
         const double dx = px - t.cx, dy = py - t.cy;
         if (t.cx < px && dx * dx > t.radius2) {
-            w.complete.push_back(t);
-            remove_at(w.active, i);
+            t.state = TriangleState::Final;
             continue;
         }
         if (t.radius2 - (dx * dx + dy * dy) > kCircleTie) {
             if (w.edges.size() + 3 > w.edgeLimit) return DelaunayStatus::EdgesFull;
             w.edges.insert(w.edges.end(), {{t.a, t.b}, {t.b, t.c}, {t.c, t.a}});
-            remove_at(w.active, i);
+            t.state = TriangleState::Free;
+            w.freeSlots.push_back(ref.id);
+            --w.kept;
             continue;
         }
-        ++i;
+        list[keep++] = ref;
     }
+    list.resize(keep);
     return DelaunayStatus::Ok;
+}
+
+// Removes the triangles whose circle holds point p, keeping their edges.
+DelaunayStatus open_cavity(DelaunayWork &w, int p)
+{
+    w.edges.clear();
+    const DelaunayStatus status =
+        test_circles(w, w.bands[static_cast<std::size_t>(band_of(w, w.y[p]))], p);
+    return status != DelaunayStatus::Ok ? status : test_circles(w, w.big, p);
 }
 
 // Joins the edges of the cavity's border to p; an edge two removed
@@ -145,20 +206,19 @@ DelaunayStatus close_cavity(DelaunayWork &w, int p, int nmax)
     }
     for (const auto &[a, b] : e) {
         if (a < 0) continue;
-        if (w.active.size() + w.complete.size() >= static_cast<std::size_t>(nmax))
-            return DelaunayStatus::TrianglesFull;
-        DelaunayTriangle t{a, b, p, 0, 0, 0};
+        if (w.kept >= static_cast<std::size_t>(nmax)) return DelaunayStatus::TrianglesFull;
+        DelaunayTriangle t{a, b, p, 0, 0, 0, 0, TriangleState::Open};
         if (!set_circumcircle(w, t)) return DelaunayStatus::Collinear;
-        w.active.push_back(t);
+        add_triangle(w, t);
     }
     return DelaunayStatus::Ok;
 }
 
 DelaunayStatus triangulate(DelaunayWork &w, int n, int nmax)
 {
-    DelaunayTriangle first{n, n + 1, n + 2, 0, 0, 0};
+    DelaunayTriangle first{n, n + 1, n + 2, 0, 0, 0, 0, TriangleState::Open};
     set_circumcircle(w, first);
-    w.active.push_back(first);
+    add_triangle(w, first);
     for (std::size_t k = 0; k < w.order.size(); ++k) {
         if (is_duplicate(w, k)) continue;
         const int p = w.order[k];
@@ -173,14 +233,12 @@ DelaunayStatus triangulate(DelaunayWork &w, int n, int nmax)
 int deliver(const DelaunayWork &w, int n, int *i1, int *i2, int *i3)
 {
     int count = 0;
-    for (const std::vector<DelaunayTriangle> *list : {&w.complete, &w.active}) {
-        for (const DelaunayTriangle &t : *list) {
-            if (t.a >= n || t.b >= n || t.c >= n) continue;
-            i1[count] = t.a + 1;
-            i2[count] = t.b + 1;
-            i3[count] = t.c + 1;
-            ++count;
-        }
+    for (const DelaunayTriangle &t : w.triangles) {
+        if (t.state == TriangleState::Free || t.a >= n || t.b >= n || t.c >= n) continue;
+        i1[count] = t.a + 1;
+        i2[count] = t.b + 1;
+        i3[count] = t.c + 1;
+        ++count;
     }
     return count;
 }
