@@ -1,12 +1,15 @@
 // The Delaunay triangulation of scattered points (triang). Points are
-// inserted in order of increasing X into a triangulation that starts as one
-// enclosing triangle: the triangles whose circumcircle holds the new point
-// are removed, and the edges around the hole they leave are joined to the
-// point. A triangle whose circle lies wholly left of the current point can
-// never change again and is no longer tested. The triangles still tested
-// are kept by the horizontal bands of the page that their circles cover,
-// so that a point is tested only against the circles of its own band (and
-// the few circles too big for that, the ones round the enclosing corners).
+// inserted in order of increasing X: the triangles whose circumcircle holds
+// the new point are removed, and the edges around the hole they leave are
+// joined to the point. Each edge of the hull has a triangle outside it, to a
+// vertex at infinity, whose "circle" is the half-plane beyond the edge; so
+// the hull is always triangulated completely, with no far-away corners of
+// an enclosing triangle to spoil the precision of the circles. A triangle
+// whose circle lies wholly left of the current point can never change again
+// and is no longer tested. The triangles still tested are kept by the
+// horizontal bands of the page that their circles cover, so that a point is
+// tested only against the circles of its own band (and the few too big for
+// that, and those outside the hull).
 
 #include "contour/delaunay.h"
 
@@ -29,9 +32,6 @@ constexpr double kDuplicateDistance = 1e-10;
 constexpr double kCircleTie = 1e-12; // a point this close to a circle is not inside
 // sine of the smallest corner angle a triangle may have before it counts as flat
 constexpr double kFlatTriangle = 1e-10;
-// The enclosing triangle's size in extents: far enough that no triangle to
-// one of its corners cuts off a point of the convex hull.
-constexpr double kEnclosingSize = 3000;
 // A circle covering more bands than this is kept in the list of big ones.
 constexpr int kBigCircleBands = 16;
 
@@ -58,6 +58,7 @@ struct DelaunayWork {
     std::vector<std::vector<TriangleRef>> bands;
     std::vector<TriangleRef> big;
     double bandBottom = 0, bandHeight = 1;
+    int outside = 0; // the vertex at infinity of the triangles outside the hull
     std::vector<std::pair<int, int>> edges;
     std::size_t edgeLimit = 0;
 };
@@ -92,12 +93,6 @@ void prepare_points(const double *x, const double *y, int n, DelaunayWork &w)
     for (int i = 0; i < n; ++i) {
         w.x[i] = (x[i] - cx) / extent;
         w.y[i] = (y[i] - cy) / extent;
-    }
-    const double m = kEnclosingSize, s = 0.8659999966621399;
-    const double cornerX[3] = {-s * m, s * m, 0}, cornerY[3] = {-0.5 * m, -0.5 * m, m};
-    for (int k = 0; k < 3; ++k) {
-        w.x[n + k] = cornerX[k];
-        w.y[n + k] = cornerY[k];
     }
     // About one band per square root of the points: a band holds a few
     // circles of the sweep's front.
@@ -143,14 +138,33 @@ void add_triangle(DelaunayWork &w, DelaunayTriangle t)
         w.triangles.push_back(t);
     }
     ++w.kept;
+    const TriangleRef ref{id, t.generation};
+    if (t.c == w.outside) {
+        w.big.push_back(ref);
+        return;
+    }
     const double r = std::sqrt(t.radius2);
     const int lo = band_of(w, t.cy - r), hi = band_of(w, t.cy + r);
-    const TriangleRef ref{id, t.generation};
     if (hi - lo > kBigCircleBands) {
         w.big.push_back(ref);
         return;
     }
     for (int b = lo; b <= hi; ++b) w.bands[static_cast<std::size_t>(b)].push_back(ref);
+}
+
+// The "circle" of a triangle outside the hull, over the hull edge a-b with
+// the hull on its right: the open half-plane left of a-b, and the edge
+// itself between its ends.
+bool beyond_hull_edge(const DelaunayWork &w, int a, int b, int p)
+{
+    const double ex = w.x[b] - w.x[a], ey = w.y[b] - w.y[a];
+    const double qx = w.x[p] - w.x[a], qy = w.y[p] - w.y[a];
+    const double side = ex * qy - ey * qx;
+    const double scale = std::max(ex * ex + ey * ey, qx * qx + qy * qy);
+    if (side > kFlatTriangle * scale) return true;
+    if (side < -kFlatTriangle * scale) return false;
+    const double along = ex * qx + ey * qy;
+    return along > 0 && along < ex * ex + ey * ey;
 }
 
 // Tests point p against the circles of one list, which drops the triangles
@@ -163,12 +177,18 @@ DelaunayStatus test_circles(DelaunayWork &w, std::vector<TriangleRef> &list, int
         const TriangleRef ref = list[i];
         DelaunayTriangle &t = w.triangles[static_cast<std::size_t>(ref.id)];
         if (t.generation != ref.generation || t.state != TriangleState::Open) continue;
-        const double dx = px - t.cx, dy = py - t.cy;
-        if (t.cx < px && dx * dx > t.radius2) {
-            t.state = TriangleState::Final;
-            continue;
+        bool inside = false;
+        if (t.c == w.outside) {
+            inside = beyond_hull_edge(w, t.a, t.b, p);
+        } else {
+            const double dx = px - t.cx, dy = py - t.cy;
+            if (t.cx < px && dx * dx > t.radius2) {
+                t.state = TriangleState::Final;
+                continue;
+            }
+            inside = t.radius2 - (dx * dx + dy * dy) > kCircleTie;
         }
-        if (t.radius2 - (dx * dx + dy * dy) > kCircleTie) {
+        if (inside) {
             if (w.edges.size() + 3 > w.edgeLimit) return DelaunayStatus::EdgesFull;
             w.edges.insert(w.edges.end(), {{t.a, t.b}, {t.b, t.c}, {t.c, t.a}});
             t.state = TriangleState::Free;
@@ -208,18 +228,65 @@ DelaunayStatus close_cavity(DelaunayWork &w, int p, int nmax)
         if (a < 0) continue;
         if (w.kept >= static_cast<std::size_t>(nmax)) return DelaunayStatus::TrianglesFull;
         DelaunayTriangle t{a, b, p, 0, 0, 0, 0, TriangleState::Open};
-        if (!set_circumcircle(w, t)) return DelaunayStatus::Collinear;
+        if (a == w.outside) {
+            t = {b, p, a, 0, 0, 0, 0, TriangleState::Open};
+        } else if (b == w.outside) {
+            t = {p, a, b, 0, 0, 0, 0, TriangleState::Open};
+        } else if (!set_circumcircle(w, t)) {
+            return DelaunayStatus::Collinear;
+        }
         add_triangle(w, t);
     }
     return DelaunayStatus::Ok;
 }
 
+// The first triangles: the points up to the first that does not lie on the
+// line of those before it, as a fan from that point, with a triangle
+// outside each edge of their hull. Returns the position in X order to go on
+// from, or 0 when all points lie on one line.
+std::size_t start_triangulation(DelaunayWork &w)
+{
+    std::vector<int> line;
+    std::size_t k = 0;
+    for (; k < w.order.size(); ++k) {
+        if (is_duplicate(w, k)) continue;
+        const int p = w.order[k];
+        if (line.size() >= 2) {
+            const int a = line[0], b = line[1];
+            const double ex = w.x[b] - w.x[a], ey = w.y[b] - w.y[a];
+            const double qx = w.x[p] - w.x[a], qy = w.y[p] - w.y[a];
+            const double scale = std::max(ex * ex + ey * ey, qx * qx + qy * qy);
+            if (std::fabs(ex * qy - ey * qx) > kFlatTriangle * scale) break;
+        }
+        line.push_back(p);
+    }
+    if (k == w.order.size()) return 0;
+    const int q = w.order[k];
+    std::sort(line.begin(), line.end(), [&](int a, int b) {
+        return w.x[a] < w.x[b] || (w.x[a] == w.x[b] && w.y[a] < w.y[b]);
+    });
+    const int a = line[0], b = line[1];
+    const bool left = (w.x[b] - w.x[a]) * (w.y[q] - w.y[a]) - (w.y[b] - w.y[a]) * (w.x[q] - w.x[a]) > 0;
+    if (!left) std::reverse(line.begin(), line.end());
+    // The hull runs along the line, then to q and back: counter-clockwise.
+    const int out = w.outside;
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+        DelaunayTriangle t{line[i], line[i + 1], q, 0, 0, 0, 0, TriangleState::Open};
+        set_circumcircle(w, t);
+        add_triangle(w, t);
+        add_triangle(w, {line[i + 1], line[i], out, 0, 0, 0, 0, TriangleState::Open});
+    }
+    add_triangle(w, {q, line.back(), out, 0, 0, 0, 0, TriangleState::Open});
+    add_triangle(w, {line.front(), q, out, 0, 0, 0, 0, TriangleState::Open});
+    return k + 1;
+}
+
 DelaunayStatus triangulate(DelaunayWork &w, int n, int nmax)
 {
-    DelaunayTriangle first{n, n + 1, n + 2, 0, 0, 0, 0, TriangleState::Open};
-    set_circumcircle(w, first);
-    add_triangle(w, first);
-    for (std::size_t k = 0; k < w.order.size(); ++k) {
+    w.outside = n;
+    const std::size_t start = start_triangulation(w);
+    if (start == 0) return DelaunayStatus::Collinear;
+    for (std::size_t k = start; k < w.order.size(); ++k) {
         if (is_duplicate(w, k)) continue;
         const int p = w.order[k];
         DelaunayStatus status = open_cavity(w, p);

@@ -1,6 +1,6 @@
 // The Delaunay triangulation of scattered points behind triang: an
 // incremental Bowyer-Watson triangulation over the points in order of
-// increasing X, inside an enclosing triangle.
+// increasing X, with triangles to a vertex at infinity outside the hull.
 #pragma once
 #ifndef KAVRIX_BUILDING
 #error "delaunay.h is internal to the Kavrix library"
@@ -14,7 +14,7 @@ enum class DelaunayStatus : int {
     TableTooSmall = 1, // nmax below 2n + 1
     NoMemory = 2,
     EdgesFull = 3,     // more cavity edges for one point than the edge buffer holds
-    Collinear = 4,     // a triangle whose corners lie on one line
+    Collinear = 4,     // all points on one line, or a triangle that would be flat
     TrianglesFull = 5, // more triangles than nmax
 };
 
