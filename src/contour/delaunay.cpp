@@ -50,7 +50,7 @@ struct TriangleRef {
 };
 
 struct DelaunayWork {
-    std::vector<double> x, y; // n points scaled to their extent, then the 3 enclosing corners
+    std::vector<double> x, y; // n points scaled to their extent
     std::vector<int> order;   // point indices by increasing X
     std::vector<DelaunayTriangle> triangles;
     std::vector<int> freeSlots;
@@ -80,9 +80,9 @@ bool set_circumcircle(const DelaunayWork &w, DelaunayTriangle &t)
     return true;
 }
 
-// Copies the points scaled to an extent of 1 round their centre, adds the
-// enclosing corners and sorts the point numbers by X (equal X: higher
-// number first).
+// Copies the points scaled to an extent of 1 round their centre, divides
+// their Y range into bands and sorts the point numbers by X (equal X:
+// higher number first).
 void prepare_points(const double *x, const double *y, int n, DelaunayWork &w)
 {
     const auto [xlo, xhi] = std::minmax_element(x, x + n);
@@ -296,7 +296,7 @@ DelaunayStatus triangulate(DelaunayWork &w, int n, int nmax)
     return DelaunayStatus::Ok;
 }
 
-// The triangles without an enclosing corner, as 1-based point numbers.
+// The triangles inside the hull, as 1-based point numbers.
 int deliver(const DelaunayWork &w, int n, int *i1, int *i2, int *i3)
 {
     int count = 0;
@@ -319,8 +319,8 @@ DelaunayStatus qqdlau(const double *x, const double *y, int n, int *i1, int *i2,
     if (nmax < 2LL * n + 1) return DelaunayStatus::TableTooSmall;
     DelaunayWork w;
     try {
-        w.x.resize(static_cast<std::size_t>(n) + 3);
-        w.y.resize(static_cast<std::size_t>(n) + 3);
+        w.x.resize(static_cast<std::size_t>(n));
+        w.y.resize(static_cast<std::size_t>(n));
         w.order.resize(static_cast<std::size_t>(n));
         w.edgeLimit = static_cast<std::size_t>(std::max(n, 100));
         w.edges.reserve(w.edgeLimit);
