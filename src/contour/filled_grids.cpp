@@ -17,6 +17,9 @@ namespace kavrix {
 namespace {
 
 constexpr double kSubCell = 5; // plot units per sub-cell of a cell spanning several bands
+// Sub-cells one call may cut; beyond them a cell is filled whole in the band
+// of its mean, so that grids of huge crossing cells cannot hang the plot.
+constexpr long long kSubCellBudget = 4'000'000;
 
 // The plot rectangle of the clipping window, grown by a sub-cell.
 struct PlotWindow {
@@ -105,14 +108,22 @@ void visible_steps(long long m, double lo, double hi, Plot plot, long long &firs
 // A rectangular cell spanning several bands: sub-rectangles of about 5 plot
 // units, each in the band of the bilinear value at its middle. On cartesian
 // axes only those inside the window are visited.
+// Takes m x n sub-cells from the call's budget, or 1 x 1 when it is spent.
+void spend_sub_cells(long long &budget, long long &m, long long &n)
+{
+    if (m * n > budget) m = n = 1;
+    budget -= std::min(budget, m * n);
+}
+
 void fill_rectangle_cell(GlobalRecord *ctx, const FilledBands &bands, const GridPoint c[4],
-                         const PlotWindow &w)
+                         const PlotWindow &w, long long &budget)
 {
     double px0 = 0, py0 = 0, px2 = 0, py2 = 0;
     qqpos2(ctx, c[0].x, c[0].y, px0, py0);
     qqpos2(ctx, c[2].x, c[2].y, px2, py2);
-    const long long m = sub_cells(px2 - px0, w.xmax - w.xmin);
-    const long long n = sub_cells(py2 - py0, w.ymax - w.ymin);
+    long long m = sub_cells(px2 - px0, w.xmax - w.xmin);
+    long long n = sub_cells(py2 - py0, w.ymax - w.ymin);
+    spend_sub_cells(budget, m, n);
     const double x0 = c[0].x, dx = c[2].x - c[0].x, y0 = c[0].y, dy = c[2].y - c[0].y;
     const auto xat = [&](long long a) { return x0 + dx * static_cast<double>(a) / m; };
     const auto yat = [&](long long b) { return y0 + dy * static_cast<double>(b) / n; };
@@ -151,11 +162,13 @@ GridPoint between(const GridPoint &a, const GridPoint &b, double f)
 // A quadrilateral cell spanning several bands: m strips along P0-P1 and
 // P3-P2, each cut into n pieces, each in the band of its mean value.
 void fill_quadrilateral_cell(GlobalRecord *ctx, const FilledBands &bands, const GridPoint c[4],
-                             const double *px, const double *py, const PlotWindow &w)
+                             const double *px, const double *py, const PlotWindow &w,
+                             long long &budget)
 {
     const double width = w.xmax - w.xmin, height = w.ymax - w.ymin;
-    const long long m = std::max(sub_cells(px[1] - px[0], width), sub_cells(px[3] - px[2], width));
-    const long long n = std::max(sub_cells(py[3] - py[0], height), sub_cells(py[2] - py[1], height));
+    long long m = std::max(sub_cells(px[1] - px[0], width), sub_cells(px[3] - px[2], width));
+    long long n = std::max(sub_cells(py[3] - py[0], height), sub_cells(py[2] - py[1], height));
+    spend_sub_cells(budget, m, n);
     for (long long a = 0; a < m; ++a) {
         const double s0 = static_cast<double>(a) / m, s1 = static_cast<double>(a + 1) / m;
         const GridPoint low0 = between(c[0], c[1], s0), low1 = between(c[0], c[1], s1);
@@ -176,6 +189,7 @@ template <class Grid> struct CellFiller {
     const FilledBands &bands;
     PlotWindow window;
     bool rectangular;
+    long long *budget; // sub-cells left for the call
 
     void fill(int i, int j) const
     {
@@ -200,16 +214,17 @@ template <class Grid> struct CellFiller {
         } else if (*hi == *lo + 1) {
             fill_crossed_cell(ctx, bands, c, band, *lo);
         } else if (rectangular) {
-            fill_rectangle_cell(ctx, bands, c, window);
+            fill_rectangle_cell(ctx, bands, c, window, *budget);
         } else {
-            fill_quadrilateral_cell(ctx, bands, c, px, py, window);
+            fill_quadrilateral_cell(ctx, bands, c, px, py, window, *budget);
         }
     }
 };
 
 template <class Grid> void fill_cells(GlobalRecord *ctx, const Grid &grid, const FilledBands &bands, bool rectangular)
 {
-    const CellFiller<Grid> filler{ctx, grid, bands, clip_window(ctx), rectangular};
+    long long budget = kSubCellBudget;
+    const CellFiller<Grid> filler{ctx, grid, bands, clip_window(ctx), rectangular, &budget};
     for (int i = 0; i + 1 < grid.nx; ++i)
         for (int j = 0; j + 1 < grid.ny; ++j) filler.fill(i, j);
 }
