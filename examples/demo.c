@@ -104,6 +104,54 @@ static void formula_picture(const char *device, const char *file)
     kavfin();
 }
 
+/* The height of the surface page: two waves crossing. */
+static double waves(double x, double y)
+{
+    return 2 * sin(x) * cos(y / 2);
+}
+
+/* A 3D axis system seen from the front left, its box, and the hidden-line
+ * grid of a function of X and Y. */
+static void surface_picture(const char *device, const char *file)
+{
+    open_plot(device, file);
+    titlin("Hidden-line surface of 2 sin(x) cos(y/2)", 2);
+    axspos(700, 1950);
+    axslen(1500, 1500);
+    name("X", "X");
+    name("Y", "Y");
+    name("Z", "Z");
+    view3d(-5, -5, 4, "ABS");
+    graf3d(0, 6, 0, 1, 0, 6, 0, 1, -2, 2, -2, 1);
+    box3d();
+    surfun(waves, 1, 0.1, 1, 0.1);
+    title();
+    endgrf();
+    kavfin();
+}
+
+/* Map axis systems: a Mercator world map and an orthographic globe, with
+ * meridians, parallels and degree labels. */
+static void map_picture(const char *device, const char *file)
+{
+    open_plot(device, file);
+    labels("MAP", "XY");
+    labdig(-1, "XY");
+    axspos(300, 1100);
+    axslen(1200, 800);
+    projct("MERC");
+    grafmp(-180, 180, -180, 90, -80, 80, -80, 40);
+    gridmp(1, 1);
+    endgrf();
+    axspos(1800, 1300);
+    axslen(1000, 1000);
+    projct("ORTH");
+    grafmp(-180, 180, -180, 30, -90, 90, -90, 30);
+    gridmp(1, 1);
+    endgrf();
+    kavfin();
+}
+
 /* A colour axis system: a function of X and Y shown as coloured rectangles,
  * one per grid point, with the colour bar of its values beside the system. */
 static void colour_picture(const char *device, const char *file)
@@ -225,6 +273,9 @@ int main(int argc, char **argv)
     contours_picture("PS", "contours.ps");
     contours_picture("PDF", "contours.pdf");
     formula_picture("PS", "formulas.ps");
+    surface_picture("PS", "surface.ps");
+    surface_picture("PDF", "surface.pdf");
+    map_picture("PDF", "maps.pdf");
     formula_picture("PNG", "formulas.png");
     imgfmt("RGB");
     colour_picture("PNG", "colours.png");

@@ -320,6 +320,52 @@ KAVRIX_API void colray(const double *z, int *colours, int n); /* colours of Z va
 
 KAVRIX_API void setres3d(double x, double y, double z); /* size of coloured 3D rectangles */
 
+/* ---- 3D: axis system, view and projection ---------------------------------------------- */
+
+KAVRIX_API void graf3d(double xa, double xe, double xor_, double xstep, double ya, double ye, double yor, double ystep, double za, double ze, double zor, double zstep); /* open a 3D axis system (level 1 to 3) */
+KAVRIX_API void view3d(double x, double y, double z, const char *copt); /* view point: ABS, USER, ANGL */
+KAVRIX_API void vfoc3d(double x, double y, double z, const char *copt); /* focus point: ABS, USER */
+KAVRIX_API void vup3d(double a);             /* roll of the picture about the line of sight, degrees */
+KAVRIX_API void vang3d(double a);            /* view angle, 0 < a < 180 degrees */
+KAVRIX_API void vclp3d(double front, double back); /* front and back clipping distances (back <= 0 none) */
+KAVRIX_API void vscl3d(double s);            /* scale of the orthographic projection, > 0 */
+KAVRIX_API void proj3d(const char *copt);    /* PERS or ORTH projection */
+KAVRIX_API void clip3d(const char *copt);    /* clip 3D output at the box (WORL), view volume (EYE) or NONE */
+KAVRIX_API void grfini(double x1, double y1, double z1, double x2, double y2, double z2, double x3, double y3, double z3); /* project 2D output onto the plane of three box points */
+KAVRIX_API void grffin(void);                /* end the plane projection of grfini */
+
+/* ---- 3D: coordinate conversions and user transformation -------------------------------- */
+
+KAVRIX_API void abs3pt(double x, double y, double z, double *xp, double *yp); /* box point to plot */
+KAVRIX_API void pos3pt(double x, double y, double z, double *xb, double *yb, double *zb); /* user to box */
+KAVRIX_API void rel3pt(double x, double y, double z, double *xp, double *yp); /* user point to plot */
+KAVRIX_API double x3dpos(double x, double y, double z); /* box X of a user point */
+KAVRIX_API double y3dpos(double x, double y, double z); /* box Y of a user point */
+KAVRIX_API double z3dpos(double x, double y, double z); /* box Z of a user point */
+KAVRIX_API double x3dabs(double x, double y, double z); /* plot X of a box point */
+KAVRIX_API double y3dabs(double x, double y, double z); /* plot Y of a box point */
+KAVRIX_API double x3drel(double x, double y, double z); /* plot X of a user point */
+KAVRIX_API double y3drel(double x, double y, double z); /* plot Y of a user point */
+KAVRIX_API void tr3rot(double a, double b, double c); /* rotate 3D output about X, Y, Z (degrees) */
+KAVRIX_API void tr3scl(double sx, double sy, double sz); /* scale 3D output */
+KAVRIX_API void tr3shf(double dx, double dy, double dz); /* shift 3D output (user units) */
+KAVRIX_API void tr3axs(double x, double y, double z, double a); /* rotate about an axis (degrees) */
+KAVRIX_API void tr3res(void);                /* end the 3D user transformation */
+
+/* ---- 3D: lines, box and surface grids ------------------------------------------------- */
+
+KAVRIX_API void strt3d(double x, double y, double z); /* move the 3D pen to a box point */
+KAVRIX_API void conn3d(double x, double y, double z); /* draw a 3D line to a box point */
+KAVRIX_API void box3d(void);                 /* the edges of the 3D box */
+KAVRIX_API void surfce(const double *xray, int nx, const double *yray, int ny, const double *zmat); /* surface grid (or 3D bars) over x and y values */
+KAVRIX_API void surmat(const double *zmat, int nx, int ny, int ixpts, int iypts); /* surface grid of a matrix over the axis or sursze range */
+KAVRIX_API void surfun(double (*zfun)(double, double), int ixpts, double xdel, int iypts, double ydel); /* surface grid of a function */
+KAVRIX_API void surclr(int ictop, int icbot); /* colours of the top and bottom side (-1 current) */
+KAVRIX_API void suropt(const char *copt);    /* grid lines of surfce: BOTH, XISO, YISO */
+KAVRIX_API void sursze(double xa, double xe, double ya, double ye); /* range of surmat and surfun */
+KAVRIX_API void survis(const char *copt);    /* visible sides: AUTO, TOP, BOTT, BOTH */
+KAVRIX_API void nohide(void);                /* surface grids without hidden-line removal */
+
 /* ---- Contours: label settings ---------------------------------------------------------- */
 
 KAVRIX_API void shdcha(void);             /* fill the characters of the filled fonts */
@@ -412,6 +458,31 @@ KAVRIX_API void pngmod(const char *mode, const char *key); /* PNG transparency (
 KAVRIX_API void gifmod(const char *mode, const char *key); /* GIF transparency (level 0) */
 KAVRIX_API void tiforg(int nx, int ny);   /* position of included TIFF pictures */
 KAVRIX_API void tifwin(int nx, int ny, int nw, int nh); /* window cut from included TIFFs */
+
+/* ---- Raster output: image mode and pixel access ---------------------------------------- */
+
+KAVRIX_API void imgini(void);             /* open image mode: direct pixel access */
+KAVRIX_API void imgfin(void);             /* close image mode (embeds it on PS and PDF) */
+KAVRIX_API void imgmod(const char *option); /* pixel arrays: IND or RGB, rows TOP or BOT */
+KAVRIX_API void imgbox(int nx, int ny, int nw, int nh); /* page rectangle of PS/PDF images */
+KAVRIX_API void imgsiz(int nw, int nh);   /* pixel size of the PS/PDF image raster */
+KAVRIX_API void imgclp(int nx, int ny, int nw, int nh); /* part of the raster files write */
+KAVRIX_API void imgtpr(int iclr);         /* colour index that row writes skip, -1 none */
+KAVRIX_API void wpixel(int ix, int iy, int iclr); /* write one pixel in a colour value */
+KAVRIX_API void wpxrow(const unsigned char *iray, int ix, int iy, int n); /* write a row */
+KAVRIX_API void wpixls(const unsigned char *iray, int ix, int iy, int nw, int nh); /* rectangle */
+KAVRIX_API void rpixel(int ix, int iy, int *iclr); /* read one pixel */
+KAVRIX_API void rpxrow(unsigned char *iray, int ix, int iy, int n); /* read n pixels of a row */
+KAVRIX_API void rpixls(unsigned char *iray, int ix, int iy, int nw, int nh); /* read a rectangle */
+KAVRIX_API void rimage(const char *file); /* save the picture as a picture file */
+KAVRIX_API void wimage(const char *file); /* load a picture file into the picture */
+KAVRIX_API int ldimg(const char *cfil, short *iray, int nmax, int mode); /* picture into array */
+KAVRIX_API void filbox(int nx, int ny, int nw, int nh); /* page rectangle of included files */
+KAVRIX_API void filwin(int nx, int ny, int nw, int nh); /* part of included pictures, pixels */
+KAVRIX_API void filclr(const char *option); /* metafile colours: ALL kept, NONE current colour */
+KAVRIX_API int filtyp(const char *cfil); /* kind of a file: 1 BMP .. 12 WMF, -1 not opened */
+KAVRIX_API int filsiz(const char *cfil, int *nw, int *nh); /* kind and size of a picture */
+
 /* ---- Device: plot opening and closing, output files ------------------------------------ */
 
 KAVRIX_API void metafl(const char *keyword); /* output device: GKSL, HPGL, JAVA, ... (level 0) */
@@ -629,6 +700,37 @@ KAVRIX_API void conlab(const char *text);     /* text of CONL labels, up to 20 c
 KAVRIX_API void congap(double xfac);          /* gap beside labels, factor of the height >= 0 */
 KAVRIX_API void conmod(double xfac, double yfac); /* room around labels >= 0, path/chord limit > 1 */
 KAVRIX_API void mdfmat(int nx, int ny, double weight); /* window and weight of gridding scattered points */
+
+/* ---- Contours: vector fields, stream lines and line integral convolution --------------- */
+
+KAVRIX_API void field(const double *x1, const double *y1, const double *x2, const double *y2, int n, int ivec); /* n arrows from (x1, y1) to (x2, y2) */
+KAVRIX_API void vecfld(const double *u, const double *v, const double *x, const double *y, int n, int ivec); /* vectors (u, v) at the points (x, y) */
+KAVRIX_API void vecmat(const double *u, const double *v, int nx, int ny, const double *x, const double *y, int ivec); /* vectors u[i * ny + j], v[i * ny + j] at (x[i], y[j]) */
+KAVRIX_API void stmmod(const char *cval, const char *ckey); /* stream-line switches INTE, CLOS, ARRO */
+KAVRIX_API void stmopt(int n, const char *ckey); /* stream-line counts POIN, CLOS, ARRO, STRE, HITS, LICM, LICL */
+KAVRIX_API void stmval(double x, const char *ckey); /* stream-line fractions STEP, DIST, TEST, CLOS, ARRO, LICS */
+KAVRIX_API void stream(const double *u, const double *v, int nx, int ny, const double *x, const double *y, const double *xp, const double *yp, int n); /* stream lines through n start points, n = 0 seeds evenly */
+KAVRIX_API void stmpts(const double *u, const double *v, int nx, int ny, const double *x, const double *y, double x0, double y0, double *xray, double *yray, int nmax, int *nout); /* the points of the stream line through (x0, y0) */
+KAVRIX_API void licmod(const char *cval, const char *ckey); /* line integral convolution switches FAST, SCAL */
+KAVRIX_API void licpts(const double *u, const double *v, int nx, int ny, const int *itmat, int *iwmat, double *wmat); /* texture itmat averaged along the field's stream lines */
+
+/* ---- Maps: projections and map options ------------------------------------------------ */
+
+KAVRIX_API void grafmp(double xa, double xe, double xor_, double xstep, double ya, double ye, double yor, double ystep); /* map axis system, level 2 */
+KAVRIX_API void curvmp(const double *x, const double *y, int n); /* curve of longitudes and latitudes on a map */
+KAVRIX_API void gridmp(int nx, int ny); /* meridians and parallels, nx and ny lines per label step */
+KAVRIX_API void xaxmap(double a, double e, double xor_, double xstep, const char *name, int side, int ny); /* further X axis of a map at page row ny */
+KAVRIX_API void yaxmap(double a, double e, double yor, double ystep, const char *name, int side, int nx); /* further Y axis of a map at page column nx */
+KAVRIX_API void projct(const char *keyword); /* map projection: CYLI, MERC, ..., LAMB, MYPR (level 1) */
+KAVRIX_API void mapbas(const char *keyword); /* coastline data: KAVR, GSHL, GSHI, GSHH, GSHF, MAPF */
+KAVRIX_API void mapfil(const char *file, const char *keyword); /* user map file, GSHH or MAPG */
+KAVRIX_API void maplab(const char *keyword, const char *key); /* LATI labels of curved maps: NONE, LEFT, RIGH, BOTH */
+KAVRIX_API void maplev(const char *keyword); /* map polygon level: ALL, LAND, LAKE, BOTH, RIVE */
+KAVRIX_API void mapmod(const char *keyword); /* map line connection: STRA, INTE, GREA */
+KAVRIX_API void mapopt(const char *keyword, const char *key); /* XAXI: STAN, AUTO; WORL: COAS, BORD, BOTH */
+KAVRIX_API void mappol(double lon, double lat); /* centre of azimuthal hemisphere maps (level 1) */
+KAVRIX_API void mapref(double lat1, double lat2); /* reference latitudes of the next conical map (level 1) */
+KAVRIX_API void mapsph(double radius); /* visible radius of azimuthal maps, degrees 0..90 (level 1) */
 
 /* ---- Device: PostScript options -------------------------------------------------------- */
 

@@ -25,8 +25,10 @@ test_packages=(
     clang libclang-rt-dev  # builds and runs the libFuzzer targets of tests/fuzz
     pngcheck python3-png
     python3-pil imagemagick netpbm libtiff-tools  # make the image readers' fixtures and fuzz seeds
+    python3-numpy  # independent projection of the 3D box corners in the graf3d tests
     hp2xx default-jdk-headless
     ghostscript  # renders the PostScript and EPS output in the tests
+    python3-pyproj  # reference projections and geodesics for the map tests
     qpdf poppler-utils  # PDF tests: structure check, page info, rendering, fonts and text
     giflib-tools python3-pil netpbm libtiff-tools  # readers of GIF, BMP, TIFF and PPM
     libxml2-utils w3c-sgml-lib librsvg2-bin libwmf-bin  # readers of SVG and WMF

@@ -411,6 +411,8 @@ def expected_params(row):
             wanted.append({"int*"} if tok.startswith("work:I") else {"double*"})
         elif tok == "bytes":
             wanted.append(BYTE_POINTERS)
+        elif tok == "shorts":
+            wanted.append({"short*"})
         elif tok == "file":
             wanted.append({"FILE*"})
         elif tok.startswith("cb:"):

@@ -358,8 +358,8 @@ void draw_blocks_3d(GlobalRecord *ctx, const double *x, const double *y, const d
     // view point (by its quadrant and the directions of the X and Y axes)
     // handed to the 3D polygon output, and the sort drawing them with their
     // outlines in the bar border colour (the foreground for -1); outline
-    // mode, colour and pattern restored. Until the 3D axis system exists no
-    // call reaches this point (bars3d stops at warning 35 outside it).
+    // mode, colour and pattern restored. Until the depth sort exists its
+    // store cannot be opened, and, as when opening it fails, nothing is drawn.
     static_cast<void>(xw);
     static_cast<void>(yw);
     static_cast<void>(colours);

@@ -163,7 +163,12 @@ void qqpos2(GlobalRecord *ctx, double x, double y, double &xp, double &yp)
 {
     if (convert_round_systems(ctx, x, y, xp, yp)) return;
     // Map systems convert through the projections of the map subsystem,
-    // which opens them; every other system is cartesian here.
+    // which opens them; every other system, and the unprojected map of
+    // code 0, is cartesian here.
+    if (ctx->axes.axisSystemType == 2 && ctx->maps.projection != 0) {
+        map_position(ctx, x, y, xp, yp);
+        return;
+    }
     convert_cartesian(ctx, x, y, xp, yp);
 }
 

@@ -1,11 +1,10 @@
 // The contour subsystem's block of the record: plot defaults, its part of
 // reset, and the release of the seed grid.
 
+#include "contour/seed_grid.h"
 #include "kernel/global_record.h"
 
 namespace kavrix {
-
-struct SeedGrid {};
 
 // Single-precision constants are kept as the doubles they widen to.
 void fill_contour_plot_defaults(const GlobalRecord *, ContourFields &out)

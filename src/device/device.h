@@ -153,6 +153,7 @@ struct DeviceFields {
     int keepSurfaceHorizon; // shlsur: 1 surface grids keep their hidden-line horizon
     double shieldLastX, shieldLastY; // last point of the shielded pen, plot units
     int penProjectionSuspended; // 1 while points reach the pen already projected (boxes, frames)
+    double projectedFromX, projectedFromY; // last pen point before the plane projection, NaN none
     int penTransformSuspended;  // 1 while a region's frame is drawn without the base transformation
 
     // PostScript path buffer: device points (0.05 mm) of the pending path
@@ -281,7 +282,10 @@ void inityp(GlobalRecord *ctx);                     // restart the dash pattern
 // Strokes the pen, then makes lengths (n of them, checked) the dash pattern.
 void set_dash_pattern(GlobalRecord *ctx, const int *lengths, int n);
 double qqatan(double a, double b);
-void qqprj3d(GlobalRecord *ctx, double &x, double &y);
+// Projects a point of the 2D axis rectangle onto the 3D plane of grfini;
+// false, leaving x and y alone, for a point behind the near plane of a
+// perspective view, which would be mirrored into the picture.
+[[nodiscard]] bool qqprj3d(GlobalRecord *ctx, double &x, double &y);
 void btrf01(GlobalRecord *ctx, double &x, double &y);
 
 // ---- Stroking, clipping and the horizon ---------------------------------------------------
@@ -597,6 +601,11 @@ struct PdfTextMatrix {
 // index of the standard font table, size in tenths of a point.
 void qqpdf5(GlobalRecord *ctx, int code, const PdfTextMatrix &matrix, double angle, int font,
             int size);
+
+// Places the temporary raster of image mode, of the given size, into the
+// current PostScript or PDF page (imgfin); other devices and an empty
+// z-buffer raster write nothing.
+void embed_page_image(GlobalRecord *ctx, int rasterWidth, int rasterHeight);
 
 // Raw bytes into the current stream (image rows between operations 10 and 11).
 void qqpdf7(GlobalRecord *ctx, const unsigned char *bytes, std::size_t length);

@@ -33,16 +33,16 @@ bool finite_point(double x, double y) { return std::isfinite(x) && std::isfinite
 // Plane projection and base transformation of a buffered point.
 bool transform_point(GlobalRecord *ctx, double &x, double &y)
 {
-    if (pen_projects(ctx)) qqprj3d(ctx, x, y);
+    if (pen_projects(ctx) && !qqprj3d(ctx, x, y)) return false;
     if (base_transform_active(ctx)) btrf01(ctx, x, y);
     return finite_point(x, y);
 }
 
-// Appends a point; a full buffer is stroked and continues from its last point.
-void append_point(GlobalRecord *ctx, double x, double y)
+// Adds a transformed point to the buffer; a full buffer is stroked and
+// continues from its last point.
+void buffer_point(GlobalRecord *ctx, double x, double y)
 {
     DeviceFields &d = ctx->device;
-    if (!transform_point(ctx, x, y)) return;
     d.polylineX[d.polylineCount] = x;
     d.polylineY[d.polylineCount] = y;
     d.polylineCarried = 0;
@@ -55,12 +55,68 @@ void append_point(GlobalRecord *ctx, double x, double y)
     d.polylineCount = 1;
 }
 
+// Depth of a pen point on the plane of grfini, 0 at the near plane and
+// negative before it. It is affine in the pen coordinates, so a segment is
+// cut at the near plane by interpolating it.
+double plane_depth(const GlobalRecord *ctx, double x, double y)
+{
+    const KernelFields &k = ctx->kernel;
+    const AxisFields &ax = ctx->axes;
+    const Graf3dFields &g = ctx->graf3d;
+    if (g.orthographic == 1) return 1.0;
+    const double u = (x - k.plotOffsetX - ax.axisPosition[0]) / (ax.axisLength[0] - 1.0);
+    const double v = (ax.axisPosition[1] + k.plotOffsetY - y) / (ax.axisLength[1] - 1.0);
+    const double *q = g.projectionPlane;
+    const double *m = g.viewMatrix + 8;
+    double depth = m[3];
+    for (int i = 0; i < 3; ++i) depth += m[i] * (q[i] + u * q[3 + i] + v * q[6 + i]);
+    return depth;
+}
+
+// Appends a point. With the plane projection, the segment from the last pen
+// point is cut at the near plane: the line ends where it passes behind it and
+// starts again where it comes out.
+void append_point(GlobalRecord *ctx, double x, double y)
+{
+    DeviceFields &d = ctx->device;
+    if (pen_projects(ctx) && finite_point(d.projectedFromX, d.projectedFromY)) {
+        const double xa = d.projectedFromX, ya = d.projectedFromY;
+        const double za = plane_depth(ctx, xa, ya), zb = plane_depth(ctx, x, y);
+        d.projectedFromX = x;
+        d.projectedFromY = y;
+        if (za < 0 && zb < 0) return;
+        if ((za < 0) != (zb < 0)) {
+            const double t = za / (za - zb);
+            double xc = xa + t * (x - xa), yc = ya + t * (y - ya);
+            if (!transform_point(ctx, xc, yc)) return;
+            if (za < 0) { // coming out: a new line from the cut
+                qqstrk(ctx);
+                d.polylineCount = 0;
+                buffer_point(ctx, xc, yc);
+            } else { // passing behind: the line ends at the cut
+                buffer_point(ctx, xc, yc);
+                qqstrk(ctx);
+                d.polylineCount = 0;
+                return;
+            }
+        }
+    }
+    if (pen_projects(ctx)) {
+        d.projectedFromX = x;
+        d.projectedFromY = y;
+    }
+    if (!transform_point(ctx, x, y)) return;
+    buffer_point(ctx, x, y);
+}
+
 void start_polyline(GlobalRecord *ctx, double x, double y)
 {
     DeviceFields &d = ctx->device;
     qqstrk(ctx);
     d.polylineCount = 0;
     d.polylineCarried = 0;
+    d.projectedFromX = x;
+    d.projectedFromY = y;
     if (transform_point(ctx, x, y)) {
         d.polylineX[0] = x;
         d.polylineY[0] = y;
@@ -213,6 +269,7 @@ void qqmove(GlobalRecord *ctx, double x, double y)
     if (!finite_point(x, y)) {
         qqstrk(ctx);
         ctx->device.polylineCount = 0;
+        ctx->device.projectedFromX = ctx->device.projectedFromY = std::nan("");
         return;
     }
     start_polyline(ctx, limit_coordinate(x), limit_coordinate(y));
@@ -348,7 +405,7 @@ double qqatan(double a, double b)
     return std::atan2(a, b);
 }
 
-void qqprj3d(GlobalRecord *ctx, double &x, double &y)
+bool qqprj3d(GlobalRecord *ctx, double &x, double &y)
 {
     const KernelFields &k = ctx->kernel;
     const AxisFields &ax = ctx->axes;
@@ -360,9 +417,14 @@ void qqprj3d(GlobalRecord *ctx, double &x, double &y)
                          q[2] + u * q[5] + v * q[8]};
     const double *m = g.viewMatrix;
     auto row = [&](int r) { return m[4 * r] * p[0] + m[4 * r + 1] * p[1] + m[4 * r + 2] * p[2] + m[4 * r + 3]; };
-    const double w = row(3);
-    x = k.plotOffsetX + row(0) * g.projectionScale / w + g.projectionCenter[0];
-    y = k.plotOffsetY - row(1) * g.projectionScale / w + g.projectionCenter[1];
+    const ClipPoint c{row(0), row(1), row(2), row(3)};
+    // Depth below 0 lies before the near plane; W = 0 is the eye itself.
+    if (g.orthographic != 1 && c.z < 0) return false;
+    double xp = 0, yp = 0;
+    if (!project_clip_point(ctx, c, xp, yp)) return false;
+    x = k.plotOffsetX + xp;
+    y = k.plotOffsetY + yp;
+    return true;
 }
 
 void btrf01(GlobalRecord *ctx, double &x, double &y)

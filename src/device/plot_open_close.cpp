@@ -363,6 +363,7 @@ KAVRIX_API void kavfin(void)
     DeviceFields &d = ctx->device;
     const int code = d.deviceCode;
     qqstrk(ctx);
+    close_image_mode(ctx);
     int mode = 1;
     if (is_screen_device(code)) {
         mode = 0;

@@ -212,7 +212,8 @@ void fill_box_as_polygon(GlobalRecord *ctx, double x1, double y1, double x2, dou
     std::vector<double> xs = {x1, x2, x2, x1}, ys = {y1, y1, y2, y2};
     const bool project = pen_projects(ctx);
     if (project)
-        for (std::size_t i = 0; i < xs.size(); ++i) qqprj3d(ctx, xs[i], ys[i]);
+        for (std::size_t i = 0; i < xs.size(); ++i)
+            if (!qqprj3d(ctx, xs[i], ys[i])) return; // a corner behind the eye
     qqsclr(ctx, colour);
     if (project) d.penProjectionSuspended = 1;
     fill_solid(ctx, xs, ys);
@@ -413,7 +414,7 @@ void dpixel(GlobalRecord *ctx, int x, int y, int colour)
     if (ctx->device.deviceCode <= 200 || qqvptr(ctx) == nullptr) return;
     const KernelFields &k = ctx->kernel;
     double px = x + static_cast<double>(k.plotOffsetX), py = y + static_cast<double>(k.plotOffsetY);
-    if (pen_projects(ctx)) qqprj3d(ctx, px, py);
+    if (pen_projects(ctx) && !qqprj3d(ctx, px, py)) return;
     int ix = 0, iy = 0;
     device_pixel(ctx, px, py, ix, iy);
     qqvpix(ctx, ix, iy, colour);

@@ -413,7 +413,8 @@ KAVRIX_API void shlpol(const int *xs, const int *ys, int n)
         restore_transformations(ctx);
     }
     if (pen_projects(ctx))
-        for (int i = 0; i < m; ++i) qqprj3d(ctx, px[i], py[i]);
+        for (int i = 0; i < m; ++i)
+            if (!qqprj3d(ctx, px[i], py[i])) return; // a corner behind the eye shields nothing
     qqbl07(ctx, kShieldPolygon, px.data(), py.data(), m);
 }
 

@@ -38,7 +38,17 @@ struct Graf3dFields {
     double projectionScale;     // plot units per projected unit
     double projectionCenter[2]; // plot position of the projected origin
     int userTransformOn;  // 1 while the 3D user transformation applies
-    double viewPoint[3];  // view point: as view3d gave it, box coordinates once graf3d ran
+    double userTransform[12]; // row-major 3 by 4: rows x, y, z, last column the shift (box units)
+
+    // The open 3D axis system (graf3d)
+    double userRange3d[6]; // x min, x max, y min, y max, z min, z max in user units
+    double viewPoint[3];   // view3d point; box coordinates once graf3d has converted it
+    double focusPoint[3];  // vfoc3d point as given
+    double focusBox[3];    // focus point in box coordinates, fixed by graf3d
+
+    // The 3D pen
+    double currentPoint3d[4]; // box point, or clip coordinates (X, Y, Z, W) in clip mode 1
+    int currentPointOutside;  // not 0 while the pen is not at the current point
     int solidRotationOn[3]; // 1 where solids are rotated about X, Y, Z
 
     // Surfaces and hidden lines
@@ -64,6 +74,7 @@ struct Graf3dFields {
 
     // Rendering paths
     int depthSortActive;  // 1 while polygons go to the depth-sort store
+    int zBufferActive;    // 1 while the z-buffer is open: 3D lines are depth tested
     int depthSortOn;      // dbfmod: 1 the depth sort may be used
     double zBufferScale;  // zbfscl: raster resolution factor on PostScript and PDF pages
     int zBufferDepthOn;   // zbfmod: 1 the z-buffer has a depth array
@@ -113,5 +124,95 @@ void release_graf3d_records(GlobalRecord *ctx);
 // The 3D block's plot defaults (resall) and its part of reset.
 void fill_graf3d_plot_defaults(const GlobalRecord *ctx, Graf3dFields &out);
 void reset_graf3d_group(GlobalRecord *ctx, ResetGroup group);
+
+// ---- View and projection (view_matrix.cpp) ----------------------------------------------
+// Box coordinates: the box is centred at the origin, axis k spans -L_k/2..L_k/2
+// (L = box3dLength). Clip coordinates: (X, Y, Z, W) = viewMatrix (x, y, z, 1);
+// the view volume is -W <= X, Y <= W, 0 <= Z <= W, Z / W being the depth from
+// 0 at the near plane to 1 at the far plane.
+
+struct ClipPoint {
+    double x, y, z, w;
+};
+
+struct ViewSettings {
+    double eye[3], focus[3];
+    double roll;       // radians
+    double halfAngle;  // radians, perspective only
+    double nearPlane;  // > 0
+    double farPlane;   // < 0: none
+    double orthoScale; // > 0
+    int orthographic;  // 1 orthographic, 0 perspective
+};
+
+// The row-major 4 by 4 view matrix of a view.
+void qqgmat(const ViewSettings &view, double matrix[16]);
+// The clip coordinates of a box point.
+ClipPoint qqgsc3(const GlobalRecord *ctx, double x, double y, double z);
+// Plot coordinates (internal, y down, no origin shift) of a clip point in
+// front of the eye; false without output when W is not positive, so that a
+// point behind the eye is never mirrored into the picture.
+[[nodiscard]] bool project_clip_point(const GlobalRecord *ctx, const ClipPoint &p, double &xp,
+                                      double &yp);
+// Cuts the segment a-b to the part in front of the near plane of a
+// perspective view (Z >= 0); false when none is left. Orthographic views keep
+// the segment. The flags tell whether an end was moved.
+[[nodiscard]] bool clip_to_near_plane(const GlobalRecord *ctx, ClipPoint &a, ClipPoint &b,
+                                      bool &start_moved, bool &end_moved);
+
+// ---- Conversions (conversions_3d.cpp) ----------------------------------------------------
+
+// User to box coordinates (log10 on logarithmic axes), without the user transformation.
+void qqpos3(const GlobalRecord *ctx, double x, double y, double z, double &xb, double &yb,
+            double &zb);
+// qqpos3, then the user transformation when it is on.
+void qqbas3(const GlobalRecord *ctx, double x, double y, double z, double &xb, double &yb,
+            double &zb);
+void qqbas3d(const GlobalRecord *ctx, double *x, double *y, double *z, int n); // in place
+// Box to user coordinates; the user transformation is not undone.
+void qqusr3(const GlobalRecord *ctx, double xb, double yb, double zb, double &x, double &y,
+            double &z);
+// A direction in user units to box units (no shift), through the user transformation.
+void qqnorm3(const GlobalRecord *ctx, double x, double y, double z, double &xb, double &yb,
+             double &zb);
+// User point to plot coordinates without the user transformation; Y mirrored
+// for a bottom page origin unless internal coordinates are on.
+void qqrel3(const GlobalRecord *ctx, double x, double y, double z, double &xp, double &yp);
+// The user transformation applied to a box point.
+void apply_user_transform(const GlobalRecord *ctx, double &x, double &y, double &z);
+// Region codes per axis (1 below, 2 inside, 3 above the box) and the number
+// of axes outside; codes may be null.
+int chkvl3(const GlobalRecord *ctx, double x, double y, double z, int *codes);
+
+// ---- Clipping (clipping_3d.cpp) ----------------------------------------------------------
+
+// Clips the box segment (element 0 start, 1 end) to the box; 0 when nothing is left.
+int qqclp1(const GlobalRecord *ctx, double x[2], double y[2], double z[2]);
+// Clips a segment in clip coordinates to the view volume; 0 when nothing is left.
+int qqclp3(double x[2], double y[2], double z[2], double w[2]);
+// 1 when the clip point lies outside the view volume.
+int qqcsc3(double x, double y, double z, double w);
+// Clips a polygon of n <= 8 vertices in place against the six box faces,
+// carrying the colours while the z-buffer or image mode is on; the new count,
+// 0 when nothing is left or more than 8 vertices would be needed.
+int qqclp2(const GlobalRecord *ctx, double *x, double *y, double *z, double *r, double *g,
+           double *b, int n);
+// The colour value of a shaded 3D polygon (the background in mesh mode
+// ONLY, the top colour of surclr when lighting is off); with the z-buffer or
+// image mode on, its red, green and blue fractions in all n vertices.
+int qqclr3d(const GlobalRecord *ctx, double *r, double *g, double *b, int n);
+// The point of the line P1-P2 nearest to the line Q1-Q2 (P2 for parallel lines).
+void qqcut3d(const double p1[3], const double p2[3], const double q1[3], const double q2[3],
+             double &x, double &y, double &z);
+
+// ---- The 3D pen (lines_3d.cpp) -----------------------------------------------------------
+
+void qqst3d(GlobalRecord *ctx, double x, double y, double z); // pen up to a box point
+void qqcn3d(GlobalRecord *ctx, double x, double y, double z); // draw to a box point
+// A polyline of n user points, broken at the gaps of gapsiz.
+void polyl3(GlobalRecord *ctx, const double *x, const double *y, const double *z, int n);
+// 1 when two consecutive user points are further apart than a gap threshold.
+int jqqgap3(const GlobalRecord *ctx, double x1, double x0, double y1, double y0, double z1,
+            double z0);
 
 } // namespace kavrix

@@ -31,6 +31,8 @@ void fill_graf3d_plot_defaults(const GlobalRecord *, Graf3dFields &out)
     out.rect3dMode = 0;
     for (int &on : out.solidRotationOn) on = 0;
     out.depthSortActive = 0;
+    out.zBufferActive = 0;
+    out.currentPointOutside = 1; // no 3D line has started
     out.faceOption = 2;
     out.faceColor = -1;
     out.backFaceColor = -1;

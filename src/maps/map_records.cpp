@@ -12,6 +12,13 @@ void fill_maps_plot_defaults(const GlobalRecord *ctx, MapFields &out)
     out.mapPole[1] = 0.0;
     out.aziClipOff = 0;
     out.conicState = 0;
+    out.conicRefLat[0] = 0.0;
+    out.conicRefLat[1] = 0.0;
+    for (double &c : out.conicConstants) c = 0.0;
+    out.conicSouthPole = 0;
+    out.conicCentreY = 0.0;
+    out.mapPen[0] = 0.0;
+    out.mapPen[1] = 0.0;
     out.mapConnectMode = 1;
     out.geoLabelForm = 0;
     out.azimuthalRadius = 1.57079635; // a hemisphere

@@ -17,7 +17,13 @@ struct MapFields {
     double mapPole[2];    // mappol: centre of azimuthal projections, longitude and latitude
     double azimuthalRadius; // mapsph: visible angular radius of azimuthal maps, radians
     int aziClipOff;       // 1 the visible-circle cut of azimuthal lines is off
-    int conicState;       // 0 the conical constants are computed at the next use
+    int conicState;       // -1 reference latitudes from mapref, 0 constants to be computed,
+                          // 1 computed for one reference latitude, 2 for two
+    double conicRefLat[2]; // reference latitudes; polar distances in radians once the map is open
+    double conicConstants[7]; // constants of the conical projection of the open map
+    int conicSouthPole;   // 1 conical distances are measured from the south pole
+    double conicCentreY;  // projected ordinate of the middle of a conical map
+    double mapPen[2];     // longitude and latitude of the map pen
     int mapConnectMode;   // mapmod: 0 STRA, 1 INTE, 2 GREA
     int geoLabelForm;     // form of geographic labels
     int mapBase;          // mapbas: 0 library files, 1..5 GSHHS levels and user file
@@ -38,5 +44,9 @@ struct MapFields {
 // The map block's plot defaults (resall) and its part of reset.
 void fill_maps_plot_defaults(const GlobalRecord *ctx, MapFields &out);
 void reset_maps_group(GlobalRecord *ctx, ResetGroup group);
+
+// Plot coordinates of a point (longitude, latitude) of the open map system
+// whose projection code is not 0; finite and within the plot limit.
+void map_position(GlobalRecord *ctx, double lon, double lat, double &xp, double &yp);
 
 } // namespace kavrix

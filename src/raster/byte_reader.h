@@ -46,6 +46,14 @@ public:
     // The next byte, or -1 at the end of the data.
     int next_byte();
 
+    // Goes back to the start and forgets a failed read: for a reader that
+    // tries one layout after another (the file checker).
+    [[nodiscard]] bool rewind()
+    {
+        failed_ = false;
+        return seek(0);
+    }
+
 private:
     const std::uint8_t *data_ = nullptr;
     std::FILE *file_ = nullptr;

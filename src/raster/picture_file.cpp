@@ -33,7 +33,12 @@ struct PictureHeader {
     int paletteBase;  // field 9
 };
 
-enum ReadStatus { kReadOk = 0, kReadCannotOpen = 1, kReadNoMemory = 2, kReadFormat = 3 };
+enum PictureReadStatus {
+    kPictureOk = 0,
+    kPictureCannotOpen = 1,
+    kPictureNoMemory = 2,
+    kPictureFormat = 3
+};
 
 struct FileCloser {
     void operator()(std::FILE *f) const { std::fclose(f); }
@@ -54,21 +59,21 @@ void map_palette_values(std::uint8_t *bytes, std::size_t n, const PictureHeader 
     for (std::size_t i = 0; i < n; ++i) bytes[i] = palette_value_index(bytes[i], h.paletteBase);
 }
 
-// The header's fields, or kReadFormat when they cannot describe rows.
+// The header's fields, or kPictureFormat when they cannot describe rows.
 int read_header(std::FILE *file, PictureHeader &h)
 {
     int f[kPictureHeaderFields];
-    if (qqReadImageHeader(file, f) != 0) return kReadFormat;
+    if (qqReadImageHeader(file, f) != 0) return kPictureFormat;
     h = {f[0], f[1], f[3], f[4], f[7], f[8]};
-    if (h.bitsPerPixel != 8 && h.bitsPerPixel != 24 && h.bitsPerPixel != 32) return kReadFormat;
-    if (h.width < 0 || h.height < 0 || h.rowBytes < 0) return kReadFormat;
+    if (h.bitsPerPixel != 8 && h.bitsPerPixel != 24 && h.bitsPerPixel != 32) return kPictureFormat;
+    if (h.width < 0 || h.height < 0 || h.rowBytes < 0) return kPictureFormat;
     // The rows must be in the file: a short file changes nothing.
     struct stat info {};
     const auto need = static_cast<std::uint64_t>(kPictureHeaderBytes) +
                       static_cast<std::uint64_t>(h.height) * static_cast<std::uint64_t>(h.rowBytes);
     if (fstat(fileno(file), &info) != 0 || static_cast<std::uint64_t>(info.st_size) < need)
-        return kReadFormat;
-    return kReadOk;
+        return kPictureFormat;
+    return kPictureOk;
 }
 
 bool read_bytes(std::FILE *file, std::uint8_t *out, std::size_t n)
@@ -81,9 +86,9 @@ int read_whole(ScreenState &s, std::FILE *file, const PictureHeader &h)
 {
     const std::size_t n =
         static_cast<std::size_t>(s.rowBytes) * static_cast<std::size_t>(s.pictureHeight);
-    if (!read_bytes(file, s.pixelRows, n)) return kReadFormat;
+    if (!read_bytes(file, s.pixelRows, n)) return kPictureFormat;
     map_palette_values(s.pixelRows, n, h);
-    return kReadOk;
+    return kPictureOk;
 }
 
 // Rows of the raster's own depth, each placed at column 0.
@@ -93,7 +98,7 @@ int read_matching_rows(ScreenState &s, std::FILE *file, const PictureHeader &h,
     const int rows = std::min(h.height, s.pictureHeight);
     const auto alpha = alpha_byte(s);
     for (int y = 0; y < rows; ++y) {
-        if (!read_bytes(file, row.data(), row.size())) return kReadFormat;
+        if (!read_bytes(file, row.data(), row.size())) return kPictureFormat;
         std::uint8_t *out = s.pixelRows + static_cast<std::size_t>(y) * s.rowBytes;
         if (h.bitsPerPixel == 8) {
             map_palette_values(row.data(), row.size(), h);
@@ -108,7 +113,7 @@ int read_matching_rows(ScreenState &s, std::FILE *file, const PictureHeader &h,
             std::memcpy(out, &word, 4);
         }
     }
-    return kReadOk;
+    return kPictureOk;
 }
 
 // Rows converted between indices and colours through the row writer, which
@@ -122,11 +127,11 @@ int read_converted_rows(ScreenState &s, std::FILE *file, const PictureHeader &h,
     try {
         if (bytes == 4) rgb.assign(3 * static_cast<std::size_t>(std::max(pixels, 0)), 0);
     } catch (const std::bad_alloc &) {
-        return kReadNoMemory;
+        return kPictureNoMemory;
     }
     const int rows = std::min(h.height, s.pictureHeight);
     for (int y = 0; y < rows; ++y) {
-        if (!read_bytes(file, row.data(), row.size())) return kReadFormat;
+        if (!read_bytes(file, row.data(), row.size())) return kPictureFormat;
         if (bytes == 1) {
             map_palette_values(row.data(), row.size(), h);
             qqDrawRow(&s, row.data(), 0, y, pixels, 0);
@@ -137,7 +142,7 @@ int read_converted_rows(ScreenState &s, std::FILE *file, const PictureHeader &h,
             qqDrawRow(&s, rgb.data(), 0, y, pixels, 1);
         }
     }
-    return kReadOk;
+    return kPictureOk;
 }
 
 } // namespace
@@ -175,13 +180,13 @@ int qqWriteImage(ScreenState *s, RasterSink &sink)
 
 int qqReadImage(ScreenState *s, const char *path)
 {
-    if (s == nullptr || s->pixelRows == nullptr || path == nullptr) return kReadCannotOpen;
+    if (s == nullptr || s->pixelRows == nullptr || path == nullptr) return kPictureCannotOpen;
     FileHandle file(std::fopen(path, "rb"));
-    if (file == nullptr) return kReadCannotOpen;
+    if (file == nullptr) return kPictureCannotOpen;
     PictureHeader h{};
     const int status = read_header(file.get(), h);
-    if (status != kReadOk) return status;
-    if (h.rowBytes == 0 || h.height == 0) return kReadOk; // no pixel to take
+    if (status != kPictureOk) return status;
+    if (h.rowBytes == 0 || h.height == 0) return kPictureOk; // no pixel to take
     if (h.rowBytes == s->rowBytes && h.height == s->pictureHeight && h.bitsPerPixel == 8 &&
         s->rgbaRaster == 0)
         return read_whole(*s, file.get(), h);
@@ -189,7 +194,7 @@ int qqReadImage(ScreenState *s, const char *path)
     try {
         row.assign(static_cast<std::size_t>(h.rowBytes), 0);
     } catch (const std::bad_alloc &) {
-        return kReadNoMemory;
+        return kPictureNoMemory;
     }
     const bool same_depth =
         (h.bitsPerPixel == 24 && s->rgbaRaster == 1) || (h.bitsPerPixel == 8 && s->rgbaRaster == 0);

@@ -47,9 +47,15 @@ struct RasterFields {
     int imageModeOn;       // 1 between imgini and imgfin
     int imageSizeSet;      // 1 after imgsiz
     int imageBoxSet;       // 1 after imgbox
-    int pixelFormat;       // pixel format of the pixel routines
-    int pixelRowOrder;     // row order of the pixel routines
+    int imageBox[4];       // imgbox: x, y (top, plot units), width, height of embedded images
+    int imageSize[2];      // imgsiz: width, height in pixels of the temporary raster on
+                           // PostScript and PDF; the window size while image mode is open
+    int imageSizeSwapped;  // 1 while the temporary raster has the imgsiz size
+    int pixelFormat;       // pixel routines: 0 one index byte, 1 red, green, blue bytes per pixel
+    int pixelRowOrder;     // wpixls and rpixls rows: 0 downwards (TOP), 1 upwards (BOT)
     int includeBoxSet;     // 1 after filbox
+    int includeBox[4];     // filbox: x, y (top, plot units), width, height of included files
+    int includeWindow[4];  // filwin: x, y, width, height in pixels of included pictures
     int includeColours;    // filclr: 0 ALL, 1 NONE
     int includeWindowSet;  // 1 after filwin
     int tiffOrigin[2];     // origin of TIFF pictures placed into a plot
@@ -63,6 +69,9 @@ struct RasterFields {
 };
 
 void set_raster_first_use_defaults(GlobalRecord *ctx);
+
+// Closes image mode when a program left it open (kavfin).
+void close_image_mode(GlobalRecord *ctx);
 
 // Whether this build writes the raster device's file: the memory raster
 // serves every raster device 601..607 (VIRT, 603, writes no file). kavini

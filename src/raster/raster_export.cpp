@@ -182,6 +182,33 @@ KAVRIX_API void expimg(const char *file, const char *format)
     export_picture(ctx, file, kTypes[which - 1]);
 }
 
+// The library's own picture file of the whole picture (with imgclp, of its
+// export window).
+KAVRIX_API void rimage(const char *file)
+{
+    if (GlobalRecord *ctx = jqqlev(1, 3, "rimage")) export_picture(ctx, file, kImag);
+}
+
+// Loads a picture file into the raster from its top left corner.
+KAVRIX_API void wimage(const char *file)
+{
+    GlobalRecord *ctx = jqqlev(1, 3, "wimage");
+    if (ctx == nullptr) return;
+    if (!has_picture(ctx)) {
+        warnin(ctx, 40);
+        return;
+    }
+    if (file == nullptr) {
+        warnc1(ctx, 2, "");
+        return;
+    }
+    qqstrk(ctx);
+    int status = 0;
+    qqvfil(ctx, nullptr, file, 1, status);
+    static const int kWarnings[] = {0, 36, 53, 56, 40};
+    if (status > 0 && status <= 4) warnin(ctx, kWarnings[status]);
+}
+
 KAVRIX_API void rtiff(const char *file)
 {
     if (GlobalRecord *ctx = jqqlev(1, 3, "rtiff")) export_picture(ctx, file, 1);

@@ -7,9 +7,17 @@
 #include <climits>
 
 #include "kavrix.h"
+#include "raster/image_mode.h"
 #include "raster/raster_internal.h"
 
 using namespace kavrix;
+
+OptionKey kavrix::first_three_letters(const char *option)
+{
+    OptionKey key{{' ', ' ', ' ', ' ', '\0'}};
+    for (int i = 0; i < 3 && option != nullptr && option[i] != '\0'; ++i) key.text[i] = option[i];
+    return key;
+}
 
 extern "C" {
 
@@ -17,10 +25,7 @@ KAVRIX_API void imgfmt(const char *format)
 {
     GlobalRecord *ctx = jqqlev(0, 0, "imgfmt");
     if (ctx == nullptr) return;
-    // The format is named by its first three characters ("RGBA" is RGB).
-    char key[5] = {' ', ' ', ' ', ' ', '\0'};
-    for (int i = 0; i < 3 && format != nullptr && format[i] != '\0'; ++i) key[i] = format[i];
-    const int which = jqqind(ctx, "IND +RGB +BIL ", 3, key);
+    const int which = jqqind(ctx, "IND +RGB +BIL ", 3, first_three_letters(format).text);
     if (which != 0) ctx->raster.rasterFormat = which - 1;
 }
 

@@ -23,6 +23,7 @@ void fill_raster_plot_defaults(const GlobalRecord *, RasterFields &out)
     out.imageModeOn = 0;
     out.imageSizeSet = 0;
     out.imageBoxSet = 0;
+    out.imageSizeSwapped = 0;
     out.pixelFormat = 0;
     out.pixelRowOrder = 0;
     out.includeBoxSet = 0;

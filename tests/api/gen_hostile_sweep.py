@@ -297,8 +297,8 @@ class Emitter:
                 self.add("output")
                 self.args.append(
                     f"c.output<{self.element(i)}>({i}, {self.size(self.gen.Expr(wm.group(1)))})")
-            elif tok == "bytes":
-                # A buffer with its size in the next parameter (pdfbuf, rbfpng).
+            elif tok in ("bytes", "shorts"):
+                # A buffer with its size in the next parameter (pdfbuf, rbfpng, ldimg).
                 self.add("output")
                 self.args.append(f"c.output<{self.element(i)}>({i}, c.counted({i + 1}))")
             elif tok == "count":

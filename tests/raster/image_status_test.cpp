@@ -66,21 +66,21 @@ TEST_F(ImageStatus, BmpRowsAreWholeWordsAndTruncatedDataFails)
         pixels[static_cast<std::size_t>(c.rowBytes + last_bit / 8)] = 0xFF;
         const Bytes palette = c.bits <= 8 ? grey_palette(1 << c.bits) : Bytes{};
         Bytes file = bmp_file(c.width, 2, c.bits, 0, 0, palette, pixels);
-        ASSERT_EQ(decode(decode_bmp, file), kReadOk);
+        ASSERT_EQ(decode(kavrix::decode_bmp, file), kReadOk);
         EXPECT_NE(stored(c.width - 1, 0), 0);
         EXPECT_EQ(stored(0, 1), 0);
         file.pop_back(); // one byte short of the last row
-        EXPECT_EQ(decode(decode_bmp, file), kReadBadFormat);
+        EXPECT_EQ(decode(kavrix::decode_bmp, file), kReadBadFormat);
     }
 }
 
 TEST_F(ImageStatus, BmpNegativeHeightStoresRowsTopFirst)
 {
     const Bytes pixels = {3, 2, 1, 0, 6, 5, 4, 0};
-    ASSERT_EQ(decode(decode_bmp, bmp_file(1, -2, 24, 0, 0, {}, pixels)), kReadOk);
+    ASSERT_EQ(decode(kavrix::decode_bmp, bmp_file(1, -2, 24, 0, 0, {}, pixels)), kReadOk);
     EXPECT_EQ(stored(0, 0), 0x010203);
     EXPECT_EQ(stored(0, 1), 0x040506);
-    ASSERT_EQ(decode(decode_bmp, bmp_file(1, 2, 24, 0, 0, {}, pixels)), kReadOk);
+    ASSERT_EQ(decode(kavrix::decode_bmp, bmp_file(1, 2, 24, 0, 0, {}, pixels)), kReadOk);
     EXPECT_EQ(stored(0, 0), 0x040506);
 }
 
@@ -89,30 +89,30 @@ TEST_F(ImageStatus, BmpRunLengthData)
     const Bytes palette = grey_palette(16);
     // Index 200 lies beyond the 16 entries: black. Index 3 gives grey 48.
     const Bytes rle8 = {2, 200, 2, 3, 0, 1};
-    ASSERT_EQ(decode(decode_bmp, bmp_file(4, 1, 8, 1, 16, palette, rle8)), kReadOk);
+    ASSERT_EQ(decode(kavrix::decode_bmp, bmp_file(4, 1, 8, 1, 16, palette, rle8)), kReadOk);
     EXPECT_EQ(stored(1, 0), 0);
     EXPECT_EQ(stored(2, 0), 0x303030);
     // 4-bit absolute runs: 3 pixels in 2 bytes without pad, 5 pixels in 3
     // bytes and a pad byte.
     const Bytes rle4 = {0, 3, 0x12, 0x30, 0, 5, 0x45, 0x67, 0x80, 0, 0, 1};
-    ASSERT_EQ(decode(decode_bmp, bmp_file(8, 1, 4, 2, 16, palette, rle4)), kReadOk);
+    ASSERT_EQ(decode(kavrix::decode_bmp, bmp_file(8, 1, 4, 2, 16, palette, rle4)), kReadOk);
     for (int x = 0; x < 8; ++x) EXPECT_EQ(stored(x, 0), 0x101010 * (x + 1)) << x;
     // No end-of-bitmap code before the file ends.
-    EXPECT_EQ(decode(decode_bmp, bmp_file(4, 1, 8, 1, 16, palette, {2, 3, 0, 0})), kReadBadFormat);
+    EXPECT_EQ(decode(kavrix::decode_bmp, bmp_file(4, 1, 8, 1, 16, palette, {2, 3, 0, 0})), kReadBadFormat);
 }
 
 TEST_F(ImageStatus, BmpRefusedHeaders)
 {
     const Bytes palette = grey_palette(16), pixels(64, 0);
-    EXPECT_EQ(decode(decode_bmp, bmp_file(4, 1, 4, 1, 16, palette, pixels)), kReadBadFormat);
-    EXPECT_EQ(decode(decode_bmp, bmp_file(4, 1, 8, 2, 16, palette, pixels)), kReadBadFormat);
-    EXPECT_EQ(decode(decode_bmp, bmp_file(4, 1, 8, 0, 300, palette, pixels)), kReadBadFormat);
-    EXPECT_EQ(decode(decode_bmp, bmp_file(4, 1, 12, 0, 0, {}, pixels)), kReadBadFormat);
-    EXPECT_EQ(decode(decode_bmp, bmp_file(0, 1, 24, 0, 0, {}, pixels)), kReadBadFormat);
-    EXPECT_EQ(decode(decode_bmp, bmp_file(1 << 20, 1 << 20, 24, 0, 0, {}, pixels)), kReadNoMemory);
+    EXPECT_EQ(decode(kavrix::decode_bmp, bmp_file(4, 1, 4, 1, 16, palette, pixels)), kReadBadFormat);
+    EXPECT_EQ(decode(kavrix::decode_bmp, bmp_file(4, 1, 8, 2, 16, palette, pixels)), kReadBadFormat);
+    EXPECT_EQ(decode(kavrix::decode_bmp, bmp_file(4, 1, 8, 0, 300, palette, pixels)), kReadBadFormat);
+    EXPECT_EQ(decode(kavrix::decode_bmp, bmp_file(4, 1, 12, 0, 0, {}, pixels)), kReadBadFormat);
+    EXPECT_EQ(decode(kavrix::decode_bmp, bmp_file(0, 1, 24, 0, 0, {}, pixels)), kReadBadFormat);
+    EXPECT_EQ(decode(kavrix::decode_bmp, bmp_file(1 << 20, 1 << 20, 24, 0, 0, {}, pixels)), kReadNoMemory);
     Bytes before_header = bmp_file(1, 1, 24, 0, 0, {}, {1, 2, 3, 0});
     before_header[10] = 20; // pixel data inside the headers
-    EXPECT_EQ(decode(decode_bmp, before_header), kReadBadFormat);
+    EXPECT_EQ(decode(kavrix::decode_bmp, before_header), kReadBadFormat);
 }
 
 // ---- GIF
@@ -134,7 +134,7 @@ std::vector<std::pair<int, int>> literal_codes(int count)
 
 TEST_F(ImageStatus, GifInterlacedRowsComeInPassOrder)
 {
-    ASSERT_EQ(decode(decode_gif, gif_file(1, 10, true, 4, literal_codes(10), ten_colours())),
+    ASSERT_EQ(decode(kavrix::decode_gif, gif_file(1, 10, true, 4, literal_codes(10), ten_colours())),
               kReadOk);
     const int order[10] = {0, 8, 4, 2, 6, 1, 3, 5, 7, 9};
     for (int i = 0; i < 10; ++i) EXPECT_EQ(stored(0, order[i]), i << 16) << i;
@@ -145,7 +145,7 @@ TEST_F(ImageStatus, GifImageSmallerThanTheScreenIsStoredTopLeft)
     Bytes file = gif_file(2, 2, false, 4, literal_codes(4), ten_colours());
     file[6] = 5; // screen 5 x 4
     file[8] = 4;
-    ASSERT_EQ(decode(decode_gif, file), kReadOk);
+    ASSERT_EQ(decode(kavrix::decode_gif, file), kReadOk);
     EXPECT_EQ(record()->raster.imageStore->pixelWidth, 5);
     EXPECT_EQ(stored(1, 0), 1 << 16);
     EXPECT_EQ(stored(1, 1), 3 << 16);
@@ -156,17 +156,17 @@ TEST_F(ImageStatus, GifDamagedFiles)
     const Bytes good = gif_file(2, 2, false, 4, literal_codes(4), ten_colours());
     Bytes no_image(good.begin(), good.begin() + 13 + 48);
     no_image.push_back(0x3B);
-    EXPECT_EQ(decode(decode_gif, no_image), kReadBadFormat);
+    EXPECT_EQ(decode(kavrix::decode_gif, no_image), kReadBadFormat);
     for (int minimum : {1, 12}) {
         Bytes file = good;
         file[13 + 48 + 10] = static_cast<std::uint8_t>(minimum);
-        EXPECT_EQ(decode(decode_gif, file), kReadBadFormat) << minimum;
+        EXPECT_EQ(decode(kavrix::decode_gif, file), kReadBadFormat) << minimum;
     }
     const Bytes cut(good.begin(), good.end() - 5);
-    EXPECT_EQ(decode(decode_gif, cut), kReadBadFormat);
+    EXPECT_EQ(decode(kavrix::decode_gif, cut), kReadBadFormat);
     // A code beyond the next free one.
     EXPECT_EQ(
-        decode(decode_gif, gif_file(2, 2, false, 4, {{16, 5}, {1, 5}, {30, 5}}, ten_colours())),
+        decode(kavrix::decode_gif, gif_file(2, 2, false, 4, {{16, 5}, {1, 5}, {30, 5}}, ten_colours())),
         kReadBadFormat);
 }
 
@@ -176,14 +176,14 @@ TEST_F(ImageStatus, PngPaletteIndexBeyondThePalette)
 {
     const Bytes plte = {10, 20, 30, 1, 1, 1, 2, 2, 2, 3, 3, 3};
     const Bytes rows = {0, 1, 7};
-    ASSERT_EQ(decode(decode_png, png_file(2, 1, 8, 3, false, rows, {{"PLTE", plte}})),
+    ASSERT_EQ(decode(kavrix::decode_png, png_file(2, 1, 8, 3, false, rows, {{"PLTE", plte}})),
               kReadPaletteIndex);
-    EXPECT_EQ(decode(decode_png, png_file(2, 1, 8, 3, false, rows)), kReadBadFormat); // no PLTE
+    EXPECT_EQ(decode(kavrix::decode_png, png_file(2, 1, 8, 3, false, rows)), kReadBadFormat); // no PLTE
     // The picture is drawn, with entry 0 for the bad index.
     make_raster(4, 2, true);
     const Bytes file = png_file(2, 1, 8, 3, false, rows, {{"PLTE", plte}});
     ByteReader file_in(file.data(), file.size());
-    ASSERT_EQ(decode_png(ctx(), file_in, ImageTarget{kRasterDevice, 4, 2, 0, 0}), kReadPaletteIndex);
+    ASSERT_EQ(kavrix::decode_png(ctx(), file_in, ImageTarget{kRasterDevice, 4, 2, 0, 0}), kReadPaletteIndex);
     std::uint8_t got[6];
     qqprdr(ctx(), kRasterDevice, got, 0, 0, 2, 1, 1);
     EXPECT_EQ(Bytes(got, got + 6), (Bytes{1, 1, 1, 10, 20, 30}));
@@ -192,12 +192,12 @@ TEST_F(ImageStatus, PngPaletteIndexBeyondThePalette)
 TEST_F(ImageStatus, PngTransparencyAndSixteenBitSamples)
 {
     // 1-bit grey, tRNS 1: every set pixel of the byte is transparent.
-    ASSERT_EQ(decode(decode_png, png_file(8, 1, 1, 0, false, {0, 0xB1}, {{"tRNS", {0, 1}}})),
+    ASSERT_EQ(decode(kavrix::decode_png, png_file(8, 1, 1, 0, false, {0, 0xB1}, {{"tRNS", {0, 1}}})),
               kReadOk);
     const Bytes alpha = stored_alpha(record());
     EXPECT_EQ(alpha, (Bytes{0, 255, 0, 0, 255, 255, 255, 0}));
     // 16-bit grey 0x12AB is grey 0x12.
-    ASSERT_EQ(decode(decode_png, png_file(1, 1, 16, 0, false, {0, 0x12, 0xAB})), kReadOk);
+    ASSERT_EQ(decode(kavrix::decode_png, png_file(1, 1, 16, 0, false, {0, 0x12, 0xAB})), kReadOk);
     EXPECT_EQ(stored(0, 0), 0x121212);
 }
 
@@ -206,7 +206,7 @@ TEST_F(ImageStatus, PngInterlacedThreeByThree)
     // Adam7 passes of a 3 x 3 grey picture whose pixel (x, y) is 10 y + x;
     // passes 2 and 3 hold nothing.
     const Bytes rows = {0, 0, /*4*/ 0, 2, /*5*/ 0, 20, 22, /*6*/ 0, 1, 0, 21, /*7*/ 0, 10, 11, 12};
-    ASSERT_EQ(decode(decode_png, png_file(3, 3, 8, 0, true, rows)), kReadOk);
+    ASSERT_EQ(decode(kavrix::decode_png, png_file(3, 3, 8, 0, true, rows)), kReadOk);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 3; ++x) EXPECT_EQ(stored(x, y), 0x010101 * (10 * y + x)) << x << y;
 }
@@ -217,32 +217,32 @@ TEST_F(ImageStatus, PngTruncatedImageDataFailsAfterDrawingWhatItHas)
     make_raster(2, 4, true);
     const Bytes file = png_file(1, 4, 8, 0, false, rows);
     ByteReader in(file.data(), file.size());
-    EXPECT_EQ(decode_png(ctx(), in, ImageTarget{kRasterDevice, 2, 4, 0, 0}), kReadInflateError);
+    EXPECT_EQ(kavrix::decode_png(ctx(), in, ImageTarget{kRasterDevice, 2, 4, 0, 0}), kReadInflateError);
     std::uint8_t got[3];
     qqprdr(ctx(), kRasterDevice, got, 0, 1, 1, 1, 1);
     EXPECT_EQ(got[0], 9);
-    EXPECT_EQ(decode(decode_png, file), kReadInflateError);
+    EXPECT_EQ(decode(kavrix::decode_png, file), kReadInflateError);
 }
 
 TEST_F(ImageStatus, PngRefusedHeadersAndChunks)
 {
     const Bytes row = {0, 0};
-    EXPECT_EQ(decode(decode_png, png_file(1, 1, 3, 0, false, row)), kReadBadFormat);
-    EXPECT_EQ(decode(decode_png, png_file(1, 1, 8, 5, false, row)), kReadBadFormat);
-    EXPECT_EQ(decode(decode_png, png_file(0, 1, 8, 0, false, row)), kReadBadFormat);
-    EXPECT_EQ(decode(decode_png, png_file(1 << 20, 1 << 20, 8, 0, false, row)), kReadNoMemory);
+    EXPECT_EQ(decode(kavrix::decode_png, png_file(1, 1, 3, 0, false, row)), kReadBadFormat);
+    EXPECT_EQ(decode(kavrix::decode_png, png_file(1, 1, 8, 5, false, row)), kReadBadFormat);
+    EXPECT_EQ(decode(kavrix::decode_png, png_file(0, 1, 8, 0, false, row)), kReadBadFormat);
+    EXPECT_EQ(decode(kavrix::decode_png, png_file(1 << 20, 1 << 20, 8, 0, false, row)), kReadNoMemory);
     Bytes file = png_file(1, 1, 8, 0, false, row);
     file[8 + 3] = 200; // IHDR length beyond its 13 bytes
-    EXPECT_EQ(decode(decode_png, file), kReadBadFormat);
+    EXPECT_EQ(decode(kavrix::decode_png, file), kReadBadFormat);
     file = png_file(1, 1, 8, 0, false, row);
     file[12] = 'X'; // the first chunk is no IHDR
-    EXPECT_EQ(decode(decode_png, file), kReadBadFormat);
+    EXPECT_EQ(decode(kavrix::decode_png, file), kReadBadFormat);
     file = png_file(1, 1, 8, 0, false, row);
     file[0] = 0; // signature
-    EXPECT_EQ(decode(decode_png, file), kReadBadFormat);
+    EXPECT_EQ(decode(kavrix::decode_png, file), kReadBadFormat);
     file = png_file(1, 1, 8, 0, false, row);
     file[33] = 0x7F; // an IDAT length beyond the end of the file
-    EXPECT_EQ(decode(decode_png, file), kReadBadFormat);
+    EXPECT_EQ(decode(kavrix::decode_png, file), kReadBadFormat);
 }
 
 TEST_F(ImageStatus, PngOpacityBlendsWithTheRasterUnlessABackgroundIsGiven)
@@ -261,7 +261,7 @@ TEST_F(ImageStatus, PngOpacityBlendsWithTheRasterUnlessABackgroundIsGiven)
         qqvrow(ctx(), white, 0, 0, 1, 1);
         const Bytes file = png_file(1, 1, 8, 6, false, rows, c.chunks);
         ByteReader in(file.data(), file.size());
-        ASSERT_EQ(decode_png(ctx(), in, ImageTarget{kRasterDevice, 1, 1, 0, 0}), kReadOk);
+        ASSERT_EQ(kavrix::decode_png(ctx(), in, ImageTarget{kRasterDevice, 1, 1, 0, 0}), kReadOk);
         std::uint8_t got[3];
         qqprdr(ctx(), kRasterDevice, got, 0, 0, 1, 1, 1);
         EXPECT_EQ(got[0], c.red);
@@ -323,14 +323,14 @@ TEST_F(ImageStatus, TiffRefusedFeaturesAndDamagedDirectories)
         SCOPED_TRACE(c.name);
         std::vector<TiffEntry> entries = grey_tiff(4, 4, c.more);
         std::erase_if(entries, [](const TiffEntry &e) { return e.values.empty(); });
-        EXPECT_EQ(decode(decode_tiff, tiff_file(entries, data)), c.status);
+        EXPECT_EQ(decode(kavrix::decode_tiff, tiff_file(entries, data)), c.status);
     }
 }
 
 TEST_F(ImageStatus, TiffGreyConversions)
 {
     // White is zero: 100 shows as 155.
-    ASSERT_EQ(decode(decode_tiff, tiff_file(grey_tiff(1, 1, {{262, 3, {0}}}), {100})), kReadOk);
+    ASSERT_EQ(decode(kavrix::decode_tiff, tiff_file(grey_tiff(1, 1, {{262, 3, {0}}}), {100})), kReadOk);
     EXPECT_EQ(stored(0, 0), 0x9B9B9B);
     // Floating point from -1 to 1: -1 is 0, 0 is 128, 1 is 255; NaN is
     // skipped for the range and shows 0.
@@ -338,7 +338,7 @@ TEST_F(ImageStatus, TiffGreyConversions)
     Bytes data(sizeof values);
     std::memcpy(data.data(), values, sizeof values);
     ASSERT_EQ(
-        decode(decode_tiff,
+        decode(kavrix::decode_tiff,
                tiff_file(grey_tiff(4, 1, {{258, 3, {32}}, {339, 3, {3}}, {279, 4, {16}}}), data)),
         kReadOk);
     EXPECT_EQ(stored(0, 0), 0);
@@ -363,14 +363,14 @@ TEST_F(ImageStatus, TiffPackBitsStripsAndOverflows)
     }
     const auto entries =
         grey_tiff(2, 10, {{259, 3, {32773}}, {278, 3, {4}}, {273, 4, offsets}, {279, 4, counts}});
-    ASSERT_EQ(decode(decode_tiff, tiff_file(entries, data)), kReadOk);
+    ASSERT_EQ(decode(kavrix::decode_tiff, tiff_file(entries, data)), kReadOk);
     for (int y = 0; y < 10; ++y) EXPECT_EQ(stored(1, y), 0x010101 * (10 * y + 1)) << y;
     // A run past the end of the strip's buffer.
-    EXPECT_EQ(decode(decode_tiff,
+    EXPECT_EQ(decode(kavrix::decode_tiff,
                      tiff_file(grey_tiff(2, 1, {{259, 3, {32773}}, {279, 4, {2}}}), {0xF0, 1})),
               kReadTiffOverflow);
     // LZW data whose first code is no byte.
-    EXPECT_EQ(decode(decode_tiff,
+    EXPECT_EQ(decode(kavrix::decode_tiff,
                      tiff_file(grey_tiff(2, 1, {{259, 3, {5}}, {279, 4, {2}}}), {0xFF, 0xFF})),
               kReadTiffOverflow);
 }
@@ -379,7 +379,7 @@ TEST_F(ImageStatus, TiffShortPaletteGivesEntryZero)
 {
     std::vector<std::uint32_t> map = {0x1000, 0x2000, 0x3000, 0x4000, 0x5000, 0x6000}; // 2 entries
     const auto entries = grey_tiff(2, 1, {{262, 3, {3}}, {320, 3, map}, {279, 4, {2}}});
-    EXPECT_EQ(decode(decode_tiff, tiff_file(entries, {1, 5})), kReadPaletteIndex);
+    EXPECT_EQ(decode(kavrix::decode_tiff, tiff_file(entries, {1, 5})), kReadPaletteIndex);
 }
 
 TEST_F(ImageStatus, FiveSampleLoader)

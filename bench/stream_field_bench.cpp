@@ -1,0 +1,97 @@
+// Vector fields and stream lines: the closest pair behind the automatic
+// vector scale on 100,000 scattered points (and the all-pairs search it
+// replaces on 5,000), evenly seeded stream lines of a 200 x 200 vortex field
+// drawn on a null device, and the line integral convolution of that field.
+// Run: build/<dir>/bench/stream_field_bench
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+#include "contour/vector_scale.h"
+#include "null_plot.h"
+
+namespace {
+
+using namespace kavrix;
+using namespace kavrix::bench;
+
+std::vector<FieldPoint> scattered(int n)
+{
+    std::mt19937 random(3);
+    std::uniform_real_distribution<double> coord(0, 1000);
+    std::vector<FieldPoint> p(static_cast<std::size_t>(n));
+    for (FieldPoint &q : p) q = {coord(random), coord(random)};
+    return p;
+}
+
+void BM_ClosestPairSweep(benchmark::State &state)
+{
+    const std::vector<FieldPoint> p = scattered(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(closest_pair_squared(p, 1e-35));
+}
+
+void BM_ClosestPairAllPairs(benchmark::State &state)
+{
+    const std::vector<FieldPoint> p = scattered(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        double best = 1e300;
+        for (std::size_t i = 0; i < p.size(); ++i)
+            for (std::size_t j = i + 1; j < p.size(); ++j) {
+                const double dx = p[i].x - p[j].x, dy = p[i].y - p[j].y;
+                const double d2 = dx * dx + dy * dy;
+                if (d2 > 1e-35 && d2 < best) best = d2;
+            }
+        benchmark::DoNotOptimize(best);
+    }
+}
+
+// A vortex with a drift over 0..10 on an n x n grid.
+struct Vortex {
+    int n;
+    std::vector<double> x, u, v;
+
+    explicit Vortex(int size)
+        : n(size), x(size), u(static_cast<std::size_t>(size) * size), v(u.size())
+    {
+        for (int i = 0; i < n; ++i) x[i] = 10.0 * i / (n - 1);
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) {
+                u[static_cast<std::size_t>(i) * n + j] = -(x[j] - 5) + 0.3;
+                v[static_cast<std::size_t>(i) * n + j] = x[i] - 5;
+            }
+    }
+};
+
+void BM_StreamSeeded(benchmark::State &state)
+{
+    const Vortex f(200);
+    GlobalRecord *ctx = open_null_plot();
+    graf(0, 10, 0, 2, 0, 10, 0, 2);
+    for (auto _ : state)
+        stream(f.u.data(), f.v.data(), f.n, f.n, f.x.data(), f.x.data(), nullptr, nullptr, 0);
+    close_null_plot(ctx);
+    remove_bench_folder();
+}
+
+void BM_LicFast(benchmark::State &state)
+{
+    const Vortex f(200);
+    std::vector<int> texture(f.u.size()), counts(f.u.size());
+    std::vector<double> out(f.u.size());
+    std::mt19937 random(5);
+    for (int &t : texture) t = static_cast<int>(random() % 256);
+    GlobalRecord *ctx = open_null_plot();
+    for (auto _ : state)
+        licpts(f.u.data(), f.v.data(), f.n, f.n, texture.data(), counts.data(), out.data());
+    close_null_plot(ctx);
+    remove_bench_folder();
+}
+
+} // namespace
+
+BENCHMARK(BM_ClosestPairSweep)->Arg(5000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClosestPairAllPairs)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamSeeded)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LicFast)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,62 @@
+// The stream-line tracer: the normalised field of a rectilinear grid,
+// integrated with a fixed step downstream and then upstream from a seed.
+#pragma once
+#ifndef KAVRIX_BUILDING
+#error "stream_tracer.h is internal to the Kavrix library"
+#endif
+
+#include <vector>
+
+namespace kavrix {
+
+struct GlobalRecord;
+
+// A vector field on the grid x (nx values) by y (ny values), both strictly
+// monotonic; u and v at index i * ny + j.
+struct StreamGrid {
+    const double *u, *v;
+    int nx, ny;
+    const double *x, *y;
+    double xmin, xmax, ymin, ymax; // the field box
+};
+
+StreamGrid make_stream_grid(const double *u, const double *v, int nx, int ny, const double *x,
+                            const double *y);
+
+// A traced line: the downstream half of nf points from the seed, then the
+// upstream half of nb points from the seed; a half of the seed alone counts
+// 0 points (and a lone seed sits at index 0). The vectors grow as the line
+// does and keep their room for the next line.
+struct StreamLine {
+    std::vector<double> x, y;
+    int nf = 0, nb = 0;
+};
+
+// The interval i of t in the monotonic values (values[i]..values[i+1], the
+// first one holding t, bounds included), or -1. A binary search.
+int qqitrv(const double *values, int n, double t);
+
+// min and max of a and b.
+void qqextr(double a, double b, double &min, double &max);
+
+// The normalised field at (px, py) into (vx, vy); (ci, cj) is the cell of
+// the last evaluation, reused while it holds the point. stop 1 outside the
+// grid or where the field vanishes.
+void qqstm1(const StreamGrid &g, double px, double py, double &vx, double &vy, int &ci, int &cj,
+            int &stop);
+
+// Traces the line through (x0, y0). seeded 1 ends the line where the seed
+// grid refuses a point (the automatic seeding), else at the field box.
+void qqstm0(GlobalRecord *ctx, const StreamGrid &g, double x0, double y0, int seeded,
+            StreamLine &line);
+
+// Draws a traced line, each half a polyline, with the arrows of the stream
+// options pointing downstream.
+void qqstm2(GlobalRecord *ctx, const StreamLine &line);
+
+// The point beside the segment from (xa, ya) to (xb, yb), offset to its
+// left, at (xa, ya) for mode 1 and at (xb, yb) for mode 2.
+void qqstm3(double xa, double ya, double xb, double yb, int mode, double offset, double &cx,
+            double &cy);
+
+} // namespace kavrix

@@ -1,0 +1,267 @@
+// The formulas of the map projections and the conversion of a map point to
+// plot coordinates. All projected maps scale both directions by yFactor so
+// that the map keeps its shape.
+
+#include "maps/projections.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "axes/axes.h"
+#include "screen/screen.h"
+
+namespace kavrix {
+
+namespace {
+
+constexpr int kMercator = 1;
+constexpr int kEqualArea = 6;
+constexpr int kAitoff = 11;
+constexpr int kHammer = 12;
+constexpr int kWinkel = 13;
+constexpr int kSanson = 14;
+constexpr int kConformalConic = 20;
+constexpr int kAlbers = 21;
+constexpr int kEquidistantConic = 23;
+constexpr int kGnomonic = 30;
+constexpr int kOrthographic = 31;
+constexpr int kStereographic = 32;
+constexpr int kEquidistant = 33;
+constexpr int kLambertAzimuthal = 34;
+
+double limit_unit(double v) { return std::clamp(v, -1.0, 1.0); }
+
+// Far-off and undefined results (the far side of a gnomonic map, a user
+// routine's NaN) become points far outside the page, where clipping drops
+// them, instead of reaching the pen as infinities.
+double plot_limit(double v)
+{
+    if (!std::isfinite(v)) return kMaxPlotExtent;
+    return std::clamp(v, -static_cast<double>(kMaxPlotExtent),
+                      static_cast<double>(kMaxPlotExtent));
+}
+
+// The constants of a conical map from the polar distances of its two
+// reference latitudes; equal distances give the cone of one latitude.
+void conic_constants(MapFields &m)
+{
+    const double c1 = m.conicRefLat[0], c2 = m.conicRefLat[1];
+    double *k = m.conicConstants;
+    if (c1 == c2) {
+        m.conicState = 1;
+        k[0] = std::cos(c1);
+        k[3] = std::tan(c1);
+        k[1] = std::cos(c1 / 2) * std::cos(c1 / 2);
+        k[4] = 2 / std::cos(c1 / 2);
+        k[5] = std::tan(c1) / std::pow(std::tan(c1 / 2), k[0]);
+        return;
+    }
+    m.conicState = 2;
+    const double cm = (c1 + c2) / 2, d = (c2 - c1) / 2;
+    const double n = (std::cos(c1) + std::cos(c2)) / 2;
+    const double s1 = std::sin(c1 / 2), s2 = std::sin(c2 / 2);
+    k[6] = cm;
+    k[0] = std::sin(d) * std::cos(cm) / d;
+    k[3] = d * std::tan(cm) / std::tan(d);
+    k[1] = n;
+    k[4] = 4 * s1 * s1 * s2 * s2 / (n * n);
+    k[2] = (std::log10(std::sin(c2)) - std::log10(std::sin(c1))) /
+           (std::log10(std::tan(c2 / 2)) - std::log10(std::tan(c1 / 2)));
+    k[5] = std::sin(c2) / (std::pow(std::tan(c2 / 2), k[2]) * k[2]);
+}
+
+// Whether a point lies east of the centre meridian lon0 of an azimuthal map.
+bool east_of_centre(double lon0, double lon)
+{
+    const double d = lon - lon0;
+    if (lon0 >= 0) return d > 0 || d < -180;
+    return d > 0 && d < 180;
+}
+
+} // namespace
+
+void cylprj(const GlobalRecord *ctx, double &x, double &y)
+{
+    const double deg = ctx->kernel.degToRad;
+    x *= deg;
+    switch (ctx->maps.projection) {
+    case 0: y *= deg; break;
+    case kMercator: {
+        // The poles themselves would be infinitely far away.
+        constexpr double kPoleLatitude = 89.98999786376953;
+        if (y == 90.0) y = kPoleLatitude;
+        if (y == -90.0) y = -kPoleLatitude;
+        y = std::log(std::tan((y * 0.5 + 45) * deg));
+        break;
+    }
+    case kEqualArea: y = std::sin(y * deg); break;
+    default: break; // codes without a formula of their own keep degrees
+    }
+}
+
+void ellprj(const GlobalRecord *ctx, double &x, double &y)
+{
+    const int code = ctx->maps.projection;
+    const double deg = ctx->kernel.degToRad;
+    const double lambda = x * deg, phi = y * deg;
+    if (code == kSanson) {
+        y = phi;
+        x = std::cos(phi) * lambda;
+        return;
+    }
+    if (code < kAitoff || code > kWinkel) return;
+    const double c = std::acos(limit_unit(std::cos(lambda / 2) * std::cos(phi)));
+    double a = c != 0 ? std::acos(limit_unit(std::sin(phi) / std::sin(c))) : 0.0;
+    if (x < 0) a = -a;
+    if (code == kAitoff) {
+        y = c * std::cos(a);
+        x = 2 * c * std::sin(a);
+    } else if (code == kHammer) {
+        const double h = std::sin(c / 2);
+        y = 2 * h * std::cos(a);
+        x = 4 * h * std::sin(a);
+    } else {
+        y = (phi + c * std::cos(a)) * 0.5;
+        x = (lambda * 0.7660444 + 2 * c * std::sin(a)) * 0.5;
+    }
+}
+
+double poldis(const GlobalRecord *ctx, double lat)
+{
+    return ctx->maps.conicSouthPole == 1 ? lat + 90 : 90 - lat;
+}
+
+void conprj(GlobalRecord *ctx, double &x, double &y)
+{
+    MapFields &m = ctx->maps;
+    if (m.conicState == 0) conic_constants(m);
+    const double deg = ctx->kernel.degToRad;
+    const double *k = m.conicConstants;
+    const bool one = m.conicState == 1;
+    x *= deg;
+    double t = poldis(ctx, y) * deg;
+    switch (m.projection) {
+    case kConformalConic: {
+        // The far pole would give a radius of infinity.
+        if (t > deg * static_cast<double>(179.99f)) t = deg * 179.99;
+        const double n = one ? k[0] : k[2];
+        x = n * x;
+        y = k[5] * std::pow(std::tan(t / 2), n);
+        break;
+    }
+    case kAlbers: {
+        const double h = std::sin(t / 2);
+        x = k[1] * x;
+        y = one ? k[4] * h : std::sqrt(4 * h * h / k[1] + k[4]);
+        break;
+    }
+    case kEquidistantConic:
+        x = k[0] * x;
+        y = k[3] + t - (one ? m.conicRefLat[0] : k[6]);
+        break;
+    default: y = t; break; // a cone angle of the longitude, the polar distance as radius
+    }
+}
+
+void azipxy(const GlobalRecord *ctx, double &x, double &y)
+{
+    const double deg = ctx->kernel.degToRad;
+    const double lon0 = ctx->maps.mapPole[0], lat0 = ctx->maps.mapPole[1];
+    const double lon = x, lat = y;
+    if (lat0 == 90.0) {
+        y = (90 - lat) * deg;
+        x = (lon - 90 - lon0) * deg;
+        return;
+    }
+    if (lat0 == -90.0) {
+        y = (lat + 90) * deg;
+        x = -(lon - 90 - lon0) * deg;
+        return;
+    }
+    const double phi0 = lat0 * deg, phi = lat * deg;
+    const double delta = std::fabs(lon0 - lon) * deg;
+    const double c = std::acos(limit_unit(std::sin(phi0) * std::sin(phi) +
+                                          std::cos(phi0) * std::cos(phi) * std::cos(delta)));
+    y = c;
+    if (c == 0) {
+        x = (lon - 90) * deg;
+        return;
+    }
+    const double s = (std::sin(phi) - std::sin(phi0) * std::cos(c)) / (std::cos(phi0) * std::sin(c));
+    double a = std::acos(limit_unit(s));
+    if (east_of_centre(lon0, lon)) a = -a;
+    x = a + ctx->kernel.pi / 2;
+}
+
+double aziprj(const GlobalRecord *ctx, double c)
+{
+    switch (ctx->maps.projection) {
+    case kGnomonic: {
+        // Beyond a quarter circle the gnomonic radius turns negative: the far
+        // side stays far outside every visible circle instead.
+        constexpr double kLastGnomonic = 89.99;
+        const double cap = kLastGnomonic * ctx->kernel.degToRad;
+        return std::tan(std::min(c, cap));
+    }
+    case kOrthographic: return c > ctx->kernel.pi / 2 ? 2 - std::sin(c) : std::sin(c);
+    case kStereographic: return 2 * std::tan(c / 2);
+    case kEquidistant: return c;
+    case kLambertAzimuthal: return 2 * std::sin(c / 2);
+    default: return 0.0;
+    }
+}
+
+void pktprj(GlobalRecord *ctx, double &x, double &y)
+{
+    const int code = ctx->maps.projection;
+    if (is_cylindrical(code)) {
+        cylprj(ctx, x, y);
+    } else if (is_elliptical(code)) {
+        ellprj(ctx, x, y);
+    } else if (is_conical(code)) {
+        conprj(ctx, x, y);
+    } else if (is_azimuthal(code)) {
+        azipxy(ctx, x, y);
+        y = aziprj(ctx, y);
+    }
+}
+
+void map_position(GlobalRecord *ctx, double lon, double lat, double &xp, double &yp)
+{
+    const AxisFields &a = ctx->axes;
+    const MapFields &m = ctx->maps;
+    const int code = m.projection;
+    double x = lon, y = lat;
+    if (code == kUserProjection) {
+        qqwprjcb(ctx, x, y);
+        xp = plot_limit(a.xPlotStart + x);
+        yp = plot_limit(a.yPlotStart - y);
+        return;
+    }
+    if (is_azimuthal(code)) {
+        azipxy(ctx, x, y);
+        const double r = aziprj(ctx, y) * a.yFactor;
+        xp = plot_limit(a.xPlotStart + r * std::cos(x));
+        yp = plot_limit(a.yPlotStart - r * std::sin(x));
+        return;
+    }
+    x = lon - (a.xScale[0] + a.xScale[1]) / 2;
+    if (is_conical(code)) {
+        if (x < -180) x += 360;
+        if (x > 180) x -= 360;
+        conprj(ctx, x, y);
+        const double theta = x, rho = y;
+        x = rho * std::sin(theta);
+        y = m.conicCentreY - rho * std::cos(theta);
+        // A southern cone is the mirror image of a northern one.
+        if (m.conicSouthPole == 1) y = -y;
+    } else if (is_elliptical(code)) {
+        ellprj(ctx, x, y);
+    } else {
+        cylprj(ctx, x, y);
+    }
+    xp = plot_limit(a.xPlotStart + x * a.yFactor);
+    yp = plot_limit(a.yPlotStart - y * a.yFactor);
+}
+
+} // namespace kavrix

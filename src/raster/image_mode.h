@@ -1,0 +1,26 @@
+// What the image-mode files share: which devices get a temporary page
+// raster, the keyword key of the option routines and the checks of the
+// pixel routines.
+#pragma once
+#ifndef KAVRIX_BUILDING
+#error "image_mode.h is internal to the Kavrix library"
+#endif
+
+#include "kernel/global_record.h"
+
+namespace kavrix {
+
+// PostScript and PDF pages (501..600) draw image mode into a temporary raster.
+inline bool is_page_image_device(int code)
+{
+    return code >= 501 && code <= 600;
+}
+
+// An option named by its first three characters, padded to a keyword of
+// four ("RGBA" is RGB).
+struct OptionKey {
+    char text[5];
+};
+OptionKey first_three_letters(const char *option);
+
+} // namespace kavrix

@@ -1,0 +1,61 @@
+// The settings of the inclusion of picture and metafiles: the page
+// rectangle that receives a file (filbox), the part of a picture that is
+// used (filwin) and whether metafiles keep their colours (filclr).
+
+#include <algorithm>
+
+#include "kavrix.h"
+#include "raster/raster_internal.h"
+
+using namespace kavrix;
+
+extern "C" {
+
+KAVRIX_API void filbox(int nx, int ny, int nw, int nh)
+{
+    GlobalRecord *ctx = chkini("filbox");
+    const int y = jqqyvl(ctx, ny);
+    if (nx < 0 || y < 0) {
+        warni1(ctx, 1, std::min(nx, y));
+        return;
+    }
+    if (check_window(ctx, nx, y, nw, nh) != 0) return;
+    const KernelFields &k = ctx->kernel;
+    if (static_cast<long long>(nx) + nw - 1 > k.pageWidth ||
+        static_cast<long long>(y) + nh - 1 > k.pageHeight) {
+        warnin(ctx, 2);
+        return;
+    }
+    RasterFields &r = ctx->raster;
+    r.includeBox[0] = nx;
+    r.includeBox[1] = y;
+    r.includeBox[2] = nw;
+    r.includeBox[3] = nh;
+    r.includeBoxSet = 1;
+}
+
+KAVRIX_API void filwin(int nx, int ny, int nw, int nh)
+{
+    GlobalRecord *ctx = chkini("filwin");
+    const int y = jqqyvl(ctx, ny);
+    if (nx < 0 || y < 0) {
+        warni1(ctx, 1, std::min(nx, y));
+        return;
+    }
+    if (check_window(ctx, nx, y, nw, nh) != 0) return;
+    RasterFields &r = ctx->raster;
+    r.includeWindow[0] = nx;
+    r.includeWindow[1] = y;
+    r.includeWindow[2] = nw;
+    r.includeWindow[3] = nh;
+    r.includeWindowSet = 1;
+}
+
+KAVRIX_API void filclr(const char *option)
+{
+    GlobalRecord *ctx = chkini("filclr");
+    const int which = jqqind(ctx, "ALL +NONE", 2, option);
+    if (which != 0) ctx->raster.includeColours = which - 1;
+}
+
+} // extern "C"

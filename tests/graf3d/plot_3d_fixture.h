@@ -1,0 +1,48 @@
+// An HPGL plot with a 3D axis system from 0 to 10 on every axis (the box
+// -1..1), and the plot points that the pen should receive.
+#pragma once
+
+#include <vector>
+
+#include "device/plot_fixture.h"
+
+namespace kavrix::test {
+
+class Plot3dTest : public PlotTest {
+protected:
+    // A plot with the system 0..10 on every axis (box -1..1) seen from `eye`.
+    void open_3d(double ex = 4, double ey = -5, double ez = 4)
+    {
+        open_plot();
+        view3d(ex, ey, ez, "ABS");
+        graf3d(0, 10, 0, 2, 0, 10, 0, 2, 0, 10, 0, 2);
+        messages->take();
+    }
+    // The plot point of a box point, as the pen receives it.
+    PenStep at(bool draw, double x, double y, double z) const
+    {
+        double xp = 0, yp = 0;
+        EXPECT_TRUE(project_clip_point(ctx, qqgsc3(ctx, x, y, z), xp, yp));
+        return {draw, xp, yp};
+    }
+    // The same for a user point.
+    PenStep user_at(bool draw, double x, double y, double z) const
+    {
+        double xb = 0, yb = 0, zb = 0;
+        qqpos3(ctx, x, y, z, xb, yb, zb);
+        return at(draw, xb, yb, zb);
+    }
+    static void expect_steps(const std::vector<PenStep> &got,
+                             const std::vector<PenStep> &want)
+    {
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(got[i].draw, want[i].draw);
+            EXPECT_NEAR(got[i].x, want[i].x, 0.02);
+            EXPECT_NEAR(got[i].y, want[i].y, 0.02);
+        }
+    }
+};
+
+} // namespace kavrix::test

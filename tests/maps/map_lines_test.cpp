@@ -1,0 +1,190 @@
+// Lines on maps read back from an HPGL plot: the connection modes of the
+// map pen, the cut at the visible circle of azimuthal maps, breaks at
+// undefined points, the grid of meridians and parallels, and great circles
+// checked against pyproj's geodesic.
+
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "device/plot_fixture.h"
+#include "maps/map_lines.h"
+#include "support/real_readers.h"
+
+namespace kavrix {
+namespace {
+
+using test::PenStep;
+
+class MapLinesTest : public test::PlotTest {
+protected:
+    // An undrawn map of the given projection.
+    void open_map(const char *projection, double xa, double xe, double xs, double ya, double ye,
+                  double ys)
+    {
+        open_plot();
+        nograf();
+        if (graceUnits >= 0) grace(graceUnits);
+        projct(projection);
+        grafmp(xa, xe, xa, xs, ya, ye, ya, ys);
+        ASSERT_EQ(ctx->kernel.level, 2);
+        messages->take();
+    }
+
+    int graceUnits = -1; // the clipping margin of the map, when set
+
+    void draw(std::vector<double> x, std::vector<double> y)
+    {
+        curvmp(x.data(), y.data(), static_cast<int>(x.size()));
+    }
+};
+
+TEST_F(MapLinesTest, InterpolationStepsByDegrees)
+{
+    const struct {
+        const char *projection;
+        const char *mode;
+        double lon1, lat1;
+        int draws;
+    } cases[] = {
+        {"MERC", "INTE", 10, 0, 11},    // ten one-degree pieces and the end again
+        {"MERC", "INTE", 0.5, 0.5, 1},  // below a degree: one piece
+        {"MERC", "STRA", 10, 0, 1},
+        {"CYLI", "INTE", 10, 0, 1},     // straight lines are exact there
+        {"CYLI", "GREA", 0, 10, 16},    // 0.17 rad of arc: 15 points between, then the end
+        {"CYLI", "GREA", 0, 1.5, 1},    // below 0.03 rad: no point between
+    };
+    for (const auto &c : cases) {
+        open_map(c.projection, -30, 30, 10, -40, 40, 20);
+        mapmod(c.mode);
+        draw({0, c.lon1}, {0, c.lat1});
+        const std::vector<PenStep> steps = close_plot();
+        EXPECT_EQ(draws(steps), c.draws) << c.projection << " " << c.mode << " " << c.lon1;
+    }
+}
+
+TEST_F(MapLinesTest, GreatCircleBendsTowardsThePole)
+{
+    open_map("CYLI", -90, 30, 30, 0, 80, 20);
+    mapmod("GREA");
+    draw({-74, 2.35}, {40.7, 48.85});
+    const std::vector<PenStep> steps = close_plot();
+    ASSERT_GT(draws(steps), 10);
+    const PenStep &a = steps.front(), &b = steps.back();
+    for (const PenStep &s : steps) {
+        if (!s.draw || &s == &b) continue;
+        const double straight = a.y + (b.y - a.y) * (s.x - a.x) / (b.x - a.x);
+        EXPECT_LT(s.y, straight + 0.05); // north is up, smaller y
+    }
+}
+
+TEST_F(MapLinesTest, GreatCirclePointsFollowTheGeodesic)
+{
+    const double ends[][4] = {{-74, 40.7, 2.35, 48.85}, {170, 0, -170, 0}, {-120, -60, 60, 10},
+                              {10, 80, 150, 70}};
+    std::ofstream table("great_circles.txt");
+    table.precision(17);
+    GlobalRecord *g = test::record();
+    for (const auto &e : ends) {
+        GreatCirclePoints points;
+        great_circle_points(g, e[0], e[1], e[2], e[3], points);
+        ASSERT_GT(points.n, 2);
+        for (int i = 0; i < points.n; ++i) {
+            EXPECT_LE(std::fabs(points.lon[i] - e[0]), 180) << "date line";
+            table << e[0] << " " << e[1] << " " << e[2] << " " << e[3] << " " << points.lon[i]
+                  << " " << points.lat[i] << "\n";
+        }
+    }
+    table.close();
+    const std::string script = R"(
+import sys
+from pyproj import Geod
+geod = Geod(a=1.0, b=1.0)
+worst = 0.0
+for line in open(sys.argv[1]):
+    lon0, lat0, lon1, lat1, lon, lat = map(float, line.split())
+    whole, _, length = geod.inv(lon0, lat0, lon1, lat1)
+    part, _, d = geod.inv(lon0, lat0, lon, lat)
+    worst = max(worst, abs((whole - part + 180) % 360 - 180) * min(d, 1.0))
+print(worst)
+sys.exit(0 if worst < 1e-5 else 1)
+)";
+    std::ofstream("great_circles.py") << script;
+    const test::ToolRun run = test::run_tool("/usr/bin/python3 great_circles.py great_circles.txt");
+    EXPECT_TRUE(run.ok) << run.output;
+}
+
+TEST_F(MapLinesTest, HemisphereLinesStopOnTheCircle)
+{
+    open_map("LAMB", -180, 180, 90, -90, 90, 30);
+    const double cx = ctx->axes.xPlotStart, cy = ctx->axes.yPlotStart;
+    const AxisFields &a = ctx->axes;
+    const double radius = (std::min(a.axisLength[0], a.axisLength[1]) - 1) / 2.0;
+    draw({0, 150}, {0, 0});
+    draw({-120, -170}, {10, 10}); // wholly on the far side
+    const std::vector<PenStep> steps = close_plot();
+    double farthest = 0;
+    for (const PenStep &s : steps)
+        if (s.draw) farthest = std::max(farthest, std::hypot(s.x - cx, s.y - cy));
+    EXPECT_NEAR(farthest, radius, 1.0); // the clip circle lies a unit inside
+    EXPECT_LE(draws(steps), 95);
+}
+
+TEST_F(MapLinesTest, UndefinedPointsBreakTheLine)
+{
+    open_map("MERC", -30, 30, 10, -40, 40, 20);
+    draw({0, 5, NAN, 10, 20}, {0, 0, 0, 0, 0});
+    const std::vector<PenStep> steps = close_plot();
+    for (const PenStep &s : steps) {
+        EXPECT_TRUE(std::isfinite(s.x) && std::fabs(s.x) < 1e5);
+        EXPECT_TRUE(std::isfinite(s.y) && std::fabs(s.y) < 1e5);
+    }
+    EXPECT_EQ(draws(steps), 6 + 11);
+}
+
+TEST_F(MapLinesTest, FarApartPointsGiveAWarningNotMillionsOfSteps)
+{
+    open_map("MERC", -30, 30, 10, -40, 40, 20);
+    draw({0, 1e9}, {0, 0});
+    EXPECT_NE(messages->take().find("Warning 2"), std::string::npos);
+    EXPECT_LE(draws(close_plot()), 2);
+}
+
+TEST_F(MapLinesTest, GridOfACylindricalMap)
+{
+    graceUnits = 2; // the border lines would fall on the clipped edge
+    open_map("CYLI", -180, 180, 30, -90, 90, 30);
+    gridmp(1, 1);
+    const std::vector<PenStep> steps = close_plot();
+    // 13 meridians and 7 parallels, each a single straight piece.
+    EXPECT_EQ(draws(steps), 20);
+    EXPECT_EQ(static_cast<int>(steps.size()) - draws(steps), 20);
+}
+
+TEST_F(MapLinesTest, GridOfAConicalMapFollowsTheCone)
+{
+    open_map("CONF", -30, 30, 10, 20, 70, 10);
+    gridmp(1, 1);
+    const std::vector<PenStep> steps = close_plot();
+    EXPECT_GT(draws(steps), 100);
+}
+
+TEST_F(MapLinesTest, RefusedCurves)
+{
+    open_map("MERC", -30, 30, 10, -40, 40, 20);
+    const double x[1] = {0}, y[1] = {0};
+    curvmp(x, y, 0);
+    EXPECT_NE(messages->take().find("Warning 2"), std::string::npos);
+    polcrv("SPLI");
+    draw({0, 10}, {0, 10});
+    EXPECT_NE(messages->take().find("Warning 14"), std::string::npos);
+    endgrf();
+    curvmp(x, y, 1);
+    gridmp(1, 1);
+    EXPECT_NE(messages->take().find("Warning 3"), std::string::npos);
+    close_plot();
+}
+
+} // namespace
+} // namespace kavrix

@@ -1,0 +1,186 @@
+// Opening map axis systems: the range checks of each projection family, the
+// scaling of projected maps, hemisphere maps, the one-off reference
+// latitudes of conical maps and the refit of the X axis.
+
+#include <cmath>
+#include <string>
+
+#include "axes/axes.h"
+#include "maps/map_axes.h"
+#include "support/kavrix_test.h"
+
+namespace kavrix {
+namespace {
+
+using test::MessageCapture;
+
+class MapSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        test::reset_record();
+        ctx = test::record();
+        test::start_plot(ctx, 201);
+    }
+    void TearDown() override { test::reset_record(); }
+
+    // grafmp with the projection given; whether the map was opened.
+    bool open(const char *projection, double xa, double xe, double ya, double ye)
+    {
+        projct(projection);
+        const double xs = (xe - xa) / 4, ys = (ye - ya) / 4;
+        grafmp(xa, xe, xa, xs, ya, ye, ya, ys);
+        const bool opened = ctx->kernel.level == 2;
+        if (opened) endgrf();
+        return opened;
+    }
+
+    GlobalRecord *ctx = nullptr;
+};
+
+TEST_F(MapSystemTest, RangesAreCheckedAgainstTheProjection)
+{
+    const struct {
+        const char *projection;
+        double xa, xe, ya, ye;
+        bool accepted;
+    } cases[] = {
+        {"CYLI", -180, 180, -90, 90, true},   {"MERC", -180, 180, -90, 90, false},
+        {"MERC", -180, 180, -85, 85, true},   {"CYLI", -541, 180, -90, 90, false},
+        {"EQUA", -180, 180, -91, 90, false},  {"AITO", -180, 180, -90, 90, true},
+        {"HAMM", -180, 181, -90, 90, false},  {"CONF", -20, 40, -20, 40, false},
+        {"CONF", -20, 40, 0, 60, true},       {"ALBE", -20, 40, -60, 0, true},
+        {"AZIM", -180, 180, -90, 90, true},   {"ORTH", -20, 40, 30, 80, true},
+        {"ORTH", -120, 80, 30, 80, false},    {"STER", -20, 40, 60, 130, false},
+        {"CYLI", 10, 10, 0, 60, false},       {"CYLI", 0, 10, NAN, 60, false},
+    };
+    MessageCapture out;
+    for (const auto &c : cases) {
+        EXPECT_EQ(open(c.projection, c.xa, c.xe, c.ya, c.ye), c.accepted)
+            << c.projection << " " << c.xa << ".." << c.xe << ", " << c.ya << ".." << c.ye;
+    }
+}
+
+TEST_F(MapSystemTest, HemisphereMapsHaveACurvedOutline)
+{
+    projct("LAMB");
+    grafmp(-180, 180, -180, 90, -90, 90, -90, 30);
+    ASSERT_EQ(ctx->kernel.level, 2);
+    EXPECT_EQ(ctx->maps.mapCurvedOutline, 1);
+    EXPECT_EQ(ctx->axes.axisSystemType, 2);
+    const AxisFields &a = ctx->axes;
+    const int shorter = std::min(a.axisLength[0], a.axisLength[1]);
+    EXPECT_DOUBLE_EQ(a.clipCircle[2], shorter / 2.0 + a.graceMargin);
+    // The visible circle of radius 90 degrees fills the shorter axis.
+    double x = 0, y = 0;
+    qqpos2(ctx, 90, 0, x, y);
+    EXPECT_NEAR(x - a.xPlotStart, (shorter - 1) / 2.0, 1e-6);
+    endgrf();
+
+    projct("LAMB");
+    grafmp(-20, 40, -20, 20, 30, 80, 30, 10);
+    EXPECT_EQ(ctx->maps.mapCurvedOutline, 0);
+    EXPECT_EQ(ctx->maps.mapPole[0], 10);
+    EXPECT_EQ(ctx->maps.mapPole[1], 55);
+}
+
+TEST_F(MapSystemTest, ProjectedMapsFillTheYAxis)
+{
+    for (const char *projection : {"MERC", "EQUA", "CONF", "ALBE", "CONI"}) {
+        projct(projection);
+        grafmp(-30, 30, -30, 10, 20, 70, 20, 10);
+        ASSERT_EQ(ctx->kernel.level, 2) << projection;
+        const AxisFields &a = ctx->axes;
+        double x = 0, y1 = 0, y2 = 0;
+        qqpos2(ctx, 0, 20, x, y1);
+        qqpos2(ctx, 0, 70, x, y2);
+        EXPECT_NEAR(y1 - y2, a.axisLength[1] - 1, 1e-6) << projection;
+        EXPECT_NEAR(x, a.xPlotStart, 1e-9) << projection;
+        const std::string name = projection;
+        if (name == "MERC" || name == "EQUA") { // the cones are centred vertically instead
+            EXPECT_NEAR(y1, a.axisPosition[1], 1e-6) << projection;
+        }
+        endgrf();
+    }
+}
+
+TEST_F(MapSystemTest, ReferenceLatitudesServeOneMap)
+{
+    projct("CONF");
+    mapref(40, 40);
+    grafmp(-30, 30, -30, 10, 20, 70, 20, 10);
+    EXPECT_EQ(ctx->maps.conicState, 1);
+    EXPECT_DOUBLE_EQ(ctx->maps.conicRefLat[0], 50 * ctx->kernel.degToRad);
+    endgrf();
+    grafmp(-30, 30, -30, 10, 20, 60, 20, 10);
+    EXPECT_EQ(ctx->maps.conicState, 2);
+    EXPECT_DOUBLE_EQ(ctx->maps.conicRefLat[0], 60 * ctx->kernel.degToRad);
+    EXPECT_DOUBLE_EQ(ctx->maps.conicRefLat[1], 40 * ctx->kernel.degToRad);
+}
+
+TEST_F(MapSystemTest, AutoXAxisShrinksToTheMapWidth)
+{
+    mapopt("AUTO", "XAXI");
+    const int length = ctx->axes.axisLength[0], position = ctx->axes.axisPosition[0];
+    projct("MERC");
+    grafmp(-30, 30, -30, 10, 0, 80, 0, 20);
+    const AxisFields &a = ctx->axes;
+    EXPECT_LT(a.axisLength[0], length);
+    EXPECT_NEAR(a.axisPosition[0] + a.axisLength[0] / 2.0, position + length / 2.0, 1.0);
+    endgrf();
+    ctx->axes.axisLength[0] = length; // the refit stays with the axis settings
+    ctx->axes.axisPosition[0] = position;
+    projct("AITO");
+    grafmp(-180, 180, -180, 60, -90, 90, -90, 30);
+    EXPECT_EQ(a.axisLength[0], length); // curved maps keep their axis
+}
+
+TEST_F(MapSystemTest, GrafmpNeedsLevelOne)
+{
+    set_plot_level(ctx, 2);
+    MessageCapture out;
+    grafmp(-180, 180, -180, 90, -90, 90, -90, 30);
+    EXPECT_NE(out.take().find("Warning 3"), std::string::npos);
+    EXPECT_NE(ctx->axes.axisSystemType, 2);
+}
+
+TEST_F(MapSystemTest, CrossingsFollowTheProjection)
+{
+    projct("MERC");
+    grafmp(-30, 30, -30, 10, 0, 80, 0, 30);
+    const AxisFields &a = ctx->axes;
+    int y30 = 0, y60 = 0, x10 = 0;
+    ASSERT_EQ(ycutmp(ctx, 30, a.axisPosition[0], y30), 1);
+    ASSERT_EQ(ycutmp(ctx, 60, a.axisPosition[0], y60), 1);
+    double px = 0, py = 0;
+    qqpos2(ctx, 0, 30, px, py);
+    EXPECT_EQ(y30, std::lround(py));
+    // Mercator parallels spread out towards the pole.
+    EXPECT_GT(y30 - y60, a.axisPosition[1] - y30);
+    EXPECT_EQ(ycutmp(ctx, 85, a.axisPosition[0], y60), 0); // beyond the axis
+    ASSERT_EQ(xcutmp(ctx, 10, a.axisPosition[1], x10), 1);
+    qqpos2(ctx, 10, 0, px, py);
+    EXPECT_EQ(x10, std::lround(px));
+    endgrf();
+
+    // Elliptical maps walk the meridian to the row.
+    projct("HAMM");
+    grafmp(-180, 180, -180, 60, -90, 90, -90, 30);
+    qqpos2(ctx, 60, 20, px, py);
+    ASSERT_EQ(xcutmp(ctx, 60, static_cast<int>(py), x10), 1);
+    EXPECT_NEAR(x10, px, 2);
+}
+
+TEST_F(MapSystemTest, FarOffFirstLabelsAreRefusedNotCounted)
+{
+    nograf();
+    projct("MERC");
+    grafmp(-30, 30, -30, 10, 0, 80, 0, 30);
+    MessageCapture out;
+    xaxmap(-30, 30, -1e300, 10, "", 0, 500);
+    yaxmap(0, 80, -1e300, 30, "", 1, 500);
+    EXPECT_NE(out.take().find("Warning 155"), std::string::npos);
+}
+
+} // namespace
+} // namespace kavrix
