@@ -136,18 +136,17 @@ void fill_plot_polygon(GlobalRecord *ctx, const double *xs, const double *ys, in
     Graf3dFields &g = ctx->graf3d;
     if (g.planeProjection == 1) {
         const KernelFields &k = ctx->kernel;
-        g.planeProjection = 2;
         bool outside = false;
         for (int i = 0; i < n; ++i) {
             px[i] += k.plotOffsetX;
             py[i] += k.plotOffsetY;
-            qqprj3d(ctx, px[i], py[i]);
+            if (!qqprj3d(ctx, px[i], py[i])) return; // a corner behind the eye
             outside = outside || px[i] < k.clipXmin || px[i] > k.clipXmax || py[i] < k.clipYmin ||
                       py[i] > k.clipYmax;
             px[i] -= k.plotOffsetX;
             py[i] -= k.plotOffsetY;
         }
-        if (outside) g.planeProjection = 3;
+        g.planeProjection = outside ? 3 : 2;
         dareaf(ctx, px, py, n);
         g.planeProjection = 1;
         return;
