@@ -688,8 +688,14 @@ KAVRIX_API void contur2(const double *x, const double *y, const double *z, int n
 KAVRIX_API void conmat(const double *z, int nx, int ny, double zlev); /* contour lines of a matrix spread over the axis scaling */
 KAVRIX_API void concrv(const double *x, const double *y, int n, double zlev); /* a computed contour line, with labels and thickness */
 KAVRIX_API void conpts(const double *x, int nx, const double *y, int ny, const double *z, double zlev, double *xray, double *yray, int maxpts, int *nray, int maxray, int *nlins); /* the points of contur's lines */
+KAVRIX_API void conclr(const int *colours, int n); /* colours of the filled contour bands */
+KAVRIX_API void confll(const double *x, const double *y, const double *z, int n, const int *i1, const int *i2, const int *i3, int ntri, const double *zlev, int nlev); /* filled contours of triangles */
+KAVRIX_API void conshd(const double *x, int nx, const double *y, int ny, const double *z, const double *zlev, int nlev); /* filled contours of a rectangular grid */
+KAVRIX_API void conshd2(const double *x, const double *y, const double *z, int nx, int ny, const double *zlev, int nlev); /* filled contours of a curvilinear grid */
 KAVRIX_API void contri(const double *x, const double *y, const double *z, int n, const int *i1, const int *i2, const int *i3, int ntri, double zlev); /* contour lines of triangles */
 KAVRIX_API void tripts(const double *x, const double *y, const double *z, int n, const int *i1, const int *i2, const int *i3, int ntri, double zlev, double *xray, double *yray, int maxpts, int *nray, int maxray, int *nlins); /* the points of contri's lines */
+KAVRIX_API int triang(const double *x, const double *y, int n, int *i1, int *i2, int *i3, int nmax); /* Delaunay triangulation, returns the triangle count */
+KAVRIX_API void trifll(const double *x, const double *y); /* fills a triangle of plot coordinates */
 KAVRIX_API void conlab(const char *text);     /* text of CONL labels, up to 20 characters */
 KAVRIX_API void congap(double xfac);          /* gap beside labels, factor of the height >= 0 */
 KAVRIX_API void conmod(double xfac, double yfac); /* room around labels >= 0, path/chord limit > 1 */

@@ -21,6 +21,7 @@ struct ContourFields {
     double contourLabelGap;        // congap: gap between line and label, factor of the height
     int contourCallCount;          // contour calls in the axis system
     int contourColourCount;        // conclr: colours set, 0 the colour scale is used
+    int contourColours[256];       // conclr: colour index of each level, caller's numbering
     int contourPolygonKind;        // edge of a filled 3D contour piece lying on a level, -1 none
     int shadeCharacters;           // shdcha: 1 outline characters are filled
     char contourLabelText[21];     // conlab: text of CONL labels, up to 20 characters

@@ -1,6 +1,9 @@
-// The setters of contour labels (conlab, congap, conmod) and of the gridding
+// The setters of contour labels (conlab, congap, conmod), of the band
+// colours of filled contours (conclr) and of the gridding
 // of scattered points (mdfmat). They work at every plot level and store
 // their value after the warning chkini gives outside a plot.
+
+#include <iterator>
 
 #include "kavrix.h"
 #include "kernel/global_record.h"
@@ -17,6 +20,19 @@ KAVRIX_API void conlab(const char *text)
         return;
     }
     copy_field(ctx->contour.contourLabelText, text);
+}
+
+KAVRIX_API void conclr(const int *colours, int n)
+{
+    GlobalRecord *ctx = chkini("conclr");
+    ContourFields &c = ctx->contour;
+    if (n < 0 || n > static_cast<int>(std::size(c.contourColours)) || (n > 0 && colours == nullptr)) {
+        warnin(ctx, 2);
+        return;
+    }
+    // Colour indices are kept to their low 8 bits.
+    for (int i = 0; i < n; ++i) c.contourColours[i] = colours[i] & 0xff;
+    c.contourColourCount = n;
 }
 
 KAVRIX_API void congap(double xfac)

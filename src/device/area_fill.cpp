@@ -129,6 +129,18 @@ void hatch_area(GlobalRecord *ctx, double *xs, double *ys, int n)
     }
 }
 
+// True when the outline just drawn covers a solid area already: horizontal
+// hatch lines across an area narrower than their distance would add nothing
+// but work (a grid of thousands of thin cells would cost a line per step of
+// each cell's height).
+bool outline_covers(const GlobalRecord *ctx, const double *xs, int n)
+{
+    const DeviceFields &d = ctx->device;
+    if (d.patternAngle != 0 || d.patternCross == 1) return false;
+    const auto [lo, hi] = std::minmax_element(xs, xs + n);
+    return *hi - *lo < d.hatchDistance;
+}
+
 } // namespace
 
 void arealx(GlobalRecord *ctx, const double *xs, const double *ys, int n)
@@ -163,7 +175,10 @@ void dareaf(GlobalRecord *ctx, double *xs, double *ys, int n)
             const bool raster = is_raster_device(ctx->device.deviceCode);
             if (raster ? fill_raster(ctx, xs, ys, n) : fill_natively(ctx, xs, ys, n)) return;
         }
-        if (ctx->device.shadingPattern == kSolidShadingPattern) arealx(ctx, xs, ys, n);
+        if (ctx->device.shadingPattern == kSolidShadingPattern) {
+            arealx(ctx, xs, ys, n);
+            if (outline_covers(ctx, xs, n)) return;
+        }
         hatch_area(ctx, xs, ys, n);
     } catch (const std::bad_alloc &) {
         warnin(ctx, 53);

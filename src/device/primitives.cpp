@@ -279,10 +279,19 @@ bool draw_pixel_rings(GlobalRecord *ctx, double x, double y, int w, int h, int t
 }
 
 // Devices without filled boxes: horizontal lines 0.14 mm apart from the top
-// edge, the last one exactly on the lower edge.
+// edge, the last one exactly on the lower edge. A box narrower than the line
+// distance is two vertical lines on its edges: they cover it as well, and a
+// grid of thousands of thin cells does not cost a line per 0.14 mm of each.
 void hatch_box(GlobalRecord *ctx, double x1, double y1, double x2, double y2)
 {
     const double step = 1.4 / ctx->kernel.unitFactor;
+    if (x2 - x1 < step && y2 - y1 > step) {
+        xjdraw(ctx, x1, y1, 3);
+        xjdraw(ctx, x1, y2, 2);
+        xjdraw(ctx, x2, y2, 3);
+        xjdraw(ctx, x2, y1, 2);
+        return;
+    }
     for (int i = 0; step > 0 && y1 + step * i < y2; ++i) {
         xjdraw(ctx, x1, y1 + step * i, 3);
         xjdraw(ctx, x2, y1 + step * i, 2);

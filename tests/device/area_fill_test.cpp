@@ -54,6 +54,28 @@ TEST_F(AreaFillTest, CrossHatchingAddsThePerpendicularLines)
     }
 }
 
+// A solid area narrower than the hatch distance is its outline alone: the
+// outline covers it, and thousands of thin cells cost no hatch line each.
+TEST_F(AreaFillTest, SolidAreasNarrowerThanTheLineDistanceAreTheirOutline)
+{
+    struct Case {
+        double width;
+        std::size_t most_draws;
+    };
+    for (const Case c : {Case{0.5, 4}, Case{100, 1000}}) {
+        SCOPED_TRACE(c.width);
+        open_plot();
+        qqshdpat(ctx, kSolidShadingPattern);
+        double x[] = {500, 500 + c.width, 500 + c.width, 500}, y[] = {500, 500, 1500, 1500};
+        dareaf(ctx, x, y, 4);
+        const auto steps = close_plot();
+        std::size_t draws = 0;
+        for (const test::PenStep &s : steps) draws += s.draw ? 1 : 0;
+        EXPECT_EQ(draws <= c.most_draws, c.width < 1) << draws; // 1000 units high: hatched
+        EXPECT_GE(draws, 4u);
+    }
+}
+
 TEST_F(AreaFillTest, DottedPatternsUseTheirLineStyleAndRestoreTheCurrentOne)
 {
     open_plot();

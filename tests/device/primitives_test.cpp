@@ -29,6 +29,23 @@ TEST_F(PrimitivesTest, BoxesWithoutFillAreHatchedDownToTheLowerEdge)
     EXPECT_EQ(rows.back(), 210);
 }
 
+// A box narrower than the line distance costs two lines however tall it is,
+// so that grids of many thin cells stay cheap on devices that hatch.
+TEST_F(PrimitivesTest, ThinBoxesAreTheirTwoVerticalEdges)
+{
+    open_plot();
+    dbox(ctx, 100, 200, 100.5, 1200, 3);
+    const auto steps = close_plot();
+    std::vector<test::PenStep> draws_only;
+    for (const test::PenStep &s : steps)
+        if (s.draw) draws_only.push_back(s);
+    ASSERT_EQ(draws_only.size(), 2u);
+    EXPECT_EQ(draws_only[0].x, 100);
+    EXPECT_EQ(draws_only[0].y, 1200);
+    EXPECT_EQ(draws_only[1].x, 100.5);
+    EXPECT_EQ(draws_only[1].y, 200);
+}
+
 TEST_F(PrimitivesTest, FramesLieOutsideForPositiveThicknessInsideForNegative)
 {
     for (int thickness : {3, -3}) {
