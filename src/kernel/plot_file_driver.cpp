@@ -13,7 +13,8 @@
 // "REVERS" on a white background, "-Q" and "-BS" or "-NB" for the vector
 // devices, and "V=" with the colour-table file when one was saved.
 
-#include <iterator>
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -29,9 +30,6 @@ constexpr int kReverseScreenMode = 2;
 constexpr int kPlotFileDeleted = -1;
 constexpr std::size_t kMaxDriverPath = 4096;
 constexpr int kDriverWarning = 178;
-
-constexpr const char *kColourTableWords[] = {"smal", "rain", "spec", "grey", "rrai",
-                                             "rspe", "rgre", "vga",  "temp"};
 
 const char *driver_setting(int deviceCode)
 {
@@ -57,10 +55,15 @@ std::string device_word(const char *device)
     return word;
 }
 
-const char *colour_table_word(int kind)
+// The colour table as the driver names it: the first four letters of its
+// name in lower case (the small table for an unknown kind).
+std::string colour_table_word(int kind)
 {
-    const bool known = kind >= 0 && kind < static_cast<int>(std::size(kColourTableWords));
-    return kColourTableWords[known ? kind : 0];
+    std::string word = colour_table_short_name(kind);
+    if (word.empty()) word = colour_table_short_name(0);
+    word.resize(std::min<std::size_t>(word.size(), 4));
+    for (char &c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return word;
 }
 
 // A plot file name as the driver's first argument: a relative name that

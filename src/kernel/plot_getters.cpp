@@ -3,8 +3,6 @@
 // wrong level a getter gives warning 3, returns 0 (null for texts) and
 // leaves its output arguments alone.
 
-#include <iterator>
-
 #include "kavrix.h"
 #include "kernel/getters.h"
 #include "kernel/global_record.h"
@@ -12,10 +10,6 @@
 namespace kavrix {
 
 namespace {
-
-// Names of the colour tables by colourTableKind, as getvlt returns them.
-constexpr const char *kColourTableNames[] = {"SMALL", "RAIN",  "SPEC", "GREY", "RRAIN",
-                                             "RSPEC", "RGREY", "VGA",  "TEMP"};
 
 // Whether a colour value is an explicit colour: 1 in its top byte.
 bool is_explicit_colour(int colour)
@@ -173,9 +167,7 @@ KAVRIX_API const char *getvlt(void)
 {
     GlobalRecord *ctx = jqqlev(1, 3, "getvlt");
     if (ctx == nullptr) return nullptr;
-    const int kind = ctx->raster.colourTableKind;
-    const bool known = kind >= 0 && kind < static_cast<int>(std::size(kColourTableNames));
-    copy_field(ctx->kernel.colourTableName, known ? kColourTableNames[kind] : "");
+    copy_field(ctx->kernel.colourTableName, colour_table_short_name(ctx->raster.colourTableKind).c_str());
     return ctx->kernel.colourTableName;
 }
 

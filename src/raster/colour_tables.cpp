@@ -40,6 +40,21 @@ constexpr std::array<char, 5 * kTableKinds> table_keywords()
 }
 constexpr std::array<char, 5 * kTableKinds> kTableKeywords = table_keywords();
 
+} // namespace
+
+std::string colour_table_short_name(int kind)
+{
+    if (kind < 0 || kind >= kTableKinds) return "";
+    // Names of up to five letters stand whole; longer ones by their first
+    // four letters, after the R of a reversed table.
+    const std::string name = kTableNames[kind];
+    if (name.size() <= 5) return name;
+    const bool reversed = kind == kRevRainbow || kind == kRevSpectrum || kind == kRevGrey;
+    return reversed ? name.substr(0, 5) : name.substr(0, 4);
+}
+
+namespace {
+
 // Named colours in the keyword order WHIT, RED, GREE, YELL, BLUE, ORAN, CYAN, MAGE, BLAC.
 constexpr int kWhite = 0, kBlack = 8;
 constexpr int kExplicitWhite = 0x01FFFFFF;

@@ -1,6 +1,6 @@
-// The GIF writer (GIF87a, or GIF89a with a transparent colour; GIF89a
-// specification). Pictures with true colours are reduced to 256 colours by
-// the octree quantiser first.
+// The GIF writer (GIF87a, or GIF89a with a transparent colour as its
+// graphic control extension). Pictures with true colours are reduced to
+// 256 colours by the octree quantiser first.
 //
 // File layout, 16-bit numbers little-endian:
 //   "GIF87a" or "GIF89a"

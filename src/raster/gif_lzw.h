@@ -1,4 +1,4 @@
-// The GIF variant of LZW (GIF89a specification, appendix F) for 8-bit
+// The GIF variant of LZW, as the GIF89a format defines it, for 8-bit
 // pixels: clear code 256, end code 257, codes from 9 bits wide up to 12,
 // a clear after code 4094, and the packing of codes into sub-blocks.
 #pragma once

@@ -3,12 +3,14 @@
 // raster (creation, colour, pixels, rows, read-back), its lines, areas and
 // symbols, and the raster file output.
 #pragma once
+
 #ifndef KAVRIX_BUILDING
 #error "raster.h is internal to the Kavrix library"
 #endif
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace kavrix {
 
@@ -87,6 +89,9 @@ void reset_raster_group(GlobalRecord *ctx, ResetGroup group);
 // Loads the predefined colour table of kind 0..8 with the colours derived
 // from it, as setvlt does, without a level check.
 void load_colour_table(GlobalRecord *ctx, int kind);
+// The name of colour table kind 0..8 as getvlt returns it: "SMALL", "RAIN",
+// ... "RGREY", "VGA", "TEMP"; "" for any other kind.
+std::string colour_table_short_name(int kind);
 
 // The components 0..1 of a colour value: an explicit colour's bytes, or the
 // table entry of an index taken modulo 256.
