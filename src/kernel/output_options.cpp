@@ -97,6 +97,11 @@ KAVRIX_API void kavenv(const char *path)
         k.kavenvSet = 0;
         return;
     }
+    // A directory longer than the field is refused: cut, it would name another one.
+    if (std::strlen(path) >= sizeof k.kavenvPath) {
+        warnin(ctx, 2);
+        return;
+    }
     copy_field(k.kavenvPath, path);
     k.kavenvSet = 1;
 }

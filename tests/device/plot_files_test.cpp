@@ -154,6 +154,12 @@ TEST_F(PlotFilesTest, OutputOptions)
         kavenv(none);
         EXPECT_EQ(ctx()->kernel.kavenvSet, 0) << none;
     }
+    // A directory too long to keep whole is refused and the last one stays.
+    kavenv("/opt/kavrix");
+    messages->take();
+    kavenv(("/" + std::string(400, 'd')).c_str());
+    EXPECT_EQ(messages->take(), " <<<< Warning 2: Incorrect parameter in kavenv!\n");
+    EXPECT_STREQ(ctx()->kernel.kavenvPath, "/opt/kavrix");
     hpgmod("ARIS", "PLOT");
     EXPECT_EQ(ctx()->kernel.hpglMode, 1);
     messages->take();
