@@ -83,6 +83,19 @@ std::string legend_buffer_line(const GlobalRecord *ctx, const char *cbuf, int n)
 // the pen is not stroked for nothing.
 void set_colour_if_changed(GlobalRecord *ctx, int colour);
 
+// The attributes a curve takes from the automatic attribute change (the
+// colour and line style of the cycle entry attrIndex) and the legend slot it
+// claims. apply_curve_attributes sets them before the curve and returns the
+// previous colour and line style; restore_curve_attributes puts those back
+// after it and counts the curve towards the next change.
+struct SavedCurveAttributes {
+    int colour, style, patternCount;
+    int pattern[10];
+    bool lineStyles; // attrChangeMode also cycles the line styles
+};
+SavedCurveAttributes apply_curve_attributes(GlobalRecord *ctx);
+void restore_curve_attributes(GlobalRecord *ctx, const SavedCurveAttributes &saved);
+
 // The pattern of a cycle of 30 for item k counted from 1 (k = 0 is entry 30).
 inline int cycle_entry(const int (&cycle)[30], int k)
 {

@@ -314,6 +314,38 @@ void count_curve(GlobalRecord *ctx)
 
 } // namespace
 
+SavedCurveAttributes apply_curve_attributes(GlobalRecord *ctx)
+{
+    AxisFields &a = ctx->axes;
+    const KernelFields &k = ctx->kernel;
+    const DeviceFields &d = ctx->device;
+    SavedCurveAttributes saved{};
+    saved.colour = d.currentColour;
+    saved.style = d.lineStyle;
+    saved.patternCount = d.linePatternCount;
+    std::copy(d.linePattern, d.linePattern + 10, saved.pattern);
+    saved.lineStyles = a.attrChangeMode == 2 || a.attrChangeMode == 3;
+    const int index = std::clamp(a.attrIndex, 1, 30) - 1;
+    if (a.attrChangeMode == 1 || a.attrChangeMode == 3) qqsclr(ctx, ctx->raster.colourCycle[index]);
+    if (saved.lineStyles && k.lineCycle[index] >= 0 && k.lineCycle[index] <= 7)
+        set_line_style(ctx, k.lineCycle[index]);
+    if (a.legendPending == 1) {
+        slegnd(ctx, a.curveCount);
+        a.legendPending = 0;
+    }
+    return saved;
+}
+
+void restore_curve_attributes(GlobalRecord *ctx, const SavedCurveAttributes &saved)
+{
+    set_colour_if_changed(ctx, saved.colour);
+    if (saved.lineStyles && saved.patternCount >= 1 && saved.patternCount <= 10) {
+        ctx->device.lineStyle = saved.style;
+        set_dash_pattern(ctx, saved.pattern, saved.patternCount);
+    }
+    count_curve(ctx);
+}
+
 int jqqlgx(GlobalRecord *ctx, const double *values, int n, int axis)
 {
     const AxisFields &a = ctx->axes;
@@ -380,7 +412,6 @@ void plot_curve(GlobalRecord *ctx, const double *x, const double *y, int n)
 {
     AxisFields &a = ctx->axes;
     KernelFields &k = ctx->kernel;
-    DeviceFields &d = ctx->device;
     a.areaCurve = 0;
     if (n < 1 || (n == 1 && a.markerStep >= 0)) {
         warni1(ctx, 2, n);
@@ -397,36 +428,15 @@ void plot_curve(GlobalRecord *ctx, const double *x, const double *y, int n)
     if (jqqlog(ctx, x, y, n) != 0) return;
     a.nanCount += count_nan_points(x, y, n);
 
-    const int colour = d.currentColour;
-    const int style = d.lineStyle;
-    const int pattern_count = d.linePatternCount;
-    int pattern[10];
-    std::copy(d.linePattern, d.linePattern + 10, pattern);
     k.internalCoordinates = 1;
-
-    const int index = std::clamp(a.attrIndex, 1, 30) - 1;
-    if (a.attrChangeMode == 1 || a.attrChangeMode == 3) qqsclr(ctx, ctx->raster.colourCycle[index]);
-    if ((a.attrChangeMode == 2 || a.attrChangeMode == 3) && k.lineCycle[index] >= 0 &&
-        k.lineCycle[index] <= 7)
-        set_line_style(ctx, k.lineCycle[index]);
-    if (a.legendPending == 1) {
-        slegnd(ctx, a.curveCount);
-        a.legendPending = 0;
-    }
+    const SavedCurveAttributes saved = apply_curve_attributes(ctx);
     chkscl(ctx, x, y, n);
     sclpax(ctx, 0);
     if (a.markerStep != 0) draw_markers(ctx, x, y, n);
     if (a.markerStep >= 0) draw_curve_lines(ctx, x, y, n);
     sclpax(ctx, 1);
-
-    set_colour_if_changed(ctx, colour);
-    if ((a.attrChangeMode == 2 || a.attrChangeMode == 3) && pattern_count >= 1 &&
-        pattern_count <= 10) {
-        d.lineStyle = style;
-        set_dash_pattern(ctx, pattern, pattern_count);
-    }
+    restore_curve_attributes(ctx, saved);
     k.internalCoordinates = 0;
-    count_curve(ctx);
 }
 
 } // namespace kavrix

@@ -113,13 +113,6 @@ bool countable(GlobalRecord *ctx, double count, double limit)
     return false;
 }
 
-bool finite_axis(GlobalRecord *ctx, double a, double e, double org, double step)
-{
-    for (double v : {a, e, org, step})
-        if (check_finite(ctx, v) != 0) return false;
-    return true;
-}
-
 int xcutmp(GlobalRecord *ctx, double lon, int row, int &x)
 {
     const AxisFields &a = ctx->axes;
@@ -290,6 +283,39 @@ void draw_map_axes(GlobalRecord *ctx, const MapScaling &s)
     if (a.frameThickness != 0) dframe(ctx, px, top, nx, ny, a.frameThickness, 0.0);
 }
 
+namespace {
+
+// xaxmap (axis 1, at the page row `at`) and yaxmap (axis 2, at the page
+// column `at`) after their level check.
+void draw_single_map_axis(GlobalRecord *ctx, double a, double e, double org, double step,
+                          const char *name, int side, int at, int axis)
+{
+    for (double v : {a, e, org, step})
+        if (check_finite(ctx, v) != 0) return;
+    const AxisFields &f = ctx->axes;
+    const int refused = axis == 1 ? errmap(ctx, a, e, f.yScale[0], f.yScale[1])
+                                  : errmap(ctx, f.xScale[0], f.xScale[1], a, e);
+    if (refused != 0) return;
+    const int length = f.axisLength[axis - 1];
+    const long long sx = 1LL - ctx->kernel.plotOffsetX, sy = 1LL - ctx->kernel.plotOffsetY;
+    if (erraxs(ctx, a, e, org, step, length, sx, sy) != 0) return;
+    if (side != 0 && side != 1) {
+        warni1(ctx, 2, side);
+        return;
+    }
+    // The tick and label positions are sums of ints.
+    if (at < -kMaxPlotExtent || at > kMaxPlotExtent) {
+        warni1(ctx, 2, at);
+        return;
+    }
+    ctx->kernel.internalCoordinates = 1;
+    if (axis == 1) daxmap(ctx, a, e, org, step, length, name, side, f.axisPosition[0], at, 1);
+    else daxmap(ctx, a, e, org, step, length, name, side, at, f.axisPosition[1], 2);
+    ctx->kernel.internalCoordinates = 0;
+}
+
+} // namespace
+
 } // namespace kavrix
 
 using namespace kavrix;
@@ -300,46 +326,14 @@ KAVRIX_API void xaxmap(double a, double e, double org, double step, const char *
                        int ny)
 {
     GlobalRecord *ctx = jqqlev(2, 3, "xaxmap");
-    if (ctx == nullptr || !finite_axis(ctx, a, e, org, step)) return;
-    const AxisFields &f = ctx->axes;
-    if (errmap(ctx, a, e, f.yScale[0], f.yScale[1]) != 0) return;
-    const long long sx = 1LL - ctx->kernel.plotOffsetX, sy = 1LL - ctx->kernel.plotOffsetY;
-    if (erraxs(ctx, a, e, org, step, f.axisLength[0], sx, sy) != 0) return;
-    if (side != 0 && side != 1) {
-        warni1(ctx, 2, side);
-        return;
-    }
-    // The tick and label positions are sums of ints.
-    if (ny < -kMaxPlotExtent || ny > kMaxPlotExtent) {
-        warni1(ctx, 2, ny);
-        return;
-    }
-    ctx->kernel.internalCoordinates = 1;
-    daxmap(ctx, a, e, org, step, f.axisLength[0], name, side, f.axisPosition[0], ny, 1);
-    ctx->kernel.internalCoordinates = 0;
+    if (ctx != nullptr) draw_single_map_axis(ctx, a, e, org, step, name, side, ny, 1);
 }
 
 KAVRIX_API void yaxmap(double a, double e, double org, double step, const char *name, int side,
                        int nx)
 {
     GlobalRecord *ctx = jqqlev(2, 3, "yaxmap");
-    if (ctx == nullptr || !finite_axis(ctx, a, e, org, step)) return;
-    const AxisFields &f = ctx->axes;
-    if (errmap(ctx, f.xScale[0], f.xScale[1], a, e) != 0) return;
-    const long long sx = 1LL - ctx->kernel.plotOffsetX, sy = 1LL - ctx->kernel.plotOffsetY;
-    if (erraxs(ctx, a, e, org, step, f.axisLength[1], sx, sy) != 0) return;
-    if (side != 0 && side != 1) {
-        warni1(ctx, 2, side);
-        return;
-    }
-    // The tick and label positions are sums of ints.
-    if (nx < -kMaxPlotExtent || nx > kMaxPlotExtent) {
-        warni1(ctx, 2, nx);
-        return;
-    }
-    ctx->kernel.internalCoordinates = 1;
-    daxmap(ctx, a, e, org, step, f.axisLength[1], name, side, nx, f.axisPosition[1], 2);
-    ctx->kernel.internalCoordinates = 0;
+    if (ctx != nullptr) draw_single_map_axis(ctx, a, e, org, step, name, side, nx, 2);
 }
 
 } // extern "C"

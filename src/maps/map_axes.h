@@ -24,8 +24,5 @@ int ycutmp(GlobalRecord *ctx, double lat, int column, int &y);
 // False after warning 155 when a loop would run count times, more than
 // limit (or count is undefined).
 bool countable(GlobalRecord *ctx, double count, double limit);
-// False after warning 2 when one of the four scaling values of an axis is
-// not finite.
-bool finite_axis(GlobalRecord *ctx, double a, double e, double org, double step);
 
 } // namespace kavrix

@@ -55,27 +55,14 @@ void plot_map_curve(GlobalRecord *ctx, const double *x, const double *y, int n)
 {
     AxisFields &a = ctx->axes;
     KernelFields &k = ctx->kernel;
-    DeviceFields &d = ctx->device;
     a.areaCurve = 0;
     if (n <= 0) {
         warni1(ctx, 2, n);
         return;
     }
     if (x == nullptr || y == nullptr || jqqlog(ctx, x, y, n) != 0) return;
-    const int checks = k.checkPoints, colour = d.currentColour, style = d.lineStyle;
-    const int patternCount = d.linePatternCount;
-    int pattern[10];
-    std::copy(d.linePattern, d.linePattern + 10, pattern);
-    const int index = std::clamp(a.attrIndex, 1, 30) - 1;
-    const bool colours = a.attrChangeMode == 1 || a.attrChangeMode == 3;
-    const bool lines = a.attrChangeMode == 2 || a.attrChangeMode == 3;
-    if (colours) qqsclr(ctx, ctx->raster.colourCycle[index]);
-    if (lines && k.lineCycle[index] >= 0 && k.lineCycle[index] <= 7)
-        set_line_style(ctx, k.lineCycle[index]);
-    if (a.legendPending == 1) {
-        slegnd(ctx, a.curveCount);
-        a.legendPending = 0;
-    }
+    const int checks = k.checkPoints;
+    const SavedCurveAttributes saved = apply_curve_attributes(ctx);
     chkscl(ctx, x, y, n);
     const bool clipped = !is_elliptical(ctx->maps.projection);
     if (clipped) sclpax(ctx, 0);
@@ -84,18 +71,8 @@ void plot_map_curve(GlobalRecord *ctx, const double *x, const double *y, int n)
     if (a.markerStep != 0) draw_map_markers(ctx, x, y, n);
     if (a.markerStep >= 0) draw_map_curve_lines(ctx, x, y, n);
     k.internalCoordinates = 0;
-    set_colour_if_changed(ctx, colour);
-    if (lines && patternCount >= 1 && patternCount <= 10) {
-        d.lineStyle = style;
-        set_dash_pattern(ctx, pattern, patternCount);
-    }
+    restore_curve_attributes(ctx, saved);
     k.checkPoints = checks;
-    if (a.curvesSinceChange == a.curvesPerAttr) {
-        a.curvesSinceChange = 0;
-        chnatt_fields(ctx);
-    } else {
-        ++a.curvesSinceChange;
-    }
     if (clipped) sclpax(ctx, 1);
 }
 

@@ -102,7 +102,7 @@ void latitude_labels(GlobalRecord *ctx, const MapScaling &s)
         char text[kLabelLength] = {};
         glabxy(ctx, v, k, 0, 2, text, kLabelLength);
         int dx = static_cast<int>(std::fabs(h * v / 90)), dy = static_cast<int>(-h * v / 90);
-        if (is_elliptical(code) && code != 11 && code != 12) {
+        if (is_elliptical(code) && code != kAitoff && code != kHammer) {
             dx = 0;
             dy = v >= 30 ? -h / 2 : v <= -30 ? h / 2 : 0;
         }

@@ -1,6 +1,6 @@
 // Lines given in degrees that follow the projection: the map pen (straight,
-// interpolated or great-circle connections), the cut at the visible circle
-// of azimuthal maps, curvmp and the grid of meridians and parallels.
+// interpolated or great-circle connections) and the cut at the visible
+// circle of azimuthal maps. curvmp and gridmp draw through it.
 
 #include <algorithm>
 #include <cmath>

@@ -22,11 +22,11 @@ double hemisphere_factor(const GlobalRecord *ctx, int shorter)
     const double r = ctx->maps.azimuthalRadius;
     double d = 0;
     switch (ctx->maps.projection) {
-    case 30: d = 2 * std::tan(std::min(r, 85 * ctx->kernel.degToRad)); break;
-    case 31: d = 2 * std::sin(r); break;
-    case 32: d = 4 * std::tan(r / 2); break;
-    case 33: d = 2 * r; break;
-    case 34: d = 4 * std::sin(r / 2); break;
+    case kGnomonic: d = 2 * std::tan(std::min(r, 85 * ctx->kernel.degToRad)); break;
+    case kOrthographic: d = 2 * std::sin(r); break;
+    case kStereographic: d = 4 * std::tan(r / 2); break;
+    case kEquidistant: d = 2 * r; break;
+    case kLambertAzimuthal: d = 4 * std::sin(r / 2); break;
     default: break;
     }
     return d > 0 ? (shorter - 1) / d : 0.0;
@@ -38,7 +38,7 @@ bool longitudes_allowed(double xa, double xe) { return xa >= -540.1 && xe <= 540
 bool ranges_allowed(int code, double xa, double xe, double ya, double ye)
 {
     if (code == 0) return longitudes_allowed(xa, xe) && ya >= -180.1 && ye <= 180.1;
-    if (code == 1) return longitudes_allowed(xa, xe) && ya >= -85.1 && ye <= 85.1;
+    if (code == kMercator) return longitudes_allowed(xa, xe) && ya >= -85.1 && ye <= 85.1;
     const bool latitudes = ya >= -90.1 && ye <= 90.1;
     if (code <= 9) return longitudes_allowed(xa, xe) && latitudes;
     if (is_elliptical(code)) return longitudes_allowed(xa, xe) && latitudes && xe - xa <= 360.1;

@@ -14,21 +14,6 @@ namespace kavrix {
 
 namespace {
 
-constexpr int kMercator = 1;
-constexpr int kEqualArea = 6;
-constexpr int kAitoff = 11;
-constexpr int kHammer = 12;
-constexpr int kWinkel = 13;
-constexpr int kSanson = 14;
-constexpr int kConformalConic = 20;
-constexpr int kAlbers = 21;
-constexpr int kEquidistantConic = 23;
-constexpr int kGnomonic = 30;
-constexpr int kOrthographic = 31;
-constexpr int kStereographic = 32;
-constexpr int kEquidistant = 33;
-constexpr int kLambertAzimuthal = 34;
-
 double limit_unit(double v) { return std::clamp(v, -1.0, 1.0); }
 
 // Far-off and undefined results (the far side of a gnomonic map, a user

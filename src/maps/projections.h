@@ -14,6 +14,22 @@ inline bool is_conical(int code) { return code >= 20 && code <= 29; }
 inline bool is_azimuthal(int code) { return code >= 30 && code <= 39; }
 inline constexpr int kUserProjection = 100;
 
+// The codes with formulas of their own.
+inline constexpr int kMercator = 1;
+inline constexpr int kEqualArea = 6;
+inline constexpr int kAitoff = 11;
+inline constexpr int kHammer = 12;
+inline constexpr int kWinkel = 13;
+inline constexpr int kSanson = 14;
+inline constexpr int kConformalConic = 20;
+inline constexpr int kAlbers = 21;
+inline constexpr int kEquidistantConic = 23;
+inline constexpr int kGnomonic = 30;
+inline constexpr int kOrthographic = 31;
+inline constexpr int kStereographic = 32;
+inline constexpr int kEquidistant = 33;
+inline constexpr int kLambertAzimuthal = 34;
+
 // Each family projects one point in place: x the longitude offset from the
 // middle of the map, y the latitude, both in degrees.
 void cylprj(const GlobalRecord *ctx, double &x, double &y);

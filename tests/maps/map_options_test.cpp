@@ -12,18 +12,7 @@ namespace {
 
 using test::MessageCapture;
 
-class MapOptionsTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        test::reset_record();
-        ctx = test::record();
-        test::start_plot(ctx, 201);
-    }
-    void TearDown() override { test::reset_record(); }
-
-    GlobalRecord *ctx = nullptr;
-};
+class MapOptionsTest : public test::StartedPlotTest {};
 
 TEST_F(MapOptionsTest, ProjectionKeywordsSelectTheirCodes)
 {

@@ -14,16 +14,8 @@ namespace {
 
 using test::MessageCapture;
 
-class MapSystemTest : public ::testing::Test {
+class MapSystemTest : public test::StartedPlotTest {
 protected:
-    void SetUp() override
-    {
-        test::reset_record();
-        ctx = test::record();
-        test::start_plot(ctx, 201);
-    }
-    void TearDown() override { test::reset_record(); }
-
     // grafmp with the projection given; whether the map was opened.
     bool open(const char *projection, double xa, double xe, double ya, double ye)
     {
@@ -34,8 +26,6 @@ protected:
         if (opened) endgrf();
         return opened;
     }
-
-    GlobalRecord *ctx = nullptr;
 };
 
 TEST_F(MapSystemTest, RangesAreCheckedAgainstTheProjection)

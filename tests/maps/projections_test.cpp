@@ -17,13 +17,11 @@ namespace {
 
 // A map system of unit scale: plot x to the right and y down of the origin,
 // longitudes centred on 0.
-class ProjectionTest : public test::TempDirTest {
+class ProjectionTest : public test::StartedPlotTest {
 protected:
     void SetUp() override
     {
-        test::TempDirTest::SetUp();
-        ctx = test::record();
-        test::start_plot(ctx, 201);
+        test::StartedPlotTest::SetUp();
         AxisFields &a = ctx->axes;
         a.axisSystemType = 2;
         a.xScale[0] = -180;
@@ -58,8 +56,6 @@ protected:
         qqpos2(ctx, lon, lat, x, y);
         y = -y;
     }
-
-    GlobalRecord *ctx = nullptr;
 };
 
 // Angular distance between two points in degrees.
