@@ -28,8 +28,6 @@ constexpr int kLastWidthIndex = 255;
 bool greek_in_symbol_font(int psFontMode) { return psFontMode == 1 || psFontMode == 3; }
 bool italic_in_variant(int psFontMode) { return psFontMode == 2 || psFontMode == 3; }
 
-bool is_postscript_file(int device) { return device >= 501 && device <= 600 && device != 511; }
-
 int width_entry(const TextFields &t, int code)
 {
     const int index = code - 32;
