@@ -9,17 +9,17 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 #include <limits>
 #include <new>
 
+#include "kernel/kernel.h"
 #include "text/bdf_font.h"
 
 namespace kavrix {
 
 namespace {
 
-constexpr std::streamsize kLargestFile = 16 << 20;
+constexpr std::size_t kLargestFile = 16 << 20;
 
 // The blank-separated integers after the keyword; missing or malformed
 // ones are 0, values beyond the int range are clamped.
@@ -135,13 +135,9 @@ int parse_bdf(std::string_view text, BdfFont &font)
 
 int read_bdf_file(const std::filesystem::path &path, std::unique_ptr<BdfFont> &font)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return kBdfOpenError;
     std::string text;
     try {
-        text.resize(static_cast<std::size_t>(kLargestFile));
-        in.read(text.data(), kLargestFile);
-        text.resize(static_cast<std::size_t>(in.gcount()));
+        if (!platform::read_file_start(path.c_str(), kLargestFile, text)) return kBdfOpenError;
     } catch (const std::bad_alloc &) {
         return kBdfNoMemory;
     }
