@@ -241,7 +241,8 @@ int open_plot_file(GlobalRecord *ctx, bool binary);
 void qqmprc(GlobalRecord *ctx, int mode);
 
 // Records that the plot file of the finished plot was deleted (symfil), so
-// that it is not handed on again.
+// that it is not handed on again: kavfinCalled becomes kPlotFileDeleted.
+inline constexpr int kPlotFileDeleted = -1;
 void mark_plot_file_deleted(GlobalRecord *ctx);
 
 // ---- Output files -----------------------------------------------------------------------
