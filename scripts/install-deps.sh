@@ -24,13 +24,14 @@ test_packages=(
     xfonts-75dpi pcf2bdf  # Helvetica bitmaps, converted by tools/make_bdf_fonts.py
     clang libclang-rt-dev  # builds and runs the libFuzzer targets of tests/fuzz
     pngcheck python3-png
-    python3-pil imagemagick netpbm libtiff-tools  # make the image readers' fixtures and fuzz seeds
+    # Readers of BMP, TIFF and PPM, and makers of the image readers' fixtures and fuzz seeds.
+    python3-pil imagemagick netpbm libtiff-tools
     python3-numpy  # independent projection of the 3D box corners in the graf3d tests
     hp2xx default-jdk-headless
     ghostscript  # renders the PostScript and EPS output in the tests
     python3-pyproj  # reference projections and geodesics for the map tests
     qpdf poppler-utils  # PDF tests: structure check, page info, rendering, fonts and text
-    giflib-tools python3-pil netpbm libtiff-tools  # readers of GIF, BMP, TIFF and PPM
+    giflib-tools  # reader of GIF
     libxml2-utils w3c-sgml-lib librsvg2-bin libwmf-bin  # readers of SVG and WMF
     ipe libreoffice-draw libreoffice-impress  # heavy readers: IPE; CGM, WMF and EMF
     texlive-latex-recommended texlive-fonts-recommended  # LaTeX of IPE labels (xcolor, Times)

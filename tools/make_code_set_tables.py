@@ -35,10 +35,11 @@ def upper_half(codec):
     return points
 
 
-def rows(values, per_line=12):
+def rows(values, per_line=12, indent=4):
+    """Lines of a C++ array initialiser: the values as four hexadecimal digits."""
     lines = []
     for i in range(0, len(values), per_line):
-        lines.append("    " + ", ".join(f"0x{v:04X}" for v in values[i:i + per_line]) + ",")
+        lines.append(" " * indent + ", ".join(f"0x{v:04X}" for v in values[i:i + per_line]) + ",")
     return "\n".join(lines)
 
 

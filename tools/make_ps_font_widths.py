@@ -14,6 +14,10 @@ Run from the repository root: python3 tools/make_ps_font_widths.py [--output DIR
 """
 import argparse
 import pathlib
+import sys
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import make_code_set_tables  # noqa: E402
 
 AFM_FOLDER = pathlib.Path("/usr/share/fonts/type1/urw-base35")
 
@@ -107,10 +111,7 @@ def main():
     for number, (afm, name) in enumerate(WIDTH_SETS, start=1):
         words = width_set(afm, afm in ROUNDED)
         out.append(f"    // {number}: {name} ({afm})")
-        out.append("    {")
-        for i in range(0, len(words), 10):
-            out.append("        " + ", ".join(f"0x{w:04X}" for w in words[i:i + 10]) + ",")
-        out.append("    },")
+        out += ["    {", make_code_set_tables.rows(words, per_line=10, indent=8), "    },"]
     out += ["};", "", "} // namespace kavrix", ""]
     (folder / "ps_font_widths.cpp").write_text("\n".join(out), encoding="utf-8")
 

@@ -33,6 +33,8 @@ inline constexpr int kPolylineCapacity = 100; // points of the pen buffer
 inline constexpr int kLineBufferLength = 80;  // characters of one output text line
 inline constexpr int kWindowCount = 8;        // screen windows 1 to 8
 inline constexpr int kShieldTableWords = 1000; // words of the shielded-region table
+// screenMode 2: a white background, on which black and white change places.
+inline constexpr int kReverseScreenMode = 2;
 // Longest psmeta text: a DSC header line holds at most 255 characters.
 inline constexpr int kPsMetaLength = 255;
 
@@ -239,7 +241,8 @@ int open_plot_file(GlobalRecord *ctx, bool binary);
 void qqmprc(GlobalRecord *ctx, int mode);
 
 // Records that the plot file of the finished plot was deleted (symfil), so
-// that it is not handed on again.
+// that it is not handed on again: kavfinCalled becomes kPlotFileDeleted.
+inline constexpr int kPlotFileDeleted = -1;
 void mark_plot_file_deleted(GlobalRecord *ctx);
 
 // ---- Output files -----------------------------------------------------------------------

@@ -136,6 +136,6 @@ void release_device_records(GlobalRecord *ctx)
     if (ctx->device.outputFile.file != nullptr) (void)out_close(ctx->device.outputFile);
 }
 
-void mark_plot_file_deleted(GlobalRecord *ctx) { ctx->device.kavfinCalled = -1; }
+void mark_plot_file_deleted(GlobalRecord *ctx) { ctx->device.kavfinCalled = kPlotFileDeleted; }
 
 } // namespace kavrix

@@ -60,9 +60,6 @@ const VectorWriter *active_writer(const GlobalRecord *ctx);
 inline constexpr int kSvgDevice = 801;
 inline constexpr int kIpeDevice = 802;
 
-// screenMode 2: a white background, on which black and white change places.
-inline constexpr int kReverseScreenMode = 2;
-
 // Text straight into the plot file, for the formats that write without the
 // 80-column line buffer.
 void write_plot_file(GlobalRecord *ctx, const std::string &text);

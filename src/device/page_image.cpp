@@ -18,8 +18,6 @@ namespace kavrix {
 
 namespace {
 
-constexpr double kImagePointsPerUnit = 0.1417322835; // points per device unit of 0.05 mm
-
 struct PageImage {
     int x0, y0, x1, y1; // pixel rectangle of the raster, inclusive
     double X, Yb, W, H; // page placement in plot units; Yb is the bottom edge
@@ -104,7 +102,7 @@ bool masks_white(const GlobalRecord *ctx)
 void write_postscript_image(GlobalRecord *ctx, const PageImage &img)
 {
     const KernelFields &k = ctx->kernel;
-    const double f = ctx->device.deviceScale * kImagePointsPerUnit;
+    const double f = ctx->device.deviceScale * kPsPointsPerUnit;
     const bool turned = k.pageWidth > k.pageHeight && k.pageOrientation != 2;
     const double tx = turned ? img.Yb * f : img.X * f;
     const double ty = turned ? img.X * f : (k.pageHeight - img.Yb) * f;

@@ -24,8 +24,7 @@ namespace kavrix {
 
 namespace {
 
-constexpr double kPointsPerUnit = 0.1417322835; // points per device unit of 0.05 mm
-constexpr int kSingleMode = 1;                  // psPageMode SING
+constexpr int kSingleMode = 1; // psPageMode SING
 
 std::string padded(long long value, int width)
 {
@@ -108,10 +107,10 @@ void write_bounding_box(GlobalRecord *ctx, double ox, double oy)
     const double s = k.hardwareScale * ctx->device.deviceScale;
     const double a = landscape(ctx) ? k.pageHeight : k.pageWidth;
     const double b = landscape(ctx) ? k.pageWidth : k.pageHeight;
-    header_line(ctx, "%%BoundingBox:  " + format_int(truncate_to_int(ox * kPointsPerUnit)) + " " +
-                         format_int(truncate_to_int(oy * kPointsPerUnit)) + " " +
-                         format_int(truncate_to_int((a * s + ox) * kPointsPerUnit + 1)) + " " +
-                         format_int(truncate_to_int((b * s + oy) * kPointsPerUnit + 1)));
+    header_line(ctx, "%%BoundingBox:  " + format_int(truncate_to_int(ox * kPsPointsPerUnit)) + " " +
+                         format_int(truncate_to_int(oy * kPsPointsPerUnit)) + " " +
+                         format_int(truncate_to_int((a * s + ox) * kPsPointsPerUnit + 1)) + " " +
+                         format_int(truncate_to_int((b * s + oy) * kPsPointsPerUnit + 1)));
 }
 
 void write_placement(GlobalRecord *ctx)

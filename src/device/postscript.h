@@ -17,6 +17,9 @@ inline constexpr int kPsDevice = 504;         // PS: black background unless rev
 
 inline bool is_postscript_device(int code) { return code >= 501 && code <= 504; }
 
+// Points per device unit of 0.05 mm: 72 / 508, the prolog's "cm".
+inline constexpr double kPsPointsPerUnit = 0.1417322835;
+
 // The procedure definitions of the prolog, one per line, each ended by a
 // line feed.
 std::string postscript_procedures();

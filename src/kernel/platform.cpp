@@ -2,6 +2,7 @@
 
 #include "kernel/platform.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -111,6 +112,27 @@ std::FILE *open_for_append(const char *path)
     std::FILE *file = ::fdopen(fd, "a");
     if (file == nullptr) ::close(fd);
     return file;
+}
+
+bool read_file_start(const char *path, std::size_t limit, std::string &bytes)
+{
+    std::FILE *file = std::fopen(path, "rbe");
+    if (file == nullptr) return false;
+    bytes.clear();
+    try {
+        char chunk[16384];
+        while (bytes.size() < limit) {
+            const std::size_t got =
+                std::fread(chunk, 1, std::min(sizeof chunk, limit - bytes.size()), file);
+            if (got == 0) break;
+            bytes.append(chunk, got);
+        }
+    } catch (...) {
+        std::fclose(file);
+        throw;
+    }
+    std::fclose(file);
+    return true;
 }
 
 bool remove_file(const char *path)

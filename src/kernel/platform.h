@@ -61,6 +61,11 @@ std::FILE *create_exclusive(const char *path, bool binary);
 // Opens a file for appending, creating it when absent.
 std::FILE *open_for_append(const char *path);
 
+// Reads the first limit bytes of a file (all of a shorter one) into bytes,
+// which grows only as far as the file goes; false when the file does not
+// open. Throws std::bad_alloc when memory runs out.
+bool read_file_start(const char *path, std::size_t limit, std::string &bytes);
+
 // Removes a plain file or a symbolic link (never a device, pipe, socket or
 // directory); true on success.
 bool remove_file(const char *path);

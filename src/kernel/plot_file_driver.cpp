@@ -26,8 +26,6 @@ namespace kavrix {
 namespace {
 
 constexpr int kLastScreenDevice = 150;
-constexpr int kReverseScreenMode = 2;
-constexpr int kPlotFileDeleted = -1;
 constexpr std::size_t kMaxDriverPath = 4096;
 constexpr int kDriverWarning = 178;
 

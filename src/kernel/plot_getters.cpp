@@ -17,11 +17,15 @@ bool is_explicit_colour(int colour)
     return (static_cast<unsigned>(colour) >> 24) == 1;
 }
 
-// Red, green and blue 0..1 of the packed 0xRRGGBB or 0x01BBGGRR bytes,
-// byte shift given per component.
-double component(unsigned value, int shift)
+// Red, green and blue 0..1 of a colour value (an explicit colour or a table
+// index) into the caller's output arguments.
+void put_rgb(const GlobalRecord *ctx, int colour, double *r, double *g, double *b)
 {
-    return ((value >> shift) & 0xFFu) / 255.0;
+    double red = 0.0, green = 0.0, blue = 0.0;
+    qqgrgb(ctx, colour, &red, &green, &blue);
+    put(r, red);
+    put(g, green);
+    put(b, blue);
 }
 
 } // namespace
@@ -129,30 +133,15 @@ KAVRIX_API int getclr(void)
 KAVRIX_API void getrgb(double *r, double *g, double *b)
 {
     GlobalRecord *ctx = jqqlev(1, 3, "getrgb");
-    if (ctx == nullptr) return;
-    double red = 0.0, green = 0.0, blue = 0.0;
-    qqgrgb(ctx, ctx->device.currentColour, &red, &green, &blue);
-    put(r, red);
-    put(g, green);
-    put(b, blue);
+    if (ctx != nullptr) put_rgb(ctx, ctx->device.currentColour, r, g, b);
 }
 
 KAVRIX_API void getind(int i, double *r, double *g, double *b)
 {
     GlobalRecord *ctx = jqqlev(1, 3, "getind");
     if (ctx == nullptr) return;
-    if (is_explicit_colour(i)) {
-        const unsigned value = static_cast<unsigned>(i);
-        put(r, component(value, 0));
-        put(g, component(value, 8));
-        put(b, component(value, 16));
-        return;
-    }
-    if (jqqval(ctx, i, 0, 255) != 0) return;
-    const unsigned entry = static_cast<unsigned>(ctx->raster.colourTable[i]);
-    put(r, component(entry, 16));
-    put(g, component(entry, 8));
-    put(b, component(entry, 0));
+    if (!is_explicit_colour(i) && jqqval(ctx, i, 0, 255) != 0) return;
+    put_rgb(ctx, i, r, g, b);
 }
 
 KAVRIX_API void getran(int *n1, int *n2)

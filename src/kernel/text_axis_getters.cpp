@@ -117,7 +117,7 @@ KAVRIX_API const char *getmix(const char *item)
 {
     GlobalRecord *ctx = jqqlev(1, 3, "getmix");
     if (ctx == nullptr) return nullptr;
-    const int k = jqqind(ctx, "EXP +IND +RES +LEG +TEX ", 5, item);
+    const int k = jqqind(ctx, kControlCharItems, 5, item);
     if (k == 0) return kBlank;
     const auto c = static_cast<unsigned char>(ctx->text.controlChars[k - 1]);
     return character_text(ctx->kernel.mixCharStrings[k - 1], c);
@@ -127,7 +127,7 @@ KAVRIX_API const char *getshf(const char *item)
 {
     GlobalRecord *ctx = jqqlev(1, 3, "getshf");
     if (ctx == nullptr) return nullptr;
-    const int k = jqqind(ctx, "GERM+DANI+SPAN+FREN+ACUT+GRAV+CIRC+TURK", 8, item);
+    const int k = jqqind(ctx, kShiftGroupItems, 8, item);
     if (k == 0 || ctx->text.specialCharShift != 1) return kBlank;
     return character_text(ctx->kernel.shiftCharBuffer[k - 1], ctx->text.shiftChars[k - 1]);
 }

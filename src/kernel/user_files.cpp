@@ -17,12 +17,9 @@ namespace {
 
 constexpr int kSlotCount = 100;
 
-// Slot states: free, or open for reading, writing or appending.
-enum SlotState : int { kFree = 0, kReading = 1, kWriting = 2, kAppending = 3 };
-
-// The process-wide slots, guarded by the library lock.
+// The process-wide slots, guarded by the library lock: the open stream of
+// each, null for a free slot.
 std::FILE *fp[kSlotCount];
-int iopt[kSlotCount];
 
 // Binary streams that a program started later (symfil) does not inherit.
 constexpr const char *kOpenModes[] = {"rbe", "wbe", "abe"};
@@ -35,7 +32,7 @@ bool is_slot(int slot)
 // The open stream of a slot, or null; the caller holds the lock.
 std::FILE *open_stream(int slot)
 {
-    return is_slot(slot) && iopt[slot] != kFree ? fp[slot] : nullptr;
+    return is_slot(slot) ? fp[slot] : nullptr;
 }
 
 // A seek on an open slot: 0 done, nonzero failed, -1 for a slot that is
@@ -79,11 +76,10 @@ KAVRIX_API int openfl(const char *name, int slot, int mode)
         return 1;
     }
     platform::LockGuard guard;
-    if (iopt[slot] != kFree) return 2;
+    if (fp[slot] != nullptr) return 2;
     std::FILE *file = std::fopen(name, kOpenModes[mode]);
     if (file == nullptr) return 1;
     fp[slot] = file;
-    iopt[slot] = mode + 1;
     return 0;
 }
 
@@ -95,7 +91,6 @@ KAVRIX_API int closfl(int slot)
     std::FILE *file = open_stream(slot);
     if (file == nullptr) return -1;
     fp[slot] = nullptr;
-    iopt[slot] = kFree;
     // Buffered bytes are written now: a failure here is a lost write.
     return std::fclose(file) == 0 ? 0 : 1;
 }

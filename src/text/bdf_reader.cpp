@@ -9,22 +9,17 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 #include <limits>
 #include <new>
 
+#include "kernel/kernel.h"
 #include "text/bdf_font.h"
 
 namespace kavrix {
 
 namespace {
 
-constexpr std::streamsize kLargestFile = 16 << 20;
-
-bool starts_with(std::string_view line, std::string_view keyword)
-{
-    return line.substr(0, keyword.size()) == keyword;
-}
+constexpr std::size_t kLargestFile = 16 << 20;
 
 // The blank-separated integers after the keyword; missing or malformed
 // ones are 0, values beyond the int range are clamped.
@@ -62,17 +57,16 @@ bool parse_line(BdfState &st, std::string_view line)
 {
     BdfFont &font = st.font;
     int v[4];
-    if (starts_with(line, "COMMENT") || starts_with(line, "STARTFONT") ||
-        starts_with(line, "FONT "))
+    if (line.starts_with("COMMENT") || line.starts_with("STARTFONT") || line.starts_with("FONT "))
         return true;
-    if (starts_with(line, "SIZE ")) {
+    if (line.starts_with("SIZE ")) {
         read_integers(line.substr(5), v, 3);
         font.pointSize = v[0];
         font.resolutionX = v[1];
         font.resolutionY = v[2];
-    } else if (starts_with(line, "FONTBOUNDINGBOX")) {
+    } else if (line.starts_with("FONTBOUNDINGBOX")) {
         read_integers(line.substr(15), font.boundingBox, 4);
-    } else if (starts_with(line, "CHARS ")) {
+    } else if (line.starts_with("CHARS ")) {
         read_integers(line.substr(6), v, 1);
         if (v[0] < 0 || v[0] > kBdfMaxGlyphs) return false;
         // A second count does not move the glyphs already read.
@@ -80,23 +74,23 @@ bool parse_line(BdfState &st, std::string_view line)
             font.glyphs.resize(static_cast<std::size_t>(v[0]));
             font.glyphCount = v[0];
         }
-    } else if (starts_with(line, "BITMAP")) {
+    } else if (line.starts_with("BITMAP")) {
         st.collecting = true;
         st.rows.clear();
-    } else if (starts_with(line, "ENDCHAR")) {
+    } else if (line.starts_with("ENDCHAR")) {
         st.collecting = false;
         if (BdfGlyph *g = st.current()) g->bitmap = st.rows;
         ++st.glyph;
-    } else if (starts_with(line, "ENCODING ")) {
+    } else if (line.starts_with("ENCODING ")) {
         read_integers(line.substr(9), v, 1);
         if (BdfGlyph *g = st.current()) g->encoding = v[0];
-    } else if (starts_with(line, "DWIDTH ")) {
+    } else if (line.starts_with("DWIDTH ")) {
         read_integers(line.substr(7), v, 2);
         if (BdfGlyph *g = st.current()) {
             g->dwidthX = v[0];
             g->dwidthY = v[1];
         }
-    } else if (starts_with(line, "BBX ")) {
+    } else if (line.starts_with("BBX ")) {
         read_integers(line.substr(4), v, 4);
         if (BdfGlyph *g = st.current()) {
             g->bbxWidth = v[0];
@@ -141,13 +135,9 @@ int parse_bdf(std::string_view text, BdfFont &font)
 
 int read_bdf_file(const std::filesystem::path &path, std::unique_ptr<BdfFont> &font)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return kBdfOpenError;
     std::string text;
     try {
-        text.resize(static_cast<std::size_t>(kLargestFile));
-        in.read(text.data(), kLargestFile);
-        text.resize(static_cast<std::size_t>(in.gcount()));
+        if (!platform::read_file_start(path.c_str(), kLargestFile, text)) return kBdfOpenError;
     } catch (const std::bad_alloc &) {
         return kBdfNoMemory;
     }

@@ -31,15 +31,6 @@ constexpr int kLastWidthCode = 264;
 
 bool takes_bitmap_fonts(int device) { return device <= 100 || (device >= 601 && device <= 700); }
 
-// The code point a library code has in the fonts: ASCII itself, the
-// library's own letters their Unicode letters, a blank for the rest.
-int font_code_point(int code)
-{
-    if (code <= 126) return code;
-    const char32_t cp = library_code_point(code);
-    return cp != 0 ? static_cast<int>(cp) : ' ';
-}
-
 BdfFontCache *font_cache(GlobalRecord *ctx)
 {
     ScreenState *s = ctx->screen.screenState;

@@ -202,6 +202,13 @@ char32_t library_code_point(int code)
     return 0;
 }
 
+int font_code_point(int code)
+{
+    if (code <= 126) return code;
+    const char32_t cp = library_code_point(code);
+    return cp != 0 ? static_cast<int>(cp) : ' ';
+}
+
 int library_code_of(char32_t cp)
 {
     if (cp >= 32 && cp < 127) return static_cast<int>(cp);

@@ -33,6 +33,10 @@ extern const char32_t kIso8859_7[96];
 
 // Unicode of a library code 32..264; 0 for any other code.
 char32_t library_code_point(int code);
+// The code point a font file draws for a library code: codes up to 126
+// themselves, the library's own letters their Unicode letters, any other
+// code a blank.
+int font_code_point(int code);
 // Library code 32..264 of a Unicode character; 0 when the library has none.
 // The Croatian Đ and đ share the codes of the Icelandic Ð and ð.
 int library_code_of(char32_t cp);

@@ -28,8 +28,6 @@ constexpr int kLastWidthIndex = 255;
 bool greek_in_symbol_font(int psFontMode) { return psFontMode == 1 || psFontMode == 3; }
 bool italic_in_variant(int psFontMode) { return psFontMode == 2 || psFontMode == 3; }
 
-bool is_postscript_file(int device) { return device >= 501 && device <= 600 && device != 511; }
-
 int width_entry(const TextFields &t, int code)
 {
     const int index = code - 32;
@@ -180,10 +178,10 @@ void switch_ps_font_for_alphabet(GlobalRecord *ctx, int alphabet)
     TextFields &t = ctx->text;
     const int psMode = ctx->device.psFontMode;
     if (t.fontMode != kPostScriptOutput || psMode == 0) return;
-    if (alphabet == kGreek && psMode != 2) {
+    if (alphabet == kGreek && greek_in_symbol_font(psMode)) {
         t.psFontSwitched = 1;
         select_ps_font(ctx, "Symbol");
-    } else if (alphabet == kItalic && psMode != 1) {
+    } else if (alphabet == kItalic && italic_in_variant(psMode)) {
         const int variant = ps_italic_variant(t.psSavedFontIndex);
         if (variant >= 0) select_ps_font(ctx, kPsFonts[variant].name);
         t.psFontSwitched = 1;

@@ -86,13 +86,6 @@ std::string upper_name(const char *name)
     return s;
 }
 
-bool is_postscript_file(int device) { return device >= 501 && device <= 600 && device != 511; }
-
-bool takes_postscript_fonts(int device)
-{
-    return (device >= 501 && device <= 600) || device == 801 || device == 802;
-}
-
 std::string one_decimal(double v)
 {
     char buffer[32];

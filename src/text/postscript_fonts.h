@@ -28,6 +28,14 @@ struct PsFontEntry {
 
 extern const PsFontEntry kPsFonts[kPsFontCount];
 
+// Device codes of PostScript files (501..600 without PDF, 511), and of the
+// outputs that take the standard PostScript fonts (501..600, SVG and IPE).
+inline bool is_postscript_file(int device) { return device >= 501 && device <= 600 && device != 511; }
+inline bool takes_postscript_fonts(int device)
+{
+    return (device >= 501 && device <= 600) || device == 801 || device == 802;
+}
+
 // Width sets 1..25 (index 0..24), two byte widths to a word, high byte first.
 extern const std::uint16_t kPsWidthSets[kPsWidthSetCount][kPsWidthWords];
 

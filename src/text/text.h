@@ -14,6 +14,12 @@ struct GlobalRecord;
 struct TrueTypeFont; // attached record of the TrueType reader
 enum class ResetGroup : int;
 
+// The keywords of the control characters (setmix, getmix) and of the
+// special-character shift groups (eushft, getshf), in the order of
+// TextFields::controlChars and TextFields::shiftChars.
+inline constexpr const char *kControlCharItems = "EXP +IND +RES +LEG +TEX ";
+inline constexpr const char *kShiftGroupItems = "GERM+DANI+SPAN+FREN+ACUT+GRAV+CIRC+TURK";
+
 struct TextFields {
     // Height, angle and layout of strings
     int charHeight;            // character height in plot units, 1..10000

@@ -33,7 +33,7 @@ KAVRIX_API void linesp(double x) { set_real("linesp", x, &TextFields::lineSpacin
 KAVRIX_API void setmix(const char *character, const char *item)
 {
     GlobalRecord *ctx = chkini("setmix");
-    const int k = jqqind(ctx, "EXP +IND +RES +LEG +TEX ", 5, item);
+    const int k = jqqind(ctx, kControlCharItems, 5, item);
     if (k == 0) return;
     if (character == nullptr || character[0] == '\0') {
         warnc1(ctx, 2, "");
@@ -48,7 +48,7 @@ KAVRIX_API void eushft(const char *item, const char *character)
     TextFields &t = ctx->text;
     if (t.specialCharShift != 1)
         for (int &c : t.shiftChars) c = 0;
-    const int k = jqqind(ctx, "GERM+DANI+SPAN+FREN+ACUT+GRAV+CIRC+TURK", 8, item);
+    const int k = jqqind(ctx, kShiftGroupItems, 8, item);
     if (k == 0) return;
     if (character == nullptr || character[0] == '\0') {
         warnc1(ctx, 2, "");

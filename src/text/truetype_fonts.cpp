@@ -109,15 +109,6 @@ void report_character_status(GlobalRecord *ctx, int status)
     }
 }
 
-// The code point of a character: the library's own letters (code set STAN)
-// become their Unicode letters; other code sets already give code points.
-int character_code_point(int code, int codeSet)
-{
-    if (codeSet != kCodeSetStan || code <= 126) return code;
-    const char32_t cp = library_code_point(code);
-    return cp != 0 ? static_cast<int>(cp) : ' ';
-}
-
 } // namespace
 
 void qqttf3(GlobalRecord *ctx)
@@ -133,9 +124,11 @@ double qqttfc(GlobalRecord *ctx, int code, double x, double y)
     const bool fixed = t.stringFixedSpacing == 1;
     double w = fixed ? fixed_cell_width(ctx) : static_cast<double>(t.charHeight / 4);
     if (code == ' ' || t.trueTypeFont == nullptr) return w;
+    // The library's own letters (code set STAN) become their Unicode
+    // letters; other code sets already give code points.
+    const int codePoint = t.charCodeSet == kCodeSetStan ? font_code_point(code) : code;
     TrueTypeOutline outline;
-    const int status = truetype_outline(*t.trueTypeFont, character_code_point(code, t.charCodeSet),
-                                        t.charHeight, outline);
+    const int status = truetype_outline(*t.trueTypeFont, codePoint, t.charHeight, outline);
     if (status != kTtOk) {
         report_character_status(ctx, status);
         return w;

@@ -16,10 +16,10 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <new>
 #include <system_error>
 
+#include "kernel/kernel.h"
 #include "text/truetype_font.h"
 #include "text/truetype_bytes.h"
 
@@ -174,18 +174,14 @@ int read_truetype_file(const std::filesystem::path &path, std::unique_ptr<TrueTy
 {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return kTtOpenError;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return kTtOpenError;
     std::string bytes;
-    auto parsed = std::unique_ptr<TrueTypeFont>(new (std::nothrow) TrueTypeFont());
-    if (parsed == nullptr) return kTtNoMemory;
     try {
-        bytes.resize(kTtLargestFile);
-        in.read(bytes.data(), kTtLargestFile);
-        bytes.resize(static_cast<std::size_t>(in.gcount()));
+        if (!platform::read_file_start(path.c_str(), kTtLargestFile, bytes)) return kTtOpenError;
     } catch (const std::bad_alloc &) {
         return kTtNoMemory;
     }
+    auto parsed = std::unique_ptr<TrueTypeFont>(new (std::nothrow) TrueTypeFont());
+    if (parsed == nullptr) return kTtNoMemory;
     const int status = parse_truetype(bytes, *parsed);
     if (status == kTtOk) font = std::move(parsed);
     return status;

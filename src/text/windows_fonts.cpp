@@ -131,7 +131,7 @@ KAVRIX_API void hwfont()
             load_font(ctx->text, kFontComplex);
         return;
     }
-    if ((device >= 501 && device <= 600) || device == 801 || device == 802)
+    if (takes_postscript_fonts(device))
         select_ps_font(ctx, "Times-Roman");
     else
         load_font(ctx->text, kFontComplex);
