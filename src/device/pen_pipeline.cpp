@@ -77,37 +77,41 @@ double plane_depth(const GlobalRecord *ctx, double x, double y)
     return plane_clip_point(ctx, x, y).z;
 }
 
-// Appends a point. With the plane projection, the segment from the last pen
-// point is cut at the near plane: the line ends where it passes behind it and
-// starts again where it comes out.
+// Cuts the segment from the last pen point A to B at the near plane of the
+// plane projection: the line ends where it passes behind it and starts again
+// where it comes out. False when B adds nothing to the line.
+bool cut_at_near_plane(GlobalRecord *ctx, double xa, double ya, double x, double y)
+{
+    DeviceFields &d = ctx->device;
+    const double za = plane_depth(ctx, xa, ya), zb = plane_depth(ctx, x, y);
+    if (za < 0 && zb < 0) return false;
+    if ((za < 0) == (zb < 0)) return true;
+    const double t = za / (za - zb);
+    double xc = xa + t * (x - xa), yc = ya + t * (y - ya);
+    if (!transform_point(ctx, xc, yc)) return false;
+    if (za < 0) { // coming out: a new line from the cut
+        qqstrk(ctx);
+        d.polylineCount = 0;
+        buffer_point(ctx, xc, yc);
+        return true;
+    }
+    // passing behind: the line ends at the cut
+    buffer_point(ctx, xc, yc);
+    qqstrk(ctx);
+    d.polylineCount = 0;
+    return false;
+}
+
+// Appends a point; with the plane projection, the segment from the last pen
+// point is first cut at the near plane.
 void append_point(GlobalRecord *ctx, double x, double y)
 {
     DeviceFields &d = ctx->device;
-    if (pen_projects(ctx) && finite_point(d.projectedFromX, d.projectedFromY)) {
-        const double xa = d.projectedFromX, ya = d.projectedFromY;
-        const double za = plane_depth(ctx, xa, ya), zb = plane_depth(ctx, x, y);
-        d.projectedFromX = x;
-        d.projectedFromY = y;
-        if (za < 0 && zb < 0) return;
-        if ((za < 0) != (zb < 0)) {
-            const double t = za / (za - zb);
-            double xc = xa + t * (x - xa), yc = ya + t * (y - ya);
-            if (!transform_point(ctx, xc, yc)) return;
-            if (za < 0) { // coming out: a new line from the cut
-                qqstrk(ctx);
-                d.polylineCount = 0;
-                buffer_point(ctx, xc, yc);
-            } else { // passing behind: the line ends at the cut
-                buffer_point(ctx, xc, yc);
-                qqstrk(ctx);
-                d.polylineCount = 0;
-                return;
-            }
-        }
-    }
     if (pen_projects(ctx)) {
+        const double xa = d.projectedFromX, ya = d.projectedFromY;
         d.projectedFromX = x;
         d.projectedFromY = y;
+        if (finite_point(xa, ya) && !cut_at_near_plane(ctx, xa, ya, x, y)) return;
     }
     if (!transform_point(ctx, x, y)) return;
     buffer_point(ctx, x, y);
