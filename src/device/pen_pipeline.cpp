@@ -55,55 +55,63 @@ void buffer_point(GlobalRecord *ctx, double x, double y)
     d.polylineCount = 1;
 }
 
+// Clip coordinates of a pen point on the plane of grfini: the 2D axis
+// rectangle spans the plane's corner Q1 and its edges D1 and D2.
+ClipPoint plane_clip_point(const GlobalRecord *ctx, double x, double y)
+{
+    const KernelFields &k = ctx->kernel;
+    const AxisFields &ax = ctx->axes;
+    const double u = (x - k.plotOffsetX - ax.axisPosition[0]) / (ax.axisLength[0] - 1.0);
+    const double v = (ax.axisPosition[1] + k.plotOffsetY - y) / (ax.axisLength[1] - 1.0);
+    const double *q = ctx->graf3d.projectionPlane;
+    return qqgsc3(ctx, q[0] + u * q[3] + v * q[6], q[1] + u * q[4] + v * q[7],
+                  q[2] + u * q[5] + v * q[8]);
+}
+
 // Depth of a pen point on the plane of grfini, 0 at the near plane and
 // negative before it. It is affine in the pen coordinates, so a segment is
 // cut at the near plane by interpolating it.
 double plane_depth(const GlobalRecord *ctx, double x, double y)
 {
-    const KernelFields &k = ctx->kernel;
-    const AxisFields &ax = ctx->axes;
-    const Graf3dFields &g = ctx->graf3d;
-    if (g.orthographic == 1) return 1.0;
-    const double u = (x - k.plotOffsetX - ax.axisPosition[0]) / (ax.axisLength[0] - 1.0);
-    const double v = (ax.axisPosition[1] + k.plotOffsetY - y) / (ax.axisLength[1] - 1.0);
-    const double *q = g.projectionPlane;
-    const double *m = g.viewMatrix + 8;
-    double depth = m[3];
-    for (int i = 0; i < 3; ++i) depth += m[i] * (q[i] + u * q[3 + i] + v * q[6 + i]);
-    return depth;
+    if (ctx->graf3d.orthographic == 1) return 1.0;
+    return plane_clip_point(ctx, x, y).z;
 }
 
-// Appends a point. With the plane projection, the segment from the last pen
-// point is cut at the near plane: the line ends where it passes behind it and
-// starts again where it comes out.
+// Cuts the segment from the last pen point A to B at the near plane of the
+// plane projection: the line ends where it passes behind it and starts again
+// where it comes out. False when B adds nothing to the line.
+bool cut_at_near_plane(GlobalRecord *ctx, double xa, double ya, double x, double y)
+{
+    DeviceFields &d = ctx->device;
+    const double za = plane_depth(ctx, xa, ya), zb = plane_depth(ctx, x, y);
+    if (za < 0 && zb < 0) return false;
+    if ((za < 0) == (zb < 0)) return true;
+    const double t = za / (za - zb);
+    double xc = xa + t * (x - xa), yc = ya + t * (y - ya);
+    if (!transform_point(ctx, xc, yc)) return false;
+    if (za < 0) { // coming out: a new line from the cut
+        qqstrk(ctx);
+        d.polylineCount = 0;
+        buffer_point(ctx, xc, yc);
+        return true;
+    }
+    // passing behind: the line ends at the cut
+    buffer_point(ctx, xc, yc);
+    qqstrk(ctx);
+    d.polylineCount = 0;
+    return false;
+}
+
+// Appends a point; with the plane projection, the segment from the last pen
+// point is first cut at the near plane.
 void append_point(GlobalRecord *ctx, double x, double y)
 {
     DeviceFields &d = ctx->device;
-    if (pen_projects(ctx) && finite_point(d.projectedFromX, d.projectedFromY)) {
-        const double xa = d.projectedFromX, ya = d.projectedFromY;
-        const double za = plane_depth(ctx, xa, ya), zb = plane_depth(ctx, x, y);
-        d.projectedFromX = x;
-        d.projectedFromY = y;
-        if (za < 0 && zb < 0) return;
-        if ((za < 0) != (zb < 0)) {
-            const double t = za / (za - zb);
-            double xc = xa + t * (x - xa), yc = ya + t * (y - ya);
-            if (!transform_point(ctx, xc, yc)) return;
-            if (za < 0) { // coming out: a new line from the cut
-                qqstrk(ctx);
-                d.polylineCount = 0;
-                buffer_point(ctx, xc, yc);
-            } else { // passing behind: the line ends at the cut
-                buffer_point(ctx, xc, yc);
-                qqstrk(ctx);
-                d.polylineCount = 0;
-                return;
-            }
-        }
-    }
     if (pen_projects(ctx)) {
+        const double xa = d.projectedFromX, ya = d.projectedFromY;
         d.projectedFromX = x;
         d.projectedFromY = y;
+        if (finite_point(xa, ya) && !cut_at_near_plane(ctx, xa, ya, x, y)) return;
     }
     if (!transform_point(ctx, x, y)) return;
     buffer_point(ctx, x, y);
@@ -407,23 +415,13 @@ double qqatan(double a, double b)
 
 bool qqprj3d(GlobalRecord *ctx, double &x, double &y)
 {
-    const KernelFields &k = ctx->kernel;
-    const AxisFields &ax = ctx->axes;
-    const Graf3dFields &g = ctx->graf3d;
-    const double u = (x - k.plotOffsetX - ax.axisPosition[0]) / (ax.axisLength[0] - 1.0);
-    const double v = (ax.axisPosition[1] + k.plotOffsetY - y) / (ax.axisLength[1] - 1.0);
-    const double *q = g.projectionPlane;
-    const double p[3] = {q[0] + u * q[3] + v * q[6], q[1] + u * q[4] + v * q[7],
-                         q[2] + u * q[5] + v * q[8]};
-    const double *m = g.viewMatrix;
-    auto row = [&](int r) { return m[4 * r] * p[0] + m[4 * r + 1] * p[1] + m[4 * r + 2] * p[2] + m[4 * r + 3]; };
-    const ClipPoint c{row(0), row(1), row(2), row(3)};
+    const ClipPoint c = plane_clip_point(ctx, x, y);
     // Depth below 0 lies before the near plane; W = 0 is the eye itself.
-    if (g.orthographic != 1 && c.z < 0) return false;
+    if (ctx->graf3d.orthographic != 1 && c.z < 0) return false;
     double xp = 0, yp = 0;
     if (!project_clip_point(ctx, c, xp, yp)) return false;
-    x = k.plotOffsetX + xp;
-    y = k.plotOffsetY + yp;
+    x = ctx->kernel.plotOffsetX + xp;
+    y = ctx->kernel.plotOffsetY + yp;
     return true;
 }
 

@@ -139,7 +139,7 @@ int qqclp2(const GlobalRecord *ctx, double *x, double *y, double *z, double *r, 
            double *b, int n)
 {
     if (n <= 0 || n > kPolygonCapacity) return 0;
-    const bool colours = ctx->graf3d.zBufferActive == 1 || ctx->raster.imageModeOn == 1;
+    const bool colours = depth_tested(ctx);
     Polygon poly, work;
     double *arrays[6] = {x, y, z, r, g, b};
     for (int k = 0; k < 6; ++k)
@@ -161,7 +161,7 @@ int qqclp2(const GlobalRecord *ctx, double *x, double *y, double *z, double *r, 
 int qqclr3d(const GlobalRecord *ctx, double *r, double *g, double *b, int n)
 {
     const Graf3dFields &f = ctx->graf3d;
-    const bool channels = f.zBufferActive == 1 || ctx->raster.imageModeOn == 1;
+    const bool channels = depth_tested(ctx);
     int colour = ctx->device.currentColour;
     if (f.meshMode == 2) {
         // Filled with the background so that only the mesh shows; a lit

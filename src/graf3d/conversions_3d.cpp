@@ -1,6 +1,7 @@
 // Conversions between user, box, clip and plot coordinates of the 3D axis
 // system, the public position routines built on them, and the box region test.
 
+#include <array>
 #include <cmath>
 
 #include "kavrix.h"
@@ -41,6 +42,35 @@ void box_to_public_plot(const GlobalRecord *ctx, double x, double y, double z, d
 
 // The record of a 3D position routine at level 3, or null after warning 3.
 GlobalRecord *position_record(const char *name) { return jqqlev(3, 3, name); }
+
+// Plot coordinates of a user point through the user transformation.
+void user_to_public_plot(const GlobalRecord *ctx, double x, double y, double z, double &xp,
+                         double &yp)
+{
+    double xb = 0, yb = 0, zb = 0;
+    qqbas3(ctx, x, y, z, xb, yb, zb);
+    box_to_public_plot(ctx, xb, yb, zb, xp, yp);
+}
+
+// What the single-value position routines return: the box point of a user
+// point, or the plot point of a box or user point; zeros without a level 3.
+std::array<double, 3> box_position(const char *name, double x, double y, double z)
+{
+    std::array<double, 3> b{};
+    const GlobalRecord *ctx = position_record(name);
+    if (ctx != nullptr) qqbas3(ctx, x, y, z, b[0], b[1], b[2]);
+    return b;
+}
+
+std::array<double, 2> plot_position(const char *name, bool user, double x, double y, double z)
+{
+    std::array<double, 2> p{};
+    const GlobalRecord *ctx = position_record(name);
+    if (ctx == nullptr) return p;
+    if (user) user_to_public_plot(ctx, x, y, z, p[0], p[1]);
+    else box_to_public_plot(ctx, x, y, z, p[0], p[1]);
+    return p;
+}
 
 } // namespace
 
@@ -155,74 +185,42 @@ KAVRIX_API void rel3pt(double x, double y, double z, double *xp, double *yp)
 {
     GlobalRecord *ctx = position_record("rel3pt");
     if (ctx == nullptr || xp == nullptr || yp == nullptr) return;
-    double xb = 0, yb = 0, zb = 0;
-    qqbas3(ctx, x, y, z, xb, yb, zb);
-    box_to_public_plot(ctx, xb, yb, zb, *xp, *yp);
+    user_to_public_plot(ctx, x, y, z, *xp, *yp);
 }
 
 KAVRIX_API double x3dpos(double x, double y, double z)
 {
-    GlobalRecord *ctx = position_record("x3dpos");
-    if (ctx == nullptr) return 0.0;
-    double xb = 0, yb = 0, zb = 0;
-    qqbas3(ctx, x, y, z, xb, yb, zb);
-    return xb;
+    return box_position("x3dpos", x, y, z)[0];
 }
 
 KAVRIX_API double y3dpos(double x, double y, double z)
 {
-    GlobalRecord *ctx = position_record("y3dpos");
-    if (ctx == nullptr) return 0.0;
-    double xb = 0, yb = 0, zb = 0;
-    qqbas3(ctx, x, y, z, xb, yb, zb);
-    return yb;
+    return box_position("y3dpos", x, y, z)[1];
 }
 
 KAVRIX_API double z3dpos(double x, double y, double z)
 {
-    GlobalRecord *ctx = position_record("z3dpos");
-    if (ctx == nullptr) return 0.0;
-    double xb = 0, yb = 0, zb = 0;
-    qqbas3(ctx, x, y, z, xb, yb, zb);
-    return zb;
+    return box_position("z3dpos", x, y, z)[2];
 }
 
 KAVRIX_API double x3dabs(double x, double y, double z)
 {
-    GlobalRecord *ctx = position_record("x3dabs");
-    if (ctx == nullptr) return 0.0;
-    double xp = 0, yp = 0;
-    box_to_public_plot(ctx, x, y, z, xp, yp);
-    return xp;
+    return plot_position("x3dabs", false, x, y, z)[0];
 }
 
 KAVRIX_API double y3dabs(double x, double y, double z)
 {
-    GlobalRecord *ctx = position_record("y3dabs");
-    if (ctx == nullptr) return 0.0;
-    double xp = 0, yp = 0;
-    box_to_public_plot(ctx, x, y, z, xp, yp);
-    return yp;
+    return plot_position("y3dabs", false, x, y, z)[1];
 }
 
 KAVRIX_API double x3drel(double x, double y, double z)
 {
-    GlobalRecord *ctx = position_record("x3drel");
-    if (ctx == nullptr) return 0.0;
-    double xb = 0, yb = 0, zb = 0, xp = 0, yp = 0;
-    qqbas3(ctx, x, y, z, xb, yb, zb);
-    box_to_public_plot(ctx, xb, yb, zb, xp, yp);
-    return xp;
+    return plot_position("x3drel", true, x, y, z)[0];
 }
 
 KAVRIX_API double y3drel(double x, double y, double z)
 {
-    GlobalRecord *ctx = position_record("y3drel");
-    if (ctx == nullptr) return 0.0;
-    double xb = 0, yb = 0, zb = 0, xp = 0, yp = 0;
-    qqbas3(ctx, x, y, z, xb, yb, zb);
-    box_to_public_plot(ctx, xb, yb, zb, xp, yp);
-    return yp;
+    return plot_position("y3drel", true, x, y, z)[1];
 }
 
 } // extern "C"

@@ -207,6 +207,9 @@ void qqcut3d(const double p1[3], const double p2[3], const double q1[3], const d
 
 // ---- The 3D pen (lines_3d.cpp) -----------------------------------------------------------
 
+// Whether 3D output goes to the z-buffer or an image-mode raster: lines are
+// depth tested there, and polygons carry a colour per vertex.
+bool depth_tested(const GlobalRecord *ctx);
 void qqst3d(GlobalRecord *ctx, double x, double y, double z); // pen up to a box point
 void qqcn3d(GlobalRecord *ctx, double x, double y, double z); // draw to a box point
 // A polyline of n user points, broken at the gaps of gapsiz.

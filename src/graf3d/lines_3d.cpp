@@ -9,12 +9,12 @@
 
 namespace kavrix {
 
-namespace {
-
 bool depth_tested(const GlobalRecord *ctx)
 {
     return ctx->graf3d.zBufferActive == 1 || ctx->raster.imageModeOn == 1;
 }
+
+namespace {
 
 // In front of the near plane (always true for orthographic views).
 bool in_front(const GlobalRecord *ctx, const ClipPoint &c)

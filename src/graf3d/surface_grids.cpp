@@ -21,24 +21,13 @@ namespace {
 // would keep the routine (and its callback) busy for hours.
 constexpr double kMaxFunctionSamples = 1e7;
 
-void move_user(GlobalRecord *ctx, double x, double y, double z)
-{
-    double xb = 0, yb = 0, zb = 0;
-    qqpos3(ctx, x, y, z, xb, yb, zb);
-    qqst3d(ctx, xb, yb, zb);
-}
-
-void draw_user(GlobalRecord *ctx, double x, double y, double z)
-{
-    double xb = 0, yb = 0, zb = 0;
-    qqpos3(ctx, x, y, z, xb, yb, zb);
-    qqcn3d(ctx, xb, yb, zb);
-}
-
+// Pen up (draw false) or down to a user point.
 void to_user_point(GlobalRecord *ctx, bool draw, double x, double y, double z)
 {
-    if (draw) draw_user(ctx, x, y, z);
-    else move_user(ctx, x, y, z);
+    double xb = 0, yb = 0, zb = 0;
+    qqpos3(ctx, x, y, z, xb, yb, zb);
+    if (draw) qqcn3d(ctx, xb, yb, zb);
+    else qqst3d(ctx, xb, yb, zb);
 }
 
 // The record of a grid routine inside a graf3d axis system, or null.
