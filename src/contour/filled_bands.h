@@ -24,13 +24,16 @@ bool filled_levels_usable(GlobalRecord *ctx, const double *zlev, int nlev);
 // call goes on with the colour scale for the others.
 void check_listed_colours(GlobalRecord *ctx, int nlev);
 
-// The levels of one filled-contour call, sorted ascending or in the
-// caller's order, each with its 1-based number in the caller's array.
+// The levels of one filled-contour call, each with its 1-based number in
+// the caller's array. Filled cell by cell (cells true: shdmod "CELL", and
+// confll whatever the method) they are sorted ascending, and the outer
+// bands and the colour mode follow shdmod; the polygons of "POLY" keep the
+// caller's order, with the colour of each band's lower level.
 class FilledBands {
 public:
-    FilledBands(GlobalRecord *ctx, const double *zlev, int nlev);
-    // Copies the levels (sorted when asked); false after warning 53.
-    [[nodiscard]] bool prepare(bool sorted);
+    FilledBands(GlobalRecord *ctx, const double *zlev, int nlev, bool cells);
+    // Copies the levels; false after warning 53.
+    [[nodiscard]] bool prepare();
 
     int count() const { return nlev_; }
     const double *levels() const { return levels_.data(); }
@@ -44,6 +47,7 @@ private:
     GlobalRecord *ctx_;
     const double *zlev_;
     int nlev_;
+    bool cells_;
     std::vector<double> levels_;
     std::vector<int> number_; // levelIndexArray
 };

@@ -248,8 +248,8 @@ template <class Grid> void fill_grid(GlobalRecord *ctx, const Grid &grid, const 
     if (!filled_levels_usable(ctx, zlev, nlev)) return;
     check_listed_colours(ctx, nlev);
     const bool cells = ctx->kernel.shadeContourMethod == 0;
-    FilledBands bands(ctx, zlev, nlev);
-    if (!bands.prepare(cells)) return;
+    FilledBands bands(ctx, zlev, nlev, cells);
+    if (!bands.prepare()) return;
     const FilledCallState saved = begin_filled_call(ctx, bands);
     if (cells)
         fill_cells(ctx, grid, bands, rectangular);

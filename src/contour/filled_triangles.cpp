@@ -64,27 +64,19 @@ KAVRIX_API void confll(const double *x, const double *y, const double *z, int n,
     if (ctx == nullptr || !triangle_mesh_usable(ctx, mesh)) return;
     if (!filled_levels_usable(ctx, zlev, nlev)) return;
     check_listed_colours(ctx, nlev);
-    // The outer bands follow shdmod "CELL" whatever the method.
-    int &method = ctx->kernel.shadeContourMethod;
-    const int savedMethod = method;
-    method = 0;
-    FilledBands bands(ctx, zlev, nlev);
+    // The bands are those of shdmod "CELL" whatever the method.
+    FilledBands bands(ctx, zlev, nlev, true);
+    if (!bands.prepare()) return;
     std::vector<TrianglePiece> pieces;
-    bool ready = bands.prepare(true);
-    if (ready) {
-        try {
-            pieces.resize(kTrianglePieces);
-        } catch (const std::bad_alloc &) {
-            warnin(ctx, 53);
-            ready = false;
-        }
+    try {
+        pieces.resize(kTrianglePieces);
+    } catch (const std::bad_alloc &) {
+        warnin(ctx, 53);
+        return;
     }
-    if (ready) {
-        const FilledCallState saved = begin_filled_call(ctx, bands);
-        fill_triangles(ctx, mesh, bands, pieces.data());
-        end_filled_call(ctx, saved);
-    }
-    method = savedMethod;
+    const FilledCallState saved = begin_filled_call(ctx, bands);
+    fill_triangles(ctx, mesh, bands, pieces.data());
+    end_filled_call(ctx, saved);
 }
 
 } // extern "C"
