@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "axes/figures.h"
+#include "contour/grid_tracer.h"
 
 namespace kavrix {
 
@@ -162,6 +163,18 @@ void fill_user_polygon(GlobalRecord *ctx, const double *x, const double *y, int 
     for (int i = 0; i < n; ++i) qqpos2(ctx, x[i], y[i], px[i], py[i]);
     qqsclr(ctx, colour);
     fill_plot_polygon(ctx, px, py, n);
+}
+
+void fill_user_piece(GlobalRecord *ctx, const GridPoint *p, int n, int colour)
+{
+    if (colour == -1) return;
+    double x[4], y[4];
+    n = std::min(n, 4);
+    for (int i = 0; i < n; ++i) {
+        x[i] = p[i].x;
+        y[i] = p[i].y;
+    }
+    fill_user_polygon(ctx, x, y, n, colour);
 }
 
 void fill_user_rectangle(GlobalRecord *ctx, double xa, double ya, double xb, double yb,

@@ -13,6 +13,8 @@
 
 namespace kavrix {
 
+struct GridPoint;
+
 // The band of z among ascending levels: 0 up to levels[0], nlev above the
 // last level, else k with levels[k-1] < z <= levels[k]; 0 for a value that
 // compares with nothing.
@@ -73,6 +75,9 @@ void end_filled_call(GlobalRecord *ctx, const FilledCallState &saved);
 void fill_plot_polygon(GlobalRecord *ctx, const double *xs, const double *ys, int n);
 // Sets the colour and fills the user polygon (qqpos2 for each point).
 void fill_user_polygon(GlobalRecord *ctx, const double *x, const double *y, int n, int colour);
+// Fills a piece of a cell or triangle (n at most 4 points, their x and y) in
+// a band's colour; nothing for -1, a band that stays unfilled.
+void fill_user_piece(GlobalRecord *ctx, const GridPoint *p, int n, int colour);
 // Fills the axis-parallel user rectangle (xa, ya)-(xb, yb) in a colour (qqcnt0).
 void fill_user_rectangle(GlobalRecord *ctx, double xa, double ya, double xb, double yb,
                          int colour);
