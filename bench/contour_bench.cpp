@@ -7,10 +7,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <vector>
 
 #include "contour/triangle_contours.h"
+#include "contour_surface.h"
 #include "null_plot.h"
 
 namespace {
@@ -18,34 +18,15 @@ namespace {
 using namespace kavrix;
 using namespace kavrix::bench;
 
-constexpr int kLevels = 20;
-
-// The surface of bench/contour_peer: a few hills and valleys over [0, 2 pi]^2.
-struct Surface {
-    int n;
-    std::vector<double> x, z;
-    double levels[kLevels];
-
-    explicit Surface(int size) : n(size), x(size), z(static_cast<std::size_t>(size) * size)
-    {
-        for (int i = 0; i < n; ++i) x[i] = 2 * M_PI * i / (n - 1);
-        for (int i = 0; i < n; ++i)
-            for (int j = 0; j < n; ++j)
-                z[static_cast<std::size_t>(i) * n + j] =
-                    std::sin(3 * x[i]) * std::cos(2 * x[j]) + 0.5 * std::sin(x[i] + x[j]);
-        for (int k = 0; k < kLevels; ++k) levels[k] = -1.5 + 3.0 * (k + 0.5) / kLevels;
-    }
-};
-
-const Surface &grid_surface()
+const ContourSurface &grid_surface()
 {
-    static const Surface s(1000);
+    static const ContourSurface s(1000);
     return s;
 }
 
 void BM_ConptsGrid(benchmark::State &state)
 {
-    const Surface &s = grid_surface();
+    const ContourSurface &s = grid_surface();
     const int maxpts = 4'000'000, maxray = 100'000;
     std::vector<double> xray(maxpts), yray(maxpts);
     std::vector<int> nray(maxray);
@@ -66,7 +47,7 @@ BENCHMARK(BM_ConptsGrid)->Unit(benchmark::kMillisecond);
 
 void draw_levels(benchmark::State &state, bool labelled)
 {
-    const Surface &s = grid_surface();
+    const ContourSurface &s = grid_surface();
     for (auto _ : state) {
         GlobalRecord *ctx = open_null_plot();
         graf(0, 6.3, 0, 1, 0, 6.3, 0, 1);
@@ -90,34 +71,10 @@ void BM_ConturGridLabelled(benchmark::State &state)
 BENCHMARK(BM_ConturGrid)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConturGridLabelled)->Unit(benchmark::kMillisecond);
 
-// Two triangles per cell, point numbers 1-based.
-struct Triangles {
-    std::vector<double> x, y;
-    std::vector<int> i1, i2, i3;
-
-    explicit Triangles(const Surface &s)
-    {
-        for (int i = 0; i < s.n; ++i) {
-            for (int j = 0; j < s.n; ++j) {
-                x.push_back(s.x[i]);
-                y.push_back(s.x[j]);
-            }
-        }
-        const auto node = [&](int i, int j) { return i * s.n + j + 1; };
-        for (int i = 0; i + 1 < s.n; ++i) {
-            for (int j = 0; j + 1 < s.n; ++j) {
-                i1.insert(i1.end(), {node(i, j), node(i + 1, j + 1)});
-                i2.insert(i2.end(), {node(i + 1, j), node(i, j + 1)});
-                i3.insert(i3.end(), {node(i + 1, j + 1), node(i, j)});
-            }
-        }
-    }
-};
-
 void BM_TriptsGrid(benchmark::State &state)
 {
-    const Surface &s = grid_surface();
-    static const Triangles t(s);
+    const ContourSurface &s = grid_surface();
+    static const SurfaceTriangles t(s);
     const int maxpts = 4'000'000, maxray = 100'000;
     std::vector<double> xray(maxpts), yray(maxpts);
     std::vector<int> nray(maxray);
@@ -125,8 +82,8 @@ void BM_TriptsGrid(benchmark::State &state)
         for (double level : s.levels) {
             int lines = 0;
             tripts(t.x.data(), t.y.data(), s.z.data(), s.n * s.n, t.i1.data(), t.i2.data(),
-                   t.i3.data(), static_cast<int>(t.i1.size()), level, xray.data(), yray.data(),
-                   maxpts, nray.data(), maxray, &lines);
+                   t.i3.data(), t.count(), level, xray.data(), yray.data(), maxpts, nray.data(),
+                   maxray, &lines);
             benchmark::DoNotOptimize(lines);
         }
     }
@@ -136,10 +93,10 @@ BENCHMARK(BM_TriptsGrid)->Unit(benchmark::kMillisecond);
 // One level of a 200 x 200 surface joined both ways.
 void join(benchmark::State &state, JoinMethod method)
 {
-    static const Surface s(200);
-    static const Triangles t(s);
+    static const ContourSurface s(200);
+    static const SurfaceTriangles t(s);
     const TriangleMesh mesh{t.x.data(),  t.y.data(),  s.z.data(),  s.n * s.n,
-                            t.i1.data(), t.i2.data(), t.i3.data(), static_cast<int>(t.i1.size())};
+                            t.i1.data(), t.i2.data(), t.i3.data(), t.count()};
     GlobalRecord *ctx = jqqlev(0, 3, "bench");
     for (auto _ : state) {
         std::vector<LevelSegment> segments;

@@ -6,10 +6,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <random>
 #include <vector>
 
+#include "contour_surface.h"
 #include "null_plot.h"
 
 namespace {
@@ -38,39 +38,20 @@ void BM_Triang(benchmark::State &state)
 }
 BENCHMARK(BM_Triang)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
-constexpr int kFilledLevels = 20;
-
-// The surface of bench/peers/contours: a few hills and valleys over [0, 2 pi]^2.
-struct FilledSurface {
-    int n;
-    std::vector<double> x, z;
-    double levels[kFilledLevels];
-
-    explicit FilledSurface(int size) : n(size), x(size), z(static_cast<std::size_t>(size) * size)
-    {
-        for (int i = 0; i < n; ++i) x[i] = 2 * M_PI * i / (n - 1);
-        for (int i = 0; i < n; ++i)
-            for (int j = 0; j < n; ++j)
-                z[static_cast<std::size_t>(i) * n + j] =
-                    std::sin(3 * x[i]) * std::cos(2 * x[j]) + 0.5 * std::sin(x[i] + x[j]);
-        for (int k = 0; k < kFilledLevels; ++k) levels[k] = -1.5 + 3.0 * (k + 0.5) / kFilledLevels;
-    }
-};
-
-const FilledSurface &filled_surface()
+const ContourSurface &filled_surface()
 {
-    static const FilledSurface s(1000);
+    static const ContourSurface s(1000);
     return s;
 }
 
 void fill_grid(benchmark::State &state, const char *method)
 {
-    const FilledSurface &s = filled_surface();
+    const ContourSurface &s = filled_surface();
     for (auto _ : state) {
         GlobalRecord *ctx = open_null_plot();
         graf(0, 6.3, 0, 1, 0, 6.3, 0, 1);
         shdmod(method, "CONTOUR");
-        conshd(s.x.data(), s.n, s.x.data(), s.n, s.z.data(), s.levels, kFilledLevels);
+        conshd(s.x.data(), s.n, s.x.data(), s.n, s.z.data(), s.levels, kSurfaceLevels);
         benchmark::DoNotOptimize(ctx->device.vectorCount);
         endgrf();
         close_null_plot(ctx);
@@ -91,26 +72,13 @@ BENCHMARK(BM_ConshdPolygons)->Unit(benchmark::kMillisecond);
 
 void BM_ConfllGrid(benchmark::State &state)
 {
-    const FilledSurface &s = filled_surface();
-    std::vector<double> x, y;
-    std::vector<int> i1, i2, i3;
-    for (int i = 0; i < s.n; ++i)
-        for (int j = 0; j < s.n; ++j) {
-            x.push_back(s.x[i]);
-            y.push_back(s.x[j]);
-        }
-    const auto node = [&](int i, int j) { return i * s.n + j + 1; };
-    for (int i = 0; i + 1 < s.n; ++i)
-        for (int j = 0; j + 1 < s.n; ++j) {
-            i1.insert(i1.end(), {node(i, j), node(i + 1, j + 1)});
-            i2.insert(i2.end(), {node(i + 1, j), node(i, j + 1)});
-            i3.insert(i3.end(), {node(i + 1, j + 1), node(i, j)});
-        }
+    const ContourSurface &s = filled_surface();
+    const SurfaceTriangles t(s);
     for (auto _ : state) {
         GlobalRecord *ctx = open_null_plot();
         graf(0, 6.3, 0, 1, 0, 6.3, 0, 1);
-        confll(x.data(), y.data(), s.z.data(), s.n * s.n, i1.data(), i2.data(), i3.data(),
-               static_cast<int>(i1.size()), s.levels, kFilledLevels);
+        confll(t.x.data(), t.y.data(), s.z.data(), s.n * s.n, t.i1.data(), t.i2.data(), t.i3.data(),
+               t.count(), s.levels, kSurfaceLevels);
         benchmark::DoNotOptimize(ctx->device.vectorCount);
         endgrf();
         close_null_plot(ctx);

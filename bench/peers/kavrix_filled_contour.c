@@ -6,23 +6,9 @@
  * the two triang calls ("tri100k", "tri1m").
  *   kavrix_filled_contour PNG|PDF file */
 #define _POSIX_C_SOURCE 199309L
-#include <math.h>
-#include <stdio.h>
 #include <stdlib.h>
-#include <string.h>
-#include <time.h>
 
-#include "kavrix.h"
-
-enum { kSize = 1000, kLevels = 20 };
-static const double kPi = 3.14159265358979323846;
-
-static double seconds(void)
-{
-    struct timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec + t.tv_nsec * 1e-9;
-}
+#include "kavrix_peer.h"
 
 /* Seconds to triangulate n points of a fixed pseudo-random sequence. */
 static double triangulate(int n)
@@ -51,32 +37,17 @@ static double triangulate(int n)
 
 int main(int argc, char **argv)
 {
-    static double x[kSize], z[kSize * kSize];
-    double levels[kLevels], start, filled_seconds;
-    int i, j, k;
-    if (argc != 3 || (strcmp(argv[1], "PNG") != 0 && strcmp(argv[1], "PDF") != 0)) {
-        fprintf(stderr, "usage: %s PNG|PDF file\n", argv[0]);
-        return 2;
-    }
-    /* The surface of bench/peers/contours, z[i * n + j] at (x[i], x[j]). */
-    for (i = 0; i < kSize; ++i) x[i] = 2 * kPi * i / (kSize - 1);
-    for (i = 0; i < kSize; ++i)
-        for (j = 0; j < kSize; ++j)
-            z[i * kSize + j] = sin(3 * x[i]) * cos(2 * x[j]) + 0.5 * sin(x[i] + x[j]);
-    for (k = 0; k < kLevels; ++k) levels[k] = -1.5 + 3.0 * (k + 0.5) / kLevels;
+    static double x[kSurfaceSize], z[kSurfaceSize * kSurfaceSize];
+    double levels[kSurfaceLevels], start, filled_seconds;
+    if (check_peer_arguments(argc, argv) != 0) return 2;
+    compute_surface(x, z, levels);
 
-    metafl(argv[1]);
-    scrmod("REVERS");
-    imgfmt("RGB");
-    setfil(argv[2]);
-    filmod("DELETE");
-    kavini();
-    errmod("PROT", "OFF");
+    open_peer_page(argv[1], argv[2]);
     titlin("Filled contours of a 1000 x 1000 grid, 20 levels", 1);
     graf(0.0, 6.3, 0.0, 1.0, 0.0, 6.3, 0.0, 1.0);
     title();
     start = seconds();
-    conshd(x, kSize, x, kSize, z, levels, kLevels);
+    conshd(x, kSurfaceSize, x, kSurfaceSize, z, levels, kSurfaceLevels);
     filled_seconds = seconds() - start;
     endgrf();
     kavfin();

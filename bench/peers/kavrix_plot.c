@@ -2,22 +2,18 @@
  * with a title, a damped sine of one million points computed here, and a
  * legend, written to the file named on the command line.
  *   kavrix_plot PNG|PDF file */
+#define _POSIX_C_SOURCE 199309L
 #include <math.h>
-#include <stdio.h>
 #include <stdlib.h>
-#include <string.h>
 
-#include "kavrix.h"
+#include "kavrix_peer.h"
 
 enum { kPoints = 1000000 };
 
 int main(int argc, char **argv)
 {
     static char legend_lines[1 * 32 + 1];
-    if (argc != 3 || (strcmp(argv[1], "PNG") != 0 && strcmp(argv[1], "PDF") != 0)) {
-        fprintf(stderr, "usage: %s PNG|PDF file\n", argv[0]);
-        return 2;
-    }
+    if (check_peer_arguments(argc, argv) != 0) return 2;
     double *x = malloc(kPoints * sizeof *x);
     double *y = malloc(kPoints * sizeof *y);
     if (x == NULL || y == NULL) return 1;
@@ -27,15 +23,8 @@ int main(int argc, char **argv)
         y[i] = exp(-x[i] / 25.0) * sin(x[i]);
     }
 
-    /* Black on white, and for PNG smoothed lines on RGB pixels: the peers
-     * draw that way. */
-    metafl(argv[1]);
-    scrmod("REVERS");
-    imgfmt("RGB");
-    setfil(argv[2]);
-    filmod("DELETE");
-    kavini();
-    errmod("PROT", "OFF");
+    /* Smoothed lines on the RGB pixels of PNG: the peers draw that way. */
+    open_peer_page(argv[1], argv[2]);
     linmod("ON", "SMOOTH");
     titlin("Damped sine, one million points", 1);
     name("x", "X");

@@ -10,28 +10,18 @@ matplotlib's contour runs ("points").
 import sys
 import time
 
-import matplotlib
+import contourpy
 
-matplotlib.use("Agg")
-import contourpy  # noqa: E402
-import matplotlib.pyplot as plt  # noqa: E402
-import numpy as np  # noqa: E402
-
-SIZE = 1000
-LEVELS = 20
+from matplotlib_peer import contour_surface, open_figure
 
 
 def main():
     fmt, out = sys.argv[1], sys.argv[2]
-    x = np.linspace(0.0, 2 * np.pi, SIZE)
-    # z[i, j] at (x[i], x[j]); matplotlib takes rows along y, hence z.T.
-    z = np.sin(3 * x)[:, None] * np.cos(2 * x)[None, :] + 0.5 * np.sin(x[:, None] + x[None, :])
-    levels = [-1.5 + 3.0 * (k + 0.5) / LEVELS for k in range(LEVELS)]
-    size = (8.535, 6.035) if fmt == "PNG" else (11.69, 8.27)
-    fig, ax = plt.subplots(figsize=size, dpi=100)
-    ax.set_title("Contour lines of a 1000 x 1000 grid, 20 levels")
+    x, z, levels = contour_surface()
+    fig, ax = open_figure(fmt, "Contour lines of a 1000 x 1000 grid, 20 levels")
     ax.set_xlim(0.0, 6.3)
     ax.set_ylim(0.0, 6.3)
+    # matplotlib takes rows along y, hence z.T.
     start = time.perf_counter()
     ax.contour(x, x, z.T, levels=levels, colors="black", linewidths=1.0)
     contour_seconds = time.perf_counter() - start

@@ -11,15 +11,10 @@ contourf call ("filled") and of the two triangulations ("tri100k", "tri1m").
 import sys
 import time
 
-import matplotlib
+import matplotlib.tri as mtri
+import numpy as np
 
-matplotlib.use("Agg")
-import matplotlib.pyplot as plt  # noqa: E402
-import matplotlib.tri as mtri  # noqa: E402
-import numpy as np  # noqa: E402
-
-SIZE = 1000
-LEVELS = 20
+from matplotlib_peer import contour_surface, open_figure
 
 
 def triangulate(n):
@@ -36,15 +31,11 @@ def triangulate(n):
 
 def main():
     fmt, out = sys.argv[1], sys.argv[2]
-    x = np.linspace(0.0, 2 * np.pi, SIZE)
-    # z[i, j] at (x[i], x[j]); matplotlib takes rows along y, hence z.T.
-    z = np.sin(3 * x)[:, None] * np.cos(2 * x)[None, :] + 0.5 * np.sin(x[:, None] + x[None, :])
-    levels = [-1.5 + 3.0 * (k + 0.5) / LEVELS for k in range(LEVELS)]
-    size = (8.535, 6.035) if fmt == "PNG" else (11.69, 8.27)
-    fig, ax = plt.subplots(figsize=size, dpi=100)
-    ax.set_title("Filled contours of a 1000 x 1000 grid, 20 levels")
+    x, z, levels = contour_surface()
+    fig, ax = open_figure(fmt, "Filled contours of a 1000 x 1000 grid, 20 levels")
     ax.set_xlim(0.0, 6.3)
     ax.set_ylim(0.0, 6.3)
+    # matplotlib takes rows along y, hence z.T.
     start = time.perf_counter()
     ax.contourf(x, x, z.T, levels=levels, extend="both")
     filled_seconds = time.perf_counter() - start

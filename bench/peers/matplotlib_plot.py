@@ -6,11 +6,9 @@ through the Agg backend (PNG) or the PDF backend.
 """
 import sys
 
-import matplotlib
+import numpy as np
 
-matplotlib.use("Agg")
-import matplotlib.pyplot as plt  # noqa: E402
-import numpy as np  # noqa: E402
+from matplotlib_peer import open_figure
 
 POINTS = 1_000_000
 
@@ -19,11 +17,7 @@ def main():
     fmt, out = sys.argv[1], sys.argv[2]
     x = np.linspace(0.0, 100.0, POINTS)
     y = np.exp(-x / 25.0) * np.sin(x)
-    # 853 by 603 pixels at 100 dpi (matplotlib truncates the pixel count, so
-    # half a pixel more), or A4 landscape in inches.
-    size = (8.535, 6.035) if fmt == "PNG" else (11.69, 8.27)
-    fig, ax = plt.subplots(figsize=size, dpi=100)
-    ax.set_title("Damped sine, one million points")
+    fig, ax = open_figure(fmt, "Damped sine, one million points")
     ax.set_xlabel("x")
     ax.set_ylabel("y")
     ax.set_xlim(0.0, 100.0)

@@ -51,30 +51,24 @@ bool LabelPlacer::allocate()
     return true;
 }
 
-// The number exactly as the label shows it: the level with the label
-// digits, as many as the level needs for -2.
-void LabelPlacer::text_of_level(char *out, int size) const
-{
-    int digits = ctx_->text.contourLabelDigits;
-    if (digits == -2) digits = jqqdig(level_);
-    qqfcha(level_, digits, out, size, 0);
-}
-
-// The gap holds the text and half a gap on each side. Its width follows the
-// label kind of the call, so that the passes without text (mode 3) leave
-// the same gaps as the first; the length is measured on the text drawn.
+// The label text is the conlab text, or the number exactly as the label
+// shows it: the level with the label digits, as many as the level needs for
+// -2. The gap holds the text and half a gap on each side. Its width follows
+// the label kind of the call, so that the passes without text (mode 3)
+// leave the same gaps as the first; the length is measured on the text drawn.
 void LabelPlacer::begin_level(double level)
 {
-    level_ = level;
+    if (kind_ == 2) {
+        text_ = ctx_->contour.contourLabelText;
+    } else {
+        int digits = ctx_->text.contourLabelDigits;
+        if (digits == -2) digits = jqqdig(level);
+        qqfcha(level, digits, levelText_, sizeof levelText_, 0);
+        text_ = levelText_;
+    }
     const int height = ctx_->text.charHeight;
     gap_ = 2 * ctx_->contour.contourLabelGap * height;
-    if (kind_ == 2) {
-        textLength_ = measure_text(ctx_, ctx_->contour.contourLabelText);
-    } else {
-        char text[41];
-        text_of_level(text, sizeof text);
-        textLength_ = measure_text(ctx_, text);
-    }
+    textLength_ = measure_text(ctx_, text_);
     width_ = gap_ + (ctx_->axes.contourLabelType == 1 ? height : textLength_);
     heldCount_ = 0;
 }
@@ -238,13 +232,7 @@ void LabelPlacer::draw_text(LinePoint p0, LinePoint p1, double c)
     const int labelColour = ctx_->axes.contourLabelColour;
     if (labelColour != -1) qqsclr(ctx_, labelColour);
     ctx_->contour.contourLabelDrawing = 1;
-    if (kind_ == 2) {
-        qqmess(ctx_, ctx_->contour.contourLabelText, truncate_to_int(x), truncate_to_int(y));
-    } else {
-        char text[41];
-        text_of_level(text, sizeof text);
-        qqmess(ctx_, text, truncate_to_int(x), truncate_to_int(y));
-    }
+    qqmess(ctx_, text_, truncate_to_int(x), truncate_to_int(y));
     ctx_->contour.contourLabelDrawing = 0;
     if (labelColour != -1) qqsclr(ctx_, colour);
 }

@@ -32,7 +32,7 @@ public:
     LabelPlacer(GlobalRecord *ctx, int kind);
     // Allocates the 500 points of a stretch; false after warning 53.
     [[nodiscard]] bool allocate();
-    // The label and gap widths of a level.
+    // The label text and the label and gap widths of a level.
     void begin_level(double level);
     void start(LinePoint p); // the first point of a line
     void next(LinePoint p);
@@ -44,16 +44,16 @@ private:
     void draw_text(LinePoint p0, LinePoint p1, double c);
     void hold(LinePoint p);
     void draw_held(std::size_t from);
-    void text_of_level(char *out, int size) const;
 
     GlobalRecord *ctx_;
     int kind_;
-    double level_ = 0;
-    double gap_ = 0;        // g: the gap on both sides of the text together
-    double width_ = 0;      // W: the whole gap left in the line
-    double textLength_ = 0; // length of the label text
-    bool pending_ = false;  // a stretch is being measured
-    double path_ = 0;       // path since the last label, or the stretch's chord
+    const char *text_ = "";   // the label text of the level
+    char levelText_[41] = {}; // the level as its label shows it
+    double gap_ = 0;          // g: the gap on both sides of the text together
+    double width_ = 0;        // W: the whole gap left in the line
+    double textLength_ = 0;   // length of the label text
+    bool pending_ = false;    // a stretch is being measured
+    double path_ = 0;         // path since the last label, or the stretch's chord
     double stretchPath_ = 0;
     double nextAt_ = 0;                          // path before a stretch may start
     double direction_ = 0, directionBefore_ = 0; // of the last two segments, degrees

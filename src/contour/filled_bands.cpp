@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "axes/figures.h"
+#include "contour/grid_tracer.h"
 
 namespace kavrix {
 
@@ -36,12 +37,12 @@ void check_listed_colours(GlobalRecord *ctx, int nlev)
     if (listed > 0 && listed < nlev) qqerror(ctx, 162, "More contour levels as defined colours");
 }
 
-FilledBands::FilledBands(GlobalRecord *ctx, const double *zlev, int nlev)
-    : ctx_(ctx), zlev_(zlev), nlev_(nlev)
+FilledBands::FilledBands(GlobalRecord *ctx, const double *zlev, int nlev, bool cells)
+    : ctx_(ctx), zlev_(zlev), nlev_(nlev), cells_(cells)
 {
 }
 
-bool FilledBands::prepare(bool sorted)
+bool FilledBands::prepare()
 {
     try {
         levels_.assign(zlev_, zlev_ + nlev_);
@@ -51,7 +52,7 @@ bool FilledBands::prepare(bool sorted)
         return false;
     }
     std::iota(number_.begin(), number_.end(), 1);
-    if (!sorted) return true;
+    if (!cells_) return true;
     // Equal levels keep the caller's order.
     std::vector<int> order(number_);
     std::stable_sort(order.begin(), order.end(),
@@ -78,15 +79,14 @@ int FilledBands::listed(int position) const
 int FilledBands::colour(int k) const
 {
     const KernelFields &o = ctx_->kernel;
-    const bool cells = o.shadeContourMethod == 0;
-    if (cells) {
+    if (cells_) {
         const int outer = o.shadeCellMode; // 0 BOTH, 1 UPPE, 2 LOWE, 3 NONE
         if (k == nlev_ && (outer == 2 || outer == 3)) return -1;
         if (k == 0 && (outer == 1 || outer == 3)) return -1;
     }
     const int *underOver = ctx_->raster.colourUnderOver;
     const double *l = levels_.data();
-    const int mode = cells ? o.contourColourMode : 0; // 0 LOWE, 1 MIDD, 2 UPPE
+    const int mode = cells_ ? o.contourColourMode : 0; // 0 LOWE, 1 MIDD, 2 UPPE
     if (mode == 2) {
         if (k == nlev_) return underOver[1];
         const int c = listed(k);
@@ -163,6 +163,18 @@ void fill_user_polygon(GlobalRecord *ctx, const double *x, const double *y, int 
     for (int i = 0; i < n; ++i) qqpos2(ctx, x[i], y[i], px[i], py[i]);
     qqsclr(ctx, colour);
     fill_plot_polygon(ctx, px, py, n);
+}
+
+void fill_user_piece(GlobalRecord *ctx, const GridPoint *p, int n, int colour)
+{
+    if (colour == -1) return;
+    double x[4], y[4];
+    n = std::min(n, 4);
+    for (int i = 0; i < n; ++i) {
+        x[i] = p[i].x;
+        y[i] = p[i].y;
+    }
+    fill_user_polygon(ctx, x, y, n, colour);
 }
 
 void fill_user_rectangle(GlobalRecord *ctx, double xa, double ya, double xb, double yb,

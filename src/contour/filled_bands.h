@@ -13,6 +13,8 @@
 
 namespace kavrix {
 
+struct GridPoint;
+
 // The band of z among ascending levels: 0 up to levels[0], nlev above the
 // last level, else k with levels[k-1] < z <= levels[k]; 0 for a value that
 // compares with nothing.
@@ -24,13 +26,16 @@ bool filled_levels_usable(GlobalRecord *ctx, const double *zlev, int nlev);
 // call goes on with the colour scale for the others.
 void check_listed_colours(GlobalRecord *ctx, int nlev);
 
-// The levels of one filled-contour call, sorted ascending or in the
-// caller's order, each with its 1-based number in the caller's array.
+// The levels of one filled-contour call, each with its 1-based number in
+// the caller's array. Filled cell by cell (cells true: shdmod "CELL", and
+// confll whatever the method) they are sorted ascending, and the outer
+// bands and the colour mode follow shdmod; the polygons of "POLY" keep the
+// caller's order, with the colour of each band's lower level.
 class FilledBands {
 public:
-    FilledBands(GlobalRecord *ctx, const double *zlev, int nlev);
-    // Copies the levels (sorted when asked); false after warning 53.
-    [[nodiscard]] bool prepare(bool sorted);
+    FilledBands(GlobalRecord *ctx, const double *zlev, int nlev, bool cells);
+    // Copies the levels; false after warning 53.
+    [[nodiscard]] bool prepare();
 
     int count() const { return nlev_; }
     const double *levels() const { return levels_.data(); }
@@ -44,6 +49,7 @@ private:
     GlobalRecord *ctx_;
     const double *zlev_;
     int nlev_;
+    bool cells_;
     std::vector<double> levels_;
     std::vector<int> number_; // levelIndexArray
 };
@@ -69,6 +75,9 @@ void end_filled_call(GlobalRecord *ctx, const FilledCallState &saved);
 void fill_plot_polygon(GlobalRecord *ctx, const double *xs, const double *ys, int n);
 // Sets the colour and fills the user polygon (qqpos2 for each point).
 void fill_user_polygon(GlobalRecord *ctx, const double *x, const double *y, int n, int colour);
+// Fills a piece of a cell or triangle (n at most 4 points, their x and y) in
+// a band's colour; nothing for -1, a band that stays unfilled.
+void fill_user_piece(GlobalRecord *ctx, const GridPoint *p, int n, int colour);
 // Fills the axis-parallel user rectangle (xa, ya)-(xb, yb) in a colour (qqcnt0).
 void fill_user_rectangle(GlobalRecord *ctx, double xa, double ya, double xb, double yb,
                          int colour);

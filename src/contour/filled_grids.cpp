@@ -54,17 +54,6 @@ long long sub_cells(double distance, double windowExtent)
     return static_cast<long long>(std::clamp(n, 1.0, most));
 }
 
-void fill_piece(GlobalRecord *ctx, const GridPoint *p, int n, int colour)
-{
-    if (colour == -1) return;
-    double x[4], y[4];
-    for (int i = 0; i < n; ++i) {
-        x[i] = p[i].x;
-        y[i] = p[i].y;
-    }
-    fill_user_polygon(ctx, x, y, n, colour);
-}
-
 void fill_crossed_cell(GlobalRecord *ctx, const FilledBands &bands, const GridPoint c[4],
                        const int band[4], int u)
 {
@@ -72,7 +61,7 @@ void fill_crossed_cell(GlobalRecord *ctx, const FilledBands &bands, const GridPo
     const int n = cut_cell_by_level(c, band, u, bands.levels()[u], pieces);
     const int lower = bands.colour(u), upper = bands.colour(u + 1);
     for (int i = 0; i < n; ++i)
-        fill_piece(ctx, pieces[i].p, pieces[i].n, pieces[i].upper ? upper : lower);
+        fill_user_piece(ctx, pieces[i].p, pieces[i].n, pieces[i].upper ? upper : lower);
 }
 
 // The sub-cells first..last (of m) along one axis whose plot span meets
@@ -178,7 +167,7 @@ void fill_quadrilateral_cell(GlobalRecord *ctx, const FilledBands &bands, const 
             const GridPoint q[4] = {between(low0, high0, t0), between(low1, high1, t0),
                                     between(low1, high1, t1), between(low0, high0, t1)};
             const double z = (q[0].z + q[1].z + q[2].z + q[3].z) / 4;
-            fill_piece(ctx, q, 4, bands.colour(bands.band_of(z)));
+            fill_user_piece(ctx, q, 4, bands.colour(bands.band_of(z)));
         }
     }
 }
@@ -210,7 +199,7 @@ template <class Grid> struct CellFiller {
             if (rectangular)
                 fill_user_rectangle(ctx, c[0].x, c[0].y, c[2].x, c[2].y, colour);
             else
-                fill_piece(ctx, c, 4, colour);
+                fill_user_piece(ctx, c, 4, colour);
         } else if (*hi == *lo + 1) {
             fill_crossed_cell(ctx, bands, c, band, *lo);
         } else if (rectangular) {
@@ -248,8 +237,8 @@ template <class Grid> void fill_grid(GlobalRecord *ctx, const Grid &grid, const 
     if (!filled_levels_usable(ctx, zlev, nlev)) return;
     check_listed_colours(ctx, nlev);
     const bool cells = ctx->kernel.shadeContourMethod == 0;
-    FilledBands bands(ctx, zlev, nlev);
-    if (!bands.prepare(cells)) return;
+    FilledBands bands(ctx, zlev, nlev, cells);
+    if (!bands.prepare()) return;
     const FilledCallState saved = begin_filled_call(ctx, bands);
     if (cells)
         fill_cells(ctx, grid, bands, rectangular);

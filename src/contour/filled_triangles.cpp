@@ -15,13 +15,6 @@ namespace kavrix {
 
 namespace {
 
-void fill_triangle_piece(GlobalRecord *ctx, const GridPoint p[3], int colour)
-{
-    if (colour == -1) return;
-    const double x[3] = {p[0].x, p[1].x, p[2].x}, y[3] = {p[0].y, p[1].y, p[2].y};
-    fill_user_polygon(ctx, x, y, 3, colour);
-}
-
 void fill_triangles(GlobalRecord *ctx, const TriangleMesh &m, const FilledBands &bands,
                     TrianglePiece *pieces)
 {
@@ -37,13 +30,13 @@ void fill_triangles(GlobalRecord *ctx, const TriangleMesh &m, const FilledBands 
         }
         if (!usable) continue;
         if (band[0] == band[1] && band[1] == band[2]) {
-            fill_triangle_piece(ctx, corner, bands.colour(band[0]));
+            fill_user_piece(ctx, corner, 3, bands.colour(band[0]));
             continue;
         }
         const int n = cut_triangle_by_levels(corner, bands.levels(), bands.count(), pieces);
         for (int i = 0; i < n; ++i) {
             const GridPoint *p = pieces[i].p;
-            fill_triangle_piece(ctx, p, bands.colour(bands.band_of((p[0].z + p[1].z + p[2].z) / 3)));
+            fill_user_piece(ctx, p, 3, bands.colour(bands.band_of((p[0].z + p[1].z + p[2].z) / 3)));
         }
     }
 }
@@ -64,27 +57,19 @@ KAVRIX_API void confll(const double *x, const double *y, const double *z, int n,
     if (ctx == nullptr || !triangle_mesh_usable(ctx, mesh)) return;
     if (!filled_levels_usable(ctx, zlev, nlev)) return;
     check_listed_colours(ctx, nlev);
-    // The outer bands follow shdmod "CELL" whatever the method.
-    int &method = ctx->kernel.shadeContourMethod;
-    const int savedMethod = method;
-    method = 0;
-    FilledBands bands(ctx, zlev, nlev);
+    // The bands are those of shdmod "CELL" whatever the method.
+    FilledBands bands(ctx, zlev, nlev, true);
+    if (!bands.prepare()) return;
     std::vector<TrianglePiece> pieces;
-    bool ready = bands.prepare(true);
-    if (ready) {
-        try {
-            pieces.resize(kTrianglePieces);
-        } catch (const std::bad_alloc &) {
-            warnin(ctx, 53);
-            ready = false;
-        }
+    try {
+        pieces.resize(kTrianglePieces);
+    } catch (const std::bad_alloc &) {
+        warnin(ctx, 53);
+        return;
     }
-    if (ready) {
-        const FilledCallState saved = begin_filled_call(ctx, bands);
-        fill_triangles(ctx, mesh, bands, pieces.data());
-        end_filled_call(ctx, saved);
-    }
-    method = savedMethod;
+    const FilledCallState saved = begin_filled_call(ctx, bands);
+    fill_triangles(ctx, mesh, bands, pieces.data());
+    end_filled_call(ctx, saved);
 }
 
 } // extern "C"

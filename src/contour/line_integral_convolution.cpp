@@ -105,7 +105,7 @@ void qqlic2(const LicMaps &m, const StreamLine &line, int k, int L, LicWindow &w
     lic_slide(m, line, k, L, true, w);
 }
 
-void convolve(GlobalRecord *ctx, const StreamGrid &g, const LicMaps &m)
+void convolve(GlobalRecord *ctx, const StreamGrid &g, const StreamReach &reach, const LicMaps &m)
 {
     const ContourFields &c = ctx->contour;
     const int L = c.licKernelLength, M = c.licMaxReuse;
@@ -117,7 +117,7 @@ void convolve(GlobalRecord *ctx, const StreamGrid &g, const LicMaps &m)
             // Seeds at cell centres, the last column and row on the box edge,
             // so that they get values of their own too.
             const double sx = std::min(i + 0.5, m.nx - 1.0), sy = std::min(j + 0.5, m.ny - 1.0);
-            qqstm0(ctx, g, sx, sy, 0, line);
+            qqstm0(ctx, g, reach, sx, sy, 0, line);
             if (line.nf + line.nb == 0) continue;
             LicWindow seed;
             qqlic0(m, line, L, seed);
@@ -166,16 +166,15 @@ KAVRIX_API void licpts(const double *u, const double *v, int nx, int ny, const i
         warnin(ctx, 2);
         return;
     }
-    ContourFields &c = ctx->contour;
+    const ContourFields &c = ctx->contour;
     const long long points = 1LL + c.licMaxReuse + c.licKernelLength;
     if (points > INT_MAX) {
         warnin(ctx, 2);
         return;
     }
-    const int saved_points = c.streamMaxPoints;
-    const double saved_step = c.streamStep;
-    c.streamMaxPoints = static_cast<int>(points);
-    c.streamStep = c.licStreamLength / (nx - 1);
+    // Lines long enough for the kernel and its reuse, in steps of the LIC
+    // stream length over the grid.
+    const StreamReach reach{c.licStreamLength / (nx - 1), static_cast<int>(points)};
     try {
         std::vector<double> xs(static_cast<std::size_t>(nx)), ys(static_cast<std::size_t>(ny));
         for (int i = 0; i < nx; ++i) xs[i] = i;
@@ -184,13 +183,11 @@ KAVRIX_API void licpts(const double *u, const double *v, int nx, int ny, const i
         std::fill(iwmat, iwmat + n, 0);
         std::fill(wmat, wmat + n, 0.0);
         const LicMaps m{nx, ny, itmat, iwmat, wmat};
-        convolve(ctx, make_stream_grid(u, v, nx, ny, xs.data(), ys.data()), m);
+        convolve(ctx, make_stream_grid(u, v, nx, ny, xs.data(), ys.data()), reach, m);
         finish_convolution(ctx, u, v, m);
     } catch (const std::bad_alloc &) {
         warnin(ctx, 53);
     }
-    c.streamMaxPoints = saved_points;
-    c.streamStep = saved_step;
 }
 
 } // extern "C"

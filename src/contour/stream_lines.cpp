@@ -143,9 +143,10 @@ void file_line(GlobalRecord *ctx, const StreamLine &line, int notFirst)
 // has more than 2 points on a half. False when there is none.
 bool first_seeded_line(GlobalRecord *ctx, const StreamGrid &g, StreamLine &line)
 {
+    const StreamReach reach = stream_reach(ctx);
     for (int i = 0; i < g.nx; ++i) {
         for (int j = 0; j < g.ny; ++j) {
-            qqstm0(ctx, g, g.x[i], g.y[j], 0, line);
+            qqstm0(ctx, g, reach, g.x[i], g.y[j], 0, line);
             if (line.nf > 2 || line.nb > 2) return true;
         }
     }
@@ -159,6 +160,7 @@ void seed_beside(GlobalRecord *ctx, const StreamGrid &g, const StreamLine &cur, 
 {
     const int n = cur.nf + cur.nb;
     if (n < 2) return;
+    const StreamReach reach = stream_reach(ctx);
     for (double offset : {sep, -sep}) {
         for (int j = 0; j < n; ++j) {
             double cx, cy;
@@ -169,7 +171,7 @@ void seed_beside(GlobalRecord *ctx, const StreamGrid &g, const StreamLine &cur, 
             int status;
             qqseed3(ctx, cx, cy, 0, kSeedTestFactor, status);
             if (status != 0) continue;
-            qqstm0(ctx, g, cx, cy, 1, next);
+            qqstm0(ctx, g, reach, cx, cy, 1, next);
             file_line(ctx, next, 1);
             qqstm2(ctx, next);
         }
@@ -211,7 +213,7 @@ void draw_streams(GlobalRecord *ctx, const StreamGrid &g, const double *xp, cons
             outside_start(ctx);
             continue;
         }
-        qqstm0(ctx, g, xp[k], yp[k], 0, line);
+        qqstm0(ctx, g, stream_reach(ctx), xp[k], yp[k], 0, line);
         qqstm2(ctx, line);
     }
 }
@@ -262,18 +264,15 @@ KAVRIX_API void stmpts(const double *u, const double *v, int nx, int ny, const d
         outside_start(ctx);
         return;
     }
-    ContourFields &c = ctx->contour;
-    const int saved = c.streamMaxPoints;
-    c.streamMaxPoints = nmax / 2;
+    // nmax / 2 points a half, so that both halves fit.
+    const StreamReach reach{ctx->contour.streamStep, nmax / 2};
     StreamLine line;
     try {
-        qqstm0(ctx, g, x0, y0, 0, line);
+        qqstm0(ctx, g, reach, x0, y0, 0, line);
     } catch (const std::bad_alloc &) {
-        c.streamMaxPoints = saved;
         warnin(ctx, 53);
         return;
     }
-    c.streamMaxPoints = saved;
     // Both halves: the upstream half reversed, then the downstream half
     // without its repeated seed.
     int k = 0;

@@ -138,11 +138,16 @@ void push_point(StreamLine &line, double x, double y)
 
 } // namespace
 
-void qqstm0(GlobalRecord *ctx, const StreamGrid &g, double x0, double y0, int seeded,
-            StreamLine &line)
+StreamReach stream_reach(const GlobalRecord *ctx)
+{
+    return {ctx->contour.streamStep, ctx->contour.streamMaxPoints};
+}
+
+void qqstm0(GlobalRecord *ctx, const StreamGrid &g, const StreamReach &reach, double x0, double y0,
+            int seeded, StreamLine &line)
 {
     const ContourFields &c = ctx->contour;
-    const double h = (g.xmax - g.xmin) * c.streamStep;
+    const double h = (g.xmax - g.xmin) * reach.step;
     const double close = std::fabs(g.x[g.nx - 1] - g.x[0]) * c.streamCloseFactor;
     line.x.clear();
     line.y.clear();
@@ -153,7 +158,7 @@ void qqstm0(GlobalRecord *ctx, const StreamGrid &g, double x0, double y0, int se
         double px = x0, py = y0;
         int count = 1;
         bool closed = false;
-        while (count < c.streamMaxPoints) {
+        while (count < reach.maxPoints) {
             if (!stream_step(g, c.streamIntegrator, pass == 1 ? h : -h, px, py, ci, cj)) break;
             if (!point_accepted(ctx, g, seeded, px, py)) break;
             push_point(line, px, py);

@@ -45,10 +45,20 @@ void qqextr(double a, double b, double &min, double &max);
 void qqstm1(const StreamGrid &g, double px, double py, double &vx, double &vy, int &ci, int &cj,
             int &stop);
 
+// How far a line is traced: the step, as a fraction of the field box's
+// width, and the most points of each half line.
+struct StreamReach {
+    double step;
+    int maxPoints;
+};
+
+// The reach of the stream options (stmval STEP, stmopt POIN).
+StreamReach stream_reach(const GlobalRecord *ctx);
+
 // Traces the line through (x0, y0). seeded 1 ends the line where the seed
 // grid refuses a point (the automatic seeding), else at the field box.
-void qqstm0(GlobalRecord *ctx, const StreamGrid &g, double x0, double y0, int seeded,
-            StreamLine &line);
+void qqstm0(GlobalRecord *ctx, const StreamGrid &g, const StreamReach &reach, double x0, double y0,
+            int seeded, StreamLine &line);
 
 // Draws a traced line, each half a polyline, with the arrows of the stream
 // options pointing downstream.

@@ -110,16 +110,13 @@ bool collect_level_segments(GlobalRecord *ctx, const TriangleMesh &m, double lev
                             std::vector<LevelSegment> &out)
 {
     LevelSegment s;
-    std::size_t count = 0;
-    for (int t = 0; t < m.ntri; ++t) count += triangle_segment(m, t, level, s) ? 1 : 0;
     try {
-        out.reserve(count);
+        for (int t = 0; t < m.ntri; ++t)
+            if (triangle_segment(m, t, level, s)) out.push_back(s);
     } catch (const std::bad_alloc &) {
         warnin(ctx, 53);
         return false;
     }
-    for (int t = 0; t < m.ntri; ++t)
-        if (triangle_segment(m, t, level, s)) out.push_back(s);
     return true;
 }
 

@@ -104,16 +104,17 @@ double field_scale(GlobalRecord *ctx, const double *u, const double *v, long lon
     }
 }
 
-// The smallest and largest vector length, for the colour scale.
-void length_range(const double *u, const double *v, long long n, double &lo, double &hi)
+// Colours by length over the vectors (u, v) of vecfld and vecmat.
+void scale_colours_to_lengths(GlobalRecord *ctx, const double *u, const double *v, long long n)
 {
-    lo = HUGE_VAL;
-    hi = -HUGE_VAL;
+    if (ctx->axes.arrowColour != -2) return;
+    double lo = HUGE_VAL, hi = -HUGE_VAL;
     for (long long k = 0; k < n; ++k) {
         const double len = std::hypot(u[k], v[k]);
         lo = std::min(lo, len);
         hi = std::max(hi, len);
     }
+    scale_colours(ctx, lo, hi);
 }
 
 } // namespace
@@ -168,11 +169,7 @@ KAVRIX_API void vecfld(const double *u, const double *v, const double *x, const 
     chkscl(ctx, x, y, n);
     const double s = field_scale(ctx, u, v, n, [&](long long k) { return FieldPoint{x[k], y[k]}; });
     if (s < 0) return;
-    if (ctx->axes.arrowColour == -2) {
-        double lo, hi;
-        length_range(u, v, n, lo, hi);
-        scale_colours(ctx, lo, hi);
-    }
+    scale_colours_to_lengths(ctx, u, v, n);
     FieldDrawing drawing(ctx);
     for (int i = 0; i < n; ++i)
         drawing.arrow(x[i], y[i], x[i] + s * u[i], y[i] + s * v[i], std::hypot(u[i], v[i]), ivec);
@@ -198,11 +195,7 @@ KAVRIX_API void vecmat(const double *u, const double *v, int nx, int ny, const d
         return FieldPoint{x[k / ny], y[k % ny]};
     });
     if (s < 0) return;
-    if (ctx->axes.arrowColour == -2) {
-        double lo, hi;
-        length_range(u, v, n, lo, hi);
-        scale_colours(ctx, lo, hi);
-    }
+    scale_colours_to_lengths(ctx, u, v, n);
     FieldDrawing drawing(ctx);
     for (long long k = 0; k < n; ++k) {
         const double xi = x[k / ny], yj = y[k % ny];
