@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "kavrix.h"
+#include "raster/image_mode.h"
 #include "raster/raster_internal.h"
 
 using namespace kavrix;
@@ -40,11 +41,7 @@ KAVRIX_API void filbox(int nx, int ny, int nw, int nh)
         return;
     }
     RasterFields &r = ctx->raster;
-    r.includeBox[0] = nx;
-    r.includeBox[1] = y;
-    r.includeBox[2] = nw;
-    r.includeBox[3] = nh;
-    r.includeBoxSet = 1;
+    store_rectangle(r.includeBox, r.includeBoxSet, nx, y, nw, nh);
 }
 
 KAVRIX_API void filwin(int nx, int ny, int nw, int nh)
@@ -53,11 +50,7 @@ KAVRIX_API void filwin(int nx, int ny, int nw, int nh)
     int y = 0;
     if (!check_include_rectangle(ctx, nx, ny, nw, nh, y)) return;
     RasterFields &r = ctx->raster;
-    r.includeWindow[0] = nx;
-    r.includeWindow[1] = y;
-    r.includeWindow[2] = nw;
-    r.includeWindow[3] = nh;
-    r.includeWindowSet = 1;
+    store_rectangle(r.includeWindow, r.includeWindowSet, nx, y, nw, nh);
 }
 
 KAVRIX_API void filclr(const char *option)
