@@ -284,11 +284,8 @@ int decode_pixels(GlobalRecord *ctx, ByteReader &in, const ImageTarget &target)
     Palette palette;
     if (const int status = read_palette(in, h, palette); status != kReadOk) return status;
     if (!in.seek(h.dataOffset)) return kReadBadFormat;
-    if (target.mode == 0) {
-        const int status = create_image_store(ctx, h.width, h.height, target.clipWidth,
-                                              target.clipHeight, false, 0);
-        if (status != kReadOk) return status;
-    }
+    if (const int status = create_target_store(ctx, target, h.width, h.height); status != kReadOk)
+        return status;
     ImageRows rows(ctx, target, h.width, h.height);
     if (h.compression == kRle8 || h.compression == kRle4)
         return decode_run_length(in, h, palette, rows);

@@ -207,11 +207,8 @@ int decode_tiff_file(GlobalRecord *ctx, ByteReader &in, const ImageTarget &targe
 {
     TiffDirectory d;
     if (const int status = read_tiff_directory(in, d); status != kReadOk) return status;
-    if (target.mode == 0) {
-        const int status = create_image_store(ctx, d.width, d.height, target.clipWidth,
-                                              target.clipHeight, false, 0);
-        if (status != kReadOk) return status;
-    }
+    if (const int status = create_target_store(ctx, target, d.width, d.height); status != kReadOk)
+        return status;
     ImageRows rows(ctx, target, d.width, d.height);
     return emit_blocks(in, d, rows);
 }
