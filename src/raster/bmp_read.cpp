@@ -187,9 +187,7 @@ void convert_row(const BmpHeader &h, const Palette &p, const std::uint8_t *in, s
 {
     for (int i = 0; i < h.width; ++i, rgb += 3) {
         if (h.bits <= 8) {
-            const auto bit = static_cast<std::size_t>(i) * static_cast<std::size_t>(h.bits);
-            const int shift = 8 - h.bits - static_cast<int>(bit % 8);
-            put_index(p, (in[bit / 8] >> shift) & ((1 << h.bits) - 1), rgb);
+            put_index(p, packed_sample(in, static_cast<std::size_t>(i), h.bits), rgb);
         } else if (h.bits == 24) {
             const std::uint8_t *px = in + 3 * static_cast<std::size_t>(i);
             rgb[0] = px[2];
@@ -286,11 +284,8 @@ int decode_pixels(GlobalRecord *ctx, ByteReader &in, const ImageTarget &target)
     Palette palette;
     if (const int status = read_palette(in, h, palette); status != kReadOk) return status;
     if (!in.seek(h.dataOffset)) return kReadBadFormat;
-    if (target.mode == 0) {
-        const int status = create_image_store(ctx, h.width, h.height, target.clipWidth,
-                                              target.clipHeight, false, 0);
-        if (status != kReadOk) return status;
-    }
+    if (const int status = create_target_store(ctx, target, h.width, h.height); status != kReadOk)
+        return status;
     ImageRows rows(ctx, target, h.width, h.height);
     if (h.compression == kRle8 || h.compression == kRle4)
         return decode_run_length(in, h, palette, rows);

@@ -77,4 +77,13 @@ inline std::uint32_t load_u32(const std::uint8_t *p, ByteOrder order)
     return std::uint32_t{p[3]} << 24 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0];
 }
 
+// Sample i of a row packed at 1, 2, 4 or 8 bits a sample, most significant
+// bits first, as BMP, PNG and TIFF rows hold them.
+inline int packed_sample(const std::uint8_t *row, std::size_t i, int bits)
+{
+    const std::size_t bit = i * static_cast<std::size_t>(bits);
+    const int shift = 8 - bits - static_cast<int>(bit % 8);
+    return (row[bit / 8] >> shift) & ((1 << bits) - 1);
+}
+
 } // namespace kavrix

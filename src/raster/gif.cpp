@@ -54,11 +54,7 @@ void write_header(const RasterPicture &p, const RasterSettings &s, const Palette
     const std::uint8_t screen[3] = {0xF7, background, 0};
     sink.put(screen, sizeof screen);
     std::uint8_t table[3 * 256];
-    for (int i = 0; i < 256; ++i) {
-        table[3 * i] = palette.red[i];
-        table[3 * i + 1] = palette.green[i];
-        table[3 * i + 2] = palette.blue[i];
-    }
+    palette.put_triples(table);
     sink.put(table, sizeof table);
     if (transparent) {
         const std::uint8_t control[8] = {0x21, 0xF9, 0x04, 0x01, 0, 0, background, 0};

@@ -219,11 +219,9 @@ int decode_image(GlobalRecord *ctx, ByteReader &in, const ImageTarget &target)
     GifPalette palette;
     if (!read_colour_table(in, packed, palette)) return kReadBadFormat;
     if (const int status = find_image(in); status != kReadOk) return status;
-    if (target.mode == 0) {
-        const int status = create_image_store(ctx, screen_width, screen_height, target.clipWidth,
-                                              target.clipHeight, false, 0);
-        if (status != kReadOk) return status;
-    }
+    if (const int status = create_target_store(ctx, target, screen_width, screen_height);
+        status != kReadOk)
+        return status;
     std::uint16_t left, top, width, height;
     std::uint8_t image_packed, minimum;
     if (!in.u16(left, kGifOrder) || !in.u16(top, kGifOrder) || !in.u16(width, kGifOrder) ||

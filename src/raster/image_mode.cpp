@@ -114,11 +114,7 @@ KAVRIX_API void imgbox(int nx, int ny, int nw, int nh)
     GlobalRecord *ctx = chkini("imgbox");
     if (check_window(ctx, nx, ny, nw, nh) != 0) return;
     RasterFields &r = ctx->raster;
-    r.imageBox[0] = nx;
-    r.imageBox[1] = jqqyvl(ctx, ny);
-    r.imageBox[2] = nw;
-    r.imageBox[3] = nh;
-    r.imageBoxSet = 1;
+    store_rectangle(r.imageBox, r.imageBoxSet, nx, jqqyvl(ctx, ny), nw, nh);
 }
 
 KAVRIX_API void imgsiz(int nw, int nh)
@@ -149,11 +145,7 @@ KAVRIX_API void imgclp(int nx, int ny, int nw, int nh)
         return;
     }
     RasterFields &r = ctx->raster;
-    r.exportWindow[0] = nx;
-    r.exportWindow[1] = ny;
-    r.exportWindow[2] = nw;
-    r.exportWindow[3] = nh;
-    r.exportWindowSet = 1;
+    store_rectangle(r.exportWindow, r.exportWindowSet, nx, ny, nw, nh);
 }
 
 KAVRIX_API void imgtpr(int colour)

@@ -1,6 +1,6 @@
-// What the image-mode files share: which devices get a temporary page
-// raster, the keyword key of the option routines and the checks of the
-// pixel routines.
+// What the image-mode and raster setting files share: which devices get a
+// temporary page raster, the keyword key of the option routines and the
+// store of their rectangles.
 #pragma once
 #ifndef KAVRIX_BUILDING
 #error "image_mode.h is internal to the Kavrix library"
@@ -22,5 +22,15 @@ struct OptionKey {
     char text[5];
 };
 OptionKey first_three_letters(const char *option);
+
+// Stores a rectangle setting (x, y, width, height) and marks it set.
+inline void store_rectangle(int (&rectangle)[4], int &isSet, int x, int y, int width, int height)
+{
+    rectangle[0] = x;
+    rectangle[1] = y;
+    rectangle[2] = width;
+    rectangle[3] = height;
+    isSet = 1;
+}
 
 } // namespace kavrix

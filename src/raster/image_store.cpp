@@ -80,6 +80,14 @@ int create_image_store(GlobalRecord *ctx, int width, int height, int clipWidth, 
     return kReadOk;
 }
 
+int create_target_store(GlobalRecord *ctx, const ImageTarget &target, int width, int height,
+                        bool withAlpha, int alphaUnused)
+{
+    if (target.mode != 0) return kReadOk;
+    return create_image_store(ctx, width, height, target.clipWidth, target.clipHeight, withAlpha,
+                              alphaUnused);
+}
+
 void free_image_store(GlobalRecord *ctx)
 {
     delete ctx->raster.imageStore;

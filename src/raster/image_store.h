@@ -73,6 +73,11 @@ inline std::uint8_t blend_byte(std::uint8_t alpha, std::uint8_t fresh, std::uint
 // asked) in place of any store the thread had; kReadOk or kReadNoMemory.
 [[nodiscard]] int create_image_store(GlobalRecord *ctx, int width, int height, int clipWidth,
                                      int clipHeight, bool withAlpha, int alphaUnused);
+// What a reader does once it knows the picture's size: in store mode the
+// thread gets a new store with the target's clip size (create_image_store);
+// plot mode needs none. kReadOk, or the status of the store's creation.
+[[nodiscard]] int create_target_store(GlobalRecord *ctx, const ImageTarget &target, int width,
+                                      int height, bool withAlpha = false, int alphaUnused = 0);
 // Frees the thread's store; nothing when there is none.
 void free_image_store(GlobalRecord *ctx);
 

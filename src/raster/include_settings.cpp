@@ -5,21 +5,35 @@
 #include <algorithm>
 
 #include "kavrix.h"
+#include "raster/image_mode.h"
 #include "raster/raster_internal.h"
 
 using namespace kavrix;
+
+namespace {
+
+// The checks that filbox and filwin share: y receives the top of the
+// rectangle (jqqyvl); false after warning 1 for a negative corner or
+// warning 2 for a size below 1.
+bool check_include_rectangle(GlobalRecord *ctx, int nx, int ny, int nw, int nh, int &y)
+{
+    y = jqqyvl(ctx, ny);
+    if (nx < 0 || y < 0) {
+        warni1(ctx, 1, std::min(nx, y));
+        return false;
+    }
+    return check_window(ctx, nx, y, nw, nh) == 0;
+}
+
+} // namespace
 
 extern "C" {
 
 KAVRIX_API void filbox(int nx, int ny, int nw, int nh)
 {
     GlobalRecord *ctx = chkini("filbox");
-    const int y = jqqyvl(ctx, ny);
-    if (nx < 0 || y < 0) {
-        warni1(ctx, 1, std::min(nx, y));
-        return;
-    }
-    if (check_window(ctx, nx, y, nw, nh) != 0) return;
+    int y = 0;
+    if (!check_include_rectangle(ctx, nx, ny, nw, nh, y)) return;
     const KernelFields &k = ctx->kernel;
     if (static_cast<long long>(nx) + nw - 1 > k.pageWidth ||
         static_cast<long long>(y) + nh - 1 > k.pageHeight) {
@@ -27,28 +41,16 @@ KAVRIX_API void filbox(int nx, int ny, int nw, int nh)
         return;
     }
     RasterFields &r = ctx->raster;
-    r.includeBox[0] = nx;
-    r.includeBox[1] = y;
-    r.includeBox[2] = nw;
-    r.includeBox[3] = nh;
-    r.includeBoxSet = 1;
+    store_rectangle(r.includeBox, r.includeBoxSet, nx, y, nw, nh);
 }
 
 KAVRIX_API void filwin(int nx, int ny, int nw, int nh)
 {
     GlobalRecord *ctx = chkini("filwin");
-    const int y = jqqyvl(ctx, ny);
-    if (nx < 0 || y < 0) {
-        warni1(ctx, 1, std::min(nx, y));
-        return;
-    }
-    if (check_window(ctx, nx, y, nw, nh) != 0) return;
+    int y = 0;
+    if (!check_include_rectangle(ctx, nx, ny, nw, nh, y)) return;
     RasterFields &r = ctx->raster;
-    r.includeWindow[0] = nx;
-    r.includeWindow[1] = y;
-    r.includeWindow[2] = nw;
-    r.includeWindow[3] = nh;
-    r.includeWindowSet = 1;
+    store_rectangle(r.includeWindow, r.includeWindowSet, nx, y, nw, nh);
 }
 
 KAVRIX_API void filclr(const char *option)

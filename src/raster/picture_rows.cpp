@@ -53,6 +53,15 @@ std::uint8_t PaletteRows::entry_of_table_index(int index) const
                     static_cast<std::uint8_t>(colour & 0xFF));
 }
 
+void PaletteRows::put_triples(std::uint8_t (&out)[3 * 256]) const
+{
+    for (int i = 0; i < 256; ++i) {
+        out[3 * i] = red[i];
+        out[3 * i + 1] = green[i];
+        out[3 * i + 2] = blue[i];
+    }
+}
+
 const std::uint8_t *PaletteRows::row(int r)
 {
     if (!quantise_) {

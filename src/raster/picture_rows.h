@@ -41,6 +41,9 @@ public:
     // 256): the index itself, or the quantiser's entry of its colour.
     std::uint8_t entry_of_table_index(int index) const;
 
+    // The palette as 256 red, green, blue triples, as PNG and GIF files hold it.
+    void put_triples(std::uint8_t (&out)[3 * 256]) const;
+
     std::uint8_t red[256], green[256], blue[256]; // the palette
 
 private:

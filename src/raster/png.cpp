@@ -155,11 +155,7 @@ int write_png(GlobalRecord *ctx, const RasterPicture &p, int transparency, Raste
     if (rows == nullptr) return kWriteNoMemory;
     if (!rgb_file) {
         std::uint8_t entries[3 * 256];
-        for (int i = 0; i < 256; ++i) {
-            entries[3 * i] = palette.red[i];
-            entries[3 * i + 1] = palette.green[i];
-            entries[3 * i + 2] = palette.blue[i];
-        }
+        palette.put_triples(entries);
         write_chunk(sink, "PLTE", entries, sizeof entries);
     }
     if (transparency == 1) {

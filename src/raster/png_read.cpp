@@ -357,11 +357,10 @@ int decode_png_file(GlobalRecord *ctx, ByteReader &in, const ImageTarget &target
     PngHeader h;
     std::vector<std::uint8_t> data;
     if (const int status = read_chunks(in, h, data); status != kReadOk) return status;
-    if (target.mode == 0) {
-        const int status = create_image_store(ctx, h.width, h.height, target.clipWidth,
-                                              target.clipHeight, h.hasOpacity, h.composite);
-        if (status != kReadOk) return status;
-    }
+    if (const int status =
+            create_target_store(ctx, target, h.width, h.height, h.hasOpacity, h.composite);
+        status != kReadOk)
+        return status;
     RowInflater z(data);
     if (!z.started()) return kReadBadFormat;
     int palette_status = kReadOk;

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "raster/byte_reader.h"
 #include "raster/image_store.h"
 
 namespace kavrix {
@@ -25,14 +26,6 @@ int samples_per_pixel(int colourType)
     default:
         return 1;
     }
-}
-
-// Sample i of a row of depth 1, 2, 4 or 8 bits, most significant bits first.
-int packed_sample(const std::uint8_t *row, int i, int depth)
-{
-    const auto bit = static_cast<std::size_t>(i) * static_cast<std::size_t>(depth);
-    const int shift = 8 - depth - static_cast<int>(bit % 8);
-    return (row[bit / 8] >> shift) & ((1 << depth) - 1);
 }
 
 // Factor that brings a sample of a small depth to 0..255.
@@ -63,7 +56,7 @@ void convert_grey(const PngHeader &h, const std::uint8_t *row, int n, std::uint8
             grey = s[0];
             transparent = keyed && s[0] == key[0] && s[1] == key[1];
         } else {
-            const int raw = packed_sample(row, i, h.depth);
+            const int raw = packed_sample(row, static_cast<std::size_t>(i), h.depth);
             grey = static_cast<std::uint8_t>(raw * grey_scale(h.depth));
             transparent = keyed && raw == key[1];
         }
@@ -100,7 +93,7 @@ bool convert_palette(const PngHeader &h, const std::uint8_t *row, int n, std::ui
 {
     bool inside = true;
     for (int i = 0; i < n; ++i) {
-        int index = packed_sample(row, i, h.depth);
+        int index = packed_sample(row, static_cast<std::size_t>(i), h.depth);
         alpha[i] =
             index < h.transparencyLength ? h.transparency[static_cast<std::size_t>(index)] : 255;
         if (index >= h.paletteEntries) {

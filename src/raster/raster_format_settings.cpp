@@ -88,11 +88,7 @@ KAVRIX_API void tifwin(int nx, int ny, int nw, int nh)
     GlobalRecord *ctx = chkini("tifwin");
     if (check_window(ctx, nx, ny, nw, nh) != 0) return;
     RasterFields &r = ctx->raster;
-    r.tiffWindow[0] = nx;
-    r.tiffWindow[1] = ny;
-    r.tiffWindow[2] = nw;
-    r.tiffWindow[3] = nh;
-    r.tiffWindowSet = 1;
+    store_rectangle(r.tiffWindow, r.tiffWindowSet, nx, ny, nw, nh);
 }
 
 } // extern "C"

@@ -47,10 +47,7 @@ std::uint8_t sample8(const std::uint8_t *row, std::size_t i, int bits, ByteOrder
 {
     if (bits == 16) return row[2 * i + (order == ByteOrder::Big ? 0 : 1)];
     if (bits == 8) return row[i];
-    const std::size_t bit = i * static_cast<std::size_t>(bits);
-    const int shift = 8 - bits - static_cast<int>(bit % 8);
-    const int raw = (row[bit / 8] >> shift) & ((1 << bits) - 1);
-    return static_cast<std::uint8_t>(raw * 255 / ((1 << bits) - 1));
+    return static_cast<std::uint8_t>(packed_sample(row, i, bits) * 255 / ((1 << bits) - 1));
 }
 
 std::uint8_t float_grey(float v, const Range &range)
@@ -91,9 +88,8 @@ bool qqTiffPhoto3(const TiffDirectory &d, const std::uint8_t *row, int n, std::u
     const int bits = d.bitsPerSample;
     const auto entries = static_cast<std::size_t>(d.colourEntries);
     for (int i = 0; i < n; ++i) {
-        const std::size_t bit = static_cast<std::size_t>(i) * static_cast<std::size_t>(bits);
-        const int shift = 8 - bits - static_cast<int>(bit % 8);
-        std::size_t index = static_cast<std::size_t>((row[bit / 8] >> shift) & ((1 << bits) - 1));
+        auto index =
+            static_cast<std::size_t>(packed_sample(row, static_cast<std::size_t>(i), bits));
         if (index >= entries) {
             inside = false;
             index = 0;
@@ -211,11 +207,8 @@ int decode_tiff_file(GlobalRecord *ctx, ByteReader &in, const ImageTarget &targe
 {
     TiffDirectory d;
     if (const int status = read_tiff_directory(in, d); status != kReadOk) return status;
-    if (target.mode == 0) {
-        const int status = create_image_store(ctx, d.width, d.height, target.clipWidth,
-                                              target.clipHeight, false, 0);
-        if (status != kReadOk) return status;
-    }
+    if (const int status = create_target_store(ctx, target, d.width, d.height); status != kReadOk)
+        return status;
     ImageRows rows(ctx, target, d.width, d.height);
     return emit_blocks(in, d, rows);
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "fuzz_plot.h"
 #include "kavrix.h"
 #include "kernel/global_record.h"
 #include "screen/screen.h"
@@ -18,11 +19,7 @@ namespace {
 
 kavrix::BdfFontCache *open_plot(kavrix::GlobalRecord *&ctx)
 {
-    metafl("VIRT");
-    kavini();
-    ctx = kavrix::jqqlev(1, 3, "fuzz");
-    ctx->kernel.messageUnit = 0;
-    ctx->kernel.protocolMode = 0;
+    ctx = kavrix::fuzz::open_silent_plot();
     kavrix::ScreenState *s = kavrix::qqInitGlobalVar(ctx, 1);
     if (s == nullptr) std::abort();
     if (s->bdfFonts == nullptr) s->bdfFonts = new kavrix::BdfFontCache();

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz_plot.h"
 #include "kavrix.h"
 #include "kernel/global_record.h"
 
@@ -18,11 +19,7 @@ constexpr std::size_t kLongestString = 600; // beyond the 256 codes a string may
 
 kavrix::GlobalRecord *open_plot()
 {
-    metafl("VIRT");
-    kavini();
-    kavrix::GlobalRecord *ctx = kavrix::jqqlev(1, 3, "fuzz");
-    ctx->kernel.messageUnit = 0;
-    ctx->kernel.protocolMode = 0;
+    kavrix::GlobalRecord *ctx = kavrix::fuzz::open_silent_plot();
     texmod("ON");
     return ctx;
 }

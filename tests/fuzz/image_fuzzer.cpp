@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "fuzz_plot.h"
 #include "kavrix.h"
 #include "kernel/global_record.h"
 #include "raster/byte_reader.h"
@@ -17,16 +18,6 @@
 namespace {
 
 constexpr int kDevice = 201; // above 100: the memory raster
-
-kavrix::GlobalRecord *open_plot()
-{
-    metafl("VIRT");
-    kavini();
-    kavrix::GlobalRecord *ctx = kavrix::jqqlev(1, 3, "fuzz");
-    ctx->kernel.messageUnit = 0;
-    ctx->kernel.protocolMode = 0;
-    return ctx;
-}
 
 void store_mode(kavrix::GlobalRecord *ctx, const std::uint8_t *data, std::size_t size, int clipW,
                 int clipH)
@@ -57,7 +48,7 @@ void five_samples(const std::uint8_t *data, std::size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    static kavrix::GlobalRecord *ctx = open_plot();
+    static kavrix::GlobalRecord *ctx = kavrix::fuzz::open_silent_plot();
     const kavrix::ScreenState &raster = *ctx->screen.screenState;
     const int w = raster.pictureWidth, h = raster.pictureHeight;
     store_mode(ctx, data, size, w, h);

@@ -11,6 +11,7 @@
 #include <numeric>
 #include <string_view>
 
+#include "fuzz_plot.h"
 #include "kavrix.h"
 #include "kernel/global_record.h"
 #include "text/device_fonts.h"
@@ -20,11 +21,7 @@ namespace {
 
 kavrix::GlobalRecord *open_plot()
 {
-    metafl("VIRT");
-    kavini();
-    kavrix::GlobalRecord *ctx = kavrix::jqqlev(1, 3, "fuzz");
-    ctx->kernel.messageUnit = 0;
-    ctx->kernel.protocolMode = 0;
+    kavrix::GlobalRecord *ctx = kavrix::fuzz::open_silent_plot();
     chacod("UTF8");
     return ctx;
 }
