@@ -215,17 +215,23 @@ int screen_metric(Metric metric)
     case Metric::VerticalScrollWidth:
     case Metric::HorizontalScrollHeight:
         return kScrollBarWidth;
+    case Metric::ColourDepth: {
+        WindowTables &t = tables();
+        std::lock_guard lock(t.lock);
+        return t.screenDepth;
+    }
     }
     return 0;
 }
 
-void set_screen_size(int width, int height)
+void set_screen_size(int width, int height, int depth)
 {
-    if (width < 1 || height < 1) return;
+    if (width < 1 || height < 1 || depth < 1) return;
     WindowTables &t = tables();
     std::lock_guard lock(t.lock);
     t.screenWidth = width;
     t.screenHeight = height;
+    t.screenDepth = depth;
 }
 
 } // namespace kavrix::windowing

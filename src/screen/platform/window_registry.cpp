@@ -207,7 +207,7 @@ WindowHandle create_window(const WindowSpec &spec)
         handle = add_window_locked(t, spec, procedure);
     }
     if (!handle) return 0;
-    if (call_procedure(procedure, Message{handle, MessageKind::Create}) == -1) {
+    if (call_procedure(procedure, Message{handle, MessageKind::Create, spec.userData}) == -1) {
         destroy_window(handle);
         return 0;
     }

@@ -38,7 +38,7 @@ struct Rect {
 };
 
 enum class MessageKind : std::uint32_t {
-    Create = 1,   // sent by create_window; a result of -1 refuses the window
+    Create = 1,   // sent by create_window, first: the spec's userData; -1 refuses the window
     Destroy,      // sent to a window and then to each descendant, parents first
     Close,        // the close box or system close; the default destroys the window
     Size,         // first: SizeType; point: new client width and height
@@ -382,11 +382,12 @@ enum class Metric : int {
     BorderWidth,
     MenuHeight,
     VerticalScrollWidth,
-    HorizontalScrollHeight
+    HorizontalScrollHeight,
+    ColourDepth // bits per pixel of the screen
 };
 int screen_metric(Metric metric);
-// Replaces the screen size (the presenter does this for a real screen).
-void set_screen_size(int width, int height);
+// Replaces the screen size and depth (the presenter does this for a real screen).
+void set_screen_size(int width, int height, int depth = 24);
 
 // ---- Timers and the clock ----------------------------------------------
 

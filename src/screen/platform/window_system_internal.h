@@ -75,6 +75,7 @@ struct WindowTables {
     std::map<std::string, ClassRecord> classes;
     int screenWidth = 1920;
     int screenHeight = 1080;
+    int screenDepth = 24;
     Point cursor{960, 540};
     std::uint64_t nextZOrder = 1;
     int placedWindows = 0; // cascade counter for windows placed by the layer
