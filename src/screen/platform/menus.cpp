@@ -153,10 +153,7 @@ bool set_window_menu(WindowHandle window, MenuHandle menu)
 
 MenuHandle window_menu(WindowHandle window)
 {
-    WindowTables &t = tables();
-    std::lock_guard lock(t.lock);
-    WindowRecord *w = find_window_locked(t, window);
-    return w ? w->menu : 0;
+    return read_window(window, MenuHandle{0}, [](WindowRecord &w) { return w.menu; });
 }
 
 bool menu_offers(MenuHandle menu, int id)

@@ -234,6 +234,8 @@ std::intptr_t call_window(const Message &message)
 
 bool post_message(const Message &message)
 {
+    // Their pointers would not outlive the caller.
+    if (message.kind == MessageKind::SetText || message.kind == MessageKind::GetText) return false;
     std::shared_ptr<ThreadQueue> q = queue_of(message.window);
     if (!q) return false;
     std::lock_guard lock(q->lock);

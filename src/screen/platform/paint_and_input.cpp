@@ -70,10 +70,7 @@ bool validate(WindowHandle window, const Rect *area)
 
 Rect invalid_area(WindowHandle window)
 {
-    WindowTables &t = tables();
-    std::lock_guard lock(t.lock);
-    WindowRecord *w = find_window_locked(t, window);
-    return w ? w->invalid : Rect{};
+    return read_window(window, Rect{}, [](WindowRecord &w) { return w.invalid; });
 }
 
 bool update_window(WindowHandle window)

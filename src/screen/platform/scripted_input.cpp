@@ -35,31 +35,15 @@ WindowHandle resolve(const ScriptTarget &target, bool forKeys)
     return is_window_of_this_thread(window) ? window : 0;
 }
 
-// The mouse goes to the capture window, else to the window under the
-// pointer when it belongs to the target's tree, else to the target.
 void post_mouse(WindowHandle target, MessageKind kind, Point client, MouseButton button)
 {
-    Point screen = client_to_screen(target, client);
-    {
-        WindowTables &t = tables();
-        std::lock_guard lock(t.lock);
-        t.cursor = screen;
-    }
-    WindowHandle receiver = capture_window();
-    if (!receiver) {
-        receiver = window_at(screen);
-        if (!receiver || top_level_window(receiver) != top_level_window(target)) receiver = target;
-    }
-    if (!is_window_enabled(receiver)) return; // a disabled window takes no input
-    post_message(Message{receiver, kind, static_cast<int>(button), 0,
-                         screen_to_client(receiver, screen)});
+    deliver_mouse(target, kind, client, button, 0);
 }
 
 void post_key(WindowHandle target, int keyCode, int modifiers)
 {
-    if (!is_window_enabled(target)) return;
-    post_message(Message{target, MessageKind::KeyDown, keyCode, modifiers});
-    post_message(Message{target, MessageKind::KeyUp, keyCode, modifiers});
+    deliver_key(target, MessageKind::KeyDown, keyCode, modifiers);
+    deliver_key(target, MessageKind::KeyUp, keyCode, modifiers);
 }
 
 // The next code point of UTF-8 text; a malformed byte stands for itself.
@@ -95,8 +79,8 @@ void type_text(WindowHandle target, const std::string &text)
             post_key(target, key::kTab, 0);
         else if (c >= 32 && c < 127)
             post_key(target, static_cast<int>(c), 0);
-        else if (is_window_enabled(target))
-            post_message(Message{target, MessageKind::Character, static_cast<std::intptr_t>(c)});
+        else
+            deliver_key(target, MessageKind::Character, static_cast<int>(c), 0);
     }
 }
 
@@ -195,10 +179,7 @@ void perform(const ScriptAction &a)
         resize(target, a);
         break;
     case ActionKind::Close:
-        if (close_enabled(target))
-            post_message(Message{target, MessageKind::Close});
-        else
-            note_error("close request ignored: the close command is greyed");
+        if (!request_close(target)) note_error("close request ignored: the close command is greyed");
         break;
     case ActionKind::AnswerBox:
         answer_box(a.answer);

@@ -60,7 +60,9 @@ WindowHandle add_window_locked(WindowTables &t, WindowSpec spec, WindowProcedure
     if (found == t.classes.end()) return 0;
     const bool child = (spec.style & kStyleChild) != 0;
     WindowRecord *parent = child ? find_window_locked(t, spec.parent) : nullptr;
-    if (child && (!parent || parent->thread != std::this_thread::get_id())) return 0;
+    // A child goes on its parent's thread, and not below a window going away.
+    if (child && (!parent || parent->thread != std::this_thread::get_id() || parent->destroying))
+        return 0;
     if (!child) spec.parent = 0;
     if (child) {
         if (spec.x == kDefaultPlace || spec.y == kDefaultPlace) spec.x = spec.y = 0;
@@ -284,18 +286,12 @@ bool thread_owns_windows()
 
 WindowHandle parent_window(WindowHandle window)
 {
-    WindowTables &t = tables();
-    std::lock_guard lock(t.lock);
-    WindowRecord *w = find_window_locked(t, window);
-    return w ? w->parent : 0;
+    return read_window(window, WindowHandle{0}, [](WindowRecord &w) { return w.parent; });
 }
 
 WindowHandle owner_window(WindowHandle window)
 {
-    WindowTables &t = tables();
-    std::lock_guard lock(t.lock);
-    WindowRecord *w = find_window_locked(t, window);
-    return w ? w->owner : 0;
+    return read_window(window, WindowHandle{0}, [](WindowRecord &w) { return w.owner; });
 }
 
 WindowHandle first_child(WindowHandle window)
@@ -347,35 +343,19 @@ WindowHandle find_window(const std::string &className, const std::string &title)
 {
     WindowTables &t = tables();
     std::lock_guard lock(t.lock);
-    WindowHandle best = 0;
-    std::uint64_t bestZ = 0;
-    for (std::size_t i = 0; i < t.windows.size(); ++i) {
-        const WindowRecord &w = t.windows[i];
-        if (!w.used || w.destroying || w.thread != std::this_thread::get_id()) continue;
-        if (!className.empty() && w.className != className) continue;
-        if (!title.empty() && w.text != title) continue;
-        if (w.zOrder >= bestZ) {
-            bestZ = w.zOrder;
-            best = make_handle(i, w.generation);
-        }
-    }
-    return best;
+    return front_window_locked(t, [&](const WindowRecord &w) {
+        return (className.empty() || w.className == className) && (title.empty() || w.text == title);
+    });
 }
 
 std::string class_name_of(WindowHandle window)
 {
-    WindowTables &t = tables();
-    std::lock_guard lock(t.lock);
-    WindowRecord *w = find_window_locked(t, window);
-    return w ? w->className : std::string();
+    return read_window(window, std::string(), [](WindowRecord &w) { return w.className; });
 }
 
 int control_id_of(WindowHandle window)
 {
-    WindowTables &t = tables();
-    std::lock_guard lock(t.lock);
-    WindowRecord *w = find_window_locked(t, window);
-    return w ? w->controlId : 0;
+    return read_window(window, 0, [](WindowRecord &w) { return w.controlId; });
 }
 
 } // namespace kavrix::windowing

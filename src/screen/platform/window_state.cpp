@@ -57,26 +57,6 @@ void announce_geometry(WindowHandle window, const Geometry &before, SizeType typ
     notify_presenter(window);
 }
 
-// Changes a record under the lock; false for a bad handle.
-template <typename Change> bool change_window(WindowHandle window, Change change)
-{
-    WindowTables &t = tables();
-    std::lock_guard lock(t.lock);
-    WindowRecord *w = find_window_locked(t, window);
-    if (!w) return false;
-    change(*w);
-    return true;
-}
-
-template <typename Read, typename Value>
-Value read_window(WindowHandle window, Value fallback, Read read)
-{
-    WindowTables &t = tables();
-    std::lock_guard lock(t.lock);
-    WindowRecord *w = find_window_locked(t, window);
-    return w ? read(*w) : fallback;
-}
-
 WindowHandle window_at_locked(WindowTables &t, WindowHandle window, Point p)
 {
     WindowRecord *w = find_window_locked(t, window);
@@ -201,22 +181,12 @@ WindowHandle window_at(Point screenPoint)
 {
     WindowTables &t = tables();
     std::lock_guard lock(t.lock);
-    WindowHandle best = 0;
-    std::uint64_t bestZ = 0;
-    for (std::size_t i = 0; i < t.windows.size(); ++i) {
-        const WindowRecord &w = t.windows[i];
-        if (!w.used || w.parent || w.thread != std::this_thread::get_id()) continue;
-        if (!(w.style & kStyleVisible) || w.minimised) continue;
+    WindowHandle top = front_window_locked(t, [&](const WindowRecord &w) {
         const Rect &r = w.frame;
-        bool inside = screenPoint.x >= r.left && screenPoint.x < r.right &&
-                      screenPoint.y >= r.top && screenPoint.y < r.bottom;
-        std::uint64_t z = w.zOrder + ((w.style & kStyleTopmost) ? (1ull << 62) : 0);
-        if (inside && z > bestZ) {
-            bestZ = z;
-            best = make_handle(i, w.generation);
-        }
-    }
-    return best ? window_at_locked(t, best, screenPoint) : 0;
+        return !w.parent && (w.style & kStyleVisible) && !w.minimised && screenPoint.x >= r.left &&
+               screenPoint.x < r.right && screenPoint.y >= r.top && screenPoint.y < r.bottom;
+    });
+    return top ? window_at_locked(t, top, screenPoint) : 0;
 }
 
 bool set_window_text(WindowHandle window, const std::string &text)
@@ -273,10 +243,7 @@ bool show_window(WindowHandle window, ShowCommand command)
 
 bool is_window_visible(WindowHandle window)
 {
-    WindowTables &t = tables();
-    std::lock_guard lock(t.lock);
-    WindowRecord *w = find_window_locked(t, window);
-    return w && visible_locked(t, *w);
+    return read_window(window, false, [](WindowRecord &w) { return visible_locked(tables(), w); });
 }
 
 bool is_minimised(WindowHandle window)
@@ -303,10 +270,7 @@ bool enable_window(WindowHandle window, bool enable)
 
 bool is_window_enabled(WindowHandle window)
 {
-    WindowTables &t = tables();
-    std::lock_guard lock(t.lock);
-    WindowRecord *w = find_window_locked(t, window);
-    return w && enabled_locked(t, *w);
+    return read_window(window, false, [](WindowRecord &w) { return enabled_locked(tables(), w); });
 }
 
 bool set_topmost(WindowHandle window, bool topmost)
@@ -332,19 +296,8 @@ WindowHandle front_window()
 {
     WindowTables &t = tables();
     std::lock_guard lock(t.lock);
-    WindowHandle best = 0;
-    std::uint64_t bestZ = 0;
-    for (std::size_t i = 0; i < t.windows.size(); ++i) {
-        const WindowRecord &w = t.windows[i];
-        if (!w.used || w.destroying || w.parent || w.thread != std::this_thread::get_id()) continue;
-        if (!(w.style & kStyleVisible)) continue;
-        std::uint64_t z = w.zOrder + ((w.style & kStyleTopmost) ? (1ull << 62) : 0);
-        if (z > bestZ) {
-            bestZ = z;
-            best = make_handle(i, w.generation);
-        }
-    }
-    return best;
+    return front_window_locked(
+        t, [](const WindowRecord &w) { return !w.parent && (w.style & kStyleVisible); });
 }
 
 bool set_close_enabled(WindowHandle window, bool enabled)

@@ -309,7 +309,8 @@ bool menu_offers(MenuHandle menu, int id);
 // ---- Messages and queues -----------------------------------------------
 
 // Each thread that touches the layer has one queue. Posting appends to the
-// queue of the window's thread; sending calls the procedure at once on the
+// queue of the window's thread (SetText and GetText carry pointers and
+// must be sent, so posting them is refused); sending calls the procedure at once on the
 // same thread (re-entrant) and waits for the owner thread otherwise, serving
 // messages sent to its own thread meanwhile.
 bool post_message(const Message &message);
@@ -442,6 +443,23 @@ struct FileRequest {
 // Asks for a file name; false when none was chosen (cancelled, unattended,
 // or no presenter offers a chooser).
 bool choose_file(const FileRequest &request, std::string &chosen);
+
+// ---- Input of a person ---------------------------------------------------
+
+// The ways a person's input enters the queues, used by the presenter for
+// real input and by scripts in tests, on the thread of the windows.
+// The pointer moved to a screen point (the presenter is not told back).
+void report_pointer(Point screenPoint);
+// A mouse message at a client point of the target: the pointer moves there,
+// and the message goes to the capture window, else to the window under the
+// pointer in the target's tree, else to the target. Disabled windows take
+// no input; false then.
+bool deliver_mouse(WindowHandle target, MessageKind kind, Point client, MouseButton button,
+                   int modifiers);
+// Key down and up, or a character, for an enabled window.
+bool deliver_key(WindowHandle target, MessageKind kind, int code, int modifiers);
+// The close box: Close is posted unless the close command is greyed.
+bool request_close(WindowHandle window);
 
 // ---- Presenters and the unattended mode --------------------------------
 

@@ -136,6 +136,46 @@ Rect client_area_locked(const WindowRecord &w);
 // The client origin of a window on the screen.
 Point client_origin_on_screen_locked(WindowTables &t, const WindowRecord &w);
 bool visible_locked(WindowTables &t, const WindowRecord &w);
+
+// Reads a value of a window's record under the lock; fallback for a bad handle.
+template <typename Value, typename Read>
+Value read_window(WindowHandle window, Value fallback, Read read)
+{
+    WindowTables &t = tables();
+    std::lock_guard lock(t.lock);
+    WindowRecord *w = find_window_locked(t, window);
+    return w ? read(*w) : fallback;
+}
+
+// Changes a window's record under the lock; false for a bad handle.
+template <typename Change> bool change_window(WindowHandle window, Change change)
+{
+    WindowTables &t = tables();
+    std::lock_guard lock(t.lock);
+    WindowRecord *w = find_window_locked(t, window);
+    if (!w) return false;
+    change(*w);
+    return true;
+}
+
+// The calling thread's window in front among those the filter accepts
+// (topmost windows before the others), 0 for none.
+template <typename Filter> WindowHandle front_window_locked(WindowTables &t, Filter accept)
+{
+    WindowHandle best = 0;
+    std::uint64_t bestZ = 0;
+    for (std::size_t i = 0; i < t.windows.size(); ++i) {
+        const WindowRecord &w = t.windows[i];
+        if (!w.used || w.destroying || w.thread != std::this_thread::get_id() || !accept(w))
+            continue;
+        std::uint64_t z = w.zOrder + ((w.style & kStyleTopmost) ? (1ull << 62) : 0);
+        if (z > bestZ) {
+            bestZ = z;
+            best = make_handle(i, w.generation);
+        }
+    }
+    return best;
+}
 bool enabled_locked(WindowTables &t, const WindowRecord &w);
 void destroy_menu_locked(WindowTables &t, MenuHandle menu);
 

@@ -75,12 +75,7 @@ std::intptr_t box_opening_procedure(const Message &message)
 
 TEST_F(MessageBoxTest, ABoxInsideAProcedureDisablesItsOwnerAndKeepsTheThreadRunning)
 {
-    register_window_class(WindowClass{"TestBoxOpener", box_opening_procedure});
-    WindowSpec spec;
-    spec.className = "TestBoxOpener";
-    spec.style = kStyleOverlapped | kStyleVisible;
-    WindowHandle main = create_window(spec);
-    test::name_window(main, "main");
+    WindowHandle main = test::open_window_of("TestBoxOpener", box_opening_procedure, "main");
     validate(main, nullptr);
     set_focus(main);
     journal().clear();

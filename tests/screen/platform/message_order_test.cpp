@@ -127,11 +127,7 @@ std::intptr_t nesting_procedure(const Message &message)
 
 TEST_F(MessageOrderTest, AQuitEndsOnlyTheLoopThatTakesIt)
 {
-    register_window_class(WindowClass{"TestNesting", nesting_procedure});
-    WindowSpec spec;
-    spec.className = "TestNesting";
-    WindowHandle window = create_window(spec);
-    test::name_window(window, "nest");
+    WindowHandle window = test::open_window_of("TestNesting", nesting_procedure, "nest");
     journal().clear();
     post_message(Message{window, user(5)});
     post_message(Message{window, user(6)});

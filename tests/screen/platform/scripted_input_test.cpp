@@ -31,15 +31,8 @@ std::intptr_t program_procedure(const Message &message)
 
 int run_program()
 {
-    if (!window_class_exists("TestProgram"))
-        register_window_class(WindowClass{"TestProgram", program_procedure});
-    WindowSpec spec;
-    spec.className = "TestProgram";
-    spec.title = "first";
-    spec.style = kStyleOverlapped | kStyleVisible;
-    create_window(spec);
-    spec.title = "second";
-    create_window(spec);
+    test::open_window_of("TestProgram", program_procedure, "first");
+    test::open_window_of("TestProgram", program_procedure, "second");
     return run_message_loop();
 }
 
@@ -74,7 +67,6 @@ TEST_F(ScriptedInputTest, AScriptThatRunsOutEndsTheWaitingLoopAndSaysSo)
     install_script({script::key('X')});
     EXPECT_FALSE(unattended()) << "a script stands for the person";
     EXPECT_EQ(run_message_loop(), -1);
-    set_script_ran_out_handler(nullptr);
     EXPECT_TRUE(script_report().ranOut);
     EXPECT_EQ(ran_out_calls, 1);
     EXPECT_EQ(journal_of("KeyDown"), (std::vector<std::string>{"KeyDown:main:88"}));
@@ -105,15 +97,8 @@ std::intptr_t dragging_procedure(const Message &message)
 
 TEST_F(ScriptedInputTest, ADragFollowsTheCaptureBeyondTheWindow)
 {
-    register_window_class(WindowClass{"TestDragging", dragging_procedure});
-    WindowSpec spec;
-    spec.className = "TestDragging";
-    spec.style = kStyleOverlapped | kStyleVisible;
-    spec.x = 0;
-    spec.y = 0;
-    spec.width = 200;
-    spec.height = 200;
-    WindowHandle window = create_window(spec);
+    WindowHandle window = test::open_window_of("TestDragging", dragging_procedure, "dragged");
+    move_window(window, 0, 0, 200, 200);
     // A window beside it, under the end of the drag.
     open_recorder("beside");
     move_window(find_window("TestRecorder", ""), 300, 0, 200, 200);

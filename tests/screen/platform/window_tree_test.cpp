@@ -36,6 +36,7 @@ TEST_F(WindowTreeTest, StaleHandlesNeverReachTheWindowThatReusesTheSlot)
     EXPECT_FALSE(is_window(first));
     EXPECT_FALSE(set_window_text(first, "taken"));
     EXPECT_FALSE(post_message(Message{first, MessageKind::User}));
+    EXPECT_FALSE(post_message(Message{second, MessageKind::SetText})) << "a pointer must be sent";
     EXPECT_EQ(send_message(Message{first, MessageKind::User}), 0);
     EXPECT_FALSE(destroy_window(first));
     EXPECT_EQ(window_text(second), "second");

@@ -121,6 +121,21 @@ inline void register_recorder_class()
         register_window_class(WindowClass{"TestRecorder", recording_procedure});
 }
 
+// Registers the class when needed and opens a visible top-level window of
+// it, titled and named for the journal.
+inline WindowHandle open_window_of(const std::string &className, WindowProcedure procedure,
+                                   const std::string &name)
+{
+    if (!window_class_exists(className)) register_window_class(WindowClass{className, procedure});
+    WindowSpec spec;
+    spec.className = className;
+    spec.title = name;
+    spec.style = kStyleOverlapped | kStyleVisible;
+    WindowHandle window = create_window(spec);
+    name_window(window, name);
+    return window;
+}
+
 // Opens a window of the recording class "TestRecorder", named for the journal.
 inline WindowHandle open_recorder(const std::string &name, WindowHandle parent = 0,
                                   std::uint32_t style = kStyleOverlapped | kStyleVisible)
@@ -149,8 +164,15 @@ inline std::vector<std::string> journal_of(const std::string &kind)
     return lines;
 }
 
+// A script that runs out while a loop waits fails the test.
+inline void fail_when_script_runs_out(const char *what)
+{
+    ADD_FAILURE() << what;
+}
+
 inline void WindowingTest::SetUp()
 {
+    set_script_ran_out_handler(fail_when_script_runs_out);
     journal().clear();
     set_unattended(UnattendedSetting::Automatic);
 }
@@ -165,6 +187,7 @@ inline void WindowingTest::TearDown()
     set_cursor_shape(CursorShape::Arrow);
     set_clock(nullptr);
     set_unattended(UnattendedSetting::Automatic);
+    set_script_ran_out_handler(nullptr);
     detail::names().clear();
     journal().clear();
 }
