@@ -133,5 +133,40 @@ TEST_F(WindowQueuesThreadsTest, WindowsOfAnEndedThreadAreGone)
     EXPECT_FALSE(post_message(Message{left, queue_kind(2), 1}));
 }
 
+TEST_F(WindowQueuesThreadsTest, ASendToAThreadThatEndsUnservedComesBackWithZero)
+{
+    std::promise<WindowHandle> opened;
+    std::thread owner([&opened] {
+        WindowSpec spec;
+        spec.className = "ThreadEcho";
+        opened.set_value(create_window(spec));
+        // Ends without a loop once the send is waiting.
+        while (!(queue_status() & kQueueSent)) std::this_thread::yield();
+    });
+    WindowHandle window = opened.get_future().get();
+    EXPECT_EQ(send_message(Message{window, queue_kind(1), 50}), 0);
+    owner.join();
+}
+
+int timer_window_fired = 0; // written and read by the thread that owns the timer
+void stop_on_timer(WindowHandle, int timerId)
+{
+    timer_window_fired = timerId;
+    post_quit_message(0);
+}
+
+TEST_F(WindowQueuesThreadsTest, ALoopWaitsOnTheSteadyClockForItsTimer)
+{
+    std::async(std::launch::async, [] {
+        WindowSpec spec;
+        spec.className = "ThreadEcho";
+        WindowHandle window = create_window(spec);
+        set_timer(window, 3, 5, stop_on_timer);
+        EXPECT_EQ(run_message_loop(), 0);
+        EXPECT_EQ(timer_window_fired, 3);
+        destroy_window(window);
+    }).get();
+}
+
 } // namespace
 } // namespace kavrix::windowing

@@ -220,6 +220,13 @@ BoxAnswer box_default_answer(const BoxRequest &request)
     return box_button_answer(request.buttons, request.defaultButton);
 }
 
+std::string message_box_text(WindowHandle box)
+{
+    if (class_name_of(box) != kBoxClass) return std::string();
+    auto *run = reinterpret_cast<const BoxRun *>(window_user_data(box));
+    return run ? run->request->text : std::string();
+}
+
 BoxAnswer message_box(const BoxRequest &request)
 {
     BoxAnswer fallback = box_default_answer(request);

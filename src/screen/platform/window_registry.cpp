@@ -199,6 +199,34 @@ bool set_class_icon(const std::string &name, std::intptr_t icon)
     return true;
 }
 
+namespace {
+
+const WindowClass *class_of_locked(WindowTables &t, WindowHandle window)
+{
+    WindowRecord *w = find_window_locked(t, window);
+    if (!w) return nullptr;
+    auto found = t.classes.find(w->className);
+    return found == t.classes.end() ? nullptr : &found->second.windowClass;
+}
+
+} // namespace
+
+std::intptr_t window_icon(WindowHandle window)
+{
+    WindowTables &t = tables();
+    std::lock_guard lock(t.lock);
+    const WindowClass *c = class_of_locked(t, window);
+    return c ? c->icon : 0;
+}
+
+std::uint32_t window_background(WindowHandle window)
+{
+    WindowTables &t = tables();
+    std::lock_guard lock(t.lock);
+    const WindowClass *c = class_of_locked(t, window);
+    return c ? c->background : 0;
+}
+
 WindowHandle create_window(const WindowSpec &spec)
 {
     WindowTables &t = tables();

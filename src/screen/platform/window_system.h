@@ -155,6 +155,9 @@ bool unregister_window_class(const std::string &name);
 bool window_class_exists(const std::string &name);
 bool set_class_background(const std::string &name, std::uint32_t background);
 bool set_class_icon(const std::string &name, std::intptr_t icon);
+// The icon and background of a window's class, for presenters and painters.
+std::intptr_t window_icon(WindowHandle window);
+std::uint32_t window_background(WindowHandle window);
 
 // ---- Windows -----------------------------------------------------------
 
@@ -427,6 +430,8 @@ struct BoxRequest {
 // Cancel (or the only button). In the unattended mode the caption and text
 // go to standard error and the default button answers.
 BoxAnswer message_box(const BoxRequest &request);
+// The text of a running box's window, for the painter that draws it.
+std::string message_box_text(WindowHandle box);
 // The buttons of a box and its default answer.
 int box_button_count(BoxButtons buttons);
 BoxAnswer box_button_answer(BoxButtons buttons, int index);

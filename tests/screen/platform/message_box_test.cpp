@@ -35,7 +35,13 @@ TEST_F(MessageBoxTest, BoxesAnswerByButtonKeyCloseBoxAndResponder)
         BoxAnswer expected;
     };
     const Case cases[] = {
-        {"responder", BoxButtons::YesNoCancel, 0, {script::answer_box(BoxAnswer::No)}, BoxAnswer::No},
+        {"responder", BoxButtons::YesNoCancel, 0,
+         {script::run([] {
+              EXPECT_EQ(message_box_text(find_window("KavrixMessageBox", "Title")),
+                        "Line one\nline two");
+          }),
+          script::answer_box(BoxAnswer::No)},
+         BoxAnswer::No},
         {"click on OK", BoxButtons::OkCancel, 1, {script::click(okButton, {5, 5})}, BoxAnswer::Ok},
         {"click on No", BoxButtons::YesNo, 0, {script::click(noButton, {5, 5})}, BoxAnswer::No},
         {"Return takes the default", BoxButtons::YesNo, 1, {script::key(key::kReturn)}, BoxAnswer::No},

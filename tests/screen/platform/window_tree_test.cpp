@@ -23,6 +23,12 @@ TEST_F(WindowTreeTest, ClassesAreRegisteredOnceAndNeedAProcedure)
     EXPECT_EQ(create_window(spec), 0u);
     WindowHandle window = open_recorder("main");
     EXPECT_FALSE(unregister_window_class("TestRecorder")) << "a window still uses it";
+    ASSERT_TRUE(set_class_icon("TestRecorder", 1234));
+    ASSERT_TRUE(set_class_background("TestRecorder", 0x102030));
+    EXPECT_EQ(window_icon(window), 1234) << "a class change reaches its windows";
+    EXPECT_EQ(window_background(window), 0x102030u);
+    set_class_icon("TestRecorder", 0);
+    set_class_background("TestRecorder", 0xF0F0F0);
     destroy_window(window);
 }
 
