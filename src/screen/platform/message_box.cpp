@@ -93,8 +93,8 @@ std::intptr_t box_button_procedure(const Message &message)
 {
     WindowHandle box = parent_window(message.window);
     if (message.kind == MessageKind::ButtonUp && message.first == 0) {
-        send_message(Message{box, MessageKind::Command, control_id_of(message.window), 0, {},
-                             message.window});
+        send_message(Message{
+            box, MessageKind::Command, control_id_of(message.window), 0, {}, message.window});
         return 0;
     }
     if (message.kind == MessageKind::KeyDown) {
@@ -126,8 +126,8 @@ WindowHandle open_box_window(const BoxRequest &request, BoxRun &run)
         }
     }
     int count = box_button_count(request.buttons);
-    int width = std::max(longest * kBoxCharWidth, count * (kBoxButtonWidth + kBoxMargin)) +
-                2 * kBoxMargin;
+    int width =
+        std::max(longest * kBoxCharWidth, count * (kBoxButtonWidth + kBoxMargin)) + 2 * kBoxMargin;
     int height = lines * kBoxLineHeight + kBoxButtonHeight + 3 * kBoxMargin;
     std::uint32_t style = kStyleCaption | kStyleSystemMenu | kStyleBorder | kStyleVisible |
                           (request.topmost ? kStyleTopmost : 0);

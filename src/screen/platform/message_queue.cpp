@@ -308,20 +308,23 @@ bool peek_message(Message &out, bool remove)
 bool translate_message(const Message &message)
 {
     if (message.kind != MessageKind::KeyDown) return false;
-    int character = character_of_key(static_cast<int>(message.first), static_cast<int>(message.second));
+    int character =
+        character_of_key(static_cast<int>(message.first), static_cast<int>(message.second));
     if (!character) return false;
     std::shared_ptr<ThreadQueue> q = queue_of(message.window);
     if (!q) return false;
     std::lock_guard lock(q->lock);
     // The character comes next, before input that followed the key.
-    q->posted.push_front(Message{message.window, MessageKind::Character, character, message.second});
+    q->posted.push_front(
+        Message{message.window, MessageKind::Character, character, message.second});
     return true;
 }
 
 std::intptr_t dispatch_message(const Message &message)
 {
     if (message.kind == MessageKind::Timer && message.second) {
-        reinterpret_cast<TimerRoutine>(message.second)(message.window, static_cast<int>(message.first));
+        reinterpret_cast<TimerRoutine>(message.second)(message.window,
+                                                       static_cast<int>(message.first));
         return 0;
     }
     if (message.window == 0) return 0;

@@ -7,8 +7,8 @@
 
 namespace kavrix::windowing {
 
-const Presenter headless_presenter{"headless", false, nullptr, nullptr, nullptr, nullptr,
-                                   nullptr,    nullptr, nullptr, nullptr};
+const Presenter headless_presenter{"headless", false,   nullptr, nullptr, nullptr,
+                                   nullptr,    nullptr, nullptr, nullptr, nullptr};
 
 namespace {
 

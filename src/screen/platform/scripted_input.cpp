@@ -179,7 +179,8 @@ void perform(const ScriptAction &a)
         resize(target, a);
         break;
     case ActionKind::Close:
-        if (!request_close(target)) note_error("close request ignored: the close command is greyed");
+        if (!request_close(target))
+            note_error("close request ignored: the close command is greyed");
         break;
     case ActionKind::AnswerBox:
         answer_box(a.answer);
@@ -226,7 +227,8 @@ void report_script_ran_out()
 
 void log_script_box(const BoxRequest &request)
 {
-    if (Script *s = thread_script()) s->report.boxes.push_back(request.caption + ": " + request.text);
+    if (Script *s = thread_script())
+        s->report.boxes.push_back(request.caption + ": " + request.text);
 }
 
 bool take_script_file_answer(bool &chosen, std::string &name)

@@ -23,7 +23,9 @@ namespace kavrix::windowing {
 // focus window for keys); then, with controlId, its child of that ID.
 struct ScriptTarget {
     ScriptTarget() = default;
-    ScriptTarget(WindowHandle window_, int controlId_ = 0) : window(window_), controlId(controlId_) {}
+    ScriptTarget(WindowHandle window_, int controlId_ = 0) : window(window_), controlId(controlId_)
+    {
+    }
     ScriptTarget(std::string className_, std::string title_, int controlId_ = 0)
         : className(std::move(className_)), title(std::move(title_)), controlId(controlId_)
     {
@@ -36,18 +38,18 @@ struct ScriptTarget {
 };
 
 enum class ActionKind : int {
-    Click,    // press and release of `button` at `point` (client coordinates)
+    Click, // press and release of `button` at `point` (client coordinates)
     Press,
     Release,
     Move,
-    Drag,     // press at `point`, moves, release at `to`
-    Key,      // key down and up of `key` with `modifiers`
-    Type,     // the keys of `text`
-    Menu,     // choose the menu item `id` of the target's menu bar
-    Select,   // select item `id` (0-based) of a list control
-    Scroll,   // `request` with `position` on `bar` (Horizontal or Vertical)
-    Resize,   // the client area becomes `to` (x width, y height)
-    Close,    // the close box
+    Drag,       // press at `point`, moves, release at `to`
+    Key,        // key down and up of `key` with `modifiers`
+    Type,       // the keys of `text`
+    Menu,       // choose the menu item `id` of the target's menu bar
+    Select,     // select item `id` (0-based) of a list control
+    Scroll,     // `request` with `position` on `bar` (Horizontal or Vertical)
+    Resize,     // the client area becomes `to` (x width, y height)
+    Close,      // the close box
     AnswerBox,  // press `answer` in the innermost message box
     AnswerFile, // the next file chooser returns `text`, or is cancelled
     Wait,       // let `id` milliseconds pass on the clock

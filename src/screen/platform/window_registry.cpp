@@ -66,7 +66,8 @@ WindowHandle add_window_locked(WindowTables &t, WindowSpec spec, WindowProcedure
     if (!child) spec.parent = 0;
     if (child) {
         if (spec.x == kDefaultPlace || spec.y == kDefaultPlace) spec.x = spec.y = 0;
-        if (spec.width == kDefaultPlace || spec.height == kDefaultPlace) spec.width = spec.height = 0;
+        if (spec.width == kDefaultPlace || spec.height == kDefaultPlace)
+            spec.width = spec.height = 0;
     } else {
         place_top_level(t, spec);
     }
@@ -85,7 +86,8 @@ WindowHandle add_window_locked(WindowTables &t, WindowSpec spec, WindowProcedure
     w.parent = spec.parent;
     w.owner = spec.owner;
     w.style = spec.style;
-    w.frame = Rect{spec.x, spec.y, spec.x + std::max(0, spec.width), spec.y + std::max(0, spec.height)};
+    w.frame =
+        Rect{spec.x, spec.y, spec.x + std::max(0, spec.width), spec.y + std::max(0, spec.height)};
     w.restoreFrame = w.frame;
     w.text = spec.title;
     w.menu = child ? 0 : (find_menu_locked(t, spec.menu) ? spec.menu : 0);
@@ -372,7 +374,8 @@ WindowHandle find_window(const std::string &className, const std::string &title)
     WindowTables &t = tables();
     std::lock_guard lock(t.lock);
     return front_window_locked(t, [&](const WindowRecord &w) {
-        return (className.empty() || w.className == className) && (title.empty() || w.text == title);
+        return (className.empty() || w.className == className) &&
+               (title.empty() || w.text == title);
     });
 }
 

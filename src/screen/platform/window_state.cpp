@@ -49,7 +49,10 @@ void announce_geometry(WindowHandle window, const Geometry &before, SizeType typ
     bool sized = after.client.width() != before.client.width() ||
                  after.client.height() != before.client.height();
     if (sized || type != SizeType::Restored)
-        send_message(Message{window, MessageKind::Size, static_cast<int>(type), 0,
+        send_message(Message{window,
+                             MessageKind::Size,
+                             static_cast<int>(type),
+                             0,
                              {after.client.width(), after.client.height()}});
     if (after.frame.left != before.frame.left || after.frame.top != before.frame.top)
         send_message(Message{window, MessageKind::Move, 0, 0, {after.frame.left, after.frame.top}});
@@ -192,7 +195,8 @@ WindowHandle window_at(Point screenPoint)
 bool set_window_text(WindowHandle window, const std::string &text)
 {
     if (!is_window(window)) return false;
-    send_message(Message{window, MessageKind::SetText, reinterpret_cast<std::intptr_t>(text.c_str())});
+    send_message(
+        Message{window, MessageKind::SetText, reinterpret_cast<std::intptr_t>(text.c_str())});
     return true;
 }
 
@@ -233,7 +237,8 @@ bool show_window(WindowHandle window, ShowCommand command)
         }
     });
     bool nowVisible = command != ShowCommand::Hide;
-    if (wasVisible != nowVisible) send_message(Message{window, MessageKind::Show, nowVisible ? 1 : 0});
+    if (wasVisible != nowVisible)
+        send_message(Message{window, MessageKind::Show, nowVisible ? 1 : 0});
     if (command != ShowCommand::Hide && command != ShowCommand::Show)
         announce_geometry(window, before, type);
     if (nowVisible && !wasVisible) invalidate(window, nullptr);

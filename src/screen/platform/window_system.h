@@ -38,34 +38,34 @@ struct Rect {
 };
 
 enum class MessageKind : std::uint32_t {
-    Create = 1,   // sent by create_window, first: the spec's userData; -1 refuses the window
-    Destroy,      // sent to a window and then to each descendant, parents first
-    Close,        // the close box or system close; the default destroys the window
-    Size,         // first: SizeType; point: new client width and height
-    Move,         // point: new client origin (parent client or screen coordinates)
-    SizeMoveEnd,  // a resize or move by the user has ended
-    Show,         // first: 1 shown, 0 hidden
-    Enable,       // first: 1 enabled, 0 disabled
-    Paint,        // the window has an invalid area; see begin_paint
-    SetText,      // first: const char * (UTF-8); the default stores it as the window text
-    GetText,      // first: std::string * to fill; the default copies the window text
-    GainedFocus,  // source: the window that lost the focus
-    LostFocus,    // source: the window that gains the focus
-    CaptureLost,  // the mouse capture moved away from this window
-    KeyDown,      // first: KeyCode, second: Modifier bits
-    KeyUp,        // first: KeyCode, second: Modifier bits
-    Character,    // first: Unicode code point, second: Modifier bits
-    MouseMove,    // second: Modifier bits; point: client position
-    ButtonDown,   // first: MouseButton, second: Modifier bits; point: client position
-    ButtonUp,     // first: MouseButton, second: Modifier bits; point: client position
-    MouseWheel,   // first: +1 away from the user, -1 towards; point: screen position
+    Create = 1,       // sent by create_window, first: the spec's userData; -1 refuses the window
+    Destroy,          // sent to a window and then to each descendant, parents first
+    Close,            // the close box or system close; the default destroys the window
+    Size,             // first: SizeType; point: new client width and height
+    Move,             // point: new client origin (parent client or screen coordinates)
+    SizeMoveEnd,      // a resize or move by the user has ended
+    Show,             // first: 1 shown, 0 hidden
+    Enable,           // first: 1 enabled, 0 disabled
+    Paint,            // the window has an invalid area; see begin_paint
+    SetText,          // first: const char * (UTF-8); the default stores it as the window text
+    GetText,          // first: std::string * to fill; the default copies the window text
+    GainedFocus,      // source: the window that lost the focus
+    LostFocus,        // source: the window that gains the focus
+    CaptureLost,      // the mouse capture moved away from this window
+    KeyDown,          // first: KeyCode, second: Modifier bits
+    KeyUp,            // first: KeyCode, second: Modifier bits
+    Character,        // first: Unicode code point, second: Modifier bits
+    MouseMove,        // second: Modifier bits; point: client position
+    ButtonDown,       // first: MouseButton, second: Modifier bits; point: client position
+    ButtonUp,         // first: MouseButton, second: Modifier bits; point: client position
+    MouseWheel,       // first: +1 away from the user, -1 towards; point: screen position
     HorizontalScroll, // first: ScrollRequest, second: thumb position; source: bar control or 0
     VerticalScroll,   // as HorizontalScroll
-    Command,      // first: control or menu item ID, second: notification; source: control or 0
-    Timer,        // first: timer ID, second: TimerRoutine (may be 0)
-    SelectItem,   // scripted list selection: first: 0-based item; controls act on it
-    Quit,         // taken by get_message, which then returns false; first: exit code
-    User = 0x1000 // first kind free for the private messages of procedures
+    Command,          // first: control or menu item ID, second: notification; source: control or 0
+    Timer,            // first: timer ID, second: TimerRoutine (may be 0)
+    SelectItem,       // scripted list selection: first: 0-based item; controls act on it
+    Quit,             // taken by get_message, which then returns false; first: exit code
+    User = 0x1000     // first kind free for the private messages of procedures
 };
 
 enum class SizeType : int { Restored = 0, Minimised = 1, Maximised = 2 };
@@ -102,14 +102,14 @@ inline constexpr int kF1 = 270; // F1 to F12 follow in order
 
 // What a scroll message asks for.
 enum class ScrollRequest : int {
-    LineBack = 0,     // line left or up
-    LineForward = 1,  // line right or down
-    PageBack = 2,     // page left or up
-    PageForward = 3,  // page right or down
+    LineBack = 0,    // line left or up
+    LineForward = 1, // line right or down
+    PageBack = 2,    // page left or up
+    PageForward = 3, // page right or down
     ThumbPosition = 4,
     ThumbTrack = 5,
-    ToStart = 6,      // left or top end
-    ToEnd = 7,        // right or bottom end
+    ToStart = 6, // left or top end
+    ToEnd = 7,   // right or bottom end
     EndScroll = 8
 };
 
@@ -174,9 +174,8 @@ inline constexpr std::uint32_t kStyleVerticalScroll = 1u << 9;
 inline constexpr std::uint32_t kStylePopup = 1u << 10;
 inline constexpr std::uint32_t kStyleDisabled = 1u << 11;
 inline constexpr std::uint32_t kStyleTopmost = 1u << 12;
-inline constexpr std::uint32_t kStyleOverlapped = kStyleCaption | kStyleSystemMenu |
-                                                  kStyleSizingBorder | kStyleMinimiseBox |
-                                                  kStyleMaximiseBox;
+inline constexpr std::uint32_t kStyleOverlapped =
+    kStyleCaption | kStyleSystemMenu | kStyleSizingBorder | kStyleMinimiseBox | kStyleMaximiseBox;
 
 // A position or size chosen by the layer (top-level windows only).
 inline constexpr int kDefaultPlace = -0x40000000;
@@ -208,7 +207,7 @@ bool is_window_of_this_thread(WindowHandle window);
 
 WindowHandle parent_window(WindowHandle window);
 WindowHandle owner_window(WindowHandle window);
-WindowHandle first_child(WindowHandle window);   // the earliest created child
+WindowHandle first_child(WindowHandle window); // the earliest created child
 WindowHandle next_sibling(WindowHandle window);
 WindowHandle child_with_id(WindowHandle parent, int controlId);
 WindowHandle top_level_window(WindowHandle window); // the root of its tree
@@ -337,7 +336,7 @@ bool translate_message(const Message &message);
 std::intptr_t dispatch_message(const Message &message);
 
 inline constexpr int kQueueSent = 1;
-inline constexpr int kQueuePosted = 2;  // posted messages, input among them
+inline constexpr int kQueuePosted = 2; // posted messages, input among them
 inline constexpr int kQueuePaint = 4;
 inline constexpr int kQueueTimer = 8;
 inline constexpr int kQueueQuit = 16;
@@ -421,7 +420,7 @@ struct BoxRequest {
     std::string text;       // lines separated by '\n'
     std::string caption;
     BoxButtons buttons = BoxButtons::Ok;
-    int defaultButton = 0;  // 0-based among the box's buttons
+    int defaultButton = 0; // 0-based among the box's buttons
     bool topmost = false;
 };
 

@@ -35,7 +35,9 @@ TEST_F(MessageBoxTest, BoxesAnswerByButtonKeyCloseBoxAndResponder)
         BoxAnswer expected;
     };
     const Case cases[] = {
-        {"responder", BoxButtons::YesNoCancel, 0,
+        {"responder",
+         BoxButtons::YesNoCancel,
+         0,
          {script::run([] {
               EXPECT_EQ(message_box_text(find_window("KavrixMessageBox", "Title")),
                         "Line one\nline two");
@@ -44,15 +46,26 @@ TEST_F(MessageBoxTest, BoxesAnswerByButtonKeyCloseBoxAndResponder)
          BoxAnswer::No},
         {"click on OK", BoxButtons::OkCancel, 1, {script::click(okButton, {5, 5})}, BoxAnswer::Ok},
         {"click on No", BoxButtons::YesNo, 0, {script::click(noButton, {5, 5})}, BoxAnswer::No},
-        {"Return takes the default", BoxButtons::YesNo, 1, {script::key(key::kReturn)}, BoxAnswer::No},
+        {"Return takes the default",
+         BoxButtons::YesNo,
+         1,
+         {script::key(key::kReturn)},
+         BoxAnswer::No},
         {"Escape cancels", BoxButtons::OkCancel, 0, {script::key(key::kEscape)}, BoxAnswer::Cancel},
-        {"Escape closes a box with only OK", BoxButtons::Ok, 0, {script::key(key::kEscape)},
+        {"Escape closes a box with only OK",
+         BoxButtons::Ok,
+         0,
+         {script::key(key::kEscape)},
          BoxAnswer::Ok},
-        {"a Yes/No box ignores Escape and its close box", BoxButtons::YesNo, 0,
+        {"a Yes/No box ignores Escape and its close box",
+         BoxButtons::YesNo,
+         0,
          {script::key(key::kEscape), script::close(), script::answer_box(BoxAnswer::Yes)},
          BoxAnswer::Yes},
         {"the close box cancels", BoxButtons::YesNoCancel, 0, {script::close()}, BoxAnswer::Cancel},
-        {"a responder for a button the box lacks is ignored", BoxButtons::OkCancel, 0,
+        {"a responder for a button the box lacks is ignored",
+         BoxButtons::OkCancel,
+         0,
          {script::answer_box(BoxAnswer::Yes), script::answer_box(BoxAnswer::Cancel)},
          BoxAnswer::Cancel},
     };

@@ -104,7 +104,8 @@ TEST_F(MessageOrderTest, LoopsTakeSentThenPostedThenQuitThenTimersThenPaint)
         EXPECT_EQ(journal(), c.expected);
         EXPECT_EQ(exitCode, c.exitCode == -1 ? 0 : c.exitCode);
         validate(main, nullptr);
-        while (peek_message(message, true)) {}
+        while (peek_message(message, true)) {
+        }
     }
 }
 
@@ -261,10 +262,9 @@ TEST_F(MessageOrderTest, FocusAndCaptureTellTheWindowsTheyLeave)
     set_capture(other);
     release_capture();
     EXPECT_EQ(capture_window(), 0u);
-    EXPECT_EQ(journal(),
-              (std::vector<std::string>{"GainedFocus:main:0", "LostFocus:main:0",
-                                        "GainedFocus:other:0", "CaptureLost:main:0",
-                                        "CaptureLost:other:0"}));
+    EXPECT_EQ(journal(), (std::vector<std::string>{"GainedFocus:main:0", "LostFocus:main:0",
+                                                   "GainedFocus:other:0", "CaptureLost:main:0",
+                                                   "CaptureLost:other:0"}));
     EXPECT_EQ(set_cursor_shape(CursorShape::Cross), CursorShape::Arrow);
     EXPECT_EQ(cursor_shape(), CursorShape::Cross);
     set_cursor_position(Point{-5, 100000});

@@ -99,9 +99,9 @@ TEST_F(WindowTreeTest, DestroyGoesToOwnedWindowsFirstThenParentsBeforeChildren)
     set_capture(a);
 
     ASSERT_TRUE(destroy_window(main));
-    EXPECT_EQ(journal_of("Destroy"), (std::vector<std::string>{"Destroy:owned:0", "Destroy:main:0",
-                                                               "Destroy:a:0", "Destroy:a1:0",
-                                                               "Destroy:b:0"}));
+    EXPECT_EQ(journal_of("Destroy"),
+              (std::vector<std::string>{"Destroy:owned:0", "Destroy:main:0", "Destroy:a:0",
+                                        "Destroy:a1:0", "Destroy:b:0"}));
     EXPECT_FALSE(is_window(a));
     EXPECT_FALSE(is_window(owned));
     EXPECT_EQ(focus_window(), 0u);
@@ -231,8 +231,8 @@ TEST_F(WindowTreeTest, SubclassesSeeMessagesFirstAndPassTheRestOn)
 
 TEST_F(WindowTreeTest, ScrollPositionsStayInsideTheirRange)
 {
-    WindowHandle window = open_recorder("main", 0,
-                                        kStyleOverlapped | kStyleVerticalScroll | kStyleVisible);
+    WindowHandle window =
+        open_recorder("main", 0, kStyleOverlapped | kStyleVerticalScroll | kStyleVisible);
     set_scroll_range(window, ScrollBar::Vertical, 0, 50);
     EXPECT_EQ(set_scroll_position(window, ScrollBar::Vertical, 70), 0);
     EXPECT_EQ(scroll_state(window, ScrollBar::Vertical).position, 50);

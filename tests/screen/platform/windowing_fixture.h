@@ -48,34 +48,62 @@ inline std::map<WindowHandle, std::string> &names()
 inline const char *kind_name(MessageKind kind)
 {
     switch (kind) {
-    case MessageKind::Create: return "Create";
-    case MessageKind::Destroy: return "Destroy";
-    case MessageKind::Close: return "Close";
-    case MessageKind::Size: return "Size";
-    case MessageKind::Move: return "Move";
-    case MessageKind::SizeMoveEnd: return "SizeMoveEnd";
-    case MessageKind::Show: return "Show";
-    case MessageKind::Enable: return "Enable";
-    case MessageKind::Paint: return "Paint";
-    case MessageKind::SetText: return "SetText";
-    case MessageKind::GetText: return "GetText";
-    case MessageKind::GainedFocus: return "GainedFocus";
-    case MessageKind::LostFocus: return "LostFocus";
-    case MessageKind::CaptureLost: return "CaptureLost";
-    case MessageKind::KeyDown: return "KeyDown";
-    case MessageKind::KeyUp: return "KeyUp";
-    case MessageKind::Character: return "Character";
-    case MessageKind::MouseMove: return "MouseMove";
-    case MessageKind::ButtonDown: return "ButtonDown";
-    case MessageKind::ButtonUp: return "ButtonUp";
-    case MessageKind::MouseWheel: return "MouseWheel";
-    case MessageKind::HorizontalScroll: return "HorizontalScroll";
-    case MessageKind::VerticalScroll: return "VerticalScroll";
-    case MessageKind::Command: return "Command";
-    case MessageKind::Timer: return "Timer";
-    case MessageKind::SelectItem: return "SelectItem";
-    case MessageKind::Quit: return "Quit";
-    case MessageKind::User: return "User";
+    case MessageKind::Create:
+        return "Create";
+    case MessageKind::Destroy:
+        return "Destroy";
+    case MessageKind::Close:
+        return "Close";
+    case MessageKind::Size:
+        return "Size";
+    case MessageKind::Move:
+        return "Move";
+    case MessageKind::SizeMoveEnd:
+        return "SizeMoveEnd";
+    case MessageKind::Show:
+        return "Show";
+    case MessageKind::Enable:
+        return "Enable";
+    case MessageKind::Paint:
+        return "Paint";
+    case MessageKind::SetText:
+        return "SetText";
+    case MessageKind::GetText:
+        return "GetText";
+    case MessageKind::GainedFocus:
+        return "GainedFocus";
+    case MessageKind::LostFocus:
+        return "LostFocus";
+    case MessageKind::CaptureLost:
+        return "CaptureLost";
+    case MessageKind::KeyDown:
+        return "KeyDown";
+    case MessageKind::KeyUp:
+        return "KeyUp";
+    case MessageKind::Character:
+        return "Character";
+    case MessageKind::MouseMove:
+        return "MouseMove";
+    case MessageKind::ButtonDown:
+        return "ButtonDown";
+    case MessageKind::ButtonUp:
+        return "ButtonUp";
+    case MessageKind::MouseWheel:
+        return "MouseWheel";
+    case MessageKind::HorizontalScroll:
+        return "HorizontalScroll";
+    case MessageKind::VerticalScroll:
+        return "VerticalScroll";
+    case MessageKind::Command:
+        return "Command";
+    case MessageKind::Timer:
+        return "Timer";
+    case MessageKind::SelectItem:
+        return "SelectItem";
+    case MessageKind::Quit:
+        return "Quit";
+    case MessageKind::User:
+        return "User";
     }
     return "Other";
 }
@@ -104,7 +132,8 @@ inline std::string describe(const Message &message)
 {
     std::string kind = detail::kind_name(message.kind);
     if (message.kind > MessageKind::User)
-        kind = "User+" + std::to_string(static_cast<int>(message.kind) - static_cast<int>(MessageKind::User));
+        kind = "User+" +
+               std::to_string(static_cast<int>(message.kind) - static_cast<int>(MessageKind::User));
     return kind + ":" + window_name(message.window) + ":" + std::to_string(message.first);
 }
 
@@ -182,7 +211,8 @@ inline void WindowingTest::TearDown()
     remove_script();
     while (WindowHandle window = find_window("", "")) destroy_window(top_level_window(window));
     Message message;
-    while (peek_message(message, true)) {}
+    while (peek_message(message, true)) {
+    }
     set_capture(0);
     set_cursor_shape(CursorShape::Arrow);
     set_clock(nullptr);
