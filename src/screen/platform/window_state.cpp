@@ -41,6 +41,21 @@ bool read_geometry(WindowHandle window, Geometry &out)
     return true;
 }
 
+// A class that redraws on resize repaints everything; others only the
+// strips a larger client area uncovers.
+void invalidate_after_resize(WindowHandle window, const Rect &before, const Rect &after)
+{
+    int classStyle = read_window(window, 0, [](WindowRecord &w) { return w.classStyle; });
+    if (classStyle & kClassRedrawOnResize) {
+        invalidate(window, nullptr);
+        return;
+    }
+    Rect right{before.right, 0, after.right, after.bottom};
+    Rect bottom{0, before.bottom, after.right, after.bottom};
+    if (!right.empty()) invalidate(window, &right);
+    if (!bottom.empty()) invalidate(window, &bottom);
+}
+
 // Sends Size and Move after a geometry change and invalidates the window.
 void announce_geometry(WindowHandle window, const Geometry &before, SizeType type)
 {
@@ -56,7 +71,7 @@ void announce_geometry(WindowHandle window, const Geometry &before, SizeType typ
                              {after.client.width(), after.client.height()}});
     if (after.frame.left != before.frame.left || after.frame.top != before.frame.top)
         send_message(Message{window, MessageKind::Move, 0, 0, {after.frame.left, after.frame.top}});
-    if (sized) invalidate(window, nullptr);
+    if (sized) invalidate_after_resize(window, before.client, after.client);
     notify_presenter(window);
 }
 

@@ -246,6 +246,29 @@ TEST_F(MessageOrderTest, PaintCoversTheInvalidAreaOnce)
     invalidate(main, nullptr);
     EXPECT_EQ(begin_paint(main).width(), client_rect(main).width());
     EXPECT_TRUE(invalid_area(main).empty());
+    Rect client = client_rect(main);
+    Rect frame = window_rect(main);
+    move_window(main, frame.left, frame.top, frame.width() - 10, frame.height());
+    EXPECT_EQ(invalid_area(main).width(), client.width() - 10) << "redrawn whole on resize";
+    validate(main, nullptr);
+
+    WindowClass keeping{"TestKeepsOnResize", test::recording_procedure};
+    keeping.classStyle = 0;
+    register_window_class(keeping);
+    WindowSpec spec;
+    spec.className = "TestKeepsOnResize";
+    spec.style = kStyleOverlapped | kStyleVisible;
+    WindowHandle other = create_window(spec);
+    validate(other, nullptr);
+    Rect before = client_rect(other);
+    Rect otherFrame = window_rect(other);
+    move_window(other, otherFrame.left, otherFrame.top, otherFrame.width() + 30,
+                otherFrame.height() - 5);
+    Rect uncovered = invalid_area(other);
+    EXPECT_EQ(uncovered.left, before.right) << "only the strip a wider window uncovers";
+    EXPECT_EQ(uncovered.right, before.right + 30);
+    destroy_window(other);
+
     show_window(main, ShowCommand::Hide);
     invalidate(main, nullptr);
     EXPECT_EQ(queue_status() & kQueuePaint, 0) << "hidden windows are not painted";
