@@ -83,12 +83,11 @@ bool update_window(WindowHandle window)
 
 Rect begin_paint(WindowHandle window)
 {
-    WindowTables &t = tables();
-    std::lock_guard lock(t.lock);
-    WindowRecord *w = find_window_locked(t, window);
-    if (!w) return Rect{};
-    Rect area = w->invalid;
-    w->invalid = Rect{};
+    Rect area;
+    change_window(window, [&](WindowRecord &w) {
+        area = w.invalid;
+        w.invalid = Rect{};
+    });
     return area;
 }
 

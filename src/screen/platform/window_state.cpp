@@ -139,16 +139,13 @@ Rect window_rect(WindowHandle window)
 
 Rect screen_rect(WindowHandle window)
 {
-    WindowTables &t = tables();
-    std::lock_guard lock(t.lock);
-    WindowRecord *w = find_window_locked(t, window);
-    if (!w) return Rect{};
-    Rect r = w->frame;
-    if (WindowRecord *parent = find_window_locked(t, w->parent)) {
-        Point origin = client_origin_on_screen_locked(t, *parent);
-        r = Rect{r.left + origin.x, r.top + origin.y, r.right + origin.x, r.bottom + origin.y};
-    }
-    return r;
+    return read_window(window, Rect{}, [](WindowRecord &w) {
+        WindowTables &t = tables();
+        WindowRecord *parent = find_window_locked(t, w.parent);
+        Point origin = parent ? client_origin_on_screen_locked(t, *parent) : Point{};
+        return Rect{w.frame.left + origin.x, w.frame.top + origin.y, w.frame.right + origin.x,
+                    w.frame.bottom + origin.y};
+    });
 }
 
 Rect client_rect(WindowHandle window)
@@ -156,24 +153,27 @@ Rect client_rect(WindowHandle window)
     return read_window(window, Rect{}, [](WindowRecord &w) { return client_area_locked(w); });
 }
 
+namespace {
+
+// The point moved by the window's client origin on the screen, times sign.
+Point shifted_by_client_origin(WindowHandle window, Point p, int sign)
+{
+    return read_window(window, p, [&](WindowRecord &w) {
+        Point origin = client_origin_on_screen_locked(tables(), w);
+        return Point{p.x + sign * origin.x, p.y + sign * origin.y};
+    });
+}
+
+} // namespace
+
 Point client_to_screen(WindowHandle window, Point p)
 {
-    WindowTables &t = tables();
-    std::lock_guard lock(t.lock);
-    WindowRecord *w = find_window_locked(t, window);
-    if (!w) return p;
-    Point origin = client_origin_on_screen_locked(t, *w);
-    return Point{p.x + origin.x, p.y + origin.y};
+    return shifted_by_client_origin(window, p, 1);
 }
 
 Point screen_to_client(WindowHandle window, Point p)
 {
-    WindowTables &t = tables();
-    std::lock_guard lock(t.lock);
-    WindowRecord *w = find_window_locked(t, window);
-    if (!w) return p;
-    Point origin = client_origin_on_screen_locked(t, *w);
-    return Point{p.x - origin.x, p.y - origin.y};
+    return shifted_by_client_origin(window, p, -1);
 }
 
 Rect frame_for_client(std::uint32_t style, bool hasMenu, int clientWidth, int clientHeight)
