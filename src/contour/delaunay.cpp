@@ -33,10 +33,13 @@ constexpr double kDuplicateDistance = 1e-10;
 constexpr int kNoTriangle = -1;
 
 // Corners counter-clockwise; neighbour[i] lies across the edge opposite
-// corner i, from corner i + 1 to corner i + 2.
+// corner i, from corner i + 1 to corner i + 2. The hole search marks a
+// triangle 2 * pass + 1 when its circle holds the point of that pass,
+// 2 * pass when it has been tested and does not.
 struct MeshTriangle {
     int corner[3];
     int neighbour[3];
+    std::uint32_t mark;
 };
 
 // An edge of the hole's border, counter-clockwise round the hole, with the
@@ -53,10 +56,7 @@ struct DelaunayMesh {
     double duplicate = 0;     // points closer than this in X and in Y are one
     std::size_t edgeLimit = 0;
     std::vector<MeshTriangle> triangles;
-    // The hole search marks a triangle 2 * pass + 1 when its circle holds
-    // the point of this pass, 2 * pass when it has been tested and does not.
-    std::vector<std::uint32_t> marks;
-    std::uint32_t pass = 0;
+    std::uint32_t pass = 0; // counts the points inserted, for the marks
     std::vector<int> pending, hole;
     std::vector<BorderEdge> border;
     std::vector<int> fan; // per vertex: the new triangle whose border edge starts there
@@ -180,7 +180,7 @@ void dig_hole(DelaunayMesh &m, int start, int p)
     const std::uint32_t inside = 2 * m.pass + 1, tested = 2 * m.pass;
     m.hole.clear();
     m.border.clear();
-    m.marks[static_cast<std::size_t>(start)] = inside;
+    m.triangles[static_cast<std::size_t>(start)].mark = inside;
     m.pending.assign(1, start);
     while (!m.pending.empty()) {
         const int t = m.pending.back();
@@ -189,7 +189,7 @@ void dig_hole(DelaunayMesh &m, int start, int p)
         for (int side = 0; side < 3; ++side) {
             const MeshTriangle &tri = m.triangles[static_cast<std::size_t>(t)];
             const int u = tri.neighbour[side];
-            std::uint32_t &mark = m.marks[static_cast<std::size_t>(u)];
+            std::uint32_t &mark = m.triangles[static_cast<std::size_t>(u)].mark;
             if (mark != inside && mark != tested) {
                 mark = in_conflict(m, u, p) ? inside : tested;
                 if (mark == inside) m.pending.push_back(u);
@@ -211,10 +211,10 @@ void fill_hole(DelaunayMesh &m, int p)
             slot = m.hole[e];
         } else {
             m.triangles.emplace_back();
-            m.marks.push_back(0);
         }
         const BorderEdge &b = m.border[e];
-        m.triangles[static_cast<std::size_t>(slot)] = {{b.from, b.to, p}, {kNoTriangle, kNoTriangle, b.outside}};
+        m.triangles[static_cast<std::size_t>(slot)] = {
+            {b.from, b.to, p}, {kNoTriangle, kNoTriangle, b.outside}, 0};
         m.triangles[static_cast<std::size_t>(b.outside)].neighbour[b.outsideSide] = slot;
         m.fan[static_cast<std::size_t>(b.from)] = slot;
     }
@@ -296,9 +296,8 @@ bool start_mesh(DelaunayMesh &m)
     swap_points(m, 1, second);
     swap_points(m, 2, third);
     const int a = 0, b = orient(m, 0, 1, 2) > 0 ? 1 : 2, c = 3 - b, far = m.infinity;
-    m.triangles = {{{a, b, c}, {}}, {{c, b, far}, {}}, {{a, c, far}, {}}, {{b, a, far}, {}}};
+    m.triangles = {{{a, b, c}, {}, 0}, {{c, b, far}, {}, 0}, {{a, c, far}, {}, 0}, {{b, a, far}, {}, 0}};
     link_first_triangles(m);
-    m.marks.assign(m.triangles.size(), 0);
     m.last = 0;
     return true;
 }
@@ -311,27 +310,26 @@ void prepare_points(const double *x, const double *y, int n, InsertionOrder orde
     double largest = 0;
     for (int i = 0; i < n; ++i) largest = std::max({largest, std::fabs(x[i]), std::fabs(y[i])});
     const int exponent = largest > 0 ? std::ilogb(largest) + 1 : 0;
-    std::vector<double> sx(static_cast<std::size_t>(n)), sy(sx.size());
-    for (std::size_t i = 0; i < sx.size(); ++i) {
-        sx[i] = std::ldexp(x[i], -exponent);
-        sy[i] = std::ldexp(y[i], -exponent);
+    // A product with a power of two is exact where ldexp is; only the
+    // power of a tiny largest coordinate is beyond a double.
+    const double scale = std::ldexp(1.0, -exponent);
+    const bool multiply = std::isfinite(scale);
+    m.label = order == InsertionOrder::Spatial ? spatial_insertion_order(x, y, n)
+                                               : x_insertion_order(x, n);
+    m.x.resize(static_cast<std::size_t>(n));
+    m.y.resize(m.x.size());
+    for (std::size_t k = 0; k < m.x.size(); ++k) {
+        const std::size_t i = static_cast<std::size_t>(m.label[k]);
+        m.x[k] = multiply ? x[i] * scale : std::ldexp(x[i], -exponent);
+        m.y[k] = multiply ? y[i] * scale : std::ldexp(y[i], -exponent);
     }
-    m.label = order == InsertionOrder::Spatial ? spatial_insertion_order(sx, sy)
-                                               : x_insertion_order(sx);
-    m.x.resize(sx.size());
-    m.y.resize(sx.size());
-    for (std::size_t k = 0; k < sx.size(); ++k) {
-        m.x[k] = sx[static_cast<std::size_t>(m.label[k])];
-        m.y[k] = sy[static_cast<std::size_t>(m.label[k])];
-    }
-    const auto [xlo, xhi] = std::minmax_element(sx.begin(), sx.end());
-    const auto [ylo, yhi] = std::minmax_element(sy.begin(), sy.end());
+    const auto [xlo, xhi] = std::minmax_element(m.x.begin(), m.x.end());
+    const auto [ylo, yhi] = std::minmax_element(m.y.begin(), m.y.end());
     m.duplicate = kDuplicateDistance * std::max(*xhi - *xlo, *yhi - *ylo);
     m.infinity = n;
     m.edgeLimit = static_cast<std::size_t>(std::max(n, 100));
     m.fan.resize(static_cast<std::size_t>(n) + 1);
     m.triangles.reserve(2 * static_cast<std::size_t>(n) + 2);
-    m.marks.reserve(m.triangles.capacity());
 }
 
 // The triangles inside the hull, as 1-based point numbers.

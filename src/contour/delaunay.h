@@ -40,10 +40,9 @@ DelaunayStatus qqdlau(const double *x, const double *y, int n, int *i1, int *i2,
 // rounds of doubling size drawn at random (a fixed seed), each sorted along
 // a Hilbert curve, so that a point is inserted next to the one before and
 // no order of the input makes the cavities large.
-std::vector<int> spatial_insertion_order(const std::vector<double> &x,
-                                         const std::vector<double> &y);
+std::vector<int> spatial_insertion_order(const double *x, const double *y, int n);
 
 // The positions of the points by increasing X, equal X by decreasing position.
-std::vector<int> x_insertion_order(const std::vector<double> &x);
+std::vector<int> x_insertion_order(const double *x, int n);
 
 } // namespace kavrix

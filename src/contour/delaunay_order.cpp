@@ -75,14 +75,15 @@ void sort_by_upper_half(std::vector<std::uint64_t> &keys)
 
 } // namespace
 
-std::vector<int> spatial_insertion_order(const std::vector<double> &x,
-                                         const std::vector<double> &y)
+std::vector<int> spatial_insertion_order(const double *x, const double *y, int n)
 {
-    std::vector<int> order(x.size());
+    std::vector<int> order(static_cast<std::size_t>(std::max(n, 0)));
     if (order.empty()) return order;
-    const auto [xlo, xhi] = std::minmax_element(x.begin(), x.end());
-    const auto [ylo, yhi] = std::minmax_element(y.begin(), y.end());
-    const double extent = std::max(*xhi - *xlo, *yhi - *ylo);
+    // Halves, so that no difference of finite coordinates overflows.
+    const auto [xlo, xhi] = std::minmax_element(x, x + n);
+    const auto [ylo, yhi] = std::minmax_element(y, y + n);
+    const double left = 0.5 * *xlo, bottom = 0.5 * *ylo;
+    const double extent = std::max(0.5 * *xhi - left, 0.5 * *yhi - bottom);
     const double lastCell = (1u << kHilbertBits) - 1;
     const double toCell = extent > 0 ? lastCell / extent : 0;
     int rounds = 0;
@@ -91,8 +92,8 @@ std::vector<int> spatial_insertion_order(const std::vector<double> &x,
     // position, so that one sort of integers gives the order.
     std::vector<std::uint64_t> keys(order.size());
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        const double cx = std::clamp((x[i] - *xlo) * toCell, 0.0, lastCell);
-        const double cy = std::clamp((y[i] - *ylo) * toCell, 0.0, lastCell);
+        const double cx = std::clamp((0.5 * x[i] - left) * toCell, 0.0, lastCell);
+        const double cy = std::clamp((0.5 * y[i] - bottom) * toCell, 0.0, lastCell);
         const std::uint32_t cell =
             hilbert_position(static_cast<std::uint32_t>(cx), static_cast<std::uint32_t>(cy));
         const int late = std::countr_zero(point_random(i) | (1ULL << rounds));
@@ -105,14 +106,12 @@ std::vector<int> spatial_insertion_order(const std::vector<double> &x,
     return order;
 }
 
-std::vector<int> x_insertion_order(const std::vector<double> &x)
+std::vector<int> x_insertion_order(const double *x, int n)
 {
-    std::vector<int> order(x.size());
+    std::vector<int> order(static_cast<std::size_t>(std::max(n, 0)));
     std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](int a, int b) {
-        const double xa = x[static_cast<std::size_t>(a)], xb = x[static_cast<std::size_t>(b)];
-        return xa < xb || (xa == xb && a > b);
-    });
+    std::sort(order.begin(), order.end(),
+              [&](int a, int b) { return x[a] < x[b] || (x[a] == x[b] && a > b); });
     return order;
 }
 
