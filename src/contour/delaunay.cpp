@@ -154,14 +154,21 @@ int locate(DelaunayMesh &m, int p)
     }
 }
 
-// True when point p lies on point q (closer than the duplicate distance).
-// Of two equal points, q is labelled with the higher of their numbers.
-bool is_duplicate(DelaunayMesh &m, int q, int p)
+// True when points p and q are one: equal, or closer than the duplicate
+// distance in X and in Y.
+bool are_one(const DelaunayMesh &m, int q, int p)
 {
     const std::size_t iq = static_cast<std::size_t>(q), ip = static_cast<std::size_t>(p);
-    if (q == m.infinity) return false;
-    if (!(std::fabs(m.x[iq] - m.x[ip]) < m.duplicate && std::fabs(m.y[iq] - m.y[ip]) < m.duplicate))
-        return false;
+    const double dx = std::fabs(m.x[iq] - m.x[ip]), dy = std::fabs(m.y[iq] - m.y[ip]);
+    return (dx == 0 && dy == 0) || (dx < m.duplicate && dy < m.duplicate);
+}
+
+// True when point p lies on point q, which is then labelled with the
+// higher number if the two are equal.
+bool is_duplicate(DelaunayMesh &m, int q, int p)
+{
+    if (q == m.infinity || !are_one(m, q, p)) return false;
+    const std::size_t iq = static_cast<std::size_t>(q), ip = static_cast<std::size_t>(p);
     if (m.x[iq] == m.x[ip] && m.y[iq] == m.y[ip]) m.label[iq] = std::max(m.label[iq], m.label[ip]);
     return true;
 }
@@ -249,14 +256,6 @@ DelaunayStatus insert_point(DelaunayMesh &m, int p)
     return DelaunayStatus::Ok;
 }
 
-// Points that may be the corners of a first triangle: apart in the
-// duplicate distance.
-bool are_apart(DelaunayMesh &m, int a, int b)
-{
-    const std::size_t ia = static_cast<std::size_t>(a), ib = static_cast<std::size_t>(b);
-    return !(std::fabs(m.x[ia] - m.x[ib]) < m.duplicate && std::fabs(m.y[ia] - m.y[ib]) < m.duplicate);
-}
-
 void swap_points(DelaunayMesh &m, int a, int b)
 {
     const std::size_t ia = static_cast<std::size_t>(a), ib = static_cast<std::size_t>(b);
@@ -287,9 +286,9 @@ bool start_mesh(DelaunayMesh &m)
 {
     const int n = m.infinity;
     int second = 1;
-    while (second < n && !are_apart(m, 0, second)) ++second;
+    while (second < n && are_one(m, 0, second)) ++second;
     int third = second + 1;
-    while (third < n && (!are_apart(m, 0, third) || !are_apart(m, second, third) ||
+    while (third < n && (are_one(m, 0, third) || are_one(m, second, third) ||
                          orient(m, 0, second, third) == 0))
         ++third;
     if (third >= n) return false;
