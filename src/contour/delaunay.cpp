@@ -124,10 +124,33 @@ std::uint32_t next_random(DelaunayMesh &m)
     return m.random;
 }
 
+// True when triangle t of the hull holds p in its closure.
+bool holds_point(const DelaunayMesh &m, int t, int p)
+{
+    const MeshTriangle &tri = m.triangles[static_cast<std::size_t>(t)];
+    for (int side = 0; side < 3; ++side)
+        if (orient(m, tri.corner[next_corner(side)], tri.corner[previous_corner(side)], p) < 0)
+            return false;
+    return true;
+}
+
+// The triangle a walk should have found, by trying them all, or none.
+int search_all_triangles(const DelaunayMesh &m, int p)
+{
+    for (std::size_t t = 0; t < m.triangles.size(); ++t) {
+        const int id = static_cast<int>(t);
+        if (infinite_corner(m, id) >= 0 ? in_conflict(m, id, p) : holds_point(m, id, p)) return id;
+    }
+    return kNoTriangle;
+}
+
 // A triangle whose circle holds p: the triangle of the hull whose closure
 // holds it, or the outside triangle beyond the hull edge it lies past. The
 // walk crosses an edge that has p strictly on its far side, tried from a
-// random side first, which ends on every triangulation.
+// random side first, which ends on every triangulation. Only coordinates
+// so far apart in size that the tests' products underflow could make it
+// go round in circles: after as many steps as there are triangles, every
+// triangle is tried instead (none: kNoTriangle).
 int locate(DelaunayMesh &m, int p)
 {
     int t = m.last;
@@ -137,7 +160,7 @@ int locate(DelaunayMesh &m, int p)
         t = m.triangles[static_cast<std::size_t>(t)].neighbour[far];
     }
     int from = kNoTriangle;
-    for (;;) {
+    for (std::size_t steps = 0; steps <= m.triangles.size(); ++steps) {
         const MeshTriangle &tri = m.triangles[static_cast<std::size_t>(t)];
         const int first = static_cast<int>(next_random(m) % 3);
         int to = kNoTriangle;
@@ -152,6 +175,7 @@ int locate(DelaunayMesh &m, int p)
         from = t;
         t = to;
     }
+    return search_all_triangles(m, p);
 }
 
 // True when points p and q are one: equal, or closer than the duplicate
@@ -240,6 +264,7 @@ DelaunayStatus insert_point(DelaunayMesh &m, int p)
 {
     ++m.pass;
     const int start = locate(m, p);
+    if (start == kNoTriangle) return DelaunayStatus::Ok; // a point no test can place is left out
     if (infinite_corner(m, start) < 0) {
         // A point on a vertex lies on the circles of its triangles, not in
         // them: it must be caught before the hole is dug.
