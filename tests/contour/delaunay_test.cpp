@@ -313,6 +313,19 @@ TEST_F(DelaunayTest, SmallSetsTiesAndDuplicates)
     // A point repeated (or closer than a 1e-10 part of the extent) is left out.
     t = triangulate_points({0, 1, 0, 1e-12, 0.4, 1}, {0, 0, 1, 1e-12, 0.3, 0});
     EXPECT_EQ(t.count, 3);
+    // Of equal points, the triangles use the highest number, whichever
+    // comes first.
+    struct Equal {
+        std::vector<double> x, y;
+        int used, unused;
+    } equal[] = {{{0, 1, 0, 1}, {0, 0, 1, 0}, 4, 2}, {{1, 0, 1, 0}, {0, 1, 0, 0}, 3, 1}};
+    for (const Equal &e : equal) {
+        t = triangulate_points(e.x, e.y);
+        ASSERT_EQ(t.count, 1);
+        const int corners[] = {t.i1[0], t.i2[0], t.i3[0]};
+        EXPECT_NE(std::find(corners, corners + 3, e.used), corners + 3);
+        EXPECT_EQ(std::find(corners, corners + 3, e.unused), corners + 3);
+    }
     EXPECT_EQ(messages->take(), "");
 }
 
