@@ -50,11 +50,11 @@ struct BorderEdge {
 };
 
 struct DelaunayMesh {
-    std::vector<double> x, y; // points in insertion order, scaled by a power of two
-    std::vector<int> label;   // the caller's number (0-based) of each point
-    int infinity = 0;         // the vertex at infinity: the number of points
-    double duplicate = 0;     // points closer than this in X and in Y are one
-    std::size_t edgeLimit = 0;
+    std::vector<double> x, y;  // points in insertion order, scaled by a power of two
+    std::vector<int> label;    // the caller's number (0-based) of each point
+    int infinity = 0;          // the vertex at infinity: the number of points
+    double duplicate = 0;      // points closer than this in X and in Y are one
+    std::size_t edgeLimit = 0; // most edges of one hole's border: max(n, 100)
     std::vector<MeshTriangle> triangles;
     std::uint32_t pass = 0; // counts the points inserted, for the marks
     std::vector<int> pending, hole;
@@ -226,8 +226,8 @@ void dig_hole(DelaunayMesh &m, int start, int p)
                 if (mark == inside) m.pending.push_back(u);
             }
             if (mark == tested)
-                m.border.push_back({tri.corner[next_corner(side)], tri.corner[previous_corner(side)],
-                                    u, side_facing(m, u, t)});
+                m.border.push_back({tri.corner[next_corner(side)],
+                                    tri.corner[previous_corner(side)], u, side_facing(m, u, t)});
         }
     }
 }
@@ -313,14 +313,15 @@ bool start_mesh(DelaunayMesh &m)
     int second = 1;
     while (second < n && are_one(m, 0, second)) ++second;
     int third = second + 1;
-    while (third < n && (are_one(m, 0, third) || are_one(m, second, third) ||
-                         orient(m, 0, second, third) == 0))
+    while (third < n &&
+           (are_one(m, 0, third) || are_one(m, second, third) || orient(m, 0, second, third) == 0))
         ++third;
     if (third >= n) return false;
     swap_points(m, 1, second);
     swap_points(m, 2, third);
     const int a = 0, b = orient(m, 0, 1, 2) > 0 ? 1 : 2, c = 3 - b, far = m.infinity;
-    m.triangles = {{{a, b, c}, {}, 0}, {{c, b, far}, {}, 0}, {{a, c, far}, {}, 0}, {{b, a, far}, {}, 0}};
+    m.triangles = {
+        {{a, b, c}, {}, 0}, {{c, b, far}, {}, 0}, {{a, c, far}, {}, 0}, {{b, a, far}, {}, 0}};
     link_first_triangles(m);
     m.last = 0;
     return true;
@@ -328,8 +329,7 @@ bool start_mesh(DelaunayMesh &m)
 
 // The work copy: the points in insertion order, scaled by a power of two
 // (exactly) so that the largest coordinate lies between 1/2 and 1.
-void prepare_points(const double *x, const double *y, int n, InsertionOrder order,
-                    DelaunayMesh &m)
+void prepare_points(const double *x, const double *y, int n, InsertionOrder order, DelaunayMesh &m)
 {
     double largest = 0;
     for (int i = 0; i < n; ++i) largest = std::max({largest, std::fabs(x[i]), std::fabs(y[i])});
@@ -389,8 +389,8 @@ DelaunayStatus triangulate(const double *x, const double *y, int n, InsertionOrd
 
 } // namespace
 
-DelaunayStatus qqdlau(const double *x, const double *y, int n, int *i1, int *i2, int *i3,
-                      int nmax, int &ntri, InsertionOrder order)
+DelaunayStatus qqdlau(const double *x, const double *y, int n, int *i1, int *i2, int *i3, int nmax,
+                      int &ntri, InsertionOrder order)
 {
     ntri = 0;
     if (n < 1 || nmax < 2LL * n + 1) return DelaunayStatus::TableTooSmall;

@@ -33,8 +33,8 @@ enum class InsertionOrder { Spatial, ByX };
 // written. A point closer than a 1e-10 part of the points' extent to one
 // inserted before (in X and in Y) is left out; of points that are equal,
 // the highest number is the one the triangles use.
-DelaunayStatus qqdlau(const double *x, const double *y, int n, int *i1, int *i2, int *i3,
-                      int nmax, int &ntri, InsertionOrder order = InsertionOrder::Spatial);
+DelaunayStatus qqdlau(const double *x, const double *y, int n, int *i1, int *i2, int *i3, int nmax,
+                      int &ntri, InsertionOrder order = InsertionOrder::Spatial);
 
 // The positions of the points x, y in a biased randomised insertion order:
 // rounds of doubling size drawn at random (a fixed seed), each sorted along

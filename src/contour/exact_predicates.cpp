@@ -186,8 +186,8 @@ double orientation(double ax, double ay, double bx, double by, double cx, double
     return orientation_exact(ax, ay, bx, by, cx, cy);
 }
 
-double in_circle_exact(double ax, double ay, double bx, double by, double cx, double cy,
-                       double dx, double dy)
+double in_circle_exact(double ax, double ay, double bx, double by, double cx, double cy, double dx,
+                       double dy)
 {
     const Difference adx(ax, dx), ady(ay, dy), bdx(bx, dx), bdy(by, dy), cdx(cx, dx), cdy(cy, dy);
     double lift[kMaxFactor], cross[kMaxFactor];
@@ -218,8 +218,8 @@ double in_circle(double ax, double ay, double bx, double by, double cx, double c
     const double alift = adx * adx + ady * ady;
     const double blift = bdx * bdx + bdy * bdy;
     const double clift = cdx * cdx + cdy * cdy;
-    const double det = alift * (bdxcdy - cdxbdy) + blift * (cdxady - adxcdy) +
-                       clift * (adxbdy - bdxady);
+    const double det =
+        alift * (bdxcdy - cdxbdy) + blift * (cdxady - adxcdy) + clift * (adxbdy - bdxady);
     const double permanent = (std::fabs(bdxcdy) + std::fabs(cdxbdy)) * alift +
                              (std::fabs(cdxady) + std::fabs(adxcdy)) * blift +
                              (std::fabs(adxbdy) + std::fabs(bdxady)) * clift;

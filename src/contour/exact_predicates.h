@@ -26,7 +26,7 @@ double in_circle(double ax, double ay, double bx, double by, double cx, double c
 // The same signs from the exact evaluation alone: the plain path the
 // filtered tests above are checked against.
 double orientation_exact(double ax, double ay, double bx, double by, double cx, double cy);
-double in_circle_exact(double ax, double ay, double bx, double by, double cx, double cy,
-                       double dx, double dy);
+double in_circle_exact(double ax, double ay, double bx, double by, double cx, double cy, double dx,
+                       double dy);
 
 } // namespace kavrix

@@ -115,7 +115,10 @@ void expect_delaunay(const std::vector<double> &x, const std::vector<double> &y,
     ASSERT_EQ(t.count, 2 * (distinct < 0 ? n : distinct) - 2 - boundary_points(x, y, hull));
     struct Edge {
         int from, to, apex;
-        bool operator<(const Edge &e) const { return from < e.from || (from == e.from && to < e.to); }
+        bool operator<(const Edge &e) const
+        {
+            return from < e.from || (from == e.from && to < e.to);
+        }
     };
     std::vector<Edge> edges;
     long double area = 0;
@@ -143,7 +146,8 @@ void expect_delaunay(const std::vector<double> &x, const std::vector<double> &y,
         hullArea += cross_of(x, y, hull[0], hull[i], hull[i + 1]);
     EXPECT_EQ(flat, 0) << "triangles not counter-clockwise";
     EXPECT_EQ(repeated, 0) << "edges used twice in one direction";
-    EXPECT_NEAR(static_cast<double>(area / hullArea), 1.0, 1e-9) << "triangles not covering the hull";
+    EXPECT_NEAR(static_cast<double>(area / hullArea), 1.0, 1e-9)
+        << "triangles not covering the hull";
     EXPECT_EQ(wrong, 0) << "points inside a circumcircle";
     EXPECT_EQ(t.i1[static_cast<std::size_t>(t.count)], -7) << "written beyond the count";
 }

@@ -73,12 +73,13 @@ TEST(ExactPredicatesTest, SignsOnAndOffLinesAndCirclesAreExact)
             EXPECT_EQ(sign_of(in_circle(at(a.x), at(a.y), at(b.x), at(b.y), at(c.x), at(c.y),
                                         at(d.x), at(d.y))),
                       circle);
-            EXPECT_EQ(sign_of(in_circle_exact(at(a.x), at(a.y), at(b.x), at(b.y), at(c.x),
-                                              at(c.y), at(d.x), at(d.y))),
+            EXPECT_EQ(sign_of(in_circle_exact(at(a.x), at(a.y), at(b.x), at(b.y), at(c.x), at(c.y),
+                                              at(d.x), at(d.y))),
                       circle);
             // Two more points along a line through a, one nudged by at
             // most a unit.
-            const long long dx = step(random), dy = step(random), u = step(random), v = step(random);
+            const long long dx = step(random), dy = step(random), u = step(random),
+                            v = step(random);
             const LatticePoint e{a.x + u * dx + nudge(random), a.y + u * dy + nudge(random)};
             const LatticePoint f{a.x + v * dx, a.y + v * dy};
             const int turn = lattice_orientation(a, e, f);
