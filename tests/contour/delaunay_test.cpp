@@ -258,6 +258,41 @@ TEST_F(DelaunayTest, LatticesCirclesAndNearlyDegenerateSetsAreDelaunay)
     }
 }
 
+// Random draws from a small lattice, with repeats: every start on a line,
+// hull sides growing by collinear points, ties and equal points in any
+// order. Draws that all lie on one line give error 102 and no triangles.
+TEST_F(DelaunayTest, DrawsFromASmallLatticeAreDelaunay)
+{
+    open_plot();
+    messages->take();
+    std::mt19937 random(102);
+    std::uniform_int_distribution<int> cell(0, 5), count(3, 60);
+    for (int trial = 0; trial < 300; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        std::vector<double> x, y;
+        std::vector<std::pair<double, double>> distinct;
+        const int n = count(random);
+        // Every third draw keeps to one row and column near it, so that
+        // many start on a line.
+        const bool narrow = trial % 3 == 0;
+        for (int i = 0; i < n; ++i) {
+            x.push_back(cell(random));
+            y.push_back(narrow ? cell(random) / 5 : cell(random));
+            distinct.emplace_back(x.back(), y.back());
+        }
+        std::sort(distinct.begin(), distinct.end());
+        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+        const Triangulation t = triangulate_points(x, y);
+        if (convex_hull(x, y).size() < 3) {
+            EXPECT_EQ(t.count, 0);
+            EXPECT_EQ(messages->take(), " <<<< Warning 102: Points are collinear in triang!\n");
+            continue;
+        }
+        expect_delaunay(x, y, t, static_cast<int>(distinct.size()));
+        EXPECT_EQ(messages->take(), "");
+    }
+}
+
 // The spatial insertion order and the plain one (by X) give the same
 // triangles where the triangulation is unique, as it is for random points.
 TEST_F(DelaunayTest, SpatialOrderGivesTheTrianglesOfThePlainOrder)
