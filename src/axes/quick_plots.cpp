@@ -171,6 +171,35 @@ bool contour_levels(const double *z, long long count, int nlev, std::vector<doub
     return true;
 }
 
+// The axis system routine and the matrix routine of a colour or surface plot.
+struct MatrixPlot {
+    void (*open_system)(double, double, double, double, double, double, double, double, double,
+                        double, double, double);
+    void (*draw)(const double *, int, int, int, int);
+    bool colour_cells; // the rectangles take their size from the node counts
+};
+
+// A colour or surface plot: X and Y over the node numbers, Z over the
+// values, and the matrix drawn in the axis system.
+void plot_matrix(GlobalRecord *ctx, const double *z, int nx, int ny, const MatrixPlot &plot)
+{
+    if (!usable_matrix(ctx, z, nx, ny)) return;
+    const int count = nx * ny;
+    if (!scalable(ctx, 2, z, count) || !open_quick_plot(ctx)) return;
+    QuickScaling s;
+    scale_matrix_axes(ctx, nx, ny, s);
+    scale_axis(ctx, 2, z, count, s);
+    if (plot.colour_cells) autres(nx, ny);
+    const double(&a)[3][4] = s.axis;
+    plot.open_system(a[0][0], a[0][1], a[0][2], a[0][3], a[1][0], a[1][1], a[1][2], a[1][3],
+                     a[2][0], a[2][1], a[2][2], a[2][3]);
+    if (ctx->kernel.level == 3) {
+        plot.draw(z, nx, ny, 1, 1);
+        title();
+    }
+    close_quick_plot(ctx);
+}
+
 void draw_pie(const double *x, int n)
 {
     chnpie("BOTH");
@@ -325,42 +354,15 @@ KAVRIX_API void qplcon(const double *z, int nx, int ny, int nlev)
 KAVRIX_API void qplclr(const double *z, int nx, int ny)
 {
     GlobalRecord *ctx = quick_record("qplclr");
-    if (ctx == nullptr || !usable_matrix(ctx, z, nx, ny)) return;
-    const int count = nx * ny;
-    if (!scalable(ctx, 2, z, count)) return;
-    if (!open_quick_plot(ctx)) return;
-    QuickScaling s;
-    scale_matrix_axes(ctx, nx, ny, s);
-    scale_axis(ctx, 2, z, count, s);
-    autres(nx, ny);
-    const double(&a)[3][4] = s.axis;
-    graf3(a[0][0], a[0][1], a[0][2], a[0][3], a[1][0], a[1][1], a[1][2], a[1][3], a[2][0],
-          a[2][1], a[2][2], a[2][3]);
-    if (ctx->kernel.level == 3) {
-        crvmat(z, nx, ny, 1, 1);
-        title();
-    }
-    close_quick_plot(ctx);
+    if (ctx == nullptr) return;
+    plot_matrix(ctx, z, nx, ny, MatrixPlot{graf3, crvmat, true});
 }
 
 KAVRIX_API void qplsur(const double *z, int nx, int ny)
 {
     GlobalRecord *ctx = quick_record("qplsur");
-    if (ctx == nullptr || !usable_matrix(ctx, z, nx, ny)) return;
-    const int count = nx * ny;
-    if (!scalable(ctx, 2, z, count)) return;
-    if (!open_quick_plot(ctx)) return;
-    QuickScaling s;
-    scale_matrix_axes(ctx, nx, ny, s);
-    scale_axis(ctx, 2, z, count, s);
-    const double(&a)[3][4] = s.axis;
-    graf3d(a[0][0], a[0][1], a[0][2], a[0][3], a[1][0], a[1][1], a[1][2], a[1][3], a[2][0],
-           a[2][1], a[2][2], a[2][3]);
-    if (ctx->kernel.level == 3) {
-        surmat(z, nx, ny, 1, 1);
-        title();
-    }
-    close_quick_plot(ctx);
+    if (ctx == nullptr) return;
+    plot_matrix(ctx, z, nx, ny, MatrixPlot{graf3d, surmat, false});
 }
 
 KAVRIX_API void qplscl(double a, double e, double or_, double step, const char *axis)
