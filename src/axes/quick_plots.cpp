@@ -284,6 +284,11 @@ KAVRIX_API void qplbar(const double *y, int n)
         warni1(ctx, 112, n);
         n = kQuickBarLimit;
     }
+    // Checked here, not only by scalable: a fixed Y scaling takes any data.
+    if (n < 1 || y == nullptr) {
+        warni1(ctx, 2, n);
+        return;
+    }
     if (!scalable(ctx, 1, y, n)) return;
     // bars writes into its arrays, so it gets copies.
     std::vector<double> positions(static_cast<std::size_t>(n)), starts(positions.size(), 0.0);

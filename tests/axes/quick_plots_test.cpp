@@ -306,6 +306,14 @@ TEST_F(QuickPlotTest, BarChartsTakeAHundredValues)
     EXPECT_DOUBLE_EQ(a.xScale[0], 0.5);
     EXPECT_DOUBLE_EQ(a.xScale[1], 100.5);
     EXPECT_DOUBLE_EQ(a.yScale[1], 1.5 * 7);
+
+    // A fixed scaling needs no data to scale, but bars still need some.
+    qplscl(0, 10, 0, 2, "Y");
+    messages->attach();
+    qplbar(y.data(), 0);
+    EXPECT_NE(messages->take().find("Warning 2: Incorrect parameter in qplbar!"), std::string::npos);
+    EXPECT_EQ(getlev(), 0);
+    qplscl(0, 0, 0, 0, "RESET");
 }
 
 TEST_F(QuickPlotTest, FixedScalingsHoldUntilReleased)
