@@ -22,12 +22,12 @@ constexpr double kMaxColourCells = 1e8;
 
 struct ColourGrid {
     const double *z;
-    int nx, ny;   // nodes along X and Y
-    int sx, sy;   // sub-cells per cell along X and Y
+    int nx, ny;            // nodes along X and Y
+    int sx, sy;            // sub-cells per cell along X and Y
     double xb, xe, yb, ye; // node range in user units (exponents on a linearised axis)
-    int w, h;     // rectangle size, plot units
-    bool symbols; // colour point mode SYMB
-    bool boxes;   // rectangles between sub-points (autres 0, 0) instead of centred ones
+    int w, h;              // rectangle size, plot units
+    bool symbols;          // colour point mode SYMB
+    bool boxes;            // rectangles between sub-points (autres 0, 0) instead of centred ones
 
     double at(int i, int j) const { return z[static_cast<long long>(i) * ny + j]; }
     double x(int i, int s) const { return xb + (xe - xb) / (nx - 1) * (i + double(s) / sx); }
@@ -76,7 +76,8 @@ void rectangle_size(GlobalRecord *ctx, ColourGrid &g)
         lx = static_cast<int>(std::min(std::fabs(x2 - x1) + 1.5, 1e9));
         ly = static_cast<int>(std::min(std::fabs(y2 - y1) + 1.5, 1e9));
     }
-    const long long cx = (a.rectSizeGiven[0] - 1LL) * g.sx + 1, cy = (a.rectSizeGiven[1] - 1LL) * g.sy + 1;
+    const long long cx = (a.rectSizeGiven[0] - 1LL) * g.sx + 1,
+                    cy = (a.rectSizeGiven[1] - 1LL) * g.sy + 1;
     gautrs(ctx, g.w, g.h, static_cast<int>(std::min<long long>(cx, INT_MAX)),
            static_cast<int>(std::min<long long>(cy, INT_MAX)), lx, ly);
 }
@@ -166,10 +167,9 @@ void draw_cells(GlobalRecord *ctx, const ColourGrid &g)
     colour_point(ctx, g, g.xe, g.ye, g.at(g.nx - 1, g.ny - 1));
 }
 
-// A polyline through the user points, each shifted by (ox, oy) plot units;
-// the last point is (x_end, y_end) shifted by (ex, ey).
-template <class Point>
-void mesh_line(GlobalRecord *ctx, int n, Point point, double ox, double oy)
+// A polyline through n user points, each shifted by (ox, oy) plot units and
+// by the extra shift the point function gives it.
+template <class Point> void mesh_line(GlobalRecord *ctx, int n, Point point, double ox, double oy)
 {
     for (int m = 0; m < n; ++m) {
         double u = 0, v = 0, sx = 0, sy = 0;
@@ -193,20 +193,26 @@ void draw_mesh(GlobalRecord *ctx, const ColourGrid &g, bool rect)
     for (int i = 0; i < g.nx + extra; ++i) {
         const bool last = i == g.nx;
         const double x = last ? g.xe : g.x(i, 0), shift = last ? g.w - ox : -ox;
-        mesh_line(ctx, g.ny + extra, [&](int j, double &u, double &v, double &, double &sy) {
-            u = x;
-            v = j < g.ny ? g.y(j, 0) : g.ye;
-            sy = j < g.ny ? 0.0 : -g.h;
-        }, shift, oy);
+        mesh_line(
+            ctx, g.ny + extra,
+            [&](int j, double &u, double &v, double &, double &sy) {
+                u = x;
+                v = j < g.ny ? g.y(j, 0) : g.ye;
+                sy = j < g.ny ? 0.0 : -g.h;
+            },
+            shift, oy);
     }
     for (int j = 0; j < g.ny + extra; ++j) {
         const bool last = j == g.ny;
         const double y = last ? g.ye : g.y(j, 0), shift = last ? oy - g.h : oy;
-        mesh_line(ctx, g.nx + extra, [&](int i, double &u, double &v, double &sx, double &) {
-            u = i < g.nx ? g.x(i, 0) : g.xe;
-            v = y;
-            sx = i < g.nx ? 0.0 : g.w;
-        }, -ox, shift);
+        mesh_line(
+            ctx, g.nx + extra,
+            [&](int i, double &u, double &v, double &sx, double &) {
+                u = i < g.nx ? g.x(i, 0) : g.xe;
+                v = y;
+                sx = i < g.nx ? 0.0 : g.w;
+            },
+            -ox, shift);
     }
 }
 
@@ -250,8 +256,8 @@ KAVRIX_API void crvmat(const double *zmat, int nx, int ny, int ixpts, int iypts)
     const SavedScaling saved{{a.xyLimits[0], a.xyLimits[1], a.xyLimits[2], a.xyLimits[3]},
                              {a.scalingType[0], a.scalingType[1]}};
     const int point_mode = ctx->kernel.colourPointMode;
-    ColourGrid g{zmat, nx, ny, ixpts, iypts, 0, 0, 0, 0, 0, 0, point_mode == 1,
-                 a.rectSizeMode == 2};
+    ColourGrid g{
+        zmat, nx, ny, ixpts, iypts, 0, 0, 0, 0, 0, 0, point_mode == 1, a.rectSizeMode == 2};
     if (!g.symbols) linearise_axes(ctx);
     rectangle_size(ctx, g);
     node_range(ctx, g);

@@ -11,8 +11,8 @@ namespace kavrix {
 namespace {
 
 struct Wall {
-    double corner[9];          // three box points: the first two give the wall's X direction
-    const double *scale[2];    // the 3D axis scales along the wall's X and Y
+    double corner[9];       // three box points: the first two give the wall's X direction
+    const double *scale[2]; // the 3D axis scales along the wall's X and Y
 };
 
 void draw_wall(const Wall &w, int nx, int ny)

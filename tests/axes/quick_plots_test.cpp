@@ -81,23 +81,28 @@ std::vector<QuickCase> quick_cases()
 {
     static const std::vector<double> ramp = quick_ramp(11, 5);
     return {
-        {"qplot", [] { qplot(kQuickX, kQuickY, 5); },
+        {"qplot",
+         [] { qplot(kQuickX, kQuickY, 5); },
          {{1.5, 5, test::is_dark, true, "curve between the first points"},
           {3.5, 7, test::is_dark, true, "curve between the third and fourth point"},
           {1.5, 9.5, test::is_dark, false, "nothing above the first segment"}}},
-        {"qplsca", [] { qplsca(kQuickX, kQuickY, 5); },
+        {"qplsca",
+         [] { qplsca(kQuickX, kQuickY, 5); },
          {{2, 8, test::is_dark, true, "symbol of the second point"},
           {4, 10, test::is_dark, true, "symbol of the fourth point"},
           {3.5, 7, test::is_dark, false, "no line between the points"}}},
-        {"qplbar", [] { qplbar(kQuickY, 5); },
+        {"qplbar",
+         [] { qplbar(kQuickY, 5); },
          {{2, 4, test::is_dark, true, "inside the second bar"},
           {4, 9, test::is_dark, true, "inside the fourth bar"},
           {1, 6, test::is_dark, false, "above the first bar"}}},
-        {"qplcon", [] { qplcon(ramp.data(), 11, 5, 3); },
+        {"qplcon",
+         [] { qplcon(ramp.data(), 11, 5, 3); },
          {{6, 1.5, test::is_dark, true, "level 5 at node 6"},
           {6, 4.5, test::is_dark, true, "level 5 at node 6"},
           {4, 3, test::is_dark, false, "no level between the nodes"}}},
-        {"qplclr", [] { qplclr(ramp.data(), 11, 5); },
+        {"qplclr",
+         [] { qplclr(ramp.data(), 11, 5); },
          {{10.8, 3, quick_reddish, true, "high values red"},
           {2.5, 3, quick_bluish, true, "low values blue"}}},
     };
@@ -262,10 +267,10 @@ TEST_F(QuickPlotTest, AnOpenAxisSystemIsLeftIntact)
     graf(0, 4, 0, 1, 0, 8, 0, 2);
     const double scale[4] = {record_scale(0), record_scale(1), record_scale(2), record_scale(3)};
     const std::function<void()> calls[] = {
-        [] { qplot(kQuickX, kQuickY, 5); },    [] { qplsca(kQuickX, kQuickY, 5); },
-        [] { qplbar(kQuickY, 5); },            [] { qplpie(kQuickY, 5); },
-        [] { qplcon(kQuickY, 2, 2, 3); },      [] { qplclr(kQuickY, 2, 2); },
-        [] { qplsur(kQuickY, 2, 2); },         [] { qplcrv(kQuickX, kQuickY, 5, "FIRS"); },
+        [] { qplot(kQuickX, kQuickY, 5); }, [] { qplsca(kQuickX, kQuickY, 5); },
+        [] { qplbar(kQuickY, 5); },         [] { qplpie(kQuickY, 5); },
+        [] { qplcon(kQuickY, 2, 2, 3); },   [] { qplclr(kQuickY, 2, 2); },
+        [] { qplsur(kQuickY, 2, 2); },      [] { qplcrv(kQuickX, kQuickY, 5, "FIRS"); },
     };
     for (const auto &call : calls) {
         call();
@@ -311,7 +316,8 @@ TEST_F(QuickPlotTest, BarChartsTakeAHundredValues)
     qplscl(0, 10, 0, 2, "Y");
     messages->attach();
     qplbar(y.data(), 0);
-    EXPECT_NE(messages->take().find("Warning 2: Incorrect parameter in qplbar!"), std::string::npos);
+    EXPECT_NE(messages->take().find("Warning 2: Incorrect parameter in qplbar!"),
+              std::string::npos);
     EXPECT_EQ(getlev(), 0);
     qplscl(0, 0, 0, 0, "RESET");
 }
@@ -375,7 +381,7 @@ TEST_F(QuickPlotTest, ContourLevelsSpanTheValues)
     const std::vector<double> z = quick_ramp(5, 3); // 0 .. 4
     const struct {
         int nlev;
-        int drawn;            // levels with lines: every level between 0 and 4 crosses the grid
+        int drawn; // levels with lines: every level between 0 and 4 crosses the grid
         const char *warning;
     } cases[] = {{1, 1, nullptr}, {5, 5, nullptr}, {0, 8, "Warning 113: Bad number of levels"}};
     for (const auto &c : cases) {

@@ -53,12 +53,9 @@ TEST_F(GridWallsTest, TheOptionAndTheViewPointChooseTheWalls)
         const char *option;
         std::vector<BoxWall> walls;
     } cases[] = {
-        {4, -5, "BOTT", {kBottom}},
-        {4, -5, "BACK", {kLeft, kBack}},
-        {4, 5, "BACK", {kFront, kLeft}},
-        {-4, 5, "ALL", {kBottom, kFront, kRight}},
-        {-4, -5, "BACK", {kBack, kRight}},
-        {0, -5, "BACK", {}},
+        {4, -5, "BOTT", {kBottom}},        {4, -5, "BACK", {kLeft, kBack}},
+        {4, 5, "BACK", {kFront, kLeft}},   {-4, 5, "ALL", {kBottom, kFront, kRight}},
+        {-4, -5, "BACK", {kBack, kRight}}, {0, -5, "BACK", {}},
         {0, -5, "ALL", {kBottom}},
     };
     for (const auto &c : cases) {
