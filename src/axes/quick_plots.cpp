@@ -200,7 +200,7 @@ void plot_matrix(GlobalRecord *ctx, const double *z, int nx, int ny, const Matri
     close_quick_plot(ctx);
 }
 
-void draw_pie(const double *x, int n)
+void draw_quick_pie(const double *x, int n)
 {
     chnpie("BOTH");
     for (int i = 1; i <= 30; ++i) patcyc(i, 16);
@@ -322,7 +322,7 @@ KAVRIX_API void qplpie(const double *x, int n)
     for (int i = 0; i < n; ++i)
         if (check_finite(ctx, x[i]) != 0) return;
     if (!open_quick_plot(ctx)) return;
-    draw_pie(x, n);
+    draw_quick_pie(x, n);
     if (ctx->kernel.level >= 2) title();
     close_quick_plot(ctx);
 }

@@ -42,7 +42,7 @@ struct SavedScaling {
 
 // With negative autres counts the rectangles have equal sizes on a
 // logarithmic axis: that axis is then handled in exponents, as if linear.
-void linearise_axes(GlobalRecord *ctx)
+void linearise_cell_axes(GlobalRecord *ctx)
 {
     AxisFields &a = ctx->axes;
     const int mode = a.rectSizeMode;
@@ -60,7 +60,7 @@ void linearise_axes(GlobalRecord *ctx)
 
 // The rectangle size: from the point counts of autres over the extent of
 // the grid, or the size of setres.
-void rectangle_size(GlobalRecord *ctx, ColourGrid &g)
+void cell_rectangle_size(GlobalRecord *ctx, ColourGrid &g)
 {
     const AxisFields &a = ctx->axes;
     const int mode = a.rectSizeMode;
@@ -84,7 +84,7 @@ void rectangle_size(GlobalRecord *ctx, ColourGrid &g)
 
 // The node range: the sursze region or the axis scaling, in plain values on
 // an axis that is still logarithmic.
-void node_range(const GlobalRecord *ctx, ColourGrid &g)
+void colour_node_range(const GlobalRecord *ctx, ColourGrid &g)
 {
     const AxisFields &a = ctx->axes;
     const Graf3dFields &f = ctx->graf3d;
@@ -122,7 +122,7 @@ void draw_node_symbols(GlobalRecord *ctx, const ColourGrid &g)
 }
 
 // One coloured point of the value v at the sub-point (x, y).
-void colour_point(GlobalRecord *ctx, const ColourGrid &g, double x, double y, double v)
+void colour_cell_point(GlobalRecord *ctx, const ColourGrid &g, double x, double y, double v)
 {
     if (g.boxes) {
         const double dx = (g.xe - g.xb) / (g.nx - 1) / g.sx, dy = (g.ye - g.yb) / (g.ny - 1) / g.sy;
@@ -134,7 +134,7 @@ void colour_point(GlobalRecord *ctx, const ColourGrid &g, double x, double y, do
 
 // The sub-points of every cell, bilinearly coloured from its four corners;
 // centred rectangles also need the points of the far edges.
-void draw_cells(GlobalRecord *ctx, const ColourGrid &g)
+void draw_colour_cells(GlobalRecord *ctx, const ColourGrid &g)
 {
     for (int i = 0; i + 1 < g.nx; ++i) {
         for (int j = 0; j + 1 < g.ny; ++j) {
@@ -146,7 +146,7 @@ void draw_cells(GlobalRecord *ctx, const ColourGrid &g)
                     const double u = double(k) / g.sy;
                     const double v = (1 - t) * (1 - u) * z00 + (1 - t) * u * z01 +
                                      t * (1 - u) * z10 + t * u * z11;
-                    colour_point(ctx, g, g.x(i, s), g.y(j, k), v);
+                    colour_cell_point(ctx, g, g.x(i, s), g.y(j, k), v);
                 }
             }
         }
@@ -156,20 +156,21 @@ void draw_cells(GlobalRecord *ctx, const ColourGrid &g)
         for (int s = 0; s < g.sx; ++s) {
             const double t = double(s) / g.sx;
             const double v = (1 - t) * g.at(i, g.ny - 1) + t * g.at(i + 1, g.ny - 1);
-            colour_point(ctx, g, g.x(i, s), g.ye, v);
+            colour_cell_point(ctx, g, g.x(i, s), g.ye, v);
         }
     for (int j = 0; j + 1 < g.ny; ++j)
         for (int k = 0; k < g.sy; ++k) {
             const double u = double(k) / g.sy;
             const double v = (1 - u) * g.at(g.nx - 1, j) + u * g.at(g.nx - 1, j + 1);
-            colour_point(ctx, g, g.xe, g.y(j, k), v);
+            colour_cell_point(ctx, g, g.xe, g.y(j, k), v);
         }
-    colour_point(ctx, g, g.xe, g.ye, g.at(g.nx - 1, g.ny - 1));
+    colour_cell_point(ctx, g, g.xe, g.ye, g.at(g.nx - 1, g.ny - 1));
 }
 
 // A polyline through n user points, each shifted by (ox, oy) plot units and
 // by the extra shift the point function gives it.
-template <class Point> void mesh_line(GlobalRecord *ctx, int n, Point point, double ox, double oy)
+template <class Point>
+void cell_mesh_line(GlobalRecord *ctx, int n, Point point, double ox, double oy)
 {
     for (int m = 0; m < n; ++m) {
         double u = 0, v = 0, sx = 0, sy = 0;
@@ -186,14 +187,14 @@ template <class Point> void mesh_line(GlobalRecord *ctx, int n, Point point, dou
 
 // The cell borders: one line per node column and row, on the rectangle
 // edges in RECT mode (extended to the far border), else through the nodes.
-void draw_mesh(GlobalRecord *ctx, const ColourGrid &g, bool rect)
+void draw_cell_mesh(GlobalRecord *ctx, const ColourGrid &g, bool rect)
 {
     const double ox = rect ? g.w / 2 : 0, oy = rect ? g.h / 2 : 0;
     const int extra = rect ? 1 : 0;
     for (int i = 0; i < g.nx + extra; ++i) {
         const bool last = i == g.nx;
         const double x = last ? g.xe : g.x(i, 0), shift = last ? g.w - ox : -ox;
-        mesh_line(
+        cell_mesh_line(
             ctx, g.ny + extra,
             [&](int j, double &u, double &v, double &, double &sy) {
                 u = x;
@@ -205,7 +206,7 @@ void draw_mesh(GlobalRecord *ctx, const ColourGrid &g, bool rect)
     for (int j = 0; j < g.ny + extra; ++j) {
         const bool last = j == g.ny;
         const double y = last ? g.ye : g.y(j, 0), shift = last ? oy - g.h : oy;
-        mesh_line(
+        cell_mesh_line(
             ctx, g.nx + extra,
             [&](int i, double &u, double &v, double &sx, double &) {
                 u = i < g.nx ? g.x(i, 0) : g.xe;
@@ -258,9 +259,9 @@ KAVRIX_API void crvmat(const double *zmat, int nx, int ny, int ixpts, int iypts)
     const int point_mode = ctx->kernel.colourPointMode;
     ColourGrid g{
         zmat, nx, ny, ixpts, iypts, 0, 0, 0, 0, 0, 0, point_mode == 1, a.rectSizeMode == 2};
-    if (!g.symbols) linearise_axes(ctx);
-    rectangle_size(ctx, g);
-    node_range(ctx, g);
+    if (!g.symbols) linearise_cell_axes(ctx);
+    cell_rectangle_size(ctx, g);
+    colour_node_range(ctx, g);
     sclpax(ctx, 0);
     const int colour = ctx->device.currentColour;
     const int mesh = ctx->graf3d.meshMode;
@@ -268,13 +269,13 @@ KAVRIX_API void crvmat(const double *zmat, int nx, int ny, int ixpts, int iypts)
         if (g.symbols)
             draw_node_symbols(ctx, g);
         else
-            draw_cells(ctx, g);
+            draw_colour_cells(ctx, g);
         set_colour_if_changed(ctx, colour);
     }
     if (mesh >= 1 && mesh <= 3) {
         const int face = ctx->graf3d.faceColor;
         if (face != -1) set_colour_if_changed(ctx, face);
-        draw_mesh(ctx, g, point_mode == 0 && !g.boxes);
+        draw_cell_mesh(ctx, g, point_mode == 0 && !g.boxes);
         set_colour_if_changed(ctx, colour);
     }
     std::copy(saved.limits, saved.limits + 4, a.xyLimits);

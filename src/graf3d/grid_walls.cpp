@@ -10,12 +10,12 @@ namespace kavrix {
 
 namespace {
 
-struct Wall {
+struct GridWall {
     double corner[9];       // three box points: the first two give the wall's X direction
     const double *scale[2]; // the 3D axis scales along the wall's X and Y
 };
 
-void draw_wall(const Wall &w, int nx, int ny)
+void draw_grid_wall(const GridWall &w, int nx, int ny)
 {
     const double *p = w.corner, *sx = w.scale[0], *sy = w.scale[1];
     grfini(p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8]);
@@ -26,7 +26,7 @@ void draw_wall(const Wall &w, int nx, int ny)
 
 // The walls at x = -hx or +hx and y = -hy or +hy that face away from a view
 // point in the quadrant (vx, vy), in drawing order; none straight above.
-int back_walls(const GlobalRecord *ctx, Wall out[2])
+int back_grid_walls(const GlobalRecord *ctx, GridWall out[2])
 {
     const Graf3dFields &g = ctx->graf3d;
     const double hx = ctx->axes.box3dLength[0] / 2, hy = ctx->axes.box3dLength[1] / 2,
@@ -35,15 +35,15 @@ int back_walls(const GlobalRecord *ctx, Wall out[2])
     if (vx == 0 || vy == 0) return 0;
     const double wx = vx > 0 ? -hx : hx; // the Y-Z wall on the far side in X
     const double wy = vy > 0 ? -hy : hy; // the X-Z wall on the far side in Y
-    const Wall yz{{wx, -hy, -hz, wx, hy, -hz, wx, hy, hz}, {g.yAxisScale, g.zAxisScale}};
-    const Wall xz{{-hx, wy, -hz, hx, wy, -hz, hx, wy, hz}, {g.xAxisScale, g.zAxisScale}};
+    const GridWall yz{{wx, -hy, -hz, wx, hy, -hz, wx, hy, hz}, {g.yAxisScale, g.zAxisScale}};
+    const GridWall xz{{-hx, wy, -hz, hx, wy, -hz, hx, wy, hz}, {g.xAxisScale, g.zAxisScale}};
     const bool yz_first = vx > 0 && vy < 0;
     out[0] = yz_first ? yz : xz;
     out[1] = yz_first ? xz : yz;
     return 2;
 }
 
-Wall bottom_wall(const GlobalRecord *ctx)
+GridWall bottom_grid_wall(const GlobalRecord *ctx)
 {
     const Graf3dFields &g = ctx->graf3d;
     const double hx = ctx->axes.box3dLength[0] / 2, hy = ctx->axes.box3dLength[1] / 2,
@@ -100,11 +100,11 @@ KAVRIX_API void grid3d(int nx, int ny, const char *option)
             *n = 0;
         }
     const HiddenWallSystems hidden(ctx);
-    if (k != 2) draw_wall(bottom_wall(ctx), nx, ny);
+    if (k != 2) draw_grid_wall(bottom_grid_wall(ctx), nx, ny);
     if (k == 3) return;
-    Wall walls[2];
-    const int count = back_walls(ctx, walls);
-    for (int i = 0; i < count; ++i) draw_wall(walls[i], nx, ny);
+    GridWall walls[2];
+    const int count = back_grid_walls(ctx, walls);
+    for (int i = 0; i < count; ++i) draw_grid_wall(walls[i], nx, ny);
 }
 
 } // extern "C"
