@@ -365,6 +365,7 @@ KAVRIX_API void suropt(const char *copt);    /* grid lines of surfce: BOTH, XISO
 KAVRIX_API void sursze(double xa, double xe, double ya, double ye); /* range of surmat and surfun */
 KAVRIX_API void survis(const char *copt);    /* visible sides: AUTO, TOP, BOTT, BOTH */
 KAVRIX_API void nohide(void);                /* surface grids without hidden-line removal */
+KAVRIX_API void grid3d(int nx, int ny, const char *option); /* grid lines on the 3D box walls: ALL, BACK, BOTT */
 
 /* ---- Contours: label settings ---------------------------------------------------------- */
 
@@ -614,6 +615,19 @@ KAVRIX_API void errbar(const double *x, const double *y, const double *e1, const
 KAVRIX_API void shdcrv(const double *x1, const double *y1, int n1, const double *x2, const double *y2, int n2); /* shaded area */
 KAVRIX_API void histog(const double *x, int n, double *xh, double *yh, int *nh); /* distinct values, counts */
 
+/* ---- Axes: quick plots ---------------------------------------------------------------- */
+/* Each opens the plot at level 0, fills the page at level 1, and ends the plot with kavfin. */
+
+KAVRIX_API void qplot(const double *x, const double *y, int n); /* whole plot of a curve */
+KAVRIX_API void qplsca(const double *x, const double *y, int n); /* whole plot of scattered points as symbols */
+KAVRIX_API void qplcrv(const double *x, const double *y, int n, const char *opt); /* several curves: FIRS, NEXT, LAST */
+KAVRIX_API void qplbar(const double *y, int n); /* whole bar chart of up to 100 values */
+KAVRIX_API void qplpie(const double *x, int n); /* whole pie chart */
+KAVRIX_API void qplcon(const double *z, int nx, int ny, int nlev); /* whole contour plot of a matrix with nlev levels */
+KAVRIX_API void qplclr(const double *z, int nx, int ny); /* whole colour plot of a matrix with its colour bar */
+KAVRIX_API void qplsur(const double *z, int nx, int ny); /* whole surface plot of a matrix */
+KAVRIX_API void qplscl(double a, double e, double or_, double step, const char *axis); /* fixed quick-plot scaling of X, Y, Z; XRES, YRES, ZRES, RESET release it */
+
 /* ---- Axes: polar and Smith axis systems ------------------------------------------------ */
 
 KAVRIX_API void grafp(double xe, double xor_, double xstep, double yor, double ystep); /* polar axis system, level 2 */
@@ -700,6 +714,10 @@ KAVRIX_API void conlab(const char *text);     /* text of CONL labels, up to 20 c
 KAVRIX_API void congap(double xfac);          /* gap beside labels, factor of the height >= 0 */
 KAVRIX_API void conmod(double xfac, double yfac); /* room around labels >= 0, path/chord limit > 1 */
 KAVRIX_API void mdfmat(int nx, int ny, double weight); /* window and weight of gridding scattered points */
+
+/* ---- Contours: colour surfaces --------------------------------------------------------- */
+
+KAVRIX_API void crvmat(const double *zmat, int nx, int ny, int ixpts, int iypts); /* matrix as coloured cells in a graf3 system */
 
 /* ---- Contours: vector fields, stream lines and line integral convolution --------------- */
 
