@@ -1,0 +1,275 @@
+// The FITS routines: one open file per thread (fitsopn, fitscls), the
+// choice of its header-data unit (fitshdu), the keywords of the unit's
+// header (fitsval, fitsflt, fitstyp, fitsstr) and its data array as the
+// raw big-endian bytes of the file (fitsimg).
+//
+// Results besides the documented ones: a keyword that is not found gives
+// -1, a value of another type -2 and a call without an open file -3.
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "kavrix.h"
+#include "raster/fits.h"
+
+using namespace kavrix;
+
+namespace {
+
+enum LookupStatus : int { kNotFound = -1, kWrongType = -2, kNoFile = -3 };
+
+FitsFile *open_fits(GlobalRecord *ctx)
+{
+    FitsFile *f = ctx->raster.fitsFile;
+    if (f == nullptr) qqerror(ctx, 199, "No open FITS file");
+    return f;
+}
+
+void close_fits(GlobalRecord *ctx)
+{
+    delete ctx->raster.fitsFile;
+    ctx->raster.fitsFile = nullptr;
+}
+
+// The checks fitsopn and fitshdu make of a unit's header: 0, or -3 .. -5
+// after their error.
+int check_unit_header(GlobalRecord *ctx, const fits::UnitHeader &h)
+{
+    if (h.bitpix == -1) {
+        qqerror(ctx, 196, "Keyword BITPIX is not defined");
+        return -3;
+    }
+    if (h.naxis < 0) {
+        qqerror(ctx, 197, "Keyword NAXIS is not defined");
+        return -4;
+    }
+    if (std::any_of(h.axisSizes.begin(), h.axisSizes.end(), [](std::int64_t n) { return n < 0; })) {
+        qqerror(ctx, 198, "Some NAXISn are not defined");
+        return -5;
+    }
+    return 0;
+}
+
+// The card of the keyword in the current unit's header, up to its END card.
+bool find_card(FitsFile &f, const char *key, char (&card)[fits::kCardBytes])
+{
+    char padded[8];
+    std::memset(padded, ' ', sizeof padded);
+    std::memcpy(padded, key, std::min<std::size_t>(std::strlen(key), sizeof padded));
+    if (!f.stream.seek(f.unitOffset)) return false;
+    while (f.stream.read(card, fits::kCardBytes)) {
+        if (std::memcmp(card, padded, sizeof padded) == 0) return true;
+        if (std::memcmp(card, "END", 3) == 0) return false;
+    }
+    return false;
+}
+
+// The card of a keyword for the lookup routines, its type in type; the
+// status after the routine's error when there is none.
+int lookup(GlobalRecord *ctx, const char *key, char (&card)[fits::kCardBytes],
+           fits::ValueType &type)
+{
+    FitsFile *f = open_fits(ctx);
+    if (f == nullptr) return kNoFile;
+    if (key == nullptr || !find_card(*f, key, card)) {
+        qqerror(ctx, 200, "Keyword is not defined in FITS file");
+        return kNotFound;
+    }
+    type = fits::value_type(std::string_view(card, fits::kCardBytes));
+    return 0;
+}
+
+std::string value_string(const char (&card)[fits::kCardBytes])
+{
+    return std::string(fits::value_text(std::string_view(card, fits::kCardBytes)));
+}
+
+// The floating-point value of a card; a Fortran exponent letter D reads as E.
+double float_value(const char (&card)[fits::kCardBytes])
+{
+    std::string text = value_string(card);
+    std::replace(text.begin(), text.end(), 'D', 'E');
+    return std::strtod(text.c_str(), nullptr);
+}
+
+int int_value(const char (&card)[fits::kCardBytes])
+{
+    const long long v = std::strtoll(value_string(card).c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+}
+
+// Copies the string between the quotes, a doubled quote as one, into a
+// buffer of n characters; false when it did not fit.
+bool copy_string(const char (&card)[fits::kCardBytes], char *buffer, int n, int &length)
+{
+    const std::string_view text = fits::value_text(std::string_view(card, fits::kCardBytes));
+    std::size_t i = text.find('\'') + 1;
+    length = 0;
+    bool fits_buffer = true;
+    for (; i < text.size(); ++i) {
+        if (text[i] == '\'') {
+            if (i + 1 >= text.size() || text[i + 1] != '\'') break;
+            ++i;
+        }
+        if (length == n - 1) {
+            fits_buffer = false;
+            break;
+        }
+        buffer[length++] = text[i];
+    }
+    buffer[length] = '\0';
+    return fits_buffer;
+}
+
+// The header of unit nhdu and its offset; -1 when the file ends before it.
+int find_unit(FitsFile &f, int nhdu, std::uint64_t &offset, fits::UnitHeader &header)
+{
+    offset = 0;
+    for (int unit = 1;; ++unit) {
+        if (offset >= f.stream.size()) return -1;
+        header = fits::read_unit_header(f.stream, offset, unit > 1);
+        if (header.headerBytes == 0) return -1;
+        if (unit == nhdu) return 0;
+        std::uint64_t data = 0;
+        if (!fits::padded_unit_data_bytes(header, data)) return -1;
+        if (data > f.stream.size() || header.headerBytes > f.stream.size() - data) return -1;
+        offset += header.headerBytes + data;
+    }
+}
+
+} // namespace
+
+extern "C" {
+
+KAVRIX_API int fitsopn(const char *cfil)
+{
+    GlobalRecord *ctx = jqqlev(0, 3, "fitsopn");
+    if (ctx == nullptr) return -1;
+    std::unique_ptr<FitsFile> f(new (std::nothrow) FitsFile);
+    if (f == nullptr) {
+        warnin(ctx, 53);
+        return -2;
+    }
+    if (cfil == nullptr || !f->stream.open_file(cfil)) {
+        qqerror(ctx, 195, "Open error in FITS file");
+        return -1;
+    }
+    f->header = fits::read_unit_header(f->stream, 0, false);
+    f->dataOffset = f->header.headerBytes;
+    close_fits(ctx); // one file per thread: an open one is closed first
+    ctx->raster.fitsFile = f.release();
+    return check_unit_header(ctx, ctx->raster.fitsFile->header);
+}
+
+KAVRIX_API void fitscls(void)
+{
+    GlobalRecord *ctx = jqqlev(0, 3, "fitscls");
+    if (ctx != nullptr && open_fits(ctx) != nullptr) close_fits(ctx);
+}
+
+KAVRIX_API int fitshdu(int nhdu)
+{
+    GlobalRecord *ctx = jqqlev(0, 3, "fitshdu");
+    if (ctx == nullptr) return -6;
+    FitsFile *f = open_fits(ctx);
+    if (f == nullptr) return -6;
+    if (jqqval(ctx, nhdu, 1, -1) != 0) return -1;
+    std::uint64_t offset = 0;
+    fits::UnitHeader header;
+    if (find_unit(*f, nhdu, offset, header) != 0) {
+        qqerror(ctx, 201, "No HDU in FITS file");
+        return -1;
+    }
+    f->unitNumber = nhdu;
+    f->unitOffset = offset;
+    f->dataOffset = offset + header.headerBytes;
+    f->header = std::move(header);
+    const int status = check_unit_header(ctx, f->header);
+    return status != 0 ? status : f->header.kind;
+}
+
+KAVRIX_API int fitsval(const char *ckey)
+{
+    GlobalRecord *ctx = jqqlev(0, 3, "fitsval");
+    if (ctx == nullptr) return kNoFile;
+    char card[fits::kCardBytes];
+    fits::ValueType type{};
+    if (const int status = lookup(ctx, ckey, card, type); status != 0) return status;
+    if (type == fits::kInteger) return int_value(card);
+    if (type == fits::kTrue || type == fits::kFalse) return type == fits::kTrue ? 1 : 0;
+    qqerror(ctx, 201, "Keyword does not match type in FITS file");
+    return kWrongType;
+}
+
+KAVRIX_API double fitsflt(const char *ckey)
+{
+    GlobalRecord *ctx = jqqlev(0, 3, "fitsflt");
+    if (ctx == nullptr) return kNoFile;
+    char card[fits::kCardBytes];
+    fits::ValueType type{};
+    if (const int status = lookup(ctx, ckey, card, type); status != 0) return status;
+    if (type == fits::kInteger || type == fits::kFloat) return float_value(card);
+    qqerror(ctx, 203, "Keyword does not match type in FITS file");
+    return kWrongType;
+}
+
+KAVRIX_API int fitstyp(const char *ckey)
+{
+    GlobalRecord *ctx = jqqlev(0, 3, "fitstyp");
+    if (ctx == nullptr) return kNoFile;
+    char card[fits::kCardBytes];
+    fits::ValueType type{};
+    if (const int status = lookup(ctx, ckey, card, type); status != 0) return status;
+    return type;
+}
+
+KAVRIX_API int fitsstr(const char *ckey, char *cbuf, int n)
+{
+    GlobalRecord *ctx = jqqlev(0, 3, "fitsstr");
+    if (ctx == nullptr) return kNoFile;
+    if (jqqval(ctx, n, 1, -1) != 0 || cbuf == nullptr) return kNoFile;
+    cbuf[0] = '\0';
+    char card[fits::kCardBytes];
+    fits::ValueType type{};
+    if (const int status = lookup(ctx, ckey, card, type); status != 0) return status;
+    if (type == fits::kEmptyString) return 0;
+    if (type != fits::kString) {
+        qqerror(ctx, 201, "Keyword does not match type in FITS file");
+        return kWrongType;
+    }
+    int length = 0;
+    if (!copy_string(card, cbuf, n, length))
+        qqerror(ctx, 204, "String does not fit into buffer");
+    return length;
+}
+
+KAVRIX_API int fitsimg(unsigned char *iray, int n)
+{
+    GlobalRecord *ctx = jqqlev(0, 3, "fitsimg");
+    if (ctx == nullptr) return kNoFile;
+    FitsFile *f = open_fits(ctx);
+    if (f == nullptr) return kNoFile;
+    if (jqqval(ctx, n, 0, -1) != 0) return -1;
+    std::uint64_t size = 0;
+    if (!fits::data_bytes(f->header, size) || size > INT_MAX) {
+        qqerror(ctx, 201, "Not enough space in array for FITS image");
+        return -1;
+    }
+    if (n == 0) return static_cast<int>(size);
+    if (static_cast<std::uint64_t>(n) < size || iray == nullptr) {
+        qqerror(ctx, 201, "Not enough space in array for FITS image");
+        return -1;
+    }
+    if (!f->stream.seek(f->dataOffset) || !f->stream.read(iray, static_cast<std::size_t>(size))) {
+        qqerror(ctx, 202, "Syntax error in FITS file");
+        return -2;
+    }
+    return static_cast<int>(size);
+}
+
+} // extern "C"
