@@ -103,27 +103,21 @@ int int_value(const char (&card)[fits::kCardBytes])
     return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
 }
 
-// Copies the string between the quotes, a doubled quote as one, into a
-// buffer of n characters; false when it did not fit.
-bool copy_string(const char (&card)[fits::kCardBytes], char *buffer, int n, int &length)
+// The string between the quotes, a doubled quote as one; trailing blanks,
+// which the standard counts as padding, are dropped.
+std::string string_value(const char (&card)[fits::kCardBytes])
 {
     const std::string_view text = fits::value_text(std::string_view(card, fits::kCardBytes));
-    std::size_t i = text.find('\'') + 1;
-    length = 0;
-    bool fits_buffer = true;
-    for (; i < text.size(); ++i) {
+    std::string out;
+    for (std::size_t i = text.find('\'') + 1; i < text.size(); ++i) {
         if (text[i] == '\'') {
             if (i + 1 >= text.size() || text[i + 1] != '\'') break;
             ++i;
         }
-        if (length == n - 1) {
-            fits_buffer = false;
-            break;
-        }
-        buffer[length++] = text[i];
+        out += text[i];
     }
-    buffer[length] = '\0';
-    return fits_buffer;
+    out.erase(out.find_last_not_of(' ') + 1);
+    return out;
 }
 
 // The header of unit nhdu and its offset; -1 when the file ends before it.
@@ -242,10 +236,12 @@ KAVRIX_API int fitsstr(const char *ckey, char *cbuf, int n)
         qqerror(ctx, 201, "Keyword does not match type in FITS file");
         return kWrongType;
     }
-    int length = 0;
-    if (!copy_string(card, cbuf, n, length))
-        qqerror(ctx, 204, "String does not fit into buffer");
-    return length;
+    const std::string value = string_value(card);
+    const std::size_t length = std::min(value.size(), static_cast<std::size_t>(n - 1));
+    std::memcpy(cbuf, value.data(), length);
+    cbuf[length] = '\0';
+    if (length < value.size()) qqerror(ctx, 204, "String does not fit into buffer");
+    return static_cast<int>(length);
 }
 
 KAVRIX_API int fitsimg(unsigned char *iray, int n)
