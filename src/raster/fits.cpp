@@ -15,6 +15,7 @@
 #include <string>
 
 #include "kavrix.h"
+#include "kernel/global_record.h"
 #include "raster/fits.h"
 
 using namespace kavrix;
@@ -69,19 +70,30 @@ bool find_card(FitsFile &f, const char *key, char (&card)[fits::kCardBytes])
     return false;
 }
 
-// The card of a keyword for the lookup routines, its type in type; the
-// status after the routine's error when there is none.
-int lookup(GlobalRecord *ctx, const char *key, char (&card)[fits::kCardBytes],
-           fits::ValueType &type)
+// A keyword's card in the current unit for the lookup routines, with its
+// value type; status 0, or the result after the routine's error.
+struct Keyword {
+    GlobalRecord *ctx = nullptr;
+    int status = kNoFile;
+    fits::ValueType type = fits::kUndefined;
+    char card[fits::kCardBytes] = {};
+};
+
+Keyword find_keyword(GlobalRecord *ctx, const char *key)
 {
+    Keyword k;
+    k.ctx = ctx;
+    if (ctx == nullptr) return k;
     FitsFile *f = open_fits(ctx);
-    if (f == nullptr) return kNoFile;
-    if (key == nullptr || !find_card(*f, key, card)) {
+    if (f == nullptr) return k;
+    if (key == nullptr || !find_card(*f, key, k.card)) {
         qqerror(ctx, 200, "Keyword is not defined in FITS file");
-        return kNotFound;
+        k.status = kNotFound;
+        return k;
     }
-    type = fits::value_type(std::string_view(card, fits::kCardBytes));
-    return 0;
+    k.type = fits::value_type(std::string_view(k.card, fits::kCardBytes));
+    k.status = 0;
+    return k;
 }
 
 std::string value_string(const char (&card)[fits::kCardBytes])
@@ -189,37 +201,27 @@ KAVRIX_API int fitshdu(int nhdu)
 
 KAVRIX_API int fitsval(const char *ckey)
 {
-    GlobalRecord *ctx = jqqlev(0, 3, "fitsval");
-    if (ctx == nullptr) return kNoFile;
-    char card[fits::kCardBytes];
-    fits::ValueType type{};
-    if (const int status = lookup(ctx, ckey, card, type); status != 0) return status;
-    if (type == fits::kInteger) return int_value(card);
-    if (type == fits::kTrue || type == fits::kFalse) return type == fits::kTrue ? 1 : 0;
-    qqerror(ctx, 201, "Keyword does not match type in FITS file");
+    const Keyword k = find_keyword(jqqlev(0, 3, "fitsval"), ckey);
+    if (k.status != 0) return k.status;
+    if (k.type == fits::kInteger) return int_value(k.card);
+    if (k.type == fits::kTrue || k.type == fits::kFalse) return k.type == fits::kTrue ? 1 : 0;
+    qqerror(k.ctx, 201, "Keyword does not match type in FITS file");
     return kWrongType;
 }
 
 KAVRIX_API double fitsflt(const char *ckey)
 {
-    GlobalRecord *ctx = jqqlev(0, 3, "fitsflt");
-    if (ctx == nullptr) return kNoFile;
-    char card[fits::kCardBytes];
-    fits::ValueType type{};
-    if (const int status = lookup(ctx, ckey, card, type); status != 0) return status;
-    if (type == fits::kInteger || type == fits::kFloat) return float_value(card);
-    qqerror(ctx, 203, "Keyword does not match type in FITS file");
+    const Keyword k = find_keyword(jqqlev(0, 3, "fitsflt"), ckey);
+    if (k.status != 0) return k.status;
+    if (k.type == fits::kInteger || k.type == fits::kFloat) return float_value(k.card);
+    qqerror(k.ctx, 203, "Keyword does not match type in FITS file");
     return kWrongType;
 }
 
 KAVRIX_API int fitstyp(const char *ckey)
 {
-    GlobalRecord *ctx = jqqlev(0, 3, "fitstyp");
-    if (ctx == nullptr) return kNoFile;
-    char card[fits::kCardBytes];
-    fits::ValueType type{};
-    if (const int status = lookup(ctx, ckey, card, type); status != 0) return status;
-    return type;
+    const Keyword k = find_keyword(jqqlev(0, 3, "fitstyp"), ckey);
+    return k.status != 0 ? k.status : k.type;
 }
 
 KAVRIX_API int fitsstr(const char *ckey, char *cbuf, int n)
@@ -228,15 +230,14 @@ KAVRIX_API int fitsstr(const char *ckey, char *cbuf, int n)
     if (ctx == nullptr) return kNoFile;
     if (jqqval(ctx, n, 1, -1) != 0 || cbuf == nullptr) return kNoFile;
     cbuf[0] = '\0';
-    char card[fits::kCardBytes];
-    fits::ValueType type{};
-    if (const int status = lookup(ctx, ckey, card, type); status != 0) return status;
-    if (type == fits::kEmptyString) return 0;
-    if (type != fits::kString) {
+    const Keyword k = find_keyword(ctx, ckey);
+    if (k.status != 0) return k.status;
+    if (k.type == fits::kEmptyString) return 0;
+    if (k.type != fits::kString) {
         qqerror(ctx, 201, "Keyword does not match type in FITS file");
         return kWrongType;
     }
-    const std::string value = string_value(card);
+    const std::string value = string_value(k.card);
     const std::size_t length = std::min(value.size(), static_cast<std::size_t>(n - 1));
     std::memcpy(cbuf, value.data(), length);
     cbuf[length] = '\0';

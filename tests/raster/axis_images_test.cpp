@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "raster/page_render.h"
 #include "raster/raster_fixture.h"
 #include "support/real_readers.h"
 
@@ -27,14 +28,7 @@ protected:
         ASSERT_EQ(std::system(pillow.c_str()), 0);
     }
 
-    void open_raster()
-    {
-        imgfmt("RGB");
-        metafl("VIRT");
-        kavini();
-        messages->attach();
-        imgmod("RGB");
-    }
+    void open_raster() { test::open_rgb_memory_plot(messages); }
 
     // The colour of the raster pixel under a user point of the open system.
     static int colour_at(double x, double y)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "raster/image_fixtures.h"
+#include "raster/page_render.h"
 #include "raster/raster_fixture.h"
 #include "support/ghostscript.h"
 #include "support/real_readers.h"
@@ -50,11 +51,7 @@ protected:
     // around included files.
     void open_raster()
     {
-        imgfmt("RGB");
-        metafl("VIRT");
-        kavini();
-        messages->attach();
-        imgmod("RGB");
+        test::open_rgb_memory_plot(messages);
         frame(0);
     }
 
@@ -240,14 +237,7 @@ TEST_F(IncludeFileTest, PicturesShowInPdfPostScriptAndPngPlots)
                     spread.add(x, px[0], px[1], px[2]);
                 }
         } else {
-            int w = c.width, h = c.height;
-            if (w == 0) {
-                double box[4];
-                ASSERT_TRUE(test::ghostscript_bounding_box(c.file, box));
-                w = static_cast<int>(box[2] + 0.5);
-                h = static_cast<int>(box[3] + 0.5);
-            }
-            const test::Rendering r = test::render_with_ghostscript(c.file, 36, w, h);
+            const test::Rendering r = test::render_page(c.file, c.width, c.height);
             ASSERT_EQ(r.status, 0) << r.errors;
             const test::RenderedPage &p = r.pages.at(0);
             for (int y = 0; y < p.height; ++y)

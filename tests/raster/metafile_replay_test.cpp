@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "raster/page_render.h"
 #include "raster/raster_fixture.h"
 #include "support/real_readers.h"
 
@@ -47,11 +48,7 @@ protected:
 
     void open_raster()
     {
-        imgfmt("RGB");
-        metafl("VIRT");
-        kavini();
-        messages->attach();
-        imgmod("RGB");
+        test::open_rgb_memory_plot(messages);
         frame(0);
     }
 
