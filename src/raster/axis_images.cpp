@@ -45,7 +45,7 @@ public:
         }
         const DeviceFields &d = ctx_->device;
         const ImageTarget target{0, d.windowWidth, d.windowHeight, 0, 0};
-        const int status = decode(file, kind, target);
+        const int status = read_picture_kind(ctx_, file, kind, target);
         if (status != kReadOk || ctx_->raster.imageStore == nullptr) {
             report_image_status(ctx_, status == kReadOk ? kReadBadFormat : status);
             return false;
@@ -77,22 +77,6 @@ public:
     }
 
 private:
-    static bool is_picture_kind(FileKind kind)
-    {
-        return kind == FileKind::Bmp || kind == FileKind::Gif || kind == FileKind::Png ||
-               kind == FileKind::Tiff || kind == FileKind::FiveSampleTiff;
-    }
-
-    int decode(const char *file, FileKind kind, const ImageTarget &target)
-    {
-        switch (kind) {
-        case FileKind::Bmp: return qqpibmp(ctx_, file, target);
-        case FileKind::Gif: return qqpigif(ctx_, file, target);
-        case FileKind::Png: return qqpipng(ctx_, file, target);
-        default: return qqpitif(ctx_, file, target);
-        }
-    }
-
     GlobalRecord *ctx_;
     int width_ = 0, height_ = 0;
     std::vector<std::uint8_t> row_;

@@ -72,7 +72,7 @@ bool open_image_mode(GlobalRecord *ctx)
         warnin(ctx, 54);
         return false;
     }
-    if ((code > 100 && code <= 500) || code > 700) {
+    if (!takes_images(code)) {
         warnin(ctx, 40);
         return false;
     }

@@ -28,6 +28,13 @@ void write_pixel_row(GlobalRecord *ctx, const unsigned char *bytes, int x, int y
 // outside the picture are dropped.
 void write_pixel(GlobalRecord *ctx, int x, int y, int colour);
 
+// Screens, PostScript and PDF pages and raster devices: the devices image
+// mode, and so every painted picture, works on.
+inline bool takes_images(int code)
+{
+    return !((code > 100 && code <= 500) || code > 700);
+}
+
 // An option named by its first three characters, padded to a keyword of
 // four ("RGBA" is RGB).
 struct OptionKey {

@@ -19,18 +19,6 @@ namespace {
 
 enum IncludeScaling { kScaleOff = 0, kScalePage = 1, kScaleView = 2 };
 
-bool is_picture(FileKind kind)
-{
-    return kind == FileKind::Bmp || kind == FileKind::Gif || kind == FileKind::Png ||
-           kind == FileKind::Tiff || kind == FileKind::FiveSampleTiff;
-}
-
-// Screens, PostScript and PDF pages and raster devices can hold pictures.
-bool takes_pictures(int code)
-{
-    return !((code > 100 && code <= 500) || code > 700);
-}
-
 int device_pixel(double v, double scale)
 {
     return static_cast<int>(v * scale + 0.5);
@@ -49,16 +37,6 @@ DevicePoint device_point(const GlobalRecord *ctx, double x, double y)
     return {device_pixel(x, s), device_pixel(y, s)};
 }
 
-int read_picture(GlobalRecord *ctx, const char *file, FileKind kind, const ImageTarget &target)
-{
-    switch (kind) {
-    case FileKind::Bmp: return qqpibmp(ctx, file, target);
-    case FileKind::Gif: return qqpigif(ctx, file, target);
-    case FileKind::Png: return qqpipng(ctx, file, target);
-    default: return qqpitif(ctx, file, target);
-    }
-}
-
 // The store path of raster devices and screens: the picture is decoded,
 // cut to the window and plotted at its own size, over the view or over
 // the rectangle.
@@ -67,7 +45,7 @@ int paint_stored_picture(GlobalRecord *ctx, const char *file, FileKind kind,
 {
     const DeviceFields &d = ctx->device;
     const RasterFields &r = ctx->raster;
-    int status = read_picture(ctx, file, kind, {0, d.windowWidth, d.windowHeight, 0, 0});
+    int status = read_picture_kind(ctx, file, kind, {0, d.windowWidth, d.windowHeight, 0, 0});
     if (status == kReadOk && r.includeWindowSet == 1) {
         status = qqpiwin(ctx, r.includeWindow[0], r.includeWindow[1], r.includeWindow[2],
                          r.includeWindow[3]);
@@ -100,7 +78,7 @@ int paint_direct_picture(GlobalRecord *ctx, const char *file, FileKind kind, Dev
 {
     DeviceFields &d = ctx->device;
     const RasterFields &r = ctx->raster;
-    const int status = read_picture(
+    const int status = read_picture_kind(
         ctx, file, kind, {d.deviceCode, d.windowWidth, d.windowHeight, corner.x, corner.y});
     if (status != kReadOk || r.includeWindowSet != 1 || !is_page_image_device(d.deviceCode))
         return status;
@@ -193,13 +171,13 @@ KAVRIX_API void incfil(const char *cfil)
         warnc1(ctx, 36, cfil != nullptr ? cfil : "");
         return;
     }
-    const bool picture = is_picture(kind);
+    const bool picture = is_picture_kind(kind);
     if (!picture && kind != FileKind::Gkslin && kind != FileKind::Cgm) {
         warnin(ctx, 56);
         return;
     }
     const DeviceFields &d = ctx->device;
-    if (picture && !takes_pictures(d.deviceCode)) {
+    if (picture && !takes_images(d.deviceCode)) {
         warnin(ctx, 40);
         return;
     }

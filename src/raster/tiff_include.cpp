@@ -115,8 +115,7 @@ KAVRIX_API void wtiff(const char *cfil)
 {
     GlobalRecord *ctx = jqqlev(1, 3, "wtiff");
     if (ctx == nullptr) return;
-    const int code = ctx->device.deviceCode;
-    if ((code > 100 && code <= 500) || code > 700) {
+    if (!takes_images(ctx->device.deviceCode)) {
         warnin(ctx, 40);
         return;
     }
