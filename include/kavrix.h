@@ -484,8 +484,7 @@ KAVRIX_API int filtyp(const char *cfil); /* kind of a file: 1 BMP .. 12 WMF, -1 
 KAVRIX_API int filsiz(const char *cfil, int *nw, int *nh); /* kind and size of a picture */
 KAVRIX_API void incfil(const char *cfil); /* place a picture or GKSLIN/CGM file into the page */
 KAVRIX_API void wtiff(const char *cfil);  /* paint an uncompressed TIFF file at tiforg */
-KAVRIX_API void mapimg(const char *cfil, double a, double b, double c, double d, double e,
-                       double f); /* picture into an axis system by pixel-to-user mapping */
+KAVRIX_API void mapimg(const char *cfil, double a, double b, double c, double d, double e, double f); /* picture into an axis system by pixel-to-user mapping */
 KAVRIX_API void grfimg(const char *cfil); /* picture onto the 3D plane of grfini */
 
 /* ---- FITS files: one open file per thread ---------------------------------------------- */

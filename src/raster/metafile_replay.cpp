@@ -180,7 +180,8 @@ CgmPoint cgm_point(const CgmElement &e, std::size_t i, bool direct)
     return direct ? CgmPoint{a / 2, b / 2} : CgmPoint{(a + 32767) / 2, (b + 32767) / 2};
 }
 
-// The walk over the elements that both passes share.
+// The walk over the elements that both passes share: kReplayOk at END
+// METAFILE, kReplayIncomplete when the data ends before it.
 template <class OnElement> int walk_cgm(ByteReader &in, OnElement on_element)
 {
     if (!in.rewind()) return kReplayIncomplete;
@@ -190,7 +191,7 @@ template <class OnElement> int walk_cgm(ByteReader &in, OnElement on_element)
         if (is_element(e, 0, kEndMetafile)) return kReplayOk;
         on_element(e);
     }
-    return truncated ? kReplayIncomplete : kReplayOk;
+    return kReplayIncomplete;
 }
 
 void set_cgm_colour(GlobalRecord *ctx, const CgmElement &e, bool direct)
@@ -231,7 +232,7 @@ int replay_cgm(GlobalRecord *ctx, ByteReader &in, const ReplayBox &box)
 {
     bool direct = false;
     double width = 0, height = 0;
-    int status = walk_cgm(in, [&](const CgmElement &e) {
+    const int status = walk_cgm(in, [&](const CgmElement &e) {
         if (is_element(e, 2, 2) && e.params.size() >= 2) direct = word_at(e.params, 0) == 1;
         if (!is_element(e, 4, 1)) return;
         for (std::size_t i = 0; i < e.params.size() / 4; ++i) {
@@ -240,11 +241,12 @@ int replay_cgm(GlobalRecord *ctx, ByteReader &in, const ReplayBox &box)
             height = std::max(height, static_cast<int>(pt.y + 0.5) + 1.0);
         }
     });
-    if (status != kReplayOk || width <= 0 || height <= 0) return status;
+    if (width <= 0 || height <= 0) return status;
+    // A truncated file is drawn as far as it goes, then reported.
     const double k = std::min(box.w / width, box.h / height);
     const double baseline = box.y + height * k;
     qqstrk(ctx);
-    return walk_cgm(in, [&](const CgmElement &e) {
+    (void)walk_cgm(in, [&](const CgmElement &e) {
         if (is_element(e, 5, 4)) set_cgm_colour(ctx, e, direct);
         if (!is_element(e, 4, 1)) return;
         for (std::size_t i = 0; i < e.params.size() / 4; ++i) {
@@ -252,6 +254,7 @@ int replay_cgm(GlobalRecord *ctx, ByteReader &in, const ReplayBox &box)
             xjdraw(ctx, box.x + k * pt.x, baseline - k * pt.y, i == 0 ? 3 : 2);
         }
     });
+    return status;
 }
 
 int qqincgks(GlobalRecord *ctx, const char *fileName, const ReplayBox &box)

@@ -4,6 +4,7 @@
 // a GKSLIN page in a smaller box, the colour codes, filclr "NONE", and the
 // status of incomplete and truncated files.
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -204,14 +205,22 @@ TEST_F(MetafileReplayTest, TruncatedCgmFilesGiveAMessage)
             bytes.push_back(static_cast<std::uint8_t>(c));
         std::fclose(f);
     }
-    for (std::size_t keep : {std::size_t{3}, bytes.size() / 2, bytes.size() / 2 + 1}) {
+    // The last cut loses only END METAFILE and the blanks of the last record.
+    std::size_t end = bytes.size();
+    while (end > 0 && bytes[end - 1] == ' ') --end;
+    end -= 2;
+    for (std::size_t keep : {std::size_t{3}, bytes.size() / 2, bytes.size() / 2 + 1, end}) {
         SCOPED_TRACE(keep);
         ASSERT_TRUE(test::write_bytes(
             "cut.cgm", std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + keep)));
         open_raster();
         incfil("cut.cgm");
         EXPECT_NE(warnings().find("Unexpected end of CGM file"), std::string::npos);
-        kavfin();
+        const Pixels p = take_pixels();
+        if (keep != end) continue;
+        const auto drawn = std::count_if(p.colour.begin(), p.colour.end(),
+                                         [](int c) { return (c & 0xFFFFFF) != 0; });
+        EXPECT_GT(drawn, 1000);
     }
 }
 
