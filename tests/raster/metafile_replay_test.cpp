@@ -53,7 +53,7 @@ protected:
         frame(0);
     }
 
-    struct Pixels {
+    struct ReplayPixels {
         int width = 0, height = 0;
         std::vector<int> colour; // colour values, 0 where the page shows
         bool set(int x, int y) const
@@ -64,9 +64,9 @@ protected:
     };
 
     // The raster's pixels, read through image mode; closes the plot.
-    Pixels take_pixels()
+    ReplayPixels take_pixels()
     {
-        Pixels p;
+        ReplayPixels p;
         p.width = test::record()->device.windowWidth;
         p.height = test::record()->device.windowHeight;
         imgini();
@@ -82,7 +82,7 @@ protected:
     }
 
     // The share of a's set pixels that b sets within one pixel.
-    static double covered(const Pixels &a, const Pixels &b)
+    static double covered(const ReplayPixels &a, const ReplayPixels &b)
     {
         int total = 0, near = 0;
         for (int y = 0; y < a.height; ++y)
@@ -104,14 +104,14 @@ TEST_F(MetafileReplayTest, ReplayedFilesDrawLikeTheOriginal)
 {
     open_raster();
     draw_replay_figure();
-    const Pixels original = take_pixels();
+    const ReplayPixels original = take_pixels();
     for (const char *device : {"GKSL", "CGM"}) {
         SCOPED_TRACE(device);
         const std::string file = std::string("plot.") + device;
         write_metafile(device, file.c_str());
         open_raster();
         incfil(file.c_str());
-        const Pixels replayed = take_pixels();
+        const ReplayPixels replayed = take_pixels();
         EXPECT_EQ(warnings().find("<<<< Warning"), std::string::npos);
         EXPECT_GT(covered(original, replayed), 0.97);
         EXPECT_GT(covered(replayed, original), 0.97);
@@ -136,14 +136,14 @@ TEST_F(MetafileReplayTest, FilclrNoneDrawsInTheCurrentColour)
     const int green = test::record()->device.currentColour;
     incfil("plot.cgm");
     EXPECT_EQ(test::record()->device.currentColour, green);
-    const Pixels p = take_pixels();
+    const ReplayPixels p = take_pixels();
     for (int c : p.colour) EXPECT_NE(c, kReplayRed);
     std::vector<std::uint8_t> empty = {0x00, 0x22, 'a', 'b', 0x00, 0x40}; // BEGIN, END METAFILE
     ASSERT_TRUE(test::write_bytes("empty.cgm", empty));
     open_raster();
     incfil("empty.cgm");
     EXPECT_EQ(warnings().find("<<<< Warning"), std::string::npos);
-    const Pixels none = take_pixels();
+    const ReplayPixels none = take_pixels();
     for (int c : none.colour) EXPECT_EQ(c & 0xFFFFFF, 0);
 }
 
@@ -158,7 +158,7 @@ TEST_F(MetafileReplayTest, GkslinPageIsScaledIntoTheBox)
     filbox(0, 0, 1485, 1050);
     incfil("half.met");
     const double s = test::record()->device.deviceScale;
-    const Pixels p = take_pixels();
+    const ReplayPixels p = take_pixels();
     EXPECT_TRUE(p.set(static_cast<int>(742 * s), static_cast<int>(525 * s)) ||
                 p.set(static_cast<int>(742 * s) + 1, static_cast<int>(525 * s)) ||
                 p.set(static_cast<int>(742 * s), static_cast<int>(525 * s) + 1));
@@ -216,7 +216,7 @@ TEST_F(MetafileReplayTest, TruncatedCgmFilesGiveAMessage)
         open_raster();
         incfil("cut.cgm");
         EXPECT_NE(warnings().find("Unexpected end of CGM file"), std::string::npos);
-        const Pixels p = take_pixels();
+        const ReplayPixels p = take_pixels();
         if (keep != end) continue;
         const auto drawn = std::count_if(p.colour.begin(), p.colour.end(),
                                          [](int c) { return (c & 0xFFFFFF) != 0; });
