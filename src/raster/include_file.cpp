@@ -3,7 +3,6 @@
 // and TIFF pictures are decoded and painted through image mode, cut to the
 // filwin window and scaled as filopt's SCAL option says.
 
-#include <cmath>
 
 #include "device/device.h"
 #include "kavrix.h"
