@@ -11,6 +11,7 @@
 
 #include "raster/page_render.h"
 #include "raster/raster_fixture.h"
+#include "support/ghostscript.h"
 #include "support/real_readers.h"
 
 namespace kavrix {
@@ -122,6 +123,54 @@ TEST_F(MetafileReplayTest, ReplayedFilesDrawLikeTheOriginal)
             for (int y = 0; y < replayed.height; ++y)
                 if (replayed.colour[static_cast<std::size_t>(y * w + x)] == kReplayRed) ++red;
         EXPECT_GT(red, w / 2 - 4);
+    }
+}
+
+// The same on PDF pages, as ghostscript renders them: the replayed page
+// inks where the page drawn directly does. The frame on the page's edges
+// is left out, where a line half outside the page may show or not.
+TEST_F(MetafileReplayTest, ReplayedPdfPagesRenderLikeTheOriginal)
+{
+    if (!test::ghostscript_available()) GTEST_SKIP() << "ghostscript is not installed";
+    const auto ink = [](const std::string &file) {
+        ReplayPixels p;
+        const test::Rendering r = test::render_page(file, 0, 0);
+        EXPECT_EQ(r.status, 0) << r.errors;
+        if (r.pages.empty()) return p;
+        const test::RenderedPage &page = r.pages[0];
+        p.width = page.width;
+        p.height = page.height;
+        const auto inside = [&](int x, int y) {
+            return x > 3 && y > 3 && x < page.width - 4 && y < page.height - 4;
+        };
+        for (int y = 0; y < page.height; ++y)
+            for (int x = 0; x < page.width; ++x)
+                p.colour.push_back(inside(x, y) && !test::white(page.at(x, y)) ? 1 : 0);
+        return p;
+    };
+    const auto open_pdf = [this](const char *file) {
+        scrmod("REVERS");
+        metafl("PDF");
+        setfil(file);
+        filmod("DELETE");
+        kavini();
+        messages->attach();
+        frame(0);
+    };
+    open_pdf("original.pdf");
+    draw_replay_figure();
+    kavfin();
+    const ReplayPixels original = ink("original.pdf");
+    for (const char *device : {"GKSL", "CGM"}) {
+        SCOPED_TRACE(device);
+        const std::string file = std::string("plot.") + device;
+        write_metafile(device, file.c_str());
+        open_pdf("replayed.pdf");
+        incfil(file.c_str());
+        kavfin();
+        const ReplayPixels replayed = ink("replayed.pdf");
+        EXPECT_GT(covered(original, replayed), 0.95);
+        EXPECT_GT(covered(replayed, original), 0.95);
     }
 }
 
