@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -219,6 +220,40 @@ TEST_F(FitsTest, HeadersWithMissingOrHostileAxesAreReported)
     EXPECT_EQ(fitsimg(read, 8), -2);
     EXPECT_NE(messages_text().find("Syntax error in FITS file"), std::string::npos);
     fitscls();
+}
+
+// A unit behind 5 GB of data (a sparse file) is found by 64-bit offsets.
+TEST_F(FitsTest, UnitsBeyondFourGigabytesAreFound)
+{
+    const std::vector<std::string> primary = {card("SIMPLE", "T"), card("BITPIX", "8"),
+                                              card("NAXIS", "1"), card("NAXIS1", "5000000000"),
+                                              "END"};
+    write_fits("large.fits", primary, {});
+    const std::uint64_t data = (5000000000ull + 2879) / 2880 * 2880;
+    std::vector<std::uint8_t> extension;
+    for (const std::string &c : {card("XTENSION", "'IMAGE   '"), card("BITPIX", "8"),
+                                 card("NAXIS", "1"), card("NAXIS1", "3"), std::string("END")}) {
+        std::string padded = c;
+        padded.resize(80, ' ');
+        extension.insert(extension.end(), padded.begin(), padded.end());
+    }
+    extension.resize(2880, ' ');
+    extension.insert(extension.end(), {7, 8, 9});
+    std::FILE *f = std::fopen("large.fits", "r+b");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(fseeko(f, static_cast<off_t>(2880 + data), SEEK_SET), 0);
+    ASSERT_EQ(std::fwrite(extension.data(), 1, extension.size(), f), extension.size());
+    std::fclose(f);
+    ASSERT_EQ(fitsopn("large.fits"), 0);
+    EXPECT_EQ(fitsimg(nullptr, 0), -1); // more than an int counts
+    messages_text();
+    EXPECT_EQ(fitshdu(2), 1);
+    unsigned char read[3] = {};
+    ASSERT_EQ(fitsimg(read, 3), 3);
+    EXPECT_EQ(read[2], 9);
+    fitscls();
+    std::filesystem::remove("large.fits");
+    EXPECT_EQ(messages_text(), "");
 }
 
 TEST(FitsValueTypes, CardsGiveTheTypeOfTheirValue)
