@@ -89,6 +89,13 @@ struct AffineMapping {
     double y(double i, double j) const { return b * i + d * j + f; }
 };
 
+// The map projection of the open system; -1 (no projection) outside maps,
+// where a code left from an earlier map in the plot does not apply.
+int open_projection(const GlobalRecord *ctx)
+{
+    return ctx->axes.axisSystemType == 2 ? ctx->maps.projection : -1;
+}
+
 // The angular distance of a map point from the centre of an azimuthal map.
 double distance_from_pole(const GlobalRecord *ctx, double lon, double lat)
 {
@@ -105,7 +112,7 @@ double distance_from_pole(const GlobalRecord *ctx, double lon, double lat)
 // has no place on it.
 bool cell_hidden(const GlobalRecord *ctx, double x1, double y1, double x2, double y2)
 {
-    const int code = ctx->maps.projection;
+    const int code = open_projection(ctx);
     if (is_azimuthal(code) && ctx->maps.mapCurvedOutline == 1) {
         double c1 = distance_from_pole(ctx, x1, y1), c2 = distance_from_pole(ctx, x2, y2);
         return aziclp(ctx, c1, c2) != 0;
@@ -145,7 +152,7 @@ void paint_map_cells(GlobalRecord *ctx, StoredPicture &picture, const AffineMapp
 {
     const double eps = ctx->kernel.epsilon;
     const bool rotated = std::fabs(m.b) > eps || std::fabs(m.c) > eps;
-    const bool rectangles = !rotated && ctx->maps.projection <= 9;
+    const bool rectangles = !rotated && open_projection(ctx) <= 9;
     const int saved_colour = ctx->device.currentColour;
     for (int j = 0; j < picture.height(); ++j) {
         const std::uint8_t *row = picture.row(j);
@@ -225,7 +232,7 @@ KAVRIX_API void mapimg(const char *cfil, double a, double b, double c, double d,
         if (check_finite(ctx, v) != 0) return;
     StoredPicture picture(ctx);
     if (!picture.load(cfil)) return;
-    const bool clip = !is_elliptical(ctx->maps.projection);
+    const bool clip = !is_elliptical(open_projection(ctx));
     if (clip) sclpax(ctx, 0);
     paint_map_cells(ctx, picture, {a, b, c, d, e, f});
     if (clip) sclpax(ctx, 1);

@@ -65,6 +65,26 @@ TEST_F(AxisImageTest, MapimgFillsTheCellOfEachPixel)
     }
 }
 
+// Cells outside a cartesian system are clipped, also after a map of an
+// elliptical projection (which is not clipped) in the same plot.
+TEST_F(AxisImageTest, MapimgClipsToTheCartesianSystem)
+{
+    make_picture();
+    open_raster();
+    projct("MOLL");
+    grafmp(-180.0, 180.0, -180.0, 90.0, -90.0, 90.0, -90.0, 30.0);
+    endgrf();
+    erase();
+    graf(0.0, 8.0, 0.0, 1.0, 0.0, 4.0, 0.0, 1.0);
+    mapimg("pic.png", 1.0, 0.0, 0.0, -1.0, -0.5, 3.5); // the first column left of the axes
+    EXPECT_EQ(colour_at(-0.5, 2.0) & 0xFFFFFF, 0);
+    EXPECT_EQ(colour_at(1.5, 2.0), kCellRed);
+    EXPECT_EQ(colour_at(5.0, 2.0), kCellBlue);
+    endgrf();
+    kavfin();
+    EXPECT_EQ(warnings().find("<<<< Warning"), std::string::npos);
+}
+
 TEST_F(AxisImageTest, MapimgPaintsMapsOfEachFamily)
 {
     make_picture();
