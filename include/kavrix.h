@@ -483,6 +483,21 @@ KAVRIX_API void filwin(int nx, int ny, int nw, int nh); /* part of included pict
 KAVRIX_API void filclr(const char *option); /* metafile colours: ALL kept, NONE current colour */
 KAVRIX_API int filtyp(const char *cfil); /* kind of a file: 1 BMP .. 12 WMF, -1 not opened */
 KAVRIX_API int filsiz(const char *cfil, int *nw, int *nh); /* kind and size of a picture */
+KAVRIX_API void incfil(const char *cfil); /* place a picture or GKSLIN/CGM file into the page */
+KAVRIX_API void wtiff(const char *cfil);  /* paint an uncompressed TIFF file at tiforg */
+KAVRIX_API void mapimg(const char *cfil, double a, double b, double c, double d, double e, double f); /* picture into an axis system by pixel-to-user mapping */
+KAVRIX_API void grfimg(const char *cfil); /* picture onto the 3D plane of grfini */
+
+/* ---- FITS files: one open file per thread ---------------------------------------------- */
+
+KAVRIX_API int fitsopn(const char *cfil); /* open a FITS file: 0, or -1 .. -5 */
+KAVRIX_API void fitscls(void);            /* close the FITS file */
+KAVRIX_API int fitshdu(int nhdu);         /* select header-data unit nhdu: its kind 0 .. 3 */
+KAVRIX_API int fitsval(const char *ckey); /* integer or logical value of a keyword */
+KAVRIX_API double fitsflt(const char *ckey); /* floating-point value of a keyword */
+KAVRIX_API int fitstyp(const char *ckey);    /* value type 0 .. 9 of a keyword */
+KAVRIX_API int fitsstr(const char *ckey, char *cbuf, int n); /* string value; its length */
+KAVRIX_API int fitsimg(unsigned char *iray, int n); /* data bytes; n 0 gives the size */
 
 /* ---- Device: plot opening and closing, output files ------------------------------------ */
 
