@@ -100,6 +100,14 @@ void qqshdmap(GlobalRecord *ctx, const int *codes, const int *patterns, const in
     if (n < 1 || codes == nullptr || patterns == nullptr || colours == nullptr) return;
     for (int j = 0; j < n; ++j)
         if (codes[j] < 0 || codes[j] > highestCode) warni1(ctx, 2, codes[j]);
+    // Patterns and colours are checked as shdpat and setclr check them; a bad
+    // one would select no pattern or colour at all.
+    for (int j = 0; j < n; ++j) {
+        if (patterns[j] < 0 || colours[j] < -1) {
+            warni1(ctx, 2, patterns[j] < 0 ? patterns[j] : colours[j]);
+            return;
+        }
+    }
     MapPolygon p(kCountryPointLimit);
     {
         const int pattern = ctx->device.shadingPattern;
