@@ -1,7 +1,5 @@
 // World maps from the library's map data, read by ghostscript and poppler:
-// land is shaded where the continents are and sea where the oceans are, in
-// every projection family, and LAND and SEA together cover the axis
-// rectangle once.
+// land, sea and lakes are shaded where they are, in every projection family.
 
 #include <cstdlib>
 #include <filesystem>
