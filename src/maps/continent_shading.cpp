@@ -29,17 +29,15 @@ constexpr int kStorePoints = 25000;
 constexpr int kAntarctica = 1;
 constexpr int kOpenOutlinePoints = 500;
 
-// Whether the records of code g are shaded by kind k; stop is set when no
-// later record can be (the file is sorted by code).
-bool takes_records(const GlobalRecord *ctx, int kind, int g, bool &stop)
+// What kind k does with the records of code g (the file is sorted by code).
+RecordChoice choose_records(const GlobalRecord *ctx, int kind, int g)
 {
-    if (kind >= 1 && kind <= kLastArea && g != kind && !(g == kAsia && kind == kEurope)) {
-        stop = g > kind;
-        return false;
-    }
+    if (kind >= 1 && kind <= kLastArea && g != kind && !(g == kAsia && kind == kEurope))
+        return g > kind ? RecordChoice::Stop : RecordChoice::Skip;
     // Antarctica lies south of every conical map of the northern hemisphere.
-    if (g == kAntarctica && ctx->axes.yScale[0] > -0.1) return !is_conical(ctx->maps.projection);
-    return true;
+    if (g == kAntarctica && ctx->axes.yScale[0] > -0.1 && is_conical(ctx->maps.projection))
+        return RecordChoice::Skip;
+    return RecordChoice::Take;
 }
 
 void draw_area(GlobalRecord *ctx, MapPolygon &p, int code, std::vector<double> &px,
@@ -60,37 +58,18 @@ void draw_area(GlobalRecord *ctx, MapPolygon &p, int code, std::vector<double> &
 bool shade_copy(GlobalRecord *ctx, int kind, double shift, double offset, double factor,
                 MapPolygon &p, PolygonStore &store)
 {
-    MapFile file(sopnfl(ctx, 1));
-    if (file.file == nullptr) return false;
-    MapWordWalker walker(file.file);
     std::vector<double> px, py;
-    bool take = false;
     int code = 0;
-    p.clear();
-    for (;;) {
-        double lon = 0, lat = 0;
-        int g = 0;
-        const MapItem item = walker.next(lon, lat, g);
-        if (item == MapItem::Point) {
-            if (take) p.add(shift + lon, lat * factor + offset);
-            continue;
-        }
-        if (item == MapItem::Broken) {
-            qqerror(ctx, 119, "Read error");
-            break;
-        }
-        if (visible_map_polygon(ctx, p, true)) {
-            if (kind <= kLastArea) draw_area(ctx, p, code, px, py);
-            else store.append(p.x.data(), p.y.data(), p.n);
-        }
-        p.clear();
-        if (item == MapItem::End) break;
-        bool stop = false;
-        take = takes_records(ctx, kind, g, stop);
+    auto select = [&](int g) {
         code = g;
-        if (stop) break;
-    }
-    return true;
+        return choose_records(ctx, kind, g);
+    };
+    auto polygon = [&](MapPolygon &q) {
+        if (!visible_map_polygon(ctx, q, true)) return;
+        if (kind <= kLastArea) draw_area(ctx, q, code, px, py);
+        else store.append(q.x.data(), q.y.data(), q.n);
+    };
+    return walk_map_file(ctx, 1, shift, offset, factor, p, select, polygon);
 }
 
 void shade_areas(GlobalRecord *ctx, int kind)

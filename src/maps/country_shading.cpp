@@ -66,29 +66,13 @@ bool shade_region_copy(GlobalRecord *ctx, const int *codes, const int *patterns,
                        const int *colours, int n, int region, int fileNumber, double s, double o,
                        double f, MapPolygon &p)
 {
-    MapFile file(sopnfl(ctx, fileNumber));
-    if (file.file == nullptr) return false;
-    MapWordWalker walker(file.file);
     int entry = -1;
-    p.clear();
-    for (;;) {
-        double lon = 0, lat = 0;
-        int c = 0;
-        const MapItem item = walker.next(lon, lat, c);
-        if (item == MapItem::Point) {
-            if (entry >= 0) p.add(s + lon, lat * f + o);
-            continue;
-        }
-        if (item == MapItem::Broken) {
-            qqerror(ctx, 119, "Read error");
-            break;
-        }
-        if (p.n > 0) shade_country(ctx, p, patterns[entry], colours[entry]);
-        p.clear();
-        if (item == MapItem::End) break;
+    auto select = [&](int c) {
         entry = entry_of(codes, n, region, c);
-    }
-    return true;
+        return entry >= 0 ? RecordChoice::Take : RecordChoice::Skip;
+    };
+    auto polygon = [&](MapPolygon &q) { shade_country(ctx, q, patterns[entry], colours[entry]); };
+    return walk_map_file(ctx, fileNumber, s, o, f, p, select, polygon);
 }
 
 } // namespace

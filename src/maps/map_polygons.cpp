@@ -63,6 +63,38 @@ void project_map_polygon(GlobalRecord *ctx, const MapPolygon &p, std::vector<dou
         qqpos2(ctx, p.x[std::size_t(i)], p.y[std::size_t(i)], px[std::size_t(i)], py[std::size_t(i)]);
 }
 
+bool walk_map_file(GlobalRecord *ctx, int fileNumber, double s, double o, double f, MapPolygon &p,
+                   const std::function<RecordChoice(int code)> &select,
+                   const std::function<void(MapPolygon &p)> &polygon)
+{
+    MapFile file(sopnfl(ctx, fileNumber));
+    if (file.file == nullptr) return false;
+    MapWordWalker walker(file.file);
+    bool take = false;
+    p.clear();
+    for (;;) {
+        double lon = 0, lat = 0;
+        int code = 0;
+        const MapItem item = walker.next(lon, lat, code);
+        if (item == MapItem::Point) {
+            if (take) p.add(s + lon, lat * f + o);
+            continue;
+        }
+        if (item == MapItem::Broken) {
+            qqerror(ctx, 119, "Read error");
+            break;
+        }
+        if (p.n > 0) polygon(p);
+        p.clear();
+        if (item == MapItem::End) break;
+        const RecordChoice choice = select(code);
+        if (choice == RecordChoice::Stop) break;
+        take = choice == RecordChoice::Take;
+    }
+    p.clear();
+    return true;
+}
+
 bool PolygonStore::append(const double *px, const double *py, int n)
 {
     if (n <= 0) return true;

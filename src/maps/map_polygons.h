@@ -3,6 +3,7 @@
 // projection, outline and fill.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "kernel/global_record.h"
@@ -29,6 +30,18 @@ bool visible_map_polygon(GlobalRecord *ctx, MapPolygon &p, bool cut);
 // The polygon's plot coordinates (qqpos2, without the origin shift).
 void project_map_polygon(GlobalRecord *ctx, const MapPolygon &p, std::vector<double> &px,
                          std::vector<double> &py);
+
+// What a walk over a mapN.dat file does with the records of a code.
+enum class RecordChoice { Take, Skip, Stop };
+
+// Walks one window copy (shift s, latitude offset o and factor f) of map
+// file fileNumber: select(code) decides about the records that follow each
+// separator, their points are gathered into p, and each whole polygon goes
+// to polygon(). A file that ends early gives error 119; its last, partial
+// polygon is dropped. false when the file could not be opened.
+bool walk_map_file(GlobalRecord *ctx, int fileNumber, double s, double o, double f, MapPolygon &p,
+                   const std::function<RecordChoice(int code)> &select,
+                   const std::function<void(MapPolygon &p)> &polygon);
 
 // Polygons in degrees gathered for one even-odd fill (LAND, SEA and the
 // GSHHS seas), with their limits.
