@@ -212,6 +212,54 @@ TEST_F(MapFileTest, AMissingFileNamesItsPath)
     EXPECT_NE(text.find("lib/map/map1.dat"), std::string::npos) << text;
 }
 
+TEST_F(MapFileTest, UserFilesInTheTextAndGshhsFormats)
+{
+    {
+        std::FILE *f = std::fopen("coast.txt", "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("# first line\n10 10\n  20\t20\n30 10\n# second\n-40 -10\n-30 -20\n", f);
+        std::fclose(f);
+    }
+    const auto text = draw([] {
+        mapfil("coast.txt", "MAPG");
+        mapbas("MAPF");
+        world();
+    });
+    EXPECT_EQ(messages->take(), "");
+    EXPECT_EQ(draws(text), 3); // two pieces of the first line, one of the second
+
+    std::vector<std::uint8_t> b;
+    gshhs_polygon(b, 1, square(0, 0, 10));
+    gshhs_polygon(b, 2, square(2, 2, 3));
+    ASSERT_TRUE(test::write_bytes("coast.b", b));
+    const auto lakes = draw([] {
+        mapfil("coast.b", "GSHH");
+        mapbas("MAPF");
+        maplev("LAKE");
+        world();
+    });
+    EXPECT_EQ(messages->take(), "");
+    EXPECT_EQ(draws(lakes), 3); // the lake's four points, not closed
+
+    draw([] {
+        mapbas("MAPF");
+        world();
+    });
+    EXPECT_NE(messages->take().find("Warning 118: No call to MAPFIL before"), std::string::npos);
+}
+
+TEST_F(MapFileTest, RiversComeFromTheRiverFiles)
+{
+    use_library_data();
+    const auto rivers = draw([] {
+        mapbas("GSHL");
+        maplev("RIVE");
+        world();
+    });
+    EXPECT_EQ(messages->take(), "");
+    EXPECT_GT(draws(rivers), 1000);
+}
+
 TEST_F(MapFileTest, GshhsLandIsFilledInPiecesAtTheDateLine)
 {
     std::vector<std::uint8_t> b;

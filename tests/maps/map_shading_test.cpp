@@ -104,6 +104,33 @@ TEST_F(ShadedMapTest, LandAndSeaCoverTheAxisRectangleOnce)
     EXPECT_GT(sea, w * h / 2);
 }
 
+TEST_F(ShadedMapTest, GshhsLandAndSeaFromTheShorelineFiles)
+{
+    struct Probe {
+        const char *where;
+        double lon, lat;
+        bool land;
+    };
+    const Probe probes[] = {{"Atlantic", -35, 5, false}, {"Africa", 20, 10, true},
+                            {"Siberia", 100, 62, true},  {"Pacific", -150, -20, false},
+                            {"Antarctica", 0, -85, true}};
+    for (const char *kind : {"GSHL", "LSEA"}) {
+        SCOPED_TRACE(kind);
+        const bool sea = kind[0] == 'L';
+        open_map("CYLI", -180, 180, -90, 90);
+        setclr(explicit_colour(kRed));
+        shdpat(16);
+        shdmap(kind);
+        std::vector<std::array<int, 2>> at;
+        for (const Probe &p : probes) at.push_back(where(p.lon, p.lat));
+        const test::DecodedImage image = close_map();
+        EXPECT_EQ(messages->take(), "");
+        for (std::size_t i = 0; i < at.size(); ++i)
+            EXPECT_EQ(test::rgb_at(image, at[i][0], at[i][1]) == kRed, probes[i].land != sea)
+                << probes[i].where;
+    }
+}
+
 TEST_F(ShadedMapTest, CountryShadersColourTheCountriesOfTheirCodes)
 {
     struct Probe {
