@@ -129,14 +129,24 @@ def exterior(polygon, tolerance):
     return coords[:-1] if len(coords) > 3 and coords[0] == coords[-1] else coords
 
 
+def continent_of(continent, polygon):
+    """The continent a polygon lies on: overseas parts of European countries
+    (French Guiana) join the continent around them."""
+    point = polygon.representative_point()
+    if continent == "Europe" and point.y < 15:
+        return "South America" if point.x < -30 else None
+    return continent
+
+
 def continents(countries):
     """(code, polygon) of the joined continents, largest first within a code."""
     from shapely.ops import unary_union
     groups = {}
     for continent, _, geometry in countries:
-        code = CONTINENT_CODES.get(continent)
-        if code is not None:
-            groups.setdefault(code, []).append(geometry.buffer(0))
+        for polygon in rings_of(geometry.buffer(0)):
+            code = CONTINENT_CODES.get(continent_of(continent, polygon))
+            if code is not None:
+                groups.setdefault(code, []).append(polygon)
     result = []
     for code in sorted(groups):
         polygons = rings_of(unary_union(groups[code]))
