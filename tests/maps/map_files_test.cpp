@@ -280,7 +280,7 @@ TEST_F(MapFileTest, GshhsLandIsFilledInPiecesAtTheDateLine)
 TEST_F(MapFileTest, TheAntarcticShorelineIsClosedAlongThePole)
 {
     std::vector<std::array<double, 2>> coast;
-    for (double lon = 0; lon < 360; lon += 30) coast.push_back({lon, -70});
+    for (double lon = 0; lon < 360; lon += 5) coast.push_back({lon, -70});
     std::vector<std::uint8_t> b;
     gshhs_polygon(b, 1, coast);
     put("gshhs_l.b", b);
@@ -297,6 +297,57 @@ TEST_F(MapFileTest, TheAntarcticShorelineIsClosedAlongThePole)
     for (const test::PenStep &s : steps)
         if (s.draw) lowest = std::max(lowest, s.y);
     EXPECT_NEAR(lowest, bottom, 2);
+}
+
+TEST_F(MapFileTest, ThePolarClosureGoesWithItsWindowCopy)
+{
+    // A map from -270 to 90 degrees and up to 180 degrees of latitude shows
+    // the shoreline four times: shifted by -360 and mirrored beyond the north
+    // pole; each copy is closed along the pole where that copy has it.
+    std::vector<std::array<double, 2>> coast;
+    for (double lon = 0; lon < 360; lon += 5) coast.push_back({lon, -70});
+    std::vector<std::uint8_t> b;
+    gshhs_polygon(b, 1, coast);
+    put("gshhs_l.b", b);
+    imgfmt("RGB");
+    metafl("PNG");
+    setfil("pole.png");
+    kavini();
+    messages->attach();
+    ctx = test::record();
+    ctx->kernel.protocolMode = 0;
+    axspos(300, 1800);
+    axslen(2400, 1500);
+    projct("CYLI");
+    nograf();
+    grafmp(-270, 90, -270, 90, -90, 180, -90, 30);
+    setclr(intrgb(1, 0, 0));
+    shdpat(16);
+    shdmap("GSHL");
+    const double scale = 853.0 / ctx->kernel.pageWidth;
+    struct Probe {
+        double lon, lat;
+        bool land;
+        int x = 0, y = 0;
+    };
+    std::vector<Probe> probes;
+    for (double lon : {-250.0, -190.0, -100.0, 0.0, 80.0}) {
+        probes.push_back({lon, -80, true});
+        probes.push_back({lon, -60, false});
+        probes.push_back({lon, 40, false});
+    }
+    for (Probe &p : probes) {
+        double x = 0, y = 0;
+        qqpos2(ctx, p.lon, p.lat, x, y);
+        p.x = int(x * scale + 0.5);
+        p.y = int(y * scale + 0.5);
+    }
+    endgrf();
+    kavfin();
+    EXPECT_EQ(messages->take(), "");
+    const test::DecodedImage image = test::decode_png("pole.png");
+    for (const Probe &p : probes)
+        EXPECT_EQ(test::rgb_at(image, p.x, p.y) == 0xFF0000, p.land) << p.lon << ", " << p.lat;
 }
 
 TEST_F(MapFileTest, EuropeShadesEurasiaAndAntarcticaLiesSouthOfNorthernCones)
