@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "axes/axes.h"
-#include "device/plot_fixture.h"
 #include "maps/map_clipping.h"
 #include "maps/map_files.h"
+#include "maps/raster_map.h"
 #include "support/real_readers.h"
 
 namespace kavrix {
@@ -70,11 +70,11 @@ std::vector<std::array<double, 2>> square(double lon, double lat, double d)
 }
 
 // Plots on HPGL with a library directory of files written by the test.
-class MapFileTest : public test::PlotTest {
+class MapFileTest : public test::RasterMapTest {
 protected:
     void SetUp() override
     {
-        test::PlotTest::SetUp();
+        test::RasterMapTest::SetUp();
         const char *old = std::getenv("KAVRIX");
         saved_ = old != nullptr ? old : "";
         had_ = old != nullptr;
@@ -85,7 +85,7 @@ protected:
     {
         if (had_) setenv("KAVRIX", saved_.c_str(), 1);
         else unsetenv("KAVRIX");
-        test::PlotTest::TearDown();
+        test::RasterMapTest::TearDown();
     }
 
     static void put(const std::string &name, const std::vector<std::uint8_t> &bytes)
@@ -309,26 +309,14 @@ TEST_F(MapFileTest, ThePolarClosureGoesWithItsWindowCopy)
     std::vector<std::uint8_t> b;
     gshhs_polygon(b, 1, coast);
     put("gshhs_l.b", b);
-    imgfmt("RGB");
-    metafl("PNG");
-    setfil("pole.png");
-    kavini();
-    messages->attach();
-    ctx = test::record();
-    ctx->kernel.protocolMode = 0;
-    axspos(300, 1800);
-    axslen(2400, 1500);
-    projct("CYLI");
-    nograf();
-    grafmp(-270, 90, -270, 90, -90, 180, -90, 30);
+    open_map("CYLI", -270, 90, -90, 180);
     setclr(intrgb(1, 0, 0));
     shdpat(16);
     shdmap("GSHL");
-    const double scale = 853.0 / ctx->kernel.pageWidth;
     struct Probe {
         double lon, lat;
         bool land;
-        int x = 0, y = 0;
+        std::array<int, 2> at = {};
     };
     std::vector<Probe> probes;
     for (double lon : {-250.0, -190.0, -100.0, 0.0, 80.0}) {
@@ -336,18 +324,11 @@ TEST_F(MapFileTest, ThePolarClosureGoesWithItsWindowCopy)
         probes.push_back({lon, -60, false});
         probes.push_back({lon, 40, false});
     }
-    for (Probe &p : probes) {
-        double x = 0, y = 0;
-        qqpos2(ctx, p.lon, p.lat, x, y);
-        p.x = int(x * scale + 0.5);
-        p.y = int(y * scale + 0.5);
-    }
-    endgrf();
-    kavfin();
+    for (Probe &p : probes) p.at = where(p.lon, p.lat);
+    const test::DecodedImage image = close_map();
     EXPECT_EQ(messages->take(), "");
-    const test::DecodedImage image = test::decode_png("pole.png");
     for (const Probe &p : probes)
-        EXPECT_EQ(test::rgb_at(image, p.x, p.y) == 0xFF0000, p.land) << p.lon << ", " << p.lat;
+        EXPECT_EQ(test::rgb_at(image, p.at[0], p.at[1]) == 0xFF0000, p.land) << p.lon << ", " << p.lat;
 }
 
 TEST_F(MapFileTest, EuropeShadesEurasiaAndAntarcticaLiesSouthOfNorthernCones)

@@ -9,9 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "axes/axes.h"
-#include "device/plot_fixture.h"
-#include "support/real_readers.h"
+#include "maps/raster_map.h"
 
 namespace kavrix {
 namespace {
@@ -20,46 +18,7 @@ constexpr int kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kBackground 
 
 int explicit_colour(int rgb) { return intrgb((rgb >> 16) / 255.0, ((rgb >> 8) & 255) / 255.0, (rgb & 255) / 255.0); }
 
-// A raster page with a world map in the given projection and ranges; the
-// pixels come back through Pillow.
-class ShadedMapTest : public test::PlotTest {
-protected:
-    void open_map(const char *projection, double xa, double xe, double ya, double ye)
-    {
-        imgfmt("RGB");
-        metafl("PNG");
-        setfil("map.png");
-        kavini();
-        messages->attach();
-        ctx = test::record();
-        ctx->kernel.protocolMode = 0;
-        axspos(300, 1800);
-        axslen(2400, 1500);
-        noclip();
-        projct(projection);
-        labels("NONE", "XY");
-        grafmp(xa, xe, xa, 30, ya, ye, ya, 30);
-    }
-
-    // Page pixel of a map point, before the map is closed.
-    std::array<int, 2> where(double lon, double lat)
-    {
-        double x = 0, y = 0;
-        qqpos2(ctx, lon, lat, x, y);
-        return {static_cast<int>(x * scale() + 0.5), static_cast<int>(y * scale() + 0.5)};
-    }
-
-    double scale() const { return 853.0 / ctx->kernel.pageWidth; }
-
-    test::DecodedImage close_map()
-    {
-        endgrf();
-        kavfin();
-        test::DecodedImage image = test::decode_png("map.png");
-        std::filesystem::remove("map.png"); // the next plot takes the name again
-        return image;
-    }
-};
+using ShadedMapTest = test::RasterMapTest;
 
 TEST_F(ShadedMapTest, LandAndSeaCoverTheAxisRectangleOnce)
 {
