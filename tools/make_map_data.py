@@ -154,13 +154,28 @@ def continents(countries):
     return result
 
 
+# What the shading routines hold: points of one polygon of map1.dat, polygons
+# and points of the whole of it (LAND and SEA), and points of one country.
+CONTINENT_POLYGON_POINTS = 4000
+CONTINENT_POLYGONS = 500
+CONTINENT_POINTS = 25000
+COUNTRY_POLYGON_POINTS = 25000
+
+
 class MapFile:
     """Words of a mapN.dat file."""
 
-    def __init__(self):
+    def __init__(self, polygon_limit=COUNTRY_POLYGON_POINTS):
         self.words = []
+        self.polygon_limit = polygon_limit
+        self.polygons = 0
+        self.points = 0
 
     def record(self, code, points):
+        if len(points) > self.polygon_limit:
+            raise SystemExit("a polygon of %d points is more than the readers hold" % len(points))
+        self.polygons += 1
+        self.points += len(points)
         self.words += [int(round(code * 1000)), -1]
         for lon, lat in points:
             lon = min(max(lon, -180.0), 180.0)
@@ -174,7 +189,7 @@ class MapFile:
 
 
 def write_map1(countries, output):
-    out = MapFile()
+    out = MapFile(CONTINENT_POLYGON_POINTS)
     lakes = []
     for code, polygon in continents(countries):
         if polygon.area < 0.3:
@@ -183,6 +198,9 @@ def write_map1(countries, output):
         lakes += [i for i in polygon.interiors if abs(_ring_area(i.coords)) > 0.5]
     for ring in lakes:
         out.record(LAKE_CODE, list(ring.coords)[:-1])
+    if out.polygons > CONTINENT_POLYGONS or out.points > CONTINENT_POINTS:
+        raise SystemExit("map1.dat: %d polygons of %d points are more than LAND and SEA hold"
+                         % (out.polygons, out.points))
     (output / "map1.dat").write_bytes(out.data())
 
 
