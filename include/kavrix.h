@@ -765,6 +765,27 @@ KAVRIX_API void mappol(double lon, double lat); /* centre of azimuthal hemispher
 KAVRIX_API void mapref(double lat1, double lat2); /* reference latitudes of the next conical map (level 1) */
 KAVRIX_API void mapsph(double radius); /* visible radius of azimuthal maps, degrees 0..90 (level 1) */
 
+/* ---- Maps: map data, shading and logos ------------------------------------------------ */
+
+KAVRIX_API void world(void); /* coastlines, lakes or rivers and borders of the map data on the open map */
+KAVRIX_API void shdmap(const char *keyword); /* shade continents, lakes, LAND, SEA or the GSHHS land and sea */
+KAVRIX_API void shdafr(const int *codes, const int *patterns, const int *colours, int n); /* shade countries of Africa */
+KAVRIX_API void shdasi(const int *codes, const int *patterns, const int *colours, int n); /* shade countries of Asia */
+KAVRIX_API void shdaus(const int *codes, const int *patterns, const int *colours, int n); /* shade countries of Australia and Oceania */
+KAVRIX_API void shdeur(const int *codes, const int *patterns, const int *colours, int n); /* shade countries of Europe */
+KAVRIX_API void shdnor(const int *codes, const int *patterns, const int *colours, int n); /* shade countries of North America */
+KAVRIX_API void shdsou(const int *codes, const int *patterns, const int *colours, int n); /* shade countries of South America */
+KAVRIX_API void shdusa(const int *codes, const int *patterns, const int *colours, int n); /* shade states of the USA */
+KAVRIX_API int polclp(const double *xray, const double *yray, int n, double *xout, double *yout, int nmax, double value, const char *side); /* cut a polygon at the line TOP, LEFT, BOTT or RIGH = value */
+KAVRIX_API void urnepl(int corner); /* the vector logo at page corner 1..4 or at the zlgpos position */
+KAVRIX_API void zlgclr(int background, int emblem); /* logo colours, 0..255 (background 0: none) */
+KAVRIX_API void colzlg(int background, int emblem); /* logo colours within the current colour table */
+KAVRIX_API void zlgang(double angle); /* rotation of the logo, degrees */
+KAVRIX_API void zlgpos(int x, int y); /* upper left corner of the logo instead of a page corner */
+KAVRIX_API void zlgcor(int x, int y); /* the same as zlgpos */
+KAVRIX_API void zlgsiz(int n); /* edge of the logo square, plot units 1..10000 */
+KAVRIX_API void nofill(void); /* the logo emblem outlined only */
+
 /* ---- Device: PostScript options -------------------------------------------------------- */
 
 KAVRIX_API void psmeta(const char *text, const char *option); /* INFO: a header comment (level 0) */
