@@ -116,11 +116,17 @@ namespace detail {
 
 int drawn_width(const Pen &pen) { return pen.geometric && pen.width > 1 ? pen.width : 1; }
 
-void stroke_path(const Pen &pen, const std::vector<Point> &path, bool closed, Coverage &coverage,
+void stroke_path(const Pen &pen, const std::vector<Point> &points, bool closed, Coverage &coverage,
                  const Rect &box)
 {
     const int w = drawn_width(pen);
     const Rect area = widened(box, w);
+    // Repeated points carry no direction: a path of one place is a dot.
+    std::vector<Point> path;
+    for (Point p : points)
+        if (path.empty() || p.x != path.back().x || p.y != path.back().y) path.push_back(p);
+    if (closed && path.size() > 1 && path.front().x == path.back().x && path.front().y == path.back().y)
+        path.pop_back();
     const std::size_t n = path.size();
     if (n == 0) return;
     const bool round = pen.cap == LineCap::Round;
