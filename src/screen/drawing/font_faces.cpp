@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace kavrix::drawing {
@@ -41,7 +42,17 @@ constexpr FaceAlias kFaceAliases[] = {
 bool match_font_file(const std::string &family, int weight, bool italic, std::string &file, int &index)
 {
     std::lock_guard<std::mutex> hold(detail::freetype_lock());
-    static FcConfig *config = FcInitLoadConfigAndFonts();
+    static FcConfig *config = nullptr;
+    if (config == nullptr) {
+        config = FcInitLoadConfigAndFonts();
+        // Fontconfig keeps caches until it is finished; finish it at exit
+        // so that leak checkers see nothing of ours left behind.
+        if (config != nullptr) std::atexit([] {
+            FcConfigDestroy(config);
+            config = nullptr;
+            FcFini();
+        });
+    }
     if (config == nullptr) return false;
     FcPattern *pattern = FcPatternCreate();
     if (pattern == nullptr) return false;
