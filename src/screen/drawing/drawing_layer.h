@@ -264,6 +264,13 @@ TextSize text_extent(const DeviceContext &dc, std::u32string_view text);
 Rect text_out(DeviceContext &dc, int x, int y, std::u32string_view text);
 // Latin-1 bytes (8-bit text calls) as code points.
 std::u32string latin1_text(std::string_view bytes);
+// UTF-8 text as code points; a malformed sequence gives U+FFFD per byte.
+std::u32string utf8_text(std::string_view bytes);
+
+// The window layer's message boxes (message_box_painter.cpp): the box's
+// lines from margin on, lineHeight apart; a button with its window text.
+void paint_message_box(WindowHandle box, const std::string &text, int margin, int lineHeight);
+void paint_box_button(WindowHandle button, bool isDefault);
 
 // Icons (icon_files.cpp, system_icons.cpp): a 32-bit surface with alpha.
 struct Icon {
