@@ -50,13 +50,22 @@ bool record_shape(DeviceContext &dc, RecordedOp op, const Rect &box, std::vector
     return true;
 }
 
+// Enough steps for a smooth outline: about four per pixel of arc, but no
+// more than 8192, which keeps the largest ellipses within a fiftieth of a
+// pixel and the work of a fill bounded.
+int outline_steps(double rx, double ry, double sweep, int least)
+{
+    const double wanted = std::ceil(4 * std::max(rx, ry) * sweep);
+    return static_cast<int>(std::clamp(wanted, double(least), 8192.0));
+}
+
 // Points of an ellipse's outline through pixel centres, counter-clockwise on
 // the screen from angle a0 to a1 (radians, y up).
 std::vector<Point> ellipse_path(const Rect &box, double a0, double a1)
 {
     const double cx = (box.left + box.right - 1) / 2.0, cy = (box.top + box.bottom - 1) / 2.0;
     const double rx = (box.right - box.left - 1) / 2.0, ry = (box.bottom - box.top - 1) / 2.0;
-    const int steps = std::max(8, static_cast<int>(std::ceil(4 * std::max(rx, ry) * (a1 - a0))));
+    const int steps = outline_steps(rx, ry, a1 - a0, 8);
     std::vector<Point> path;
     for (int i = 0; i <= steps; ++i) {
         const double a = a0 + (a1 - a0) * i / steps;
@@ -72,7 +81,7 @@ detail::Ring ellipse_ring(const Rect &box, double a0, double a1)
 {
     const double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
     const double rx = (box.right - box.left) / 2.0, ry = (box.bottom - box.top) / 2.0;
-    const int steps = std::max(16, static_cast<int>(std::ceil(4 * std::max(rx, ry) * (a1 - a0))));
+    const int steps = outline_steps(rx, ry, a1 - a0, 16);
     detail::Ring ring;
     for (int i = 0; i <= steps; ++i) {
         const double a = a0 + (a1 - a0) * i / steps;

@@ -81,7 +81,9 @@ enum class LineCap { Round, Square, Flat };
 enum class LineJoin { Round, Bevel, Miter };
 
 // A cosmetic pen is one pixel wide whatever the width; a geometric pen of
-// width above 1 draws with its caps and joins.
+// width above 1 draws with its caps and joins, at most kMaxPenWidth wide
+// (its footprint is gathered pixel by pixel).
+constexpr int kMaxPenWidth = 256;
 struct Pen {
     PenStyle style = PenStyle::Solid;
     int width = 1;

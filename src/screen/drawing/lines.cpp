@@ -54,15 +54,12 @@ void line_pixels(int x0, int y0, int x1, int y1, bool withEnd, const Rect &box, 
     }
 }
 
-Rect widened(const Rect &box, int by)
-{
-    return Rect{box.left - by, box.top - by, box.right + by, box.bottom + by};
-}
-
 void stamp_disc(int x, int y, int w, detail::Coverage &coverage)
 {
+    // Centred on the pixel for odd widths, between pixels for even ones; the
+    // radius a little under half the width keeps 3 wide a plus, not a square.
     const double c = (w - 1) / 2.0 - w / 2;
-    const double r2 = (w / 2.0) * (w / 2.0);
+    const double r2 = (w / 2.0 - 0.25) * (w / 2.0 - 0.25);
     for (int dy = -(w / 2); dy <= (w - 1) / 2 + 1; ++dy)
         for (int dx = -(w / 2); dx <= (w - 1) / 2 + 1; ++dx)
             if ((dx - c) * (dx - c) + (dy - c) * (dy - c) <= r2) coverage.add(x + dx, y + dy);
@@ -76,17 +73,19 @@ void stamp_square(int x, int y, int w, detail::Coverage &coverage)
 
 void cover_ring(const detail::Ring &ring, const Rect &box, detail::Coverage &coverage);
 
-// A wide segment with flat or square caps as the rectangle around it.
-void cover_segment(Point a, Point b, int w, bool square, const Rect &box, detail::Coverage &coverage)
+// A wide segment as the rectangle around it, lengthened by half the width
+// at an end with a square cap.
+void cover_segment(Point a, Point b, int w, bool squareStart, bool squareEnd, const Rect &box,
+                   detail::Coverage &coverage)
 {
     double ux = b.x - a.x, uy = b.y - a.y;
     const double len = std::hypot(ux, uy);
     if (len == 0) return;
     ux /= len;
     uy /= len;
-    const double h = w / 2.0, e = square ? h : 0.0;
-    const double ax = a.x + 0.5 - ux * e, ay = a.y + 0.5 - uy * e;
-    const double bx = b.x + 0.5 + ux * e, by = b.y + 0.5 + uy * e;
+    const double h = w / 2.0, e0 = squareStart ? h : 0.0, e1 = squareEnd ? h : 0.0;
+    const double ax = a.x + 0.5 - ux * e0, ay = a.y + 0.5 - uy * e0;
+    const double bx = b.x + 0.5 + ux * e1, by = b.y + 0.5 + uy * e1;
     detail::Ring r;
     r.x = {ax - uy * h, bx - uy * h, bx + uy * h, ax + uy * h};
     r.y = {ay + ux * h, by + ux * h, by - ux * h, ay - ux * h};
@@ -114,13 +113,12 @@ void cover_bevel(Point p, Point v, Point q, int w, const Rect &box, detail::Cove
 
 namespace detail {
 
-int drawn_width(const Pen &pen) { return pen.geometric && pen.width > 1 ? pen.width : 1; }
+int drawn_width(const Pen &pen) { return pen.geometric && pen.width > 1 ? std::min(pen.width, kMaxPenWidth) : 1; }
 
 void stroke_path(const Pen &pen, const std::vector<Point> &points, bool closed, Coverage &coverage,
                  const Rect &box)
 {
     const int w = drawn_width(pen);
-    const Rect area = widened(box, w);
     // Repeated points carry no direction: a path of one place is a dot.
     std::vector<Point> path;
     for (Point p : points)
@@ -129,32 +127,32 @@ void stroke_path(const Pen &pen, const std::vector<Point> &points, bool closed, 
         path.pop_back();
     const std::size_t n = path.size();
     if (n == 0) return;
-    const bool round = pen.cap == LineCap::Round;
-    auto centre = [&](int x, int y) {
-        if (w == 1)
-            coverage.add(x, y);
-        else if (round)
-            stamp_disc(x, y, w, coverage);
-    };
-    if (n == 1) {
-        if (w > 1 && !round) {
-            if (pen.cap == LineCap::Square) stamp_square(path[0].x, path[0].y, w, coverage);
-            else coverage.add(path[0].x, path[0].y);
-            return;
+    const std::size_t segments = closed && n > 1 ? n : n - 1;
+    if (w == 1) {
+        for (std::size_t i = 0; i < segments; ++i) {
+            const Point a = path[i], b = path[(i + 1) % n];
+            line_pixels(a.x, a.y, b.x, b.y, true, box, [&](int x, int y) { coverage.add(x, y); });
         }
-        centre(path[0].x, path[0].y);
+        if (n == 1) coverage.add(path[0].x, path[0].y);
         return;
     }
-    const std::size_t segments = closed ? n : n - 1;
-    for (std::size_t i = 0; i < segments; ++i) {
-        const Point a = path[i], b = path[(i + 1) % n];
-        if (w == 1 || round)
-            line_pixels(a.x, a.y, b.x, b.y, true, area, centre);
+    if (n == 1) {
+        if (pen.cap == LineCap::Round)
+            stamp_disc(path[0].x, path[0].y, w, coverage);
+        else if (pen.cap == LineCap::Square)
+            stamp_square(path[0].x, path[0].y, w, coverage);
         else
-            cover_segment(a, b, w, pen.cap == LineCap::Square, box, coverage);
+            coverage.add(path[0].x, path[0].y);
+        return;
     }
-    if (w == 1 || round) return;
-    // Joins between the segments of a wide pen without round caps.
+    const bool square = pen.cap == LineCap::Square;
+    for (std::size_t i = 0; i < segments; ++i)
+        cover_segment(path[i], path[(i + 1) % n], w, square && !closed && i == 0,
+                      square && !closed && i + 1 == segments, box, coverage);
+    if (!closed && pen.cap == LineCap::Round) {
+        stamp_disc(path.front().x, path.front().y, w, coverage);
+        stamp_disc(path.back().x, path.back().y, w, coverage);
+    }
     const std::size_t first = closed ? 0 : 1, last = closed ? n : n - 1;
     for (std::size_t i = first; i < last; ++i) {
         const Point p = path[(i + n - 1) % n], v = path[i], q = path[(i + 1) % n];

@@ -197,6 +197,39 @@ const PrimitiveCase kPrimitiveCases[] = {
      "............\n"
      "............\n"
      "............\n"},
+    {"a wide round-capped line ends in half discs",
+     [](DeviceContext &dc) {
+         dc.state.pen = wide_pen(3, LineCap::Round);
+         const auto p = pts({{3, 2}, {7, 2}});
+         polyline(dc, p.data(), 2);
+     },
+     "............\n"
+     "...#####....\n"
+     "..#######...\n"
+     "...#####....\n"
+     "............\n"
+     "............\n"
+     "............\n"
+     "............\n"
+     "............\n"
+     "............\n"},
+    {"a square-capped corner joins with a bevel, capped only at the ends",
+     [](DeviceContext &dc) {
+         dc.state.pen = wide_pen(3, LineCap::Square);
+         dc.state.pen.join = LineJoin::Bevel;
+         const auto p = pts({{2, 7}, {2, 2}, {7, 2}});
+         polyline(dc, p.data(), 3);
+     },
+     "............\n"
+     "..#######...\n"
+     ".########...\n"
+     ".########...\n"
+     ".###........\n"
+     ".###........\n"
+     ".###........\n"
+     ".###........\n"
+     ".###........\n"
+     "............\n"},
     {"a clip set after a save is gone after the restore",
      [](DeviceContext &dc) {
          const int level = save_context(dc);
