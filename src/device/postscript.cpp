@@ -340,6 +340,21 @@ bool write_postscript_sector(GlobalRecord *ctx, double xc, double yc, double r1,
     return true;
 }
 
+bool write_postscript_triangle(GlobalRecord *ctx, const double *x, const double *y)
+{
+    const DeviceFields &d = ctx->device;
+    if (!is_postscript_device(d.deviceCode) || d.writerOpen != 1) return false;
+    const double s = d.deviceScale;
+    const auto word = [s](double v) { return format_int(trunc_to_int(v * s)) + " "; };
+    const bool turned = landscape(ctx);
+    std::string text;
+    for (int i = 0; i < 3; ++i)
+        text += turned ? word(y[i]) + word(x[i]) : word(x[i]) + word(ctx->kernel.pageHeight - y[i]);
+    drwpsc(ctx, 0, 0, 9);
+    record(ctx, text + "tri ");
+    return true;
+}
+
 void clip_postscript(GlobalRecord *ctx, double x1, double y1, double x2, double y2, int mode)
 {
     drwpsc(ctx, 0, 0, 9);
