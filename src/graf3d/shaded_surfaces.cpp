@@ -38,6 +38,8 @@ struct ShadedGrid {
     }
 };
 
+constexpr long long kInitialStoreCells = 1'000'000;
+
 // Corner k (0..3) of cell (i, j): (i, j), (i + 1, j), (i + 1, j + 1), (i, j + 1).
 constexpr int kCornerDi[4] = {0, 1, 1, 0};
 constexpr int kCornerDj[4] = {0, 0, 1, 1};
@@ -275,8 +277,10 @@ void shaded_surface(GlobalRecord *ctx, const ShadedGrid &s, bool colours_apart)
     bool opened = false;
     if (!depth_tested(ctx) && g.meshMode <= 2) {
         if (g.depthSortActive == 0) {
-            const int cells = (s.nx - 1) * (s.ny - 1);
-            if (qqzdbf(ctx, 0, both ? 2 * cells : cells) != 0) return;
+            // Room for every cell up front, within reason: the store grows
+            // by itself, and a huge grid must not fail for a guess.
+            const long long cells = static_cast<long long>(s.nx - 1) * (s.ny - 1) * (both ? 2 : 1);
+            if (qqzdbf(ctx, 0, static_cast<int>(std::min(cells, kInitialStoreCells))) != 0) return;
             opened = true;
         }
         qqshdpat(ctx, kSolidShadingPattern);
