@@ -194,11 +194,7 @@ KAVRIX_API void dbffin(void)
 KAVRIX_API void dbfmod(const char *copt)
 {
     GlobalRecord *ctx = chkini("dbfmod");
-    if (copt == nullptr) {
-        warnin(ctx, 2);
-        return;
-    }
-    const int mode = jqqind(ctx, "OFF +ON  ", 2, copt);
+    const int mode = choose_keyword(ctx, "OFF +ON  ", 2, copt);
     if (mode != 0) ctx->graf3d.depthSortOn = mode - 1;
 }
 

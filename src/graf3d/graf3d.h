@@ -119,6 +119,10 @@ struct Graf3dFields {
 
 void set_graf3d_first_use_defaults(GlobalRecord *ctx);
 
+// The 1-based position of the keyword copt in a list (jqqind), or 0 after
+// warning 2 for an unknown keyword or none at all.
+int choose_keyword(GlobalRecord *ctx, const char *list, int n, const char *copt);
+
 // The lit colour of a point (x, y, z) with the unit normal (nx, ny, nz), box
 // coordinates: the global ambient light and every light that is on, with the
 // front material; each component in 0..1.

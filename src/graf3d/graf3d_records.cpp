@@ -10,6 +10,15 @@ struct PlyStore {};
 
 void set_graf3d_first_use_defaults(GlobalRecord *ctx) { ctx->graf3d.pixelScale = 1.0; }
 
+int choose_keyword(GlobalRecord *ctx, const char *list, int n, const char *copt)
+{
+    if (copt == nullptr) {
+        warnin(ctx, 2);
+        return 0;
+    }
+    return jqqind(ctx, list, n, copt);
+}
+
 // Single-precision constants are kept as the doubles they widen to.
 void fill_graf3d_plot_defaults(const GlobalRecord *, Graf3dFields &out)
 {

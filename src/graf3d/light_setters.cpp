@@ -100,7 +100,7 @@ KAVRIX_API void light(const char *copt)
 {
     GlobalRecord *ctx = jqqlev(1, 3, "light");
     if (ctx == nullptr) return;
-    const int mode = copt == nullptr ? (warnin(ctx, 2), 0) : jqqind(ctx, "OFF +ON  ", 2, copt);
+    const int mode = choose_keyword(ctx, "OFF +ON  ", 2, copt);
     if (mode == 0) return;
     ctx->graf3d.lightingOn = mode - 1;
     qqwext(ctx, kScreenLightOption, mode - 1);
@@ -111,7 +111,7 @@ KAVRIX_API void litmod(int id, const char *copt)
     GlobalRecord *ctx = chkini("litmod");
     const int i = light_slot(ctx, id);
     if (i < 0) return;
-    const int mode = copt == nullptr ? (warnin(ctx, 2), 0) : jqqind(ctx, "OFF +ON  ", 2, copt);
+    const int mode = choose_keyword(ctx, "OFF +ON  ", 2, copt);
     if (mode != 0) ctx->graf3d.lightOn[i] = mode - 1;
 }
 
@@ -121,7 +121,7 @@ KAVRIX_API void litpos(int id, double x, double y, double z, const char *copt)
     if (ctx == nullptr) return;
     const int i = light_slot(ctx, id);
     if (i < 0 || !all_finite(ctx, {x, y, z})) return;
-    const int mode = copt == nullptr ? (warnin(ctx, 2), 0) : jqqind(ctx, "ABS +USER+ANGL", 3, copt);
+    const int mode = choose_keyword(ctx, "ABS +USER+ANGL", 3, copt);
     if (mode == 0) return;
     Graf3dFields &g = ctx->graf3d;
     if (ctx->kernel.level == 3 && ctx->axes.axisSystemType == 3) {
@@ -142,7 +142,7 @@ KAVRIX_API void litopt(int id, double xval, const char *copt)
     const int i = light_slot(ctx, id);
     if (i < 0 || !all_finite(ctx, {xval})) return;
     const int term =
-        copt == nullptr ? (warnin(ctx, 2), 0) : jqqind(ctx, "AMBI+DIFF+SPEC+CONS+LINE+QUAD", 6, copt);
+        choose_keyword(ctx, "AMBI+DIFF+SPEC+CONS+LINE+QUAD", 6, copt);
     if (term == 0 || !none_negative(ctx, {xval})) return;
     Graf3dFields &g = ctx->graf3d;
     if (term <= 3) {
@@ -162,7 +162,7 @@ KAVRIX_API void litop3(int id, double xr, double xg, double xb, const char *copt
     if (ctx == nullptr) return;
     const int i = light_slot(ctx, id);
     if (i < 0 || !all_finite(ctx, {xr, xg, xb})) return;
-    const int term = copt == nullptr ? (warnin(ctx, 2), 0) : jqqind(ctx, "AMBI+DIFF+SPEC", 3, copt);
+    const int term = choose_keyword(ctx, "AMBI+DIFF+SPEC", 3, copt);
     if (term == 0 || !none_negative(ctx, {xr, xg, xb})) return;
     double *c = light_term(ctx->graf3d, term)[i];
     c[0] = xr;
@@ -175,7 +175,7 @@ KAVRIX_API void matopt(double xval, const char *copt)
     GlobalRecord *ctx = jqqlev(1, 3, "matopt");
     if (ctx == nullptr || !all_finite(ctx, {xval})) return;
     const int term =
-        copt == nullptr ? (warnin(ctx, 2), 0) : jqqind(ctx, "AMBI+DIFF+SPEC+EXPO", 4, copt);
+        choose_keyword(ctx, "AMBI+DIFF+SPEC+EXPO", 4, copt);
     if (term == 0 || !none_negative(ctx, {xval})) return;
     Graf3dFields &g = ctx->graf3d;
     if (term == 4) {
@@ -192,7 +192,7 @@ KAVRIX_API void matop3(double xr, double xg, double xb, const char *copt)
 {
     GlobalRecord *ctx = jqqlev(1, 3, "matop3");
     if (ctx == nullptr || !all_finite(ctx, {xr, xg, xb})) return;
-    const int term = copt == nullptr ? (warnin(ctx, 2), 0) : jqqind(ctx, "AMBI+DIFF+SPEC", 3, copt);
+    const int term = choose_keyword(ctx, "AMBI+DIFF+SPEC", 3, copt);
     if (term == 0 || !none_negative(ctx, {xr, xg, xb})) return;
     double *m = material_term(ctx->graf3d, term);
     const double rgb[3] = {xr, xg, xb};

@@ -258,11 +258,7 @@ extern "C" {
 KAVRIX_API void setfce(const char *copt)
 {
     GlobalRecord *ctx = chkini("setfce");
-    if (copt == nullptr) {
-        warnin(ctx, 2);
-        return;
-    }
-    const int mode = jqqind(ctx, "TOP +BOTT+BOTH", 3, copt);
+    const int mode = choose_keyword(ctx, "TOP +BOTT+BOTH", 3, copt);
     if (mode != 0) ctx->graf3d.faceOption = mode - 1;
 }
 

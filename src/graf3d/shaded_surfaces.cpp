@@ -321,11 +321,7 @@ KAVRIX_API void surshc(const double *xray, int nx, const double *yray, int ny, c
 KAVRIX_API void surmsh(const char *copt)
 {
     GlobalRecord *ctx = chkini("surmsh");
-    if (copt == nullptr) {
-        warnin(ctx, 2);
-        return;
-    }
-    const int mode = jqqind(ctx, "OFF +ON  +ONLY+LINE+POIN", 5, copt);
+    const int mode = choose_keyword(ctx, "OFF +ON  +ONLY+LINE+POIN", 5, copt);
     if (mode != 0) ctx->graf3d.meshMode = mode - 1;
 }
 

@@ -12,7 +12,6 @@
 
 #include "plot_3d_fixture.h"
 #include "support/ghostscript.h"
-#include "support/real_readers.h"
 
 namespace kavrix {
 namespace {
@@ -210,29 +209,14 @@ TEST_F(ShadedSurfaceTest, LitSurfacesRenderThroughGhostscriptAndPoppler)
         draw(s);
         kavfin();
         EXPECT_EQ(messages->take(), "");
+        const test::PagePixels page = test::render_first_page(file, 36, 842, 595);
+        ASSERT_EQ(page.error, "");
         std::set<int> shades;
         std::size_t coloured = 0;
-        const auto count = [&](int r, int g, int b) {
-            if (r > 230 && g > 230 && b > 230) return;
+        for (const int c : page.rgb) {
+            if ((c >> 16 & 0xff) > 230 && (c >> 8 & 0xff) > 230 && (c & 0xff) > 230) continue;
             ++coloured;
-            shades.insert(r << 16 | g << 8 | b);
-        };
-        if (format[1] == 'S') {
-            const test::Rendering r = test::render_with_ghostscript(file, 36, 842, 595);
-            ASSERT_EQ(r.status, 0) << r.errors;
-            ASSERT_EQ(r.pages.size(), 1u);
-            const test::RenderedPage &p = r.pages[0];
-            for (int yy = 0; yy < p.height; ++yy)
-                for (int xx = 0; xx < p.width; ++xx) count(p.at(xx, yy).r, p.at(xx, yy).g, p.at(xx, yy).b);
-        } else {
-            const test::ToolRun run = test::run_tool("pdftoppm -r 36 -png -singlefile " + file + " lit");
-            ASSERT_TRUE(run.ok) << run.output;
-            const test::DecodedImage page = test::decode_png("lit.png");
-            for (int yy = 0; yy < page.height; ++yy)
-                for (int xx = 0; xx < page.width; ++xx) {
-                    const int c = test::rgb_at(page, xx, yy);
-                    count(c >> 16 & 0xff, c >> 8 & 0xff, c & 0xff);
-                }
+            shades.insert(c);
         }
         EXPECT_GT(coloured, 2000u);
         EXPECT_GT(shades.size(), 20u);
