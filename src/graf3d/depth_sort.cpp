@@ -90,7 +90,12 @@ void paint_and_close(GlobalRecord *ctx)
     Graf3dFields &g = ctx->graf3d;
     DepthSortStore *store = g.depthSortStore;
     const int saved_colour = ctx->device.currentColour;
+    const int saved_pattern = ctx->device.shadingPattern;
     qqstrk(ctx);
+    // The polygons are filled solid whatever pattern is current now, as the
+    // PostScript triangles are: a store closed by dbffin or kavfin after the
+    // shaded routine has put its pattern back must not hatch its cells.
+    if (saved_pattern != kSolidShadingPattern) qqshdpat(ctx, kSolidShadingPattern);
     if (g.meshMode <= 2) {
         try {
             for (const int k : painting_order(*store))
@@ -101,6 +106,7 @@ void paint_and_close(GlobalRecord *ctx)
     }
     release_depth_sort_store(ctx);
     g.depthSortActive = 0;
+    if (saved_pattern != kSolidShadingPattern) qqshdpat(ctx, saved_pattern);
     qqsclr(ctx, saved_colour);
 }
 

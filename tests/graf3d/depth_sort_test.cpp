@@ -41,6 +41,23 @@ TEST_F(DepthSortTest, PaintsTheFarthestFirstAndEqualDepthsInStorageOrder)
     EXPECT_EQ(fills(close_svg()), "#00ff00 #0000ff #ffff00 #ff0000 ");
 }
 
+// The cells of a shaded surface inside dbfini ... dbffin are filled solid,
+// though the surface put the caller's pattern back before they are painted.
+TEST_F(DepthSortTest, PaintsSolidWhateverPatternIsCurrent)
+{
+    open_svg_3d();
+    const double x[2] = {0, 10}, z[4] = {5, 5, 5, 5};
+    shdpat(3);
+    ASSERT_EQ(dbfini(), 0);
+    surshd(x, 2, x, 2, z);
+    EXPECT_EQ(ctx->device.shadingPattern, 3);
+    dbffin();
+    EXPECT_EQ(ctx->device.shadingPattern, 3);
+    const std::vector<test::Element> drawn = close_svg();
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_TRUE(drawn[0].filled && drawn[1].filled);
+}
+
 TEST_F(DepthSortTest, QuickSortOrdersEqualKeysByDescendingIndex)
 {
     const double keys[4] = {2, 1, 2, 1};
