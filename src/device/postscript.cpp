@@ -11,8 +11,12 @@
 // Conventions 3.0 for the comments; an EPS file has one page and no
 // %%Pages, %%Trailer or %%EOF lines.
 
+#include <algorithm>
+#include <charconv>
 #include <cstring>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "device/devices.h"
 #include "device/out_stream.h"
@@ -54,9 +58,26 @@ bool landscape(const GlobalRecord *ctx)
     return k.pageWidth > k.pageHeight && k.pageOrientation != 2;
 }
 
-std::string point_record(int x, int y, const char *op)
+// Writes numbers separated by blanks and then the operator, as one record.
+// Paths and filled cells write millions of these: the record is built on the
+// stack, not in a string.
+void numbers_record(GlobalRecord *ctx, std::initializer_list<int> numbers, std::string_view op)
 {
-    return format_int(x) + " " + format_int(y) + op;
+    // At most 8 numbers of 11 characters, their blanks and an operator.
+    char text[8 * 12 + 32];
+    char *end = text;
+    for (const int value : numbers) {
+        if (end != text) *end++ = ' ';
+        end = std::to_chars(end, text + 8 * 12, value).ptr;
+    }
+    const std::size_t n = std::min(op.size(), static_cast<std::size_t>(text + sizeof text - end));
+    std::memcpy(end, op.data(), n);
+    qpsbuf(ctx, text, static_cast<int>(end - text + static_cast<std::ptrdiff_t>(n)));
+}
+
+void point_record(GlobalRecord *ctx, int x, int y, std::string_view op)
+{
+    numbers_record(ctx, {x, y}, op);
 }
 
 // ---- Paths --------------------------------------------------------------------------------
@@ -72,9 +93,9 @@ void write_path(GlobalRecord *ctx)
         x0 -= 2;
         x1 += 2;
     }
-    record(ctx, point_record(x0, d.psPathY[0], " u "));
+    point_record(ctx, x0, d.psPathY[0], " u ");
     for (int i = 1; i < n; ++i)
-        record(ctx, point_record(i == 1 ? x1 : d.psPathX[i], d.psPathY[i], " d "));
+        point_record(ctx, i == 1 ? x1 : d.psPathX[i], d.psPathY[i], " d ");
     record(ctx, "p ");
 }
 
@@ -217,7 +238,7 @@ void draw_postscript(GlobalRecord *ctx, double x, double y, int mode) { drwpsc(c
 void colour_postscript(GlobalRecord *ctx, int, int red, int green, int blue)
 {
     drwpsc(ctx, 0, 0, 9);
-    record(ctx, format_int(red) + " " + format_int(green) + " " + format_int(blue) + " f ");
+    numbers_record(ctx, {red, green, blue}, " f ");
 }
 
 bool fill_polygon_postscript(GlobalRecord *ctx, const double *xs, const double *ys, int n)
@@ -232,9 +253,9 @@ bool fill_polygon_postscript(GlobalRecord *ctx, const double *xs, const double *
             first_x = x;
             first_y = y;
         }
-        record(ctx, point_record(x, y, i == 0 ? " u " : " d "));
+        point_record(ctx, x, y, i == 0 ? " u " : " d ");
     }
-    record(ctx, point_record(first_x, first_y, " d "));
+    point_record(ctx, first_x, first_y, " d ");
     record(ctx, "eofill ");
     return true;
 }
@@ -266,9 +287,7 @@ void colour_box_postscript(GlobalRecord *ctx, double x1, double y1, double x2, d
         top += 2;
     }
     drwpsc(ctx, 0, 0, 9);
-    record(ctx, format_int(left) + " " + format_int(bottom) + " " + format_int(right) + " " +
-                    format_int(top) + " " + format_int(red) + " " + format_int(green) + " " +
-                    format_int(blue) + " e ");
+    numbers_record(ctx, {left, bottom, right, top, red, green, blue}, " e ");
 }
 
 void line_attribute_postscript(GlobalRecord *ctx, LineAttribute which, double value)
