@@ -363,14 +363,15 @@ bool write_postscript_triangle(GlobalRecord *ctx, const double *x, const double 
 {
     const DeviceFields &d = ctx->device;
     if (!is_postscript_device(d.deviceCode) || d.writerOpen != 1) return false;
-    const double s = d.deviceScale;
-    const auto word = [s](double v) { return format_int(trunc_to_int(v * s)) + " "; };
+    const double s = d.deviceScale, h = ctx->kernel.pageHeight;
     const bool turned = landscape(ctx);
-    std::string text;
-    for (int i = 0; i < 3; ++i)
-        text += turned ? word(y[i]) + word(x[i]) : word(x[i]) + word(ctx->kernel.pageHeight - y[i]);
+    int v[6];
+    for (int i = 0; i < 3; ++i) {
+        v[2 * i] = trunc_to_int((turned ? y[i] : x[i]) * s);
+        v[2 * i + 1] = trunc_to_int((turned ? x[i] : h - y[i]) * s);
+    }
     drwpsc(ctx, 0, 0, 9);
-    record(ctx, text + "tri ");
+    numbers_record(ctx, {v[0], v[1], v[2], v[3], v[4], v[5]}, " tri ");
     return true;
 }
 
