@@ -70,17 +70,13 @@ void paint_polygon(GlobalRecord *ctx, const DepthSortStore &store, const StoredP
 {
     double x[kShadedPolygonCapacity], y[kShadedPolygonCapacity];
     const int n = std::min(p.count, kShadedPolygonCapacity);
-    const auto load = [&] {
-        for (int i = 0; i < n; ++i) {
-            x[i] = store.points[p.first + 2 * static_cast<std::size_t>(i)];
-            y[i] = store.points[p.first + 2 * static_cast<std::size_t>(i) + 1];
-        }
-    };
-    load();
+    for (int i = 0; i < n; ++i) {
+        x[i] = store.points[p.first + 2 * static_cast<std::size_t>(i)];
+        y[i] = store.points[p.first + 2 * static_cast<std::size_t>(i) + 1];
+    }
     fill_triangle_fan(ctx, x, y, n, p.colour);
     const int mesh = ctx->graf3d.meshMode;
     if (mesh != 1 && mesh != 2) return;
-    load(); // the fan overwrote vertices 1 and 2
     if (p.outline.isEdge) outline_projected(ctx, x, y, n, p.outline.word, ctx->graf3d.faceColor);
     else outline_projected(ctx, x, y, n, 0, p.outline.word);
 }

@@ -251,8 +251,8 @@ void qqdp3d(GlobalRecord *ctx, const double *x, const double *y, const double *z
 // fill elsewhere. The arrays are work space.
 void qqftri(GlobalRecord *ctx, double *x, double *y, int colour);
 // Fills a projected polygon of n points as the triangles (0, 1, 2), (0, 3, 2),
-// (0, 3, 4), ... through qqftri. The arrays are work space.
-void fill_triangle_fan(GlobalRecord *ctx, double *x, double *y, int n, int colour);
+// (0, 3, 4), ... through qqftri; the points stay as they are.
+void fill_triangle_fan(GlobalRecord *ctx, const double *x, const double *y, int n, int colour);
 // Outlines a projected polygon in a colour: the whole polygon for edge 0,
 // only edge number edge (1..n, n the closing edge) otherwise; other edge
 // numbers draw nothing. The colour stays current.

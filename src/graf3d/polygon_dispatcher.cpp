@@ -83,7 +83,7 @@ void mark_point(GlobalRecord *ctx, double x, double y, int v)
 
 } // namespace
 
-void fill_triangle_fan(GlobalRecord *ctx, double *x, double *y, int n, int colour)
+void fill_triangle_fan(GlobalRecord *ctx, const double *x, const double *y, int n, int colour)
 {
     double tx[3] = {x[0], x[1], x[2]}, ty[3] = {y[0], y[1], y[2]};
     qqftri(ctx, tx, ty, colour);
@@ -120,11 +120,8 @@ void qqds3d(GlobalRecord *ctx, double *x, double *y, double *z, double *r, doubl
         (void)qqsput(ctx, p.x, p.y, n, depth / n, colour, outline);
         return;
     }
-    // The fan overwrites vertices 1 and 2; the outline needs them whole.
-    const bool outlined = f.meshMode == 1 || f.meshMode == 2;
-    ProjectedPolygon copy = p;
     fill_triangle_fan(ctx, p.x, p.y, n, colour);
-    if (outlined) outline_projected(ctx, copy.x, copy.y, n, edge, f.faceColor);
+    if (f.meshMode == 1 || f.meshMode == 2) outline_projected(ctx, p.x, p.y, n, edge, f.faceColor);
 }
 
 void qqdl3d(GlobalRecord *ctx, const double *x, const double *y, const double *z, int n,
