@@ -223,9 +223,9 @@ void draw_shaded_cells(GlobalRecord *ctx, const ShadedGrid &s, int side)
 
 // Values that are not numbers: the cells around them are left out, and the
 // protocol counts them.
-int count_non_finite(const ShadedGrid &s, bool colours_apart)
+long long count_non_finite(const ShadedGrid &s, bool colours_apart)
 {
-    int count = 0;
+    long long count = 0;
     for (int i = 0; i < s.nx; ++i) count += std::isfinite(s.x[i]) ? 0 : 1;
     for (int j = 0; j < s.ny; ++j) count += std::isfinite(s.y[j]) ? 0 : 1;
     const std::size_t n = s.at(s.nx, 0);
@@ -268,7 +268,7 @@ void shaded_surface(GlobalRecord *ctx, const ShadedGrid &s, bool colours_apart)
         return;
     }
     if (qqini3d(ctx, 0) != 0) return;
-    ctx->axes.nanCount += count_non_finite(s, colours_apart);
+    count_skipped_nan(ctx, count_non_finite(s, colours_apart));
     set_colour_range(ctx, s, colours_apart);
 
     Graf3dFields &g = ctx->graf3d;
