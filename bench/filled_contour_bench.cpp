@@ -1,4 +1,5 @@
-// Delaunay triangulation of 10^5 and 10^6 random points (triang), and the
+// Delaunay triangulation of 10^5 and 10^6 random points and of a lattice of
+// 10^6 points, where every circle test is a tie (triang), and the
 // filled contours of a 1000 x 1000 grid at 20 levels (conshd, cell by cell
 // and as polygons) and of its triangles (confll), drawn on a null device
 // that only counts vectors.
@@ -17,17 +18,10 @@ namespace {
 using namespace kavrix;
 using namespace kavrix::bench;
 
-void BM_Triang(benchmark::State &state)
+void triangulate_points(benchmark::State &state, const std::vector<double> &x,
+                        const std::vector<double> &y)
 {
-    const int n = static_cast<int>(state.range(0));
-    std::mt19937 random(25);
-    std::uniform_real_distribution<double> unit(0, 1);
-    std::vector<double> x(static_cast<std::size_t>(n)), y(x.size());
-    for (std::size_t i = 0; i < x.size(); ++i) {
-        x[i] = unit(random);
-        y[i] = unit(random);
-    }
-    const int nmax = 2 * n + 1;
+    const int n = static_cast<int>(x.size()), nmax = 2 * n + 1;
     std::vector<int> i1(static_cast<std::size_t>(nmax)), i2(i1.size()), i3(i1.size());
     int ntri = 0;
     for (auto _ : state) {
@@ -36,7 +30,31 @@ void BM_Triang(benchmark::State &state)
     }
     state.counters["triangles"] = ntri;
 }
+
+void BM_Triang(benchmark::State &state)
+{
+    std::mt19937 random(25);
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::vector<double> x(static_cast<std::size_t>(state.range(0))), y(x.size());
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        x[i] = unit(random);
+        y[i] = unit(random);
+    }
+    triangulate_points(state, x, y);
+}
 BENCHMARK(BM_Triang)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+void BM_TriangLattice(benchmark::State &state)
+{
+    std::vector<double> x, y;
+    for (int i = 0; i < 1000; ++i)
+        for (int j = 0; j < 1000; ++j) {
+            x.push_back(i);
+            y.push_back(j);
+        }
+    triangulate_points(state, x, y);
+}
+BENCHMARK(BM_TriangLattice)->Unit(benchmark::kMillisecond);
 
 const ContourSurface &filled_surface()
 {

@@ -33,7 +33,6 @@ inline void remove_bench_folder()
 
 inline GlobalRecord *open_null_plot()
 {
-    unit(nullptr);
     metafl("GKSL");
     setfil(bench_file().c_str());
     filmod("DELETE");

@@ -177,6 +177,51 @@ static void map_picture(const char *device, const char *file)
     kavfin();
 }
 
+/* The world from the library's map data: a Winkel tripel map with shaded
+ * land, sea and borders, the countries of Europe in their own colours on a
+ * conformal cone, and the logo in the lower right corner. */
+static void world_picture(const char *device, const char *file)
+{
+    enum { NEUROPE = 8 };
+    static const int codes[NEUROPE] = {7, 8, 13, 21, 24, 18, 42, 17};
+    static const int patterns[NEUROPE] = {16, 16, 16, 16, 16, 16, 16, 16};
+    static const double rgb[NEUROPE][3] = {{0.3, 0.4, 0.9}, {0.9, 0.8, 0.2}, {0.2, 0.7, 0.3},
+                                           {0.9, 0.4, 0.2}, {0.6, 0.3, 0.7}, {0.9, 0.3, 0.4},
+                                           {0.5, 0.7, 0.8}, {0.4, 0.6, 0.2}};
+    int colours[NEUROPE];
+    int i;
+
+    open_plot(device, file);
+    labels("MAP", "XY");
+    labdig(-1, "XY");
+    axspos(150, 1300);
+    axslen(1700, 850);
+    projct("WINK");
+    grafmp(-180, 180, -180, 90, -90, 90, -90, 30);
+    setrgb(0.75, 0.85, 1.0);
+    shdmap("SEA");
+    setrgb(0.85, 0.8, 0.6);
+    shdmap("LAND");
+    color("FORE");
+    mapopt("BOTH", "WORL");
+    world();
+    gridmp(1, 1);
+    endgrf();
+
+    for (i = 0; i < NEUROPE; ++i) colours[i] = intrgb(rgb[i][0], rgb[i][1], rgb[i][2]);
+    axspos(2000, 1300);
+    axslen(850, 850);
+    projct("CONF");
+    grafmp(-15, 45, -10, 10, 35, 70, 40, 10);
+    shdeur(codes, patterns, colours, NEUROPE);
+    color("FORE");
+    world();
+    endgrf();
+    zlgsiz(200);
+    urnepl(2);
+    kavfin();
+}
+
 /* A colour axis system: a function of X and Y shown as coloured rectangles,
  * one per grid point, with the colour bar of its values beside the system. */
 static void colour_picture(const char *device, const char *file)
@@ -304,6 +349,10 @@ int main(int argc, char **argv)
     shaded_surface_picture("PDF", "shaded_surface.pdf");
     shaded_surface_picture("SVG", "shaded_surface.svg");
     map_picture("PDF", "maps.pdf");
+    world_picture("PDF", "world.pdf");
+    imgfmt("RGB");
+    world_picture("PNG", "world.png");
+    imgfmt("IND");
     formula_picture("PNG", "formulas.png");
     imgfmt("RGB");
     colour_picture("PNG", "colours.png");

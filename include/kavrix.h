@@ -365,6 +365,7 @@ KAVRIX_API void suropt(const char *copt);    /* grid lines of surfce: BOTH, XISO
 KAVRIX_API void sursze(double xa, double xe, double ya, double ye); /* range of surmat and surfun */
 KAVRIX_API void survis(const char *copt);    /* visible sides: AUTO, TOP, BOTT, BOTH */
 KAVRIX_API void nohide(void);                /* surface grids without hidden-line removal */
+KAVRIX_API void grid3d(int nx, int ny, const char *option); /* grid lines on the 3D box walls: ALL, BACK, BOTT */
 
 /* ---- 3D: shaded surfaces, depth sort and lighting -------------------------------------- */
 
@@ -502,6 +503,21 @@ KAVRIX_API void filwin(int nx, int ny, int nw, int nh); /* part of included pict
 KAVRIX_API void filclr(const char *option); /* metafile colours: ALL kept, NONE current colour */
 KAVRIX_API int filtyp(const char *cfil); /* kind of a file: 1 BMP .. 12 WMF, -1 not opened */
 KAVRIX_API int filsiz(const char *cfil, int *nw, int *nh); /* kind and size of a picture */
+KAVRIX_API void incfil(const char *cfil); /* place a picture or GKSLIN/CGM file into the page */
+KAVRIX_API void wtiff(const char *cfil);  /* paint an uncompressed TIFF file at tiforg */
+KAVRIX_API void mapimg(const char *cfil, double a, double b, double c, double d, double e, double f); /* picture into an axis system by pixel-to-user mapping */
+KAVRIX_API void grfimg(const char *cfil); /* picture onto the 3D plane of grfini */
+
+/* ---- FITS files: one open file per thread ---------------------------------------------- */
+
+KAVRIX_API int fitsopn(const char *cfil); /* open a FITS file: 0, or -1 .. -5 */
+KAVRIX_API void fitscls(void);            /* close the FITS file */
+KAVRIX_API int fitshdu(int nhdu);         /* select header-data unit nhdu: its kind 0 .. 3 */
+KAVRIX_API int fitsval(const char *ckey); /* integer or logical value of a keyword */
+KAVRIX_API double fitsflt(const char *ckey); /* floating-point value of a keyword */
+KAVRIX_API int fitstyp(const char *ckey);    /* value type 0 .. 9 of a keyword */
+KAVRIX_API int fitsstr(const char *ckey, char *cbuf, int n); /* string value; its length */
+KAVRIX_API int fitsimg(unsigned char *iray, int n); /* data bytes; n 0 gives the size */
 
 /* ---- Device: plot opening and closing, output files ------------------------------------ */
 
@@ -634,6 +650,19 @@ KAVRIX_API void errbar(const double *x, const double *y, const double *e1, const
 KAVRIX_API void shdcrv(const double *x1, const double *y1, int n1, const double *x2, const double *y2, int n2); /* shaded area */
 KAVRIX_API void histog(const double *x, int n, double *xh, double *yh, int *nh); /* distinct values, counts */
 
+/* ---- Axes: quick plots ---------------------------------------------------------------- */
+/* Each opens the plot at level 0, fills the page at level 1, and ends the plot with kavfin. */
+
+KAVRIX_API void qplot(const double *x, const double *y, int n); /* whole plot of a curve */
+KAVRIX_API void qplsca(const double *x, const double *y, int n); /* whole plot of scattered points as symbols */
+KAVRIX_API void qplcrv(const double *x, const double *y, int n, const char *opt); /* several curves: FIRS, NEXT, LAST */
+KAVRIX_API void qplbar(const double *y, int n); /* whole bar chart of up to 100 values */
+KAVRIX_API void qplpie(const double *x, int n); /* whole pie chart */
+KAVRIX_API void qplcon(const double *z, int nx, int ny, int nlev); /* whole contour plot of a matrix with nlev levels */
+KAVRIX_API void qplclr(const double *z, int nx, int ny); /* whole colour plot of a matrix with its colour bar */
+KAVRIX_API void qplsur(const double *z, int nx, int ny); /* whole surface plot of a matrix */
+KAVRIX_API void qplscl(double a, double e, double or_, double step, const char *axis); /* fixed quick-plot scaling of X, Y, Z; XRES, YRES, ZRES, RESET release it */
+
 /* ---- Axes: polar and Smith axis systems ------------------------------------------------ */
 
 KAVRIX_API void grafp(double xe, double xor_, double xstep, double yor, double ystep); /* polar axis system, level 2 */
@@ -721,6 +750,10 @@ KAVRIX_API void congap(double xfac);          /* gap beside labels, factor of th
 KAVRIX_API void conmod(double xfac, double yfac); /* room around labels >= 0, path/chord limit > 1 */
 KAVRIX_API void mdfmat(int nx, int ny, double weight); /* window and weight of gridding scattered points */
 
+/* ---- Contours: colour surfaces --------------------------------------------------------- */
+
+KAVRIX_API void crvmat(const double *zmat, int nx, int ny, int ixpts, int iypts); /* matrix as coloured cells in a graf3 system */
+
 /* ---- Contours: vector fields, stream lines and line integral convolution --------------- */
 
 KAVRIX_API void field(const double *x1, const double *y1, const double *x2, const double *y2, int n, int ivec); /* n arrows from (x1, y1) to (x2, y2) */
@@ -751,6 +784,27 @@ KAVRIX_API void mapopt(const char *keyword, const char *key); /* XAXI: STAN, AUT
 KAVRIX_API void mappol(double lon, double lat); /* centre of azimuthal hemisphere maps (level 1) */
 KAVRIX_API void mapref(double lat1, double lat2); /* reference latitudes of the next conical map (level 1) */
 KAVRIX_API void mapsph(double radius); /* visible radius of azimuthal maps, degrees 0..90 (level 1) */
+
+/* ---- Maps: map data, shading and logos ------------------------------------------------ */
+
+KAVRIX_API void world(void); /* coastlines, lakes or rivers and borders of the map data on the open map */
+KAVRIX_API void shdmap(const char *keyword); /* shade continents, lakes, LAND, SEA or the GSHHS land and sea */
+KAVRIX_API void shdafr(const int *codes, const int *patterns, const int *colours, int n); /* shade countries of Africa */
+KAVRIX_API void shdasi(const int *codes, const int *patterns, const int *colours, int n); /* shade countries of Asia */
+KAVRIX_API void shdaus(const int *codes, const int *patterns, const int *colours, int n); /* shade countries of Australia and Oceania */
+KAVRIX_API void shdeur(const int *codes, const int *patterns, const int *colours, int n); /* shade countries of Europe */
+KAVRIX_API void shdnor(const int *codes, const int *patterns, const int *colours, int n); /* shade countries of North America */
+KAVRIX_API void shdsou(const int *codes, const int *patterns, const int *colours, int n); /* shade countries of South America */
+KAVRIX_API void shdusa(const int *codes, const int *patterns, const int *colours, int n); /* shade states of the USA */
+KAVRIX_API int polclp(const double *xray, const double *yray, int n, double *xout, double *yout, int nmax, double value, const char *side); /* cut a polygon at the line TOP, LEFT, BOTT or RIGH = value */
+KAVRIX_API void urnepl(int corner); /* the vector logo at page corner 1..4 or at the zlgpos position */
+KAVRIX_API void zlgclr(int background, int emblem); /* logo colours, 0..255 (background 0: none) */
+KAVRIX_API void colzlg(int background, int emblem); /* logo colours within the current colour table */
+KAVRIX_API void zlgang(double angle); /* rotation of the logo, degrees */
+KAVRIX_API void zlgpos(int x, int y); /* upper left corner of the logo instead of a page corner */
+KAVRIX_API void zlgcor(int x, int y); /* the same as zlgpos */
+KAVRIX_API void zlgsiz(int n); /* edge of the logo square, plot units 1..10000 */
+KAVRIX_API void nofill(void); /* the logo emblem outlined only */
 
 /* ---- Device: PostScript options -------------------------------------------------------- */
 

@@ -9,8 +9,9 @@ out=$(realpath -m "${1:-$root/kavrix-demo}")
 cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DKAVRIX_TESTS=OFF \
       -DKAVRIX_BENCH=OFF > /dev/null
 cmake --build "$root/build/release" --target demo kavrix_ruby -j "$(nproc)"
-KAVRIX="$root/data" "$root/build/release/examples/demo" "$out"
+# The library directory of the build tree: the fonts and the map data made by the build.
+KAVRIX="$root/build/release/data" "$root/build/release/examples/demo" "$out"
 for script in "$root"/examples/*.rb; do
     echo "Running examples/$(basename "$script")"
-    (cd "$out" && KAVRIX="$root/data" RUBYLIB="$root/build/release/ruby" ruby "$script")
+    (cd "$out" && KAVRIX="$root/build/release/data" RUBYLIB="$root/build/release/ruby" ruby "$script")
 done

@@ -12,6 +12,9 @@ build_packages=(
     zlib1g-dev
     python3  # generates the Ruby module functions
     ruby ruby-dev
+    # Sources of the map data that tools/make_map_data.py makes at build time:
+    # GSHHG borders and rivers, DCW US states, Natural Earth countries.
+    gmt-gshhg-low gmt-dcw python3-geopandas python3-fiona python3-shapely python3-netcdf4
 )
 
 # The tests: their frameworks, and the real readers that check our output.
@@ -27,6 +30,7 @@ test_packages=(
     # Readers of BMP, TIFF and PPM, and makers of the image readers' fixtures and fuzz seeds.
     python3-pil imagemagick netpbm libtiff-tools
     python3-numpy  # independent projection of the 3D box corners in the graf3d tests
+    python3-astropy fitsverify  # maker and checker of the FITS fixtures
     hp2xx default-jdk-headless
     ghostscript  # renders the PostScript and EPS output in the tests
     python3-pyproj  # reference projections and geodesics for the map tests

@@ -101,6 +101,9 @@ struct AxisFields {
     int autoScale[3];            // setscl: 1 the axis is scaled from autoMin, autoMax
     double autoMin[3];           // setscl: data minimum
     double autoMax[3];           // setscl: data maximum
+    int quickScaleOn[3];         // qplscl: 1 the quick plots use quickScale for X, Y, Z;
+                                 // kept from plot to plot until qplscl releases it
+    double quickScale[3][4];     // qplscl: begin, end, first label and step of X, Y, Z
     int gapOn[3];                // gapsiz: 1 curves break at gaps larger than gapSize
     double gapSize[3];           // gapsiz: gap threshold in user units
     int axisPartColours[3][4];   // axclrs: line, ticks, labels, name; -1 the current colour

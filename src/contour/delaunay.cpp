@@ -1,25 +1,26 @@
-// The Delaunay triangulation of scattered points (triang). Points are
-// inserted in order of increasing X: the triangles whose circumcircle holds
-// the new point are removed, and the edges around the hole they leave are
-// joined to the point. Each edge of the hull has a triangle outside it, to a
-// vertex at infinity, whose "circle" is the half-plane beyond the edge; so
-// the hull is always triangulated completely, with no far-away corners of
-// an enclosing triangle to spoil the precision of the circles. A triangle
-// whose circle lies wholly left of the current point can never change again
-// and is no longer tested. The triangles still tested are kept by the
-// horizontal bands of the page that their circles cover, so that a point is
-// tested only against the circles of its own band (and the few too big for
-// that, and those outside the hull).
+// The Delaunay triangulation of scattered points (triang). Each point is
+// inserted by Bowyer-Watson: the triangles whose circumcircle holds it
+// strictly are removed, and the border of the hole they leave is joined to
+// it. Triangles know their three neighbours, so the first triangle of the
+// hole is found by walking from the triangle made last towards the point,
+// and the rest by searching outwards from it. Each edge of the hull has a
+// triangle outside it, to a vertex at infinity, whose "circle" is the open
+// half-plane beyond the edge together with the open edge itself; so a
+// point outside the hull is inserted like any other and the plane is
+// always covered. The orientation and in-circle tests are exact, which is
+// what keeps the hole of each point a star around it even where points lie
+// on a lattice, a line or a circle.
 
 #include "contour/delaunay.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <new>
-#include <numeric>
 #include <utility>
 #include <vector>
 
+#include "contour/exact_predicates.h"
 #include "kavrix.h"
 #include "kernel/global_record.h"
 
@@ -27,313 +28,380 @@ namespace kavrix {
 
 namespace {
 
-// Tolerances in units of the points' extent (the work copy spans 1).
+// Points closer than this part of the points' extent, in X and in Y, are one.
 constexpr double kDuplicateDistance = 1e-10;
-constexpr double kCircleTie = 1e-12; // a point this close to a circle is not inside
-// sine of the smallest corner angle a triangle may have before it counts as flat
-constexpr double kFlatTriangle = 1e-10;
-// A circle covering more bands than this is kept in the list of big ones.
-constexpr int kBigCircleBands = 16;
+constexpr int kNoTriangle = -1;
 
-enum class TriangleState : unsigned char { Free, Open, Final };
-
-struct DelaunayTriangle {
-    int a, b, c;            // indices into the work copy
-    double cx, cy, radius2; // circumcircle
-    int generation = 0;     // counts the uses of the slot
-    TriangleState state = TriangleState::Free;
+// Corners counter-clockwise; neighbour[i] lies across the edge opposite
+// corner i, from corner i + 1 to corner i + 2. The hole search marks a
+// triangle 2 * pass + 1 when its circle holds the point of that pass,
+// 2 * pass when it has been tested and does not.
+struct MeshTriangle {
+    int corner[3];
+    int neighbour[3];
+    std::uint32_t mark;
 };
 
-// A triangle as a band lists it; stale once its slot is used again.
-struct TriangleRef {
-    int id, generation;
+// An edge of the hole's border, counter-clockwise round the hole, with the
+// triangle outside it and that triangle's side facing the hole.
+struct BorderEdge {
+    int from, to;
+    int outside, outsideSide;
 };
 
-struct DelaunayWork {
-    std::vector<double> x, y; // n points scaled to their extent
-    std::vector<int> order;   // point indices by increasing X
-    std::vector<DelaunayTriangle> triangles;
-    std::vector<int> freeSlots;
-    std::size_t kept = 0; // triangles open or final
-    std::vector<std::vector<TriangleRef>> bands;
-    std::vector<TriangleRef> big;
-    double bandBottom = 0, bandHeight = 1;
-    int outside = 0; // the vertex at infinity of the triangles outside the hull
-    std::vector<std::pair<int, int>> edges;
-    std::size_t edgeLimit = 0;
+struct DelaunayMesh {
+    std::vector<double> x, y;  // points in insertion order, scaled by a power of two
+    std::vector<int> label;    // the caller's number (0-based) of each point
+    int infinity = 0;          // the vertex at infinity: the number of points
+    double duplicate = 0;      // points closer than this in X and in Y are one
+    std::size_t edgeLimit = 0; // most edges of one hole's border: max(n, 100)
+    std::vector<MeshTriangle> triangles;
+    std::uint32_t pass = 0; // counts the points inserted, for the marks
+    std::vector<int> pending, hole;
+    std::vector<BorderEdge> border;
+    std::vector<int> fan; // per vertex: the new triangle whose border edge starts there
+    int last = 0;         // the triangle made last, where the next walk starts
+    std::uint32_t random = 2463534242u;
 };
 
-// The circle through the triangle's corners; false when the triangle is flat.
-bool set_circumcircle(const DelaunayWork &w, DelaunayTriangle &t)
+int next_corner(int i)
 {
-    const double ax = w.x[t.a], ay = w.y[t.a];
-    const double f = w.x[t.b] - ax, j = w.y[t.b] - ay;
-    const double k = w.x[t.c] - ax, h = w.y[t.c] - ay;
-    const double det = f * h - j * k;
-    const double ab2 = f * f + j * j, ac2 = k * k + h * h;
-    if (!(std::fabs(det) > kFlatTriangle * std::max(ab2, ac2))) return false;
-    const double dx = 0.5 / det * (h * ab2 - j * ac2);
-    const double dy = 0.5 / det * (f * ac2 - k * ab2);
-    t.cx = ax + dx;
-    t.cy = ay + dy;
-    t.radius2 = dx * dx + dy * dy;
+    return i == 2 ? 0 : i + 1;
+}
+
+int previous_corner(int i)
+{
+    return i == 0 ? 2 : i - 1;
+}
+
+// The corner of the vertex at infinity, or -1 for a triangle of the hull.
+int infinite_corner(const DelaunayMesh &m, int t)
+{
+    const MeshTriangle &tri = m.triangles[static_cast<std::size_t>(t)];
+    for (int i = 0; i < 3; ++i)
+        if (tri.corner[i] == m.infinity) return i;
+    return -1;
+}
+
+double orient(const DelaunayMesh &m, int a, int b, int p)
+{
+    const auto i = [](int v) { return static_cast<std::size_t>(v); };
+    return orientation(m.x[i(a)], m.y[i(a)], m.x[i(b)], m.y[i(b)], m.x[i(p)], m.y[i(p)]);
+}
+
+// True when p lies strictly between a and b on their line.
+bool between_on_line(const DelaunayMesh &m, int a, int b, int p)
+{
+    const auto i = [](int v) { return static_cast<std::size_t>(v); };
+    const std::vector<double> &axis = m.x[i(a)] != m.x[i(b)] ? m.x : m.y;
+    const double lo = std::min(axis[i(a)], axis[i(b)]), hi = std::max(axis[i(a)], axis[i(b)]);
+    return lo < axis[i(p)] && axis[i(p)] < hi;
+}
+
+// True when triangle t's circle holds p strictly. Outside the hull the
+// circle is the open half-plane beyond the hull edge and the open edge: a
+// point on the edge lies strictly inside the circle of the triangle within.
+bool in_conflict(const DelaunayMesh &m, int t, int p)
+{
+    const MeshTriangle &tri = m.triangles[static_cast<std::size_t>(t)];
+    const int far = infinite_corner(m, t);
+    if (far >= 0) {
+        const int a = tri.corner[next_corner(far)], b = tri.corner[previous_corner(far)];
+        const double side = orient(m, a, b, p);
+        return side > 0 || (side == 0 && between_on_line(m, a, b, p));
+    }
+    const auto i = [](int v) { return static_cast<std::size_t>(v); };
+    const int a = tri.corner[0], b = tri.corner[1], c = tri.corner[2];
+    return in_circle(m.x[i(a)], m.y[i(a)], m.x[i(b)], m.y[i(b)], m.x[i(c)], m.y[i(c)], m.x[i(p)],
+                     m.y[i(p)]) > 0;
+}
+
+std::uint32_t next_random(DelaunayMesh &m)
+{
+    m.random ^= m.random << 13;
+    m.random ^= m.random >> 17;
+    m.random ^= m.random << 5;
+    return m.random;
+}
+
+// True when triangle t of the hull holds p in its closure.
+bool holds_point(const DelaunayMesh &m, int t, int p)
+{
+    const MeshTriangle &tri = m.triangles[static_cast<std::size_t>(t)];
+    for (int side = 0; side < 3; ++side)
+        if (orient(m, tri.corner[next_corner(side)], tri.corner[previous_corner(side)], p) < 0)
+            return false;
     return true;
 }
 
-// Copies the points scaled to an extent of 1 round their centre, divides
-// their Y range into bands and sorts the point numbers by X (equal X:
-// higher number first).
-void prepare_points(const double *x, const double *y, int n, DelaunayWork &w)
+// The triangle a walk should have found, by trying them all, or none.
+int search_all_triangles(const DelaunayMesh &m, int p)
 {
-    const auto [xlo, xhi] = std::minmax_element(x, x + n);
-    const auto [ylo, yhi] = std::minmax_element(y, y + n);
-    double extent = std::max(*xhi - *xlo, *yhi - *ylo);
-    if (!(extent > 0)) extent = 1;
-    const double cx = 0.5 * (*xlo + *xhi), cy = 0.5 * (*ylo + *yhi);
-    for (int i = 0; i < n; ++i) {
-        w.x[i] = (x[i] - cx) / extent;
-        w.y[i] = (y[i] - cy) / extent;
+    for (std::size_t t = 0; t < m.triangles.size(); ++t) {
+        const int id = static_cast<int>(t);
+        if (infinite_corner(m, id) >= 0 ? in_conflict(m, id, p) : holds_point(m, id, p)) return id;
     }
-    // About one band per square root of the points: a band holds a few
-    // circles of the sweep's front.
-    w.bands.resize(static_cast<std::size_t>(std::max(1.0, std::sqrt(static_cast<double>(n)))));
-    w.bandBottom = (*ylo - cy) / extent;
-    w.bandHeight = std::max((*yhi - *ylo) / extent, 1e-300) / static_cast<double>(w.bands.size());
-    std::iota(w.order.begin(), w.order.end(), 0);
-    std::sort(w.order.begin(), w.order.end(), [&](int a, int b) {
-        return w.x[a] < w.x[b] || (w.x[a] == w.x[b] && a > b);
-    });
+    return kNoTriangle;
 }
 
-// True when a point before position k in X order lies on the point there.
-bool is_duplicate(const DelaunayWork &w, std::size_t k)
+// A triangle whose circle holds p: the triangle of the hull whose closure
+// holds it, or the outside triangle beyond the hull edge it lies past. The
+// walk crosses an edge that has p strictly on its far side, tried from a
+// random side first, which ends on every triangulation. Only coordinates
+// so far apart in size that the tests' products underflow could make it
+// go round in circles: after as many steps as there are triangles, every
+// triangle is tried instead (none: kNoTriangle).
+int locate(DelaunayMesh &m, int p)
 {
-    const int p = w.order[k];
-    for (std::size_t i = k; i-- > 0;) {
-        const int q = w.order[i];
-        if (!(w.x[p] - w.x[q] < kDuplicateDistance)) return false;
-        if (std::fabs(w.y[p] - w.y[q]) < kDuplicateDistance) return true;
+    int t = m.last;
+    const int far = infinite_corner(m, t);
+    if (far >= 0) {
+        if (in_conflict(m, t, p)) return t;
+        t = m.triangles[static_cast<std::size_t>(t)].neighbour[far];
     }
-    return false;
+    int from = kNoTriangle;
+    for (std::size_t steps = 0; steps <= m.triangles.size(); ++steps) {
+        const MeshTriangle &tri = m.triangles[static_cast<std::size_t>(t)];
+        const int first = static_cast<int>(next_random(m) % 3);
+        int to = kNoTriangle;
+        for (int k = 0; k < 3 && to == kNoTriangle; ++k) {
+            const int side = (first + k) % 3;
+            if (tri.neighbour[side] == from) continue;
+            if (orient(m, tri.corner[next_corner(side)], tri.corner[previous_corner(side)], p) < 0)
+                to = tri.neighbour[side];
+        }
+        if (to == kNoTriangle) return t;
+        if (infinite_corner(m, to) >= 0) return to;
+        from = t;
+        t = to;
+    }
+    return search_all_triangles(m, p);
 }
 
-int band_of(const DelaunayWork &w, double y)
+// True when points p and q are one: equal, or closer than the duplicate
+// distance in X and in Y.
+bool are_one(const DelaunayMesh &m, int q, int p)
 {
-    const double b = std::floor((y - w.bandBottom) / w.bandHeight);
-    const double last = static_cast<double>(w.bands.size() - 1);
-    return static_cast<int>(std::clamp(b, 0.0, last));
+    const std::size_t iq = static_cast<std::size_t>(q), ip = static_cast<std::size_t>(p);
+    const double dx = std::fabs(m.x[iq] - m.x[ip]), dy = std::fabs(m.y[iq] - m.y[ip]);
+    return (dx == 0 && dy == 0) || (dx < m.duplicate && dy < m.duplicate);
 }
 
-// Stores a triangle (its circle already set) and lists it in the bands its
-// circle covers.
-void add_triangle(DelaunayWork &w, DelaunayTriangle t)
+// True when point p lies on point q, which is then labelled with the
+// higher number if the two are equal.
+bool is_duplicate(DelaunayMesh &m, int q, int p)
 {
-    int id = static_cast<int>(w.triangles.size());
-    if (!w.freeSlots.empty()) {
-        id = w.freeSlots.back();
-        w.freeSlots.pop_back();
-        t.generation = w.triangles[static_cast<std::size_t>(id)].generation + 1;
-        w.triangles[static_cast<std::size_t>(id)] = t;
-    } else {
-        w.triangles.push_back(t);
-    }
-    ++w.kept;
-    const TriangleRef ref{id, t.generation};
-    if (t.c == w.outside) {
-        w.big.push_back(ref);
-        return;
-    }
-    const double r = std::sqrt(t.radius2);
-    const int lo = band_of(w, t.cy - r), hi = band_of(w, t.cy + r);
-    if (hi - lo > kBigCircleBands) {
-        w.big.push_back(ref);
-        return;
-    }
-    for (int b = lo; b <= hi; ++b) w.bands[static_cast<std::size_t>(b)].push_back(ref);
+    if (q == m.infinity || !are_one(m, q, p)) return false;
+    const std::size_t iq = static_cast<std::size_t>(q), ip = static_cast<std::size_t>(p);
+    if (m.x[iq] == m.x[ip] && m.y[iq] == m.y[ip]) m.label[iq] = std::max(m.label[iq], m.label[ip]);
+    return true;
 }
 
-// The "circle" of a triangle outside the hull, over the hull edge a-b with
-// the hull on its right: the open half-plane left of a-b, and the edge
-// itself between its ends.
-bool beyond_hull_edge(const DelaunayWork &w, int a, int b, int p)
+// The side of triangle t that faces triangle u.
+int side_facing(const DelaunayMesh &m, int t, int u)
 {
-    const double ex = w.x[b] - w.x[a], ey = w.y[b] - w.y[a];
-    const double qx = w.x[p] - w.x[a], qy = w.y[p] - w.y[a];
-    const double side = ex * qy - ey * qx;
-    const double scale = std::max(ex * ex + ey * ey, qx * qx + qy * qy);
-    if (side > kFlatTriangle * scale) return true;
-    if (side < -kFlatTriangle * scale) return false;
-    const double along = ex * qx + ey * qy;
-    return along > 0 && along < ex * ex + ey * ey;
+    const MeshTriangle &tri = m.triangles[static_cast<std::size_t>(t)];
+    return tri.neighbour[0] == u ? 0 : tri.neighbour[1] == u ? 1 : 2;
 }
 
-// Tests point p against the circles of one list, which drops the triangles
-// it removes, the final ones and those no longer there.
-DelaunayStatus test_circles(DelaunayWork &w, std::vector<TriangleRef> &list, int p)
+// Collects the triangles whose circle holds p, searching outwards from
+// start (one of them), and the edges of their union's border.
+void dig_hole(DelaunayMesh &m, int start, int p)
 {
-    const double px = w.x[p], py = w.y[p];
-    std::size_t keep = 0;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const TriangleRef ref = list[i];
-        DelaunayTriangle &t = w.triangles[static_cast<std::size_t>(ref.id)];
-        if (t.generation != ref.generation || t.state != TriangleState::Open) continue;
-        bool inside = false;
-        if (t.c == w.outside) {
-            inside = beyond_hull_edge(w, t.a, t.b, p);
-        } else {
-            const double dx = px - t.cx, dy = py - t.cy;
-            if (t.cx < px && dx * dx > t.radius2) {
-                t.state = TriangleState::Final;
-                continue;
+    const std::uint32_t inside = 2 * m.pass + 1, tested = 2 * m.pass;
+    m.hole.clear();
+    m.border.clear();
+    m.triangles[static_cast<std::size_t>(start)].mark = inside;
+    m.pending.assign(1, start);
+    while (!m.pending.empty()) {
+        const int t = m.pending.back();
+        m.pending.pop_back();
+        m.hole.push_back(t);
+        for (int side = 0; side < 3; ++side) {
+            const MeshTriangle &tri = m.triangles[static_cast<std::size_t>(t)];
+            const int u = tri.neighbour[side];
+            std::uint32_t &mark = m.triangles[static_cast<std::size_t>(u)].mark;
+            if (mark != inside && mark != tested) {
+                mark = in_conflict(m, u, p) ? inside : tested;
+                if (mark == inside) m.pending.push_back(u);
             }
-            inside = t.radius2 - (dx * dx + dy * dy) > kCircleTie;
+            if (mark == tested)
+                m.border.push_back({tri.corner[next_corner(side)],
+                                    tri.corner[previous_corner(side)], u, side_facing(m, u, t)});
         }
-        if (inside) {
-            if (w.edges.size() + 3 > w.edgeLimit) return DelaunayStatus::EdgesFull;
-            w.edges.insert(w.edges.end(), {{t.a, t.b}, {t.b, t.c}, {t.c, t.a}});
-            t.state = TriangleState::Free;
-            w.freeSlots.push_back(ref.id);
-            --w.kept;
-            continue;
-        }
-        list[keep++] = ref;
     }
-    list.resize(keep);
+}
+
+// Replaces the hole's triangles by a fan of triangles from p to its border
+// edges. The border has two edges more than the hole has triangles.
+void fill_hole(DelaunayMesh &m, int p)
+{
+    for (std::size_t e = 0; e < m.border.size(); ++e) {
+        int slot = static_cast<int>(m.triangles.size());
+        if (e < m.hole.size()) {
+            slot = m.hole[e];
+        } else {
+            m.triangles.emplace_back();
+        }
+        const BorderEdge &b = m.border[e];
+        m.triangles[static_cast<std::size_t>(slot)] = {
+            {b.from, b.to, p}, {kNoTriangle, kNoTriangle, b.outside}, 0};
+        m.triangles[static_cast<std::size_t>(b.outside)].neighbour[b.outsideSide] = slot;
+        m.fan[static_cast<std::size_t>(b.from)] = slot;
+    }
+    // Triangle (from, to, p) meets the new triangle starting at "to" across
+    // its edge from "to" to p.
+    for (const BorderEdge &b : m.border) {
+        const int t = m.fan[static_cast<std::size_t>(b.from)];
+        const int u = m.fan[static_cast<std::size_t>(b.to)];
+        m.triangles[static_cast<std::size_t>(t)].neighbour[0] = u;
+        m.triangles[static_cast<std::size_t>(u)].neighbour[1] = t;
+    }
+    m.last = m.fan[static_cast<std::size_t>(m.border.back().from)];
+}
+
+DelaunayStatus insert_point(DelaunayMesh &m, int p)
+{
+    ++m.pass;
+    const int start = locate(m, p);
+    if (start == kNoTriangle) return DelaunayStatus::Ok; // a point no test can place is left out
+    if (infinite_corner(m, start) < 0) {
+        // A point on a vertex lies on the circles of its triangles, not in
+        // them: it must be caught before the hole is dug.
+        for (const int q : m.triangles[static_cast<std::size_t>(start)].corner)
+            if (is_duplicate(m, q, p)) return DelaunayStatus::Ok;
+    }
+    dig_hole(m, start, p);
+    // The point nearest to p is a neighbour of p once it is inserted, so a
+    // point p lies on is on the border.
+    for (const BorderEdge &b : m.border)
+        if (is_duplicate(m, b.from, p)) return DelaunayStatus::Ok;
+    if (m.border.size() > m.edgeLimit) return DelaunayStatus::EdgesFull;
+    fill_hole(m, p);
     return DelaunayStatus::Ok;
 }
 
-// Removes the triangles whose circle holds point p, keeping their edges.
-DelaunayStatus open_cavity(DelaunayWork &w, int p)
+void swap_points(DelaunayMesh &m, int a, int b)
 {
-    w.edges.clear();
-    const DelaunayStatus status =
-        test_circles(w, w.bands[static_cast<std::size_t>(band_of(w, w.y[p]))], p);
-    return status != DelaunayStatus::Ok ? status : test_circles(w, w.big, p);
+    const std::size_t ia = static_cast<std::size_t>(a), ib = static_cast<std::size_t>(b);
+    std::swap(m.x[ia], m.x[ib]);
+    std::swap(m.y[ia], m.y[ib]);
+    std::swap(m.label[ia], m.label[ib]);
 }
 
-// Joins the edges of the cavity's border to p; an edge two removed
-// triangles shared lies inside the cavity and goes.
-DelaunayStatus close_cavity(DelaunayWork &w, int p, int nmax)
+// Sets the neighbours of the first four triangles from their shared edges.
+void link_first_triangles(DelaunayMesh &m)
 {
-    std::vector<std::pair<int, int>> &e = w.edges;
-    for (std::size_t i = 0; i < e.size(); ++i) {
-        for (std::size_t j = i + 1; j < e.size(); ++j) {
-            if (e[j].first != e[i].second || e[j].second != e[i].first) continue;
-            e[j] = {-1, -1};
-            e[i] = {-1, -1};
-            break;
+    for (MeshTriangle &t : m.triangles)
+        for (int i = 0; i < 3; ++i) {
+            const int a = t.corner[next_corner(i)], b = t.corner[previous_corner(i)];
+            for (std::size_t u = 0; u < m.triangles.size(); ++u)
+                for (int j = 0; j < 3; ++j) {
+                    const MeshTriangle &s = m.triangles[u];
+                    if (s.corner[next_corner(j)] == b && s.corner[previous_corner(j)] == a)
+                        t.neighbour[i] = static_cast<int>(u);
+                }
         }
-    }
-    for (const auto &[a, b] : e) {
-        if (a < 0) continue;
-        if (w.kept >= static_cast<std::size_t>(nmax)) return DelaunayStatus::TrianglesFull;
-        DelaunayTriangle t{a, b, p, 0, 0, 0, 0, TriangleState::Open};
-        if (a == w.outside) {
-            t = {b, p, a, 0, 0, 0, 0, TriangleState::Open};
-        } else if (b == w.outside) {
-            t = {p, a, b, 0, 0, 0, 0, TriangleState::Open};
-        } else if (!set_circumcircle(w, t)) {
-            return DelaunayStatus::Collinear;
-        }
-        add_triangle(w, t);
-    }
-    return DelaunayStatus::Ok;
 }
 
-// The first triangles: the points up to the first that does not lie on the
-// line of those before it, as a fan from that point, with a triangle
-// outside each edge of their hull. Returns the position in X order to go on
-// from, or 0 when all points lie on one line.
-std::size_t start_triangulation(DelaunayWork &w)
+// The first triangle, from the first point, the next one apart from it and
+// the next off their line, moved to positions 0 to 2, with a triangle
+// outside each of its edges. False when the points span no triangle.
+bool start_mesh(DelaunayMesh &m)
 {
-    std::vector<int> line;
-    std::size_t k = 0;
-    for (; k < w.order.size(); ++k) {
-        if (is_duplicate(w, k)) continue;
-        const int p = w.order[k];
-        if (line.size() >= 2) {
-            const int a = line[0], b = line[1];
-            const double ex = w.x[b] - w.x[a], ey = w.y[b] - w.y[a];
-            const double qx = w.x[p] - w.x[a], qy = w.y[p] - w.y[a];
-            const double scale = std::max(ex * ex + ey * ey, qx * qx + qy * qy);
-            if (std::fabs(ex * qy - ey * qx) > kFlatTriangle * scale) break;
-        }
-        line.push_back(p);
-    }
-    if (k == w.order.size()) return 0;
-    const int q = w.order[k];
-    std::sort(line.begin(), line.end(), [&](int a, int b) {
-        return w.x[a] < w.x[b] || (w.x[a] == w.x[b] && w.y[a] < w.y[b]);
-    });
-    const int a = line[0], b = line[1];
-    const bool left = (w.x[b] - w.x[a]) * (w.y[q] - w.y[a]) - (w.y[b] - w.y[a]) * (w.x[q] - w.x[a]) > 0;
-    if (!left) std::reverse(line.begin(), line.end());
-    // The hull runs along the line, then to q and back: counter-clockwise.
-    const int out = w.outside;
-    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
-        DelaunayTriangle t{line[i], line[i + 1], q, 0, 0, 0, 0, TriangleState::Open};
-        set_circumcircle(w, t);
-        add_triangle(w, t);
-        add_triangle(w, {line[i + 1], line[i], out, 0, 0, 0, 0, TriangleState::Open});
-    }
-    add_triangle(w, {q, line.back(), out, 0, 0, 0, 0, TriangleState::Open});
-    add_triangle(w, {line.front(), q, out, 0, 0, 0, 0, TriangleState::Open});
-    return k + 1;
+    const int n = m.infinity;
+    int second = 1;
+    while (second < n && are_one(m, 0, second)) ++second;
+    int third = second + 1;
+    while (third < n &&
+           (are_one(m, 0, third) || are_one(m, second, third) || orient(m, 0, second, third) == 0))
+        ++third;
+    if (third >= n) return false;
+    swap_points(m, 1, second);
+    swap_points(m, 2, third);
+    const int a = 0, b = orient(m, 0, 1, 2) > 0 ? 1 : 2, c = 3 - b, far = m.infinity;
+    m.triangles = {
+        {{a, b, c}, {}, 0}, {{c, b, far}, {}, 0}, {{a, c, far}, {}, 0}, {{b, a, far}, {}, 0}};
+    link_first_triangles(m);
+    m.last = 0;
+    return true;
 }
 
-DelaunayStatus triangulate(DelaunayWork &w, int n, int nmax)
+// The work copy: the points in insertion order, scaled by a power of two
+// (exactly) so that the largest coordinate lies between 1/2 and 1.
+void prepare_points(const double *x, const double *y, int n, InsertionOrder order, DelaunayMesh &m)
 {
-    w.outside = n;
-    const std::size_t start = start_triangulation(w);
-    if (start == 0) return DelaunayStatus::Collinear;
-    for (std::size_t k = start; k < w.order.size(); ++k) {
-        if (is_duplicate(w, k)) continue;
-        const int p = w.order[k];
-        DelaunayStatus status = open_cavity(w, p);
-        if (status == DelaunayStatus::Ok) status = close_cavity(w, p, nmax);
-        if (status != DelaunayStatus::Ok) return status;
+    double largest = 0;
+    for (int i = 0; i < n; ++i) largest = std::max({largest, std::fabs(x[i]), std::fabs(y[i])});
+    const int exponent = largest > 0 ? std::ilogb(largest) + 1 : 0;
+    // A product with a power of two is exact where ldexp is; only the
+    // power of a tiny largest coordinate is beyond a double.
+    const double scale = std::ldexp(1.0, -exponent);
+    const bool multiply = std::isfinite(scale);
+    m.label = order == InsertionOrder::Spatial ? spatial_insertion_order(x, y, n)
+                                               : x_insertion_order(x, n);
+    m.x.resize(static_cast<std::size_t>(n));
+    m.y.resize(m.x.size());
+    for (std::size_t k = 0; k < m.x.size(); ++k) {
+        const std::size_t i = static_cast<std::size_t>(m.label[k]);
+        m.x[k] = multiply ? x[i] * scale : std::ldexp(x[i], -exponent);
+        m.y[k] = multiply ? y[i] * scale : std::ldexp(y[i], -exponent);
     }
-    return DelaunayStatus::Ok;
+    const auto [xlo, xhi] = std::minmax_element(m.x.begin(), m.x.end());
+    const auto [ylo, yhi] = std::minmax_element(m.y.begin(), m.y.end());
+    m.duplicate = kDuplicateDistance * std::max(*xhi - *xlo, *yhi - *ylo);
+    m.infinity = n;
+    m.edgeLimit = static_cast<std::size_t>(std::max(n, 100));
+    m.fan.resize(static_cast<std::size_t>(n) + 1);
+    m.triangles.reserve(2 * static_cast<std::size_t>(n) + 2);
 }
 
 // The triangles inside the hull, as 1-based point numbers.
-int deliver(const DelaunayWork &w, int n, int *i1, int *i2, int *i3)
+DelaunayStatus deliver(const DelaunayMesh &m, int *i1, int *i2, int *i3, int nmax, int &ntri)
 {
     int count = 0;
-    for (const DelaunayTriangle &t : w.triangles) {
-        if (t.state == TriangleState::Free || t.a >= n || t.b >= n || t.c >= n) continue;
-        i1[count] = t.a + 1;
-        i2[count] = t.b + 1;
-        i3[count] = t.c + 1;
+    for (const MeshTriangle &t : m.triangles) {
+        if (t.corner[0] == m.infinity || t.corner[1] == m.infinity || t.corner[2] == m.infinity)
+            continue;
+        if (count == nmax) return DelaunayStatus::TrianglesFull;
+        i1[count] = m.label[static_cast<std::size_t>(t.corner[0])] + 1;
+        i2[count] = m.label[static_cast<std::size_t>(t.corner[1])] + 1;
+        i3[count] = m.label[static_cast<std::size_t>(t.corner[2])] + 1;
         ++count;
     }
-    return count;
+    ntri = count;
+    return DelaunayStatus::Ok;
+}
+
+DelaunayStatus triangulate(const double *x, const double *y, int n, InsertionOrder order,
+                           DelaunayMesh &m)
+{
+    prepare_points(x, y, n, order, m);
+    // Points that span no triangle (all on one line, or fewer than three
+    // apart) are reported, not passed off as an empty triangulation.
+    if (!start_mesh(m)) return DelaunayStatus::Collinear;
+    for (int p = 3; p < n; ++p) {
+        const DelaunayStatus status = insert_point(m, p);
+        if (status != DelaunayStatus::Ok) return status;
+    }
+    return DelaunayStatus::Ok;
 }
 
 } // namespace
 
-DelaunayStatus qqdlau(const double *x, const double *y, int n, int *i1, int *i2, int *i3,
-                      int nmax, int &ntri)
+DelaunayStatus qqdlau(const double *x, const double *y, int n, int *i1, int *i2, int *i3, int nmax,
+                      int &ntri, InsertionOrder order)
 {
     ntri = 0;
-    if (nmax < 2LL * n + 1) return DelaunayStatus::TableTooSmall;
-    DelaunayWork w;
+    if (n < 1 || nmax < 2LL * n + 1) return DelaunayStatus::TableTooSmall;
     try {
-        w.x.resize(static_cast<std::size_t>(n));
-        w.y.resize(static_cast<std::size_t>(n));
-        w.order.resize(static_cast<std::size_t>(n));
-        w.edgeLimit = static_cast<std::size_t>(std::max(n, 100));
-        w.edges.reserve(w.edgeLimit);
-        prepare_points(x, y, n, w);
-        const DelaunayStatus status = triangulate(w, n, nmax);
+        DelaunayMesh m;
+        const DelaunayStatus status = triangulate(x, y, n, order, m);
         if (status != DelaunayStatus::Ok) return status;
+        return deliver(m, i1, i2, i3, nmax, ntri);
     } catch (const std::bad_alloc &) {
         return DelaunayStatus::NoMemory;
     }
-    ntri = deliver(w, n, i1, i2, i3);
-    // Points that span no triangle (all on one line, or fewer than three
-    // apart) are reported, not passed off as an empty triangulation.
-    return ntri == 0 ? DelaunayStatus::Collinear : DelaunayStatus::Ok;
 }
 
 } // namespace kavrix

@@ -1,10 +1,13 @@
 // The Delaunay triangulation of scattered points behind triang: an
-// incremental Bowyer-Watson triangulation over the points in order of
-// increasing X, with triangles to a vertex at infinity outside the hull.
+// incremental Bowyer-Watson triangulation with neighbour links, whose
+// points are inserted in a spatial order and found by walking from the
+// triangle made last, with exact orientation and in-circle tests.
 #pragma once
 #ifndef KAVRIX_BUILDING
 #error "delaunay.h is internal to the Kavrix library"
 #endif
+
+#include <vector>
 
 namespace kavrix {
 
@@ -14,17 +17,32 @@ enum class DelaunayStatus : int {
     TableTooSmall = 1, // nmax below 2n + 1
     NoMemory = 2,
     EdgesFull = 3,     // more cavity edges for one point than the edge buffer holds
-    Collinear = 4,     // all points on one line, or a triangle that would be flat
+    Collinear = 4,     // all points on one line, or fewer than three apart
     TrianglesFull = 5, // more triangles than nmax
 };
+
+// The order the points are inserted in. Spatial is the fast one; ByX (by
+// increasing X, equal X by decreasing number) is the plain path the tests
+// compare it with: both give the same triangles where the Delaunay
+// triangulation is unique.
+enum class InsertionOrder { Spatial, ByX };
 
 // Triangulates the n points x, y into the caller's tables i1, i2, i3 of
 // nmax entries (1-based point numbers, counter-clockwise with Y upwards)
 // and sets ntri to their number (0 on failure). The points are read, never
-// written: the work runs on a copy scaled to the points' extent, so that
-// every tolerance is relative to it. A point closer than a 1e-10 part of
-// the extent to an earlier one is left out.
-DelaunayStatus qqdlau(const double *x, const double *y, int n, int *i1, int *i2, int *i3,
-                      int nmax, int &ntri);
+// written. A point closer than a 1e-10 part of the points' extent to one
+// inserted before (in X and in Y) is left out; of points that are equal,
+// the highest number is the one the triangles use.
+DelaunayStatus qqdlau(const double *x, const double *y, int n, int *i1, int *i2, int *i3, int nmax,
+                      int &ntri, InsertionOrder order = InsertionOrder::Spatial);
+
+// The positions of the points x, y in a biased randomised insertion order:
+// rounds of doubling size drawn at random (a fixed seed), each sorted along
+// a Hilbert curve, so that a point is inserted next to the one before and
+// no order of the input makes the cavities large.
+std::vector<int> spatial_insertion_order(const double *x, const double *y, int n);
+
+// The positions of the points by increasing X, equal X by decreasing position.
+std::vector<int> x_insertion_order(const double *x, int n);
 
 } // namespace kavrix

@@ -76,14 +76,15 @@ std::FILE *sopnfl(GlobalRecord *ctx, int n)
                                                   "gshhs_f.b"};
     static constexpr const char *kRivers[] = {"wdb_rivers_l.b", "wdb_rivers_i.b",
                                               "wdb_rivers_h.b", "wdb_rivers_f.b"};
-    const std::string directory = library_directory(ctx);
+    // Paths of the library directory are built as paths, whatever their length.
     const MapFields &m = ctx->maps;
     std::string path;
     bool binary = true;
     if (n >= 0 && n <= 17) {
-        path = directory + "\\map\\map" + std::to_string(n) + ".dat";
+        path = (library_subfolder(ctx, "map") / ("map" + std::to_string(n) + ".dat")).string();
     } else if (n >= 21 && n <= 24) {
-        path = directory + "\\map\\" + (m.mapLevel == 4 ? kRivers : kShorelines)[n - 21];
+        path = (library_subfolder(ctx, "map") / (m.mapLevel == 4 ? kRivers : kShorelines)[n - 21])
+                   .string();
     } else if (n == 25 && (m.mapFileFormat == 1 || m.mapFileFormat == 2)) {
         path = m.mapFileName;
         binary = m.mapFileFormat == 1;

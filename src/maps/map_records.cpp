@@ -34,6 +34,10 @@ void fill_maps_plot_defaults(const GlobalRecord *ctx, MapFields &out)
     out.logoFill = 1;
     out.logoAngle = 0.0;
     out.logoColoursSet = 0;
+    out.logoPosition[0] = 0;
+    out.logoPosition[1] = 0;
+    out.logoColours[0] = 0;
+    out.logoColours[1] = 0;
 }
 
 void reset_maps_group(GlobalRecord *ctx, ResetGroup group)

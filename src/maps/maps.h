@@ -39,6 +39,8 @@ struct MapFields {
     int logoFill;         // 1 the emblem is filled, 0 outlines only
     double logoAngle;     // zlgang: rotation of the logo, degrees
     int logoColoursSet;   // 1 after the logo colours were set
+    int logoPosition[2];  // zlgpos: upper left corner of the logo, plot units
+    int logoColours[2];   // zlgclr: background (0 none) and emblem colour
 };
 
 // The map block's plot defaults (resall) and its part of reset.
@@ -48,5 +50,25 @@ void reset_maps_group(GlobalRecord *ctx, ResetGroup group);
 // Plot coordinates of a point (longitude, latitude) of the open map system
 // whose projection code is not 0; finite and within the plot limit.
 void map_position(GlobalRecord *ctx, double lon, double lat, double &xp, double &yp);
+
+// Where n points in degrees lie against the window xa..xe, ya..ye: 0 all
+// inside (the border counts as inside), 1 all outside on one side, -1 across
+// it or undecided.
+int qqchkmap(const double *x, const double *y, int n, double xa, double xe, double ya, double ye);
+// Points of a hemisphere map against its visible radius: 0 all visible, 1
+// all hidden, 2 mixed (also for no points).
+int qqchkazi(const GlobalRecord *ctx, const double *x, const double *y, int n);
+
+// The borders of map0.dat on the open map.
+void qqborder(GlobalRecord *ctx);
+// The countries of one region file (map2.dat .. map8.dat) whose codes are
+// listed, each entry with its pattern and colour (-1 the current one); the
+// entries become legend slots 1..n. region 4 (Europe) expands group codes.
+void qqshdmap(GlobalRecord *ctx, const int *codes, const int *patterns, const int *colours, int n,
+              int region, int highestCode, int fileNumber);
+// The vector logo with its upper left corner at (x, y) (plot units with the
+// origin shift), edge size, turned by angle degrees about its centre.
+void durne(GlobalRecord *ctx, int x, int y, int emblem, int background, int size, int fill,
+           double angle);
 
 } // namespace kavrix

@@ -185,6 +185,25 @@ FileKind qqchkfil(GlobalRecord *ctx, const char *fileName, int &width, int &heig
     return check_file_kind(in, width, height);
 }
 
+bool is_picture_kind(FileKind kind)
+{
+    return kind == FileKind::Bmp || kind == FileKind::Gif || kind == FileKind::Png ||
+           kind == FileKind::Tiff || kind == FileKind::FiveSampleTiff;
+}
+
+int read_picture_kind(GlobalRecord *ctx, const char *fileName, FileKind kind,
+                      const ImageTarget &target)
+{
+    switch (kind) {
+    case FileKind::Bmp: return qqpibmp(ctx, fileName, target);
+    case FileKind::Gif: return qqpigif(ctx, fileName, target);
+    case FileKind::Png: return qqpipng(ctx, fileName, target);
+    case FileKind::Tiff:
+    case FileKind::FiveSampleTiff: return qqpitif(ctx, fileName, target);
+    default: return kReadBadFormat;
+    }
+}
+
 int public_file_code(FileKind kind, bool sizeCode)
 {
     // filtyp and filsiz codes of kinds 0..13; filsiz gives 0 to kinds without a size.

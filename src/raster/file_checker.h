@@ -6,6 +6,7 @@
 #endif
 
 #include "kernel/global_record.h"
+#include "raster/image_store.h"
 
 namespace kavrix {
 
@@ -36,6 +37,14 @@ FileKind qqchkfil(GlobalRecord *ctx, const char *fileName, int &width, int &heig
 
 // The same over any bounded reader (the fuzz target reads memory).
 FileKind check_file_kind(ByteReader &in, int &width, int &height);
+
+// The kinds the image readers decode: BMP, GIF, PNG, TIFF, 5-sample TIFF.
+bool is_picture_kind(FileKind kind);
+
+// Decodes a picture file of such a kind with its reader to the target;
+// the reader's status.
+[[nodiscard]] int read_picture_kind(GlobalRecord *ctx, const char *fileName, FileKind kind,
+                                    const ImageTarget &target);
 
 // The code filtyp (sizeCode false) or filsiz (true) returns for a kind.
 int public_file_code(FileKind kind, bool sizeCode);

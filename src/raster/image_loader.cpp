@@ -18,12 +18,6 @@ using namespace kavrix;
 
 namespace {
 
-bool is_loadable(FileKind kind)
-{
-    return kind == FileKind::Bmp || kind == FileKind::Gif || kind == FileKind::Png ||
-           kind == FileKind::Tiff || kind == FileKind::FiveSampleTiff;
-}
-
 // Array elements for a w x h picture in the mode.
 long long needed_elements(FileKind kind, long long w, long long h, int mode)
 {
@@ -32,21 +26,6 @@ long long needed_elements(FileKind kind, long long w, long long h, int mode)
     if (mode == 0) return (kind == FileKind::FiveSampleTiff ? 5 : 3) * pixels;
     if (mode == -1) return (3 * pixels + 1) / 2;
     return pixels;
-}
-
-int read_into_store(GlobalRecord *ctx, const char *file, FileKind kind, int w, int h)
-{
-    const ImageTarget target{0, w, h, 0, 0};
-    switch (kind) {
-    case FileKind::Bmp:
-        return qqpibmp(ctx, file, target);
-    case FileKind::Gif:
-        return qqpigif(ctx, file, target);
-    case FileKind::Png:
-        return qqpipng(ctx, file, target);
-    default:
-        return qqpitif(ctx, file, target);
-    }
 }
 
 // Copies the stored picture's rows into the array in the mode's layout.
@@ -90,7 +69,7 @@ int load_picture(GlobalRecord *ctx, const char *file, FileKind kind, short *arra
             qqpltif(ctx, file, reinterpret_cast<std::uint16_t *>(array), capacity, mode);
         return n < 0 ? static_cast<int>(n) : kReadOk;
     }
-    int status = read_into_store(ctx, file, kind, w, h);
+    int status = read_picture_kind(ctx, file, kind, ImageTarget{0, w, h, 0, 0});
     if (status == kReadOk) status = copy_rows(ctx, array, w, h, mode);
     free_image_store(ctx);
     return status;
@@ -111,7 +90,7 @@ KAVRIX_API int ldimg(const char *cfil, short *iray, int nmax, int mode)
         return 0;
     }
     if (jqqval(ctx, mode, -1, kind == FileKind::FiveSampleTiff ? 5 : 3) != 0) return 0;
-    if (!is_loadable(kind) || w < 1 || h < 1) {
+    if (!is_picture_kind(kind) || w < 1 || h < 1) {
         warnin(ctx, 56);
         return 0;
     }

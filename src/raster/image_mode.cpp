@@ -65,6 +65,26 @@ void close_image_mode(GlobalRecord *ctx)
     if (ctx->raster.imageModeOn == 1) finish_image_mode(ctx);
 }
 
+bool open_image_mode(GlobalRecord *ctx)
+{
+    const int code = ctx->device.deviceCode;
+    if (ctx->raster.imageModeOn == 1) {
+        warnin(ctx, 54);
+        return false;
+    }
+    if (!takes_images(code)) {
+        warnin(ctx, 40);
+        return false;
+    }
+    qqstrk(ctx);
+    if (is_page_image_device(code) && !open_page_image_raster(ctx)) {
+        warnin(ctx, 53);
+        return false;
+    }
+    ctx->raster.imageModeOn = 1;
+    return true;
+}
+
 } // namespace kavrix
 
 extern "C" {
@@ -72,22 +92,7 @@ extern "C" {
 KAVRIX_API void imgini(void)
 {
     GlobalRecord *ctx = jqqlev(1, 3, "imgini");
-    if (ctx == nullptr) return;
-    const int code = ctx->device.deviceCode;
-    if (ctx->raster.imageModeOn == 1) {
-        warnin(ctx, 54);
-        return;
-    }
-    if ((code > 100 && code <= 500) || code > 700) {
-        warnin(ctx, 40);
-        return;
-    }
-    qqstrk(ctx);
-    if (is_page_image_device(code) && !open_page_image_raster(ctx)) {
-        warnin(ctx, 53);
-        return;
-    }
-    ctx->raster.imageModeOn = 1;
+    if (ctx != nullptr) (void)open_image_mode(ctx);
 }
 
 KAVRIX_API void imgfin(void)

@@ -16,6 +16,25 @@ inline bool is_page_image_device(int code)
     return code >= 501 && code <= 600;
 }
 
+// Opens image mode as imgini does, for the routines that paint through it:
+// false after warning 54, 40 or 53. close_image_mode (raster.h) ends it.
+[[nodiscard]] bool open_image_mode(GlobalRecord *ctx);
+
+// Writes n pixels of imgmod's format at (x, y) in image mode, cut at the
+// picture's edges as wpxrow does.
+void write_pixel_row(GlobalRecord *ctx, const unsigned char *bytes, int x, int y, int n);
+
+// Writes one pixel of a colour value in image mode as wpixel does; pixels
+// outside the picture are dropped.
+void write_pixel(GlobalRecord *ctx, int x, int y, int colour);
+
+// Screens, PostScript and PDF pages and raster devices: the devices image
+// mode, and so every painted picture, works on.
+inline bool takes_images(int code)
+{
+    return !((code > 100 && code <= 500) || code > 700);
+}
+
 // An option named by its first three characters, padded to a keyword of
 // four ("RGBA" is RGB).
 struct OptionKey {

@@ -183,13 +183,19 @@ int qqReadImage(ScreenState *s, const char *path)
     if (s == nullptr || s->pixelRows == nullptr || path == nullptr) return kPictureCannotOpen;
     FileHandle file(std::fopen(path, "rb"));
     if (file == nullptr) return kPictureCannotOpen;
+    return read_picture_stream(s, file.get());
+}
+
+int read_picture_stream(ScreenState *s, std::FILE *stream)
+{
+    if (s == nullptr || s->pixelRows == nullptr || stream == nullptr) return kPictureCannotOpen;
     PictureHeader h{};
-    const int status = read_header(file.get(), h);
+    const int status = read_header(stream, h);
     if (status != kPictureOk) return status;
     if (h.rowBytes == 0 || h.height == 0) return kPictureOk; // no pixel to take
     if (h.rowBytes == s->rowBytes && h.height == s->pictureHeight && h.bitsPerPixel == 8 &&
         s->rgbaRaster == 0)
-        return read_whole(*s, file.get(), h);
+        return read_whole(*s, stream, h);
     std::vector<std::uint8_t> row;
     try {
         row.assign(static_cast<std::size_t>(h.rowBytes), 0);
@@ -198,8 +204,8 @@ int qqReadImage(ScreenState *s, const char *path)
     }
     const bool same_depth =
         (h.bitsPerPixel == 24 && s->rgbaRaster == 1) || (h.bitsPerPixel == 8 && s->rgbaRaster == 0);
-    if (same_depth && h.rowBytes <= s->rowBytes) return read_matching_rows(*s, file.get(), h, row);
-    return read_converted_rows(*s, file.get(), h, row);
+    if (same_depth && h.rowBytes <= s->rowBytes) return read_matching_rows(*s, stream, h, row);
+    return read_converted_rows(*s, stream, h, row);
 }
 
 void qqvfil(GlobalRecord *ctx, std::FILE *file, const char *path, int mode, int &status)

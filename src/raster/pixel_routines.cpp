@@ -88,12 +88,10 @@ ColumnCut cut_columns(const PixelTarget &t, long long x, long long n)
 
 } // namespace
 
-extern "C" {
+namespace kavrix {
 
-KAVRIX_API void wpixel(int ix, int iy, int iclr)
+void write_pixel(GlobalRecord *ctx, int ix, int iy, int iclr)
 {
-    GlobalRecord *ctx = image_mode_record("wpixel");
-    if (ctx == nullptr) return;
     const PixelTarget t = pixel_target(ctx);
     if (t.raster) {
         qqvwpx(ctx, ix, iy, iclr); // ignores pixels outside the raster
@@ -108,16 +106,30 @@ KAVRIX_API void wpixel(int ix, int iy, int iclr)
     qqwrow(ctx, rgb, ix, iy, 1, 1);
 }
 
-KAVRIX_API void wpxrow(const unsigned char *iray, int ix, int iy, int n)
+void write_pixel_row(GlobalRecord *ctx, const unsigned char *iray, int ix, int iy, int n)
 {
-    GlobalRecord *ctx = image_mode_record("wpxrow");
-    if (ctx == nullptr || iray == nullptr) return;
     const PixelTarget t = pixel_target(ctx);
     if (iy < 0 || iy >= t.height || ix >= t.width) return;
     const ColumnCut cut = cut_columns(t, ix, n);
     if (cut.count == 0) return;
     write_row(t, iray + cut.skip * t.bytesPerPixel, std::max(ix, 0), iy,
               static_cast<int>(cut.count));
+}
+
+} // namespace kavrix
+
+extern "C" {
+
+KAVRIX_API void wpixel(int ix, int iy, int iclr)
+{
+    GlobalRecord *ctx = image_mode_record("wpixel");
+    if (ctx != nullptr) write_pixel(ctx, ix, iy, iclr);
+}
+
+KAVRIX_API void wpxrow(const unsigned char *iray, int ix, int iy, int n)
+{
+    GlobalRecord *ctx = image_mode_record("wpxrow");
+    if (ctx != nullptr && iray != nullptr) write_pixel_row(ctx, iray, ix, iy, n);
 }
 
 KAVRIX_API void wpixls(const unsigned char *iray, int ix, int iy, int nw, int nh)

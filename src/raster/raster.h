@@ -175,6 +175,8 @@ void qqvfil(GlobalRecord *ctx, std::FILE *file, const char *path, int mode, int 
 // signature, a depth other than 8, 24 or 32, sizes that are negative or
 // longer than the file); after 3 the raster is unchanged.
 int qqReadImage(ScreenState *s, const char *path);
+// The same from an open stream, which stays open (the fuzz target reads memory).
+int read_picture_stream(ScreenState *s, std::FILE *stream);
 
 // CRC-32 of PNG chunks (n 0 gives 0; n -1 once released the table, which is
 // now constant data).

@@ -3,11 +3,10 @@
 // file.
 
 #include "kernel/global_record.h"
+#include "raster/fits.h"
 #include "raster/image_store.h"
 
 namespace kavrix {
-
-struct FitsFile {};
 
 void set_raster_first_use_defaults(GlobalRecord *ctx)
 {

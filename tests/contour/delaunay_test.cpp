@@ -1,14 +1,19 @@
-// Delaunay triangulation: random sets of any scale give a triangulation of
-// the convex hull (2n - 2 - h triangles, counter-clockwise, no point inside
-// a circumcircle) without touching the caller's points; the small cases and
+// Delaunay triangulation: random sets of any scale, lattices, circles and
+// points a few units in the last place off a lattice give a triangulation
+// of the convex hull (2n - 2 - h triangles, counter-clockwise, no point
+// inside a circumcircle) without touching the caller's points; the spatial
+// insertion order gives the triangles of the plain one; the small cases and
 // every failure status with its message.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "contour/delaunay.h"
 #include "device/plot_fixture.h"
 
 namespace kavrix {
@@ -39,8 +44,9 @@ long double cross_of(const std::vector<double> &x, const std::vector<double> &y,
            (static_cast<long double>(y[b]) - y[a]) * (static_cast<long double>(x[c]) - x[a]);
 }
 
-// The points of the convex hull (monotone chain, collinear points left out).
-int hull_size(const std::vector<double> &x, const std::vector<double> &y)
+// The points of the convex hull, counter-clockwise (monotone chain, points
+// on its sides left out).
+std::vector<int> convex_hull(const std::vector<double> &x, const std::vector<double> &y)
 {
     std::vector<int> p(x.size());
     for (std::size_t i = 0; i < p.size(); ++i) p[i] = static_cast<int>(i);
@@ -56,7 +62,8 @@ int hull_size(const std::vector<double> &x, const std::vector<double> &y)
         }
         --k;
     }
-    return static_cast<int>(k);
+    h.resize(k);
+    return h;
 }
 
 // How far point p lies inside the circle of a, b, c (counter-clockwise),
@@ -74,20 +81,73 @@ long double inside_circle(const std::vector<double> &x, const std::vector<double
     return det / (size * size);
 }
 
+// The number of distinct points on the hull's boundary: its corners and
+// the points on its sides, which are corners of the triangulation too.
+int boundary_points(const std::vector<double> &x, const std::vector<double> &y,
+                    const std::vector<int> &hull)
+{
+    std::vector<std::pair<double, double>> on;
+    for (std::size_t p = 0; p < x.size(); ++p)
+        for (std::size_t i = 0; i < hull.size(); ++i) {
+            const int a = hull[i], b = hull[(i + 1) % hull.size()], q = static_cast<int>(p);
+            if (cross_of(x, y, a, b, q) != 0 || x[p] < std::min(x[a], x[b]) ||
+                x[p] > std::max(x[a], x[b]) || y[p] < std::min(y[a], y[b]) ||
+                y[p] > std::max(y[a], y[b]))
+                continue;
+            on.emplace_back(x[p], y[p]);
+            break;
+        }
+    std::sort(on.begin(), on.end());
+    return static_cast<int>(std::unique(on.begin(), on.end()) - on.begin());
+}
+
+// Checks that t is a Delaunay triangulation of the distinct points among
+// x, y: 2n - 2 - h triangles (h points on the hull's boundary), each
+// counter-clockwise, no edge used twice in one direction, their areas
+// adding up to the hull's, and across every edge between two triangles
+// the far corner outside the other's circle (over a triangulation, that
+// puts no point inside any circle).
 void expect_delaunay(const std::vector<double> &x, const std::vector<double> &y,
-                     const Triangulation &t)
+                     const Triangulation &t, int distinct = -1)
 {
     const int n = static_cast<int>(x.size());
-    ASSERT_EQ(t.count, 2 * n - 2 - hull_size(x, y));
-    int flat = 0, wrong = 0;
+    const std::vector<int> hull = convex_hull(x, y);
+    ASSERT_EQ(t.count, 2 * (distinct < 0 ? n : distinct) - 2 - boundary_points(x, y, hull));
+    struct Edge {
+        int from, to, apex;
+        bool operator<(const Edge &e) const
+        {
+            return from < e.from || (from == e.from && to < e.to);
+        }
+    };
+    std::vector<Edge> edges;
+    long double area = 0;
+    int flat = 0;
     for (int k = 0; k < t.count; ++k) {
         const int a = t.i1[k] - 1, b = t.i2[k] - 1, c = t.i3[k] - 1;
         ASSERT_TRUE(a >= 0 && a < n && b >= 0 && b < n && c >= 0 && c < n);
-        if (!(cross_of(x, y, a, b, c) > 0)) ++flat;
-        for (int p = 0; p < n; ++p)
-            if (p != a && p != b && p != c && inside_circle(x, y, a, b, c, p) > 1e-9L) ++wrong;
+        const long double cross = cross_of(x, y, a, b, c);
+        if (!(cross > 0)) ++flat;
+        area += cross;
+        edges.insert(edges.end(), {{a, b, c}, {b, c, a}, {c, a, b}});
     }
+    std::sort(edges.begin(), edges.end());
+    int repeated = 0, wrong = 0;
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+        const Edge &e = edges[i];
+        if (i > 0 && !(edges[i - 1] < e)) ++repeated;
+        const auto other = std::lower_bound(edges.begin(), edges.end(), Edge{e.to, e.from, 0});
+        if (e.from > e.to || other == edges.end() || other->from != e.to || other->to != e.from)
+            continue;
+        if (inside_circle(x, y, e.from, e.to, e.apex, other->apex) > 1e-9L) ++wrong;
+    }
+    long double hullArea = 0;
+    for (std::size_t i = 1; i + 1 < hull.size(); ++i)
+        hullArea += cross_of(x, y, hull[0], hull[i], hull[i + 1]);
     EXPECT_EQ(flat, 0) << "triangles not counter-clockwise";
+    EXPECT_EQ(repeated, 0) << "edges used twice in one direction";
+    EXPECT_NEAR(static_cast<double>(area / hullArea), 1.0, 1e-9)
+        << "triangles not covering the hull";
     EXPECT_EQ(wrong, 0) << "points inside a circumcircle";
     EXPECT_EQ(t.i1[static_cast<std::size_t>(t.count)], -7) << "written beyond the count";
 }
@@ -132,6 +192,138 @@ TEST_F(DelaunayTest, RandomSetsOfAnyScaleAreDelaunayTriangulationsOfTheirHull)
     }
 }
 
+// Sets where floating-point tests contradict each other: ties of the circle
+// test on every cell of a lattice, points off a lattice by a few units in
+// the last place, cocircular points, a hull of collinear points, many
+// points of a 64-bit generator, and a dense cluster inside a wide frame
+// (on the last two, tests with tolerances once ended in "Too many
+// triangles").
+TEST_F(DelaunayTest, LatticesCirclesAndNearlyDegenerateSetsAreDelaunay)
+{
+    open_plot();
+    struct Set {
+        std::string what;
+        std::vector<double> x, y;
+        int distinct = -1;
+        void add(double u, double v)
+        {
+            x.push_back(u);
+            y.push_back(v);
+        }
+    };
+    std::vector<Set> sets(8);
+    std::mt19937 random(121);
+    sets[0].what = "a lattice";
+    sets[1].what = "the lattice with every point twice, the copies in reverse";
+    for (int i = 0; i < 40; ++i)
+        for (int j = 0; j < 30; ++j) sets[0].add(i, j);
+    sets[1] = sets[0];
+    sets[1].x.insert(sets[1].x.end(), sets[0].x.rbegin(), sets[0].x.rend());
+    sets[1].y.insert(sets[1].y.end(), sets[0].y.rbegin(), sets[0].y.rend());
+    sets[1].distinct = 40 * 30;
+    sets[2].what = "a lattice off by up to 3 units in the last place inside";
+    std::uniform_int_distribution<int> units(-3, 3);
+    for (int i = 0; i < 64; ++i)
+        for (int j = 0; j < 64; ++j) {
+            const bool inside = i > 0 && i < 63 && j > 0 && j < 63;
+            sets[2].add(0.5 + i / 128.0 + (inside ? units(random) * 0x1p-53 : 0),
+                        0.5 + j / 128.0 + (inside ? units(random) * 0x1p-53 : 0));
+        }
+    sets[3].what = "a lattice turned by atan(3/4)";
+    for (int i = 0; i < 30; ++i)
+        for (int j = 0; j < 30; ++j) sets[3].add(4 * i - 3 * j, 3 * i + 4 * j);
+    sets[4].what = "lattice points on circles of radius 5 and sqrt 65 and their centre";
+    for (int i = -8; i <= 8; ++i)
+        for (int j = -8; j <= 8; ++j)
+            if (i * i + j * j == 25 || i * i + j * j == 65 || i * i + j * j == 0) sets[4].add(i, j);
+    sets[5].what = "a parabola";
+    for (int i = 0; i < 300; ++i) sets[5].add(i, i * i);
+    sets[6].what = "100000 points of a 64-bit generator";
+    unsigned long long state = 25;
+    for (int i = 0; i < 100000; ++i) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        const double u = static_cast<double>(state >> 11) * 0x1p-53;
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        sets[6].add(u, static_cast<double>(state >> 11) * 0x1p-53);
+    }
+    sets[7].what = "2000 points in a square of side 1e-4 inside the corners of a unit square";
+    sets[7].x = {0, 1, 0, 1};
+    sets[7].y = {0, 0, 1, 1};
+    std::uniform_real_distribution<double> cluster(0.5, 0.5001);
+    for (int i = 0; i < 2000; ++i) sets[7].add(cluster(random), cluster(random));
+    for (const Set &set : sets) {
+        SCOPED_TRACE(set.what);
+        expect_delaunay(set.x, set.y, triangulate_points(set.x, set.y), set.distinct);
+        EXPECT_EQ(messages->take(), "");
+    }
+}
+
+// Random draws from a small lattice, with repeats: every start on a line,
+// hull sides growing by collinear points, ties and equal points in any
+// order. Draws that all lie on one line give error 102 and no triangles.
+TEST_F(DelaunayTest, DrawsFromASmallLatticeAreDelaunay)
+{
+    open_plot();
+    messages->take();
+    std::mt19937 random(102);
+    std::uniform_int_distribution<int> cell(0, 5), count(3, 60);
+    for (int trial = 0; trial < 300; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        std::vector<double> x, y;
+        std::vector<std::pair<double, double>> distinct;
+        const int n = count(random);
+        // Every third draw keeps to one row and column near it, so that
+        // many start on a line.
+        const bool narrow = trial % 3 == 0;
+        for (int i = 0; i < n; ++i) {
+            x.push_back(cell(random));
+            y.push_back(narrow ? cell(random) / 5 : cell(random));
+            distinct.emplace_back(x.back(), y.back());
+        }
+        std::sort(distinct.begin(), distinct.end());
+        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+        const Triangulation t = triangulate_points(x, y);
+        if (convex_hull(x, y).size() < 3) {
+            EXPECT_EQ(t.count, 0);
+            EXPECT_EQ(messages->take(), " <<<< Warning 102: Points are collinear in triang!\n");
+            continue;
+        }
+        expect_delaunay(x, y, t, static_cast<int>(distinct.size()));
+        EXPECT_EQ(messages->take(), "");
+    }
+}
+
+// The spatial insertion order and the plain one (by X) give the same
+// triangles where the triangulation is unique, as it is for random points.
+TEST_F(DelaunayTest, SpatialOrderGivesTheTrianglesOfThePlainOrder)
+{
+    std::mt19937 random(6120);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    const int n = 3000, nmax = 2 * n + 1;
+    std::vector<double> x(n), y(n);
+    for (int i = 0; i < n; ++i) {
+        x[static_cast<std::size_t>(i)] = unit(random);
+        y[static_cast<std::size_t>(i)] = unit(random);
+    }
+    std::vector<std::array<int, 3>> found[2];
+    for (const InsertionOrder order : {InsertionOrder::Spatial, InsertionOrder::ByX}) {
+        std::vector<int> i1(nmax), i2(nmax), i3(nmax);
+        int ntri = 0;
+        ASSERT_EQ(qqdlau(x.data(), y.data(), n, i1.data(), i2.data(), i3.data(), nmax, ntri, order),
+                  DelaunayStatus::Ok);
+        std::vector<std::array<int, 3>> &triangles = found[order == InsertionOrder::ByX];
+        for (int k = 0; k < ntri; ++k) {
+            // Each triangle from its lowest corner on, keeping its turn.
+            std::array<int, 3> t{i1[k], i2[k], i3[k]};
+            std::rotate(t.begin(), std::min_element(t.begin(), t.end()), t.end());
+            triangles.push_back(t);
+        }
+        std::sort(triangles.begin(), triangles.end());
+    }
+    EXPECT_EQ(found[0].size(), static_cast<std::size_t>(2 * n - 2 - convex_hull(x, y).size()));
+    EXPECT_TRUE(found[0] == found[1]);
+}
+
 TEST_F(DelaunayTest, SmallSetsTiesAndDuplicates)
 {
     open_plot();
@@ -160,6 +352,19 @@ TEST_F(DelaunayTest, SmallSetsTiesAndDuplicates)
     // A point repeated (or closer than a 1e-10 part of the extent) is left out.
     t = triangulate_points({0, 1, 0, 1e-12, 0.4, 1}, {0, 0, 1, 1e-12, 0.3, 0});
     EXPECT_EQ(t.count, 3);
+    // Of equal points, the triangles use the highest number, whichever
+    // comes first.
+    struct Equal {
+        std::vector<double> x, y;
+        int used, unused;
+    } equal[] = {{{0, 1, 0, 1}, {0, 0, 1, 0}, 4, 2}, {{1, 0, 1, 0}, {0, 1, 0, 0}, 3, 1}};
+    for (const Equal &e : equal) {
+        t = triangulate_points(e.x, e.y);
+        ASSERT_EQ(t.count, 1);
+        const int corners[] = {t.i1[0], t.i2[0], t.i3[0]};
+        EXPECT_NE(std::find(corners, corners + 3, e.used), corners + 3);
+        EXPECT_EQ(std::find(corners, corners + 3, e.unused), corners + 3);
+    }
     EXPECT_EQ(messages->take(), "");
 }
 

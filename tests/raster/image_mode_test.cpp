@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "raster/page_render.h"
 #include "raster/raster_fixture.h"
 #include "support/ghostscript.h"
 #include "support/real_readers.h"
@@ -260,14 +261,7 @@ TEST_F(ImageModeTest, PostScriptAndPdfPagesEmbedTheRaster)
             const test::ToolRun check = test::run_tool("qpdf --check image.pdf");
             EXPECT_TRUE(check.ok) << check.output;
         }
-        int w = c.width, h = c.height;
-        if (w == 0) {
-            double box[4];
-            ASSERT_TRUE(test::ghostscript_bounding_box(c.file, box));
-            w = static_cast<int>(box[2] + 0.5);
-            h = static_cast<int>(box[3] + 0.5);
-        }
-        const test::Rendering r = test::render_with_ghostscript(c.file, 36, w, h);
+        const test::Rendering r = test::render_page(c.file, c.width, c.height);
         ASSERT_EQ(r.status, 0) << r.errors;
         ASSERT_EQ(r.pages.size(), 1u);
         const test::RenderedPage &p = r.pages[0];

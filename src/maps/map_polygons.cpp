@@ -1,0 +1,159 @@
+// Polygons of the map data on their way to the page: buffers bounded by the
+// limits of the shading routines, the window test, projection and the
+// even-odd fill of many polygons at once.
+
+#include "maps/map_polygons.h"
+
+#include <algorithm>
+
+#include "maps/map_clipping.h"
+#include "maps/map_files.h"
+#include "maps/projections.h"
+
+namespace kavrix {
+
+namespace {
+
+// Scan lines of the LAND and SEA fills: the single-precision 0.9999 plot
+// units, so that neighbouring lines overlap instead of leaving gaps.
+constexpr double kStoreLineDistance = 0.9998999834060669;
+
+} // namespace
+
+MapPolygon::MapPolygon(int limit_)
+    : limit(limit_), x(std::size_t(2) * std::size_t(limit_)), y(x.size()), workX(x.size()),
+      workY(x.size())
+{
+}
+
+void MapPolygon::add(double lon, double lat)
+{
+    if (n >= limit) {
+        overflow = true;
+        return;
+    }
+    x[std::size_t(n)] = lon;
+    y[std::size_t(n)] = lat;
+    ++n;
+}
+
+bool visible_map_polygon(GlobalRecord *ctx, MapPolygon &p, bool cut)
+{
+    if (p.n == 0) return false;
+    const MapFields &m = ctx->maps;
+    if (m.mapCurvedOutline == 1 && is_azimuthal(m.projection))
+        return qqchkazi(ctx, p.x.data(), p.y.data(), p.n) != 1;
+    if (m.projection != 0 && !is_elliptical(m.projection)) return true;
+    const AxisFields &a = ctx->axes;
+    const int where =
+        qqchkmap(p.x.data(), p.y.data(), p.n, a.xScale[0], a.xScale[1], a.yScale[0], a.yScale[1]);
+    if (where == 1) return false;
+    if (where == -1 && cut && is_elliptical(m.projection))
+        return qqclpmap(ctx, p.x.data(), p.y.data(), p.workX.data(), p.workY.data(), p.n,
+                        2 * p.limit) == 0;
+    return true;
+}
+
+void project_map_polygon(GlobalRecord *ctx, const MapPolygon &p, std::vector<double> &px,
+                         std::vector<double> &py)
+{
+    px.resize(std::size_t(p.n));
+    py.resize(std::size_t(p.n));
+    for (int i = 0; i < p.n; ++i)
+        qqpos2(ctx, p.x[std::size_t(i)], p.y[std::size_t(i)], px[std::size_t(i)], py[std::size_t(i)]);
+}
+
+bool walk_map_file(GlobalRecord *ctx, int fileNumber, double s, double o, double f, MapPolygon &p,
+                   const std::function<RecordChoice(int code)> &select,
+                   const std::function<void(MapPolygon &p)> &polygon)
+{
+    MapFile file(sopnfl(ctx, fileNumber));
+    if (file.file == nullptr) return false;
+    MapWordWalker walker(file.file);
+    bool take = false;
+    p.clear();
+    for (;;) {
+        double lon = 0, lat = 0;
+        int code = 0;
+        const MapItem item = walker.next(lon, lat, code);
+        if (item == MapItem::Point) {
+            if (take) p.add(s + lon, lat * f + o);
+            continue;
+        }
+        if (item == MapItem::Broken) {
+            qqerror(ctx, 119, "Read error");
+            break;
+        }
+        if (p.n > 0) polygon(p);
+        p.clear();
+        if (item == MapItem::End) break;
+        const RecordChoice choice = select(code);
+        if (choice == RecordChoice::Stop) break;
+        take = choice == RecordChoice::Take;
+    }
+    p.clear();
+    return true;
+}
+
+bool PolygonStore::append(const double *px, const double *py, int n)
+{
+    if (n <= 0) return true;
+    if (int(counts.size()) >= maxPolygons || int(x.size()) + n > maxPoints) {
+        overflow = true;
+        return false;
+    }
+    x.insert(x.end(), px, px + n);
+    y.insert(y.end(), py, py + n);
+    counts.push_back(n);
+    return true;
+}
+
+void fill_polygon_store(GlobalRecord *ctx, const PolygonStore &store, int mode)
+{
+    if (store.counts.empty() && mode == 0) return;
+    std::vector<double> px(store.x.size()), py(store.y.size());
+    const KernelFields &k = ctx->kernel;
+    for (std::size_t i = 0; i < px.size(); ++i) {
+        qqpos2(ctx, store.x[i], store.y[i], px[i], py[i]);
+        px[i] += k.plotOffsetX;
+        py[i] += k.plotOffsetY;
+    }
+    // A scan line crosses at most every edge once.
+    const int maxCuts = int(store.x.size()) + 20 * int(store.counts.size()) + 20;
+    const int saved = ctx->kernel.internalCoordinates;
+    ctx->kernel.internalCoordinates = 1;
+    if (store.counts.empty()) {
+        // The whole rectangle is sea: one polygon outside the rectangle leaves it whole.
+        const double far = -1e6;
+        const int one = 1;
+        gkwfa2(ctx, mode, &far, &far, &one, 1, kStoreLineDistance, maxCuts);
+    } else {
+        gkwfa2(ctx, mode, px.data(), py.data(), store.counts.data(), int(store.counts.size()),
+               kStoreLineDistance, maxCuts);
+    }
+    ctx->kernel.internalCoordinates = saved;
+}
+
+void report_map_overflow(GlobalRecord *ctx)
+{
+    qqerror(ctx, 114, "Internal error: Overflow of map coordinates");
+}
+
+ColourKeeper::ColourKeeper(GlobalRecord *ctx) : ctx_(ctx), colour_(ctx->device.currentColour) {}
+
+ColourKeeper::~ColourKeeper()
+{
+    if (ctx_->device.currentColour != colour_) qqsclr(ctx_, colour_);
+}
+
+MapClipping::MapClipping(GlobalRecord *ctx) : ctx_(ctx), on_(!elliptical_map(ctx))
+{
+    if (on_) sclpax(ctx_, 0);
+}
+
+MapClipping::~MapClipping()
+{
+    if (on_) sclpax(ctx_, 1);
+}
+
+} // namespace kavrix

@@ -1,0 +1,261 @@
+// Pictures painted into axis systems: mapimg fills one cell of user
+// coordinates per pixel of a georeferenced picture (an affine mapping from
+// pixel to world), grfimg sets one device pixel per picture pixel on the
+// 3D plane of grfini. Both decode the picture into the image store first.
+
+#include <cmath>
+#include <new>
+#include <vector>
+
+#include "axes/axes.h"
+#include "device/device.h"
+#include "kavrix.h"
+#include "maps/map_lines.h"
+#include "maps/projections.h"
+#include "raster/file_checker.h"
+#include "raster/image_mode.h"
+#include "raster/image_store.h"
+#include "raster/raster_internal.h"
+
+using namespace kavrix;
+
+namespace {
+
+// The picture of an axis-system image, decoded into the store, with a row
+// buffer; the store is freed when it goes.
+class StoredPicture {
+public:
+    explicit StoredPicture(GlobalRecord *ctx) : ctx_(ctx) {}
+    StoredPicture(const StoredPicture &) = delete;
+    StoredPicture &operator=(const StoredPicture &) = delete;
+    ~StoredPicture() { free_image_store(ctx_); }
+
+    // Decodes the file; false after the warning or error.
+    bool load(const char *file)
+    {
+        int w = 0, h = 0;
+        const FileKind kind = qqchkfil(ctx_, file, w, h);
+        if (kind == FileKind::CannotOpen) {
+            warnc1(ctx_, 36, file != nullptr ? file : "");
+            return false;
+        }
+        if (!is_picture_kind(kind)) {
+            warnin(ctx_, 56);
+            return false;
+        }
+        const DeviceFields &d = ctx_->device;
+        const ImageTarget target{0, d.windowWidth, d.windowHeight, 0, 0};
+        const int status = read_picture_kind(ctx_, file, kind, target);
+        if (status != kReadOk || ctx_->raster.imageStore == nullptr) {
+            report_image_status(ctx_, status == kReadOk ? kReadBadFormat : status);
+            return false;
+        }
+        width_ = ctx_->raster.imageStore->pixelWidth;
+        height_ = ctx_->raster.imageStore->pixelHeight;
+        try {
+            row_.assign(3 * static_cast<std::size_t>(width_), 0);
+        } catch (const std::bad_alloc &) {
+            warnin(ctx_, 53);
+            return false;
+        }
+        return true;
+    }
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    // The explicit colour values of row r, one per pixel.
+    const std::uint8_t *row(int r)
+    {
+        qqpgrow(ctx_, row_.data(), 0, r, width_);
+        return row_.data();
+    }
+
+    static int colour_of(const std::uint8_t *pixel)
+    {
+        return 0x1000000 + pixel[2] * 65536 + pixel[1] * 256 + pixel[0];
+    }
+
+private:
+    GlobalRecord *ctx_;
+    int width_ = 0, height_ = 0;
+    std::vector<std::uint8_t> row_;
+};
+
+struct AffineMapping {
+    double a, b, c, d, e, f;
+    // User coordinates of the pixel point (i, j).
+    double x(double i, double j) const { return a * i + c * j + e; }
+    double y(double i, double j) const { return b * i + d * j + f; }
+};
+
+// The map projection of the open system; -1 (no projection) outside maps,
+// where a code left from an earlier map in the plot does not apply.
+int open_projection(const GlobalRecord *ctx)
+{
+    return ctx->axes.axisSystemType == 2 ? ctx->maps.projection : -1;
+}
+
+// The angular distance of a map point from the centre of an azimuthal map.
+double distance_from_pole(const GlobalRecord *ctx, double lon, double lat)
+{
+    const double k = ctx->kernel.degToRad;
+    const double lat0 = ctx->maps.mapPole[1] * k, lon0 = ctx->maps.mapPole[0] * k;
+    const double c = std::sin(lat0) * std::sin(lat * k) +
+                     std::cos(lat0) * std::cos(lat * k) * std::cos(lon * k - lon0);
+    return std::acos(std::fmax(-1.0, std::fmin(1.0, c)));
+}
+
+// Whether a cell of corners p1, p2 must be left out of the map: on a round
+// azimuthal map a corner behind the visible circle would be projected onto
+// the wrong side; on an elliptical map a cell wholly beyond the axis range
+// has no place on it.
+bool cell_hidden(const GlobalRecord *ctx, double x1, double y1, double x2, double y2)
+{
+    const int code = open_projection(ctx);
+    if (is_azimuthal(code) && ctx->maps.mapCurvedOutline == 1) {
+        double c1 = distance_from_pole(ctx, x1, y1), c2 = distance_from_pole(ctx, x2, y2);
+        return aziclp(ctx, c1, c2) != 0;
+    }
+    if (!is_elliptical(code)) return false;
+    const double *xs = ctx->axes.xScale, *ys = ctx->axes.yScale;
+    const double xmin = std::fmin(xs[0], xs[1]), xmax = std::fmax(xs[0], xs[1]);
+    const double ymin = std::fmin(ys[0], ys[1]), ymax = std::fmax(ys[0], ys[1]);
+    return std::fmax(x1, x2) < xmin || std::fmin(x1, x2) > xmax || std::fmax(y1, y2) < ymin ||
+           std::fmin(y1, y2) > ymax;
+}
+
+void fill_cell_rectangle(GlobalRecord *ctx, const AffineMapping &m, int i, int j, int colour)
+{
+    double x1, y1, x2, y2;
+    qqpos2(ctx, m.e + m.a * (i - 0.5), m.f + m.d * (j - 0.5), x1, y1);
+    qqpos2(ctx, m.e + m.a * (i + 0.5), m.f + m.d * (j + 0.5), x2, y2);
+    dbox(ctx, std::fmin(x1, x2), std::fmin(y1, y2), std::fmax(x1, x2), std::fmax(y1, y2), colour);
+}
+
+void fill_cell_triangles(GlobalRecord *ctx, const AffineMapping &m, int i, int j, int colour)
+{
+    const double u1 = m.x(i - 0.5, j - 0.5), v1 = m.y(i - 0.5, j - 0.5);
+    const double u2 = m.x(i + 0.5, j + 0.5), v2 = m.y(i + 0.5, j + 0.5);
+    if (cell_hidden(ctx, u1, v1, u2, v2)) return;
+    double x1, y1, x2, y2;
+    qqpos2(ctx, u1, v1, x1, y1);
+    qqpos2(ctx, u2, v2, x2, y2);
+    qqsclr(ctx, colour);
+    double xa[3] = {x1, x2, x2}, ya[3] = {y1, y1, y2};
+    dareaf_solid(ctx, xa, ya, 3);
+    double xb[3] = {x1, x1, x2}, yb[3] = {y1, y2, y2};
+    dareaf_solid(ctx, xb, yb, 3);
+}
+
+void paint_map_cells(GlobalRecord *ctx, StoredPicture &picture, const AffineMapping &m)
+{
+    const double eps = ctx->kernel.epsilon;
+    const bool rotated = std::fabs(m.b) > eps || std::fabs(m.c) > eps;
+    const bool rectangles = !rotated && open_projection(ctx) <= 9;
+    const int saved_colour = ctx->device.currentColour;
+    for (int j = 0; j < picture.height(); ++j) {
+        const std::uint8_t *row = picture.row(j);
+        for (int i = 0; i < picture.width(); ++i) {
+            const int colour = StoredPicture::colour_of(row + 3 * static_cast<std::size_t>(i));
+            if (rectangles)
+                fill_cell_rectangle(ctx, m, i, j, colour);
+            else
+                fill_cell_triangles(ctx, m, i, j, colour);
+        }
+    }
+    qqsclr(ctx, saved_colour);
+}
+
+// The plot position of a point of the box through the view of the open
+// 3D axis system; false for a point at the eye.
+bool project_point(const GlobalRecord *ctx, const double (&q)[3], double &x, double &y)
+{
+    const Graf3dFields &g = ctx->graf3d;
+    const double *m = g.viewMatrix;
+    const auto dot = [&](int row) {
+        return m[4 * row] * q[0] + m[4 * row + 1] * q[1] + m[4 * row + 2] * q[2] + m[4 * row + 3];
+    };
+    const double w = dot(3);
+    if (std::fabs(w) < 1e-300) return false;
+    x = g.projectionScale * dot(0) / w + g.projectionCenter[0] + ctx->kernel.plotOffsetX;
+    y = -g.projectionScale * dot(1) / w + g.projectionCenter[1] + ctx->kernel.plotOffsetY;
+    return std::isfinite(x) && std::isfinite(y);
+}
+
+// Device pixel of a plot position, turned on a portrait page; false when
+// it lies far outside any raster.
+bool device_pixel_of(const GlobalRecord *ctx, double x, double y, int &px, int &py)
+{
+    const double s = ctx->device.deviceScale;
+    double dx = x * s + 0.5, dy = y * s + 0.5;
+    if (ctx->kernel.pageOrientation == 1) {
+        dx = y * s + 0.5;
+        dy = (ctx->kernel.pageWidth - x) * s + 0.5;
+    }
+    const double limit = 4.0 * raster_limits::kMaxSide;
+    if (!(std::fabs(dx) < limit && std::fabs(dy) < limit)) return false;
+    px = static_cast<int>(dx);
+    py = static_cast<int>(dy);
+    return true;
+}
+
+void paint_plane_pixels(GlobalRecord *ctx, StoredPicture &picture)
+{
+    const double *p = ctx->graf3d.projectionPlane; // corner, edge along rows, edge down
+    const int w = picture.width(), h = picture.height();
+    for (int r = 0; r < h; ++r) {
+        const std::uint8_t *row = picture.row(r);
+        // A single row or column lies on the plane's first edge.
+        const double v = h > 1 ? static_cast<double>(r) / (h - 1) : 0.0;
+        for (int s = 0; s < w; ++s) {
+            const double u = w > 1 ? static_cast<double>(s) / (w - 1) : 0.0;
+            const double q[3] = {p[0] + u * p[3] + v * p[6], p[1] + u * p[4] + v * p[7],
+                                 p[2] + u * p[5] + v * p[8]};
+            double x, y;
+            int px, py;
+            if (!project_point(ctx, q, x, y) || !device_pixel_of(ctx, x, y, px, py)) continue;
+            write_pixel(ctx, px, py, StoredPicture::colour_of(row + 3 * static_cast<std::size_t>(s)));
+        }
+    }
+}
+
+} // namespace
+
+extern "C" {
+
+KAVRIX_API void mapimg(const char *cfil, double a, double b, double c, double d, double e, double f)
+{
+    GlobalRecord *ctx = jqqlev(2, 3, "mapimg");
+    if (ctx == nullptr) return;
+    for (double v : {a, b, c, d, e, f})
+        if (check_finite(ctx, v) != 0) return;
+    StoredPicture picture(ctx);
+    if (!picture.load(cfil)) return;
+    const bool clip = !is_elliptical(open_projection(ctx));
+    if (clip) sclpax(ctx, 0);
+    paint_map_cells(ctx, picture, {a, b, c, d, e, f});
+    if (clip) sclpax(ctx, 1);
+}
+
+KAVRIX_API void grfimg(const char *cfil)
+{
+    GlobalRecord *ctx = jqqlev(1, 3, "grfimg");
+    if (ctx == nullptr) return;
+    if (ctx->graf3d.planeProjection != 1) {
+        warnin(ctx, 34);
+        return;
+    }
+    const int code = ctx->device.deviceCode;
+    if (!(code <= 100 || (code >= 601 && code <= 700))) {
+        warnin(ctx, 40);
+        return;
+    }
+    StoredPicture picture(ctx);
+    if (!picture.load(cfil)) return;
+    if (!open_image_mode(ctx)) return;
+    paint_plane_pixels(ctx, picture);
+    close_image_mode(ctx);
+}
+
+} // extern "C"

@@ -1,0 +1,270 @@
+// Message boxes as modal windows of the layer, each with its own loop, and
+// the file chooser, which the presenter offers (or a script answers).
+
+#include <algorithm>
+#include <cstdio>
+#include <mutex>
+
+#include "screen/platform/window_system_internal.h"
+
+namespace kavrix::windowing {
+namespace {
+
+constexpr const char *kBoxClass = "KavrixMessageBox";
+constexpr const char *kBoxButtonClass = "KavrixBoxButton";
+
+// Sizes of the box's layout, in pixels.
+constexpr int kBoxCharWidth = 7;
+constexpr int kBoxLineHeight = 16;
+constexpr int kBoxButtonWidth = 80;
+constexpr int kBoxButtonHeight = 24;
+constexpr int kBoxMargin = 12;
+
+struct BoxRun {
+    const BoxRequest *request;
+    BoxAnswer answer = BoxAnswer::None;
+};
+
+// The answer of Escape and the close box: Cancel, or OK for a box with
+// nothing else; a Yes/No box can only be answered by its buttons.
+BoxAnswer escape_answer(BoxButtons buttons)
+{
+    switch (buttons) {
+    case BoxButtons::Ok:
+        return BoxAnswer::Ok;
+    case BoxButtons::OkCancel:
+    case BoxButtons::YesNoCancel:
+        return BoxAnswer::Cancel;
+    case BoxButtons::YesNo:
+        return BoxAnswer::None;
+    }
+    return BoxAnswer::None;
+}
+
+const char *answer_label(BoxAnswer answer)
+{
+    switch (answer) {
+    case BoxAnswer::Ok:
+        return "OK";
+    case BoxAnswer::Cancel:
+        return "Cancel";
+    case BoxAnswer::Yes:
+        return "Yes";
+    case BoxAnswer::No:
+        return "No";
+    case BoxAnswer::None:
+        break;
+    }
+    return "";
+}
+
+bool offers(BoxButtons buttons, BoxAnswer answer)
+{
+    for (int i = 0; i < box_button_count(buttons); ++i)
+        if (box_button_answer(buttons, i) == answer) return true;
+    return false;
+}
+
+std::intptr_t box_procedure(const Message &message)
+{
+    auto *run = reinterpret_cast<BoxRun *>(window_user_data(message.window));
+    if (!run) return default_procedure(message);
+    BoxButtons buttons = run->request->buttons;
+    switch (message.kind) {
+    case MessageKind::Command: {
+        auto answer = static_cast<BoxAnswer>(message.first);
+        if (offers(buttons, answer)) run->answer = answer;
+        return 0;
+    }
+    case MessageKind::KeyDown:
+        if (message.first == key::kReturn) run->answer = box_default_answer(*run->request);
+        if (message.first == key::kEscape) run->answer = escape_answer(buttons);
+        return 0;
+    case MessageKind::Close:
+        run->answer = escape_answer(buttons);
+        return 0;
+    default:
+        return default_procedure(message);
+    }
+}
+
+// A box button answers with its control ID; its keys go to the box.
+std::intptr_t box_button_procedure(const Message &message)
+{
+    WindowHandle box = parent_window(message.window);
+    if (message.kind == MessageKind::ButtonUp && message.first == 0) {
+        send_message(Message{
+            box, MessageKind::Command, control_id_of(message.window), 0, {}, message.window});
+        return 0;
+    }
+    if (message.kind == MessageKind::KeyDown) {
+        Message forwarded = message;
+        forwarded.window = box;
+        return send_message(forwarded);
+    }
+    return default_procedure(message);
+}
+
+void register_box_classes()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        register_window_class(WindowClass{kBoxClass, box_procedure});
+        register_window_class(WindowClass{kBoxButtonClass, box_button_procedure});
+    });
+}
+
+WindowHandle open_box_window(const BoxRequest &request, BoxRun &run)
+{
+    int lines = 1, longest = 0, length = 0;
+    for (char c : request.text) {
+        if (c == '\n') {
+            ++lines;
+            length = 0;
+        } else {
+            longest = std::max(longest, ++length);
+        }
+    }
+    int count = box_button_count(request.buttons);
+    int width =
+        std::max(longest * kBoxCharWidth, count * (kBoxButtonWidth + kBoxMargin)) + 2 * kBoxMargin;
+    int height = lines * kBoxLineHeight + kBoxButtonHeight + 3 * kBoxMargin;
+    std::uint32_t style = kStyleCaption | kStyleSystemMenu | kStyleBorder | kStyleVisible |
+                          (request.topmost ? kStyleTopmost : 0);
+    Rect frame = frame_for_client(style, false, width, height);
+    WindowSpec spec;
+    spec.className = kBoxClass;
+    spec.title = request.caption;
+    spec.style = style;
+    spec.width = frame.width();
+    spec.height = frame.height();
+    spec.x = std::max(0, (screen_metric(Metric::ScreenWidth) - spec.width) / 2);
+    spec.y = std::max(0, (screen_metric(Metric::ScreenHeight) - spec.height) / 2);
+    spec.owner = request.owner;
+    spec.userData = reinterpret_cast<std::intptr_t>(&run);
+    WindowHandle box = create_window(spec);
+    if (!box) return 0;
+    int x = (width - count * (kBoxButtonWidth + kBoxMargin) + kBoxMargin) / 2;
+    for (int i = 0; i < count; ++i) {
+        BoxAnswer answer = box_button_answer(request.buttons, i);
+        WindowSpec button;
+        button.className = kBoxButtonClass;
+        button.title = answer_label(answer);
+        button.style = kStyleChild | kStyleVisible;
+        button.parent = box;
+        button.controlId = static_cast<int>(answer);
+        button.x = x + i * (kBoxButtonWidth + kBoxMargin);
+        button.y = height - kBoxMargin - kBoxButtonHeight;
+        button.width = kBoxButtonWidth;
+        button.height = kBoxButtonHeight;
+        create_window(button);
+    }
+    return box;
+}
+
+// Runs the box's own loop until it has an answer. A quit message ends the
+// box with its default answer and is posted again for the enclosing loop.
+BoxAnswer run_box(WindowHandle box, BoxRun &run, BoxAnswer fallback)
+{
+    Message message;
+    while (run.answer == BoxAnswer::None && is_window(box)) {
+        if (!get_message(message)) {
+            if (this_queue().lastEnd == LoopEnd::Quit)
+                post_quit_message(static_cast<int>(message.first));
+            return fallback;
+        }
+        translate_message(message);
+        dispatch_message(message);
+    }
+    return run.answer == BoxAnswer::None ? fallback : run.answer;
+}
+
+} // namespace
+
+int box_button_count(BoxButtons buttons)
+{
+    switch (buttons) {
+    case BoxButtons::Ok:
+        return 1;
+    case BoxButtons::OkCancel:
+    case BoxButtons::YesNo:
+        return 2;
+    case BoxButtons::YesNoCancel:
+        return 3;
+    }
+    return 1;
+}
+
+BoxAnswer box_button_answer(BoxButtons buttons, int index)
+{
+    static constexpr BoxAnswer ok[] = {BoxAnswer::Ok};
+    static constexpr BoxAnswer okCancel[] = {BoxAnswer::Ok, BoxAnswer::Cancel};
+    static constexpr BoxAnswer yesNo[] = {BoxAnswer::Yes, BoxAnswer::No};
+    static constexpr BoxAnswer yesNoCancel[] = {BoxAnswer::Yes, BoxAnswer::No, BoxAnswer::Cancel};
+    if (index < 0 || index >= box_button_count(buttons)) index = 0;
+    switch (buttons) {
+    case BoxButtons::Ok:
+        return ok[index];
+    case BoxButtons::OkCancel:
+        return okCancel[index];
+    case BoxButtons::YesNo:
+        return yesNo[index];
+    case BoxButtons::YesNoCancel:
+        return yesNoCancel[index];
+    }
+    return BoxAnswer::Ok;
+}
+
+BoxAnswer box_default_answer(const BoxRequest &request)
+{
+    return box_button_answer(request.buttons, request.defaultButton);
+}
+
+std::string message_box_text(WindowHandle box)
+{
+    if (class_name_of(box) != kBoxClass) return std::string();
+    auto *run = reinterpret_cast<const BoxRun *>(window_user_data(box));
+    return run ? run->request->text : std::string();
+}
+
+BoxAnswer message_box(const BoxRequest &request)
+{
+    BoxAnswer fallback = box_default_answer(request);
+    log_script_box(request);
+    if (unattended()) {
+        std::fprintf(stderr, "%s: %s\n", request.caption.c_str(), request.text.c_str());
+        return fallback;
+    }
+    register_box_classes();
+    BoxRun run{&request};
+    WindowHandle box = open_box_window(request, run);
+    if (!box) return fallback;
+    WindowHandle owner = request.owner;
+    bool ownerWasEnabled = owner && is_window_enabled(owner);
+    if (ownerWasEnabled) enable_window(owner, false);
+    ThreadQueue &q = this_queue();
+    q.openBoxes.push_back(box);
+    bring_to_front(box);
+    BoxAnswer answer = run_box(box, run, fallback);
+    std::erase(q.openBoxes, box);
+    if (ownerWasEnabled) enable_window(owner, true);
+    destroy_window(box);
+    if (owner && is_window(owner)) bring_to_front(owner);
+    return answer;
+}
+
+bool choose_file(const FileRequest &request, std::string &chosen)
+{
+    if (script_installed()) {
+        bool picked = false;
+        std::string name;
+        if (!take_script_file_answer(picked, name) || !picked) return false;
+        chosen = name;
+        return true;
+    }
+    if (unattended()) return false;
+    const Presenter &presenter = current_presenter();
+    return presenter.chooseFile && presenter.chooseFile(request, chosen);
+}
+
+} // namespace kavrix::windowing

@@ -1,0 +1,438 @@
+// The state of one window: geometry with its decorations, text, showing and
+// enabling, the front order, the close command, styles, user data, the
+// procedure with its subclass chain, the default procedure and scroll bars.
+
+#include <algorithm>
+
+#include "screen/platform/window_system_internal.h"
+
+namespace kavrix::windowing {
+namespace {
+
+// How far the client area lies inside the frame.
+Rect decoration_insets(std::uint32_t style, bool hasMenu)
+{
+    int edge = 0;
+    if (style & kStyleSizingBorder)
+        edge = kSizingFrame;
+    else if (style & (kStyleBorder | kStyleCaption))
+        edge = kBorderWidth;
+    Rect insets{edge, edge, edge, edge};
+    if (style & kStyleCaption) insets.top += kCaptionHeight;
+    if (hasMenu) insets.top += kMenuHeight;
+    if (style & kStyleVerticalScroll) insets.right += kScrollBarWidth;
+    if (style & kStyleHorizontalScroll) insets.bottom += kScrollBarWidth;
+    return insets;
+}
+
+struct Geometry {
+    Rect frame;
+    Rect client;
+};
+
+bool read_geometry(WindowHandle window, Geometry &out)
+{
+    WindowTables &t = tables();
+    std::lock_guard lock(t.lock);
+    WindowRecord *w = find_window_locked(t, window);
+    if (!w) return false;
+    out.frame = w->frame;
+    out.client = client_area_locked(*w);
+    return true;
+}
+
+// A class that redraws on resize repaints everything; others only the
+// strips a larger client area uncovers.
+void invalidate_after_resize(WindowHandle window, const Rect &before, const Rect &after)
+{
+    int classStyle = read_window(window, 0, [](WindowRecord &w) { return w.classStyle; });
+    if (classStyle & kClassRedrawOnResize) {
+        invalidate(window, nullptr);
+        return;
+    }
+    Rect right{before.right, 0, after.right, after.bottom};
+    Rect bottom{0, before.bottom, after.right, after.bottom};
+    if (!right.empty()) invalidate(window, &right);
+    if (!bottom.empty()) invalidate(window, &bottom);
+}
+
+// Sends Size and Move after a geometry change and invalidates the window.
+void announce_geometry(WindowHandle window, const Geometry &before, SizeType type)
+{
+    Geometry after;
+    if (!read_geometry(window, after)) return;
+    bool sized = after.client.width() != before.client.width() ||
+                 after.client.height() != before.client.height();
+    if (sized || type != SizeType::Restored)
+        send_message(Message{window,
+                             MessageKind::Size,
+                             static_cast<int>(type),
+                             0,
+                             {after.client.width(), after.client.height()}});
+    if (after.frame.left != before.frame.left || after.frame.top != before.frame.top)
+        send_message(Message{window, MessageKind::Move, 0, 0, {after.frame.left, after.frame.top}});
+    if (sized) invalidate_after_resize(window, before.client, after.client);
+    notify_presenter(window);
+}
+
+WindowHandle window_at_locked(WindowTables &t, WindowHandle window, Point p)
+{
+    WindowRecord *w = find_window_locked(t, window);
+    for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
+        WindowRecord *c = find_window_locked(t, *it);
+        if (!c || !(c->style & kStyleVisible)) continue;
+        Point origin = client_origin_on_screen_locked(t, *w);
+        Rect r = c->frame;
+        if (p.x >= origin.x + r.left && p.x < origin.x + r.right && p.y >= origin.y + r.top &&
+            p.y < origin.y + r.bottom)
+            return window_at_locked(t, *it, p);
+    }
+    return window;
+}
+
+int clamp_to_bar(const ScrollState &bar, int position)
+{
+    if (bar.maximum < bar.minimum) return bar.minimum;
+    return std::clamp(position, bar.minimum, bar.maximum);
+}
+
+} // namespace
+
+Rect client_area_locked(const WindowRecord &w)
+{
+    if (w.minimised) return Rect{};
+    Rect insets = decoration_insets(w.style, w.menu != 0);
+    return Rect{0, 0, std::max(0, w.frame.width() - insets.left - insets.right),
+                std::max(0, w.frame.height() - insets.top - insets.bottom)};
+}
+
+Point client_origin_on_screen_locked(WindowTables &t, const WindowRecord &w)
+{
+    Rect insets = decoration_insets(w.style, w.menu != 0);
+    Point p{w.frame.left + insets.left, w.frame.top + insets.top};
+    if (WindowRecord *parent = find_window_locked(t, w.parent)) {
+        Point origin = client_origin_on_screen_locked(t, *parent);
+        p.x += origin.x;
+        p.y += origin.y;
+    }
+    return p;
+}
+
+bool visible_locked(WindowTables &t, const WindowRecord &w)
+{
+    if (!(w.style & kStyleVisible)) return false;
+    WindowRecord *parent = find_window_locked(t, w.parent);
+    return !parent || visible_locked(t, *parent);
+}
+
+bool enabled_locked(WindowTables &t, const WindowRecord &w)
+{
+    if (w.style & kStyleDisabled) return false;
+    WindowRecord *parent = find_window_locked(t, w.parent);
+    return !parent || enabled_locked(t, *parent);
+}
+
+Rect window_rect(WindowHandle window)
+{
+    return read_window(window, Rect{}, [](WindowRecord &w) { return w.frame; });
+}
+
+Rect screen_rect(WindowHandle window)
+{
+    return read_window(window, Rect{}, [](WindowRecord &w) {
+        WindowTables &t = tables();
+        WindowRecord *parent = find_window_locked(t, w.parent);
+        Point origin = parent ? client_origin_on_screen_locked(t, *parent) : Point{};
+        return Rect{w.frame.left + origin.x, w.frame.top + origin.y, w.frame.right + origin.x,
+                    w.frame.bottom + origin.y};
+    });
+}
+
+Rect client_rect(WindowHandle window)
+{
+    return read_window(window, Rect{}, [](WindowRecord &w) { return client_area_locked(w); });
+}
+
+namespace {
+
+// The point moved by the window's client origin on the screen, times sign.
+Point shifted_by_client_origin(WindowHandle window, Point p, int sign)
+{
+    return read_window(window, p, [&](WindowRecord &w) {
+        Point origin = client_origin_on_screen_locked(tables(), w);
+        return Point{p.x + sign * origin.x, p.y + sign * origin.y};
+    });
+}
+
+} // namespace
+
+Point client_to_screen(WindowHandle window, Point p)
+{
+    return shifted_by_client_origin(window, p, 1);
+}
+
+Point screen_to_client(WindowHandle window, Point p)
+{
+    return shifted_by_client_origin(window, p, -1);
+}
+
+Rect frame_for_client(std::uint32_t style, bool hasMenu, int clientWidth, int clientHeight)
+{
+    Rect insets = decoration_insets(style, hasMenu);
+    return Rect{0, 0, clientWidth + insets.left + insets.right,
+                clientHeight + insets.top + insets.bottom};
+}
+
+bool move_window(WindowHandle window, int x, int y, int width, int height)
+{
+    Geometry before;
+    if (!read_geometry(window, before)) return false;
+    change_window(window, [&](WindowRecord &w) {
+        w.frame = Rect{x, y, x + std::max(0, width), y + std::max(0, height)};
+        w.minimised = w.maximised = false;
+    });
+    announce_geometry(window, before, SizeType::Restored);
+    return true;
+}
+
+WindowHandle window_at(Point screenPoint)
+{
+    WindowTables &t = tables();
+    std::lock_guard lock(t.lock);
+    WindowHandle top = front_window_locked(t, [&](const WindowRecord &w) {
+        const Rect &r = w.frame;
+        return !w.parent && (w.style & kStyleVisible) && !w.minimised && screenPoint.x >= r.left &&
+               screenPoint.x < r.right && screenPoint.y >= r.top && screenPoint.y < r.bottom;
+    });
+    return top ? window_at_locked(t, top, screenPoint) : 0;
+}
+
+bool set_window_text(WindowHandle window, const std::string &text)
+{
+    if (!is_window(window)) return false;
+    send_message(
+        Message{window, MessageKind::SetText, reinterpret_cast<std::intptr_t>(text.c_str())});
+    return true;
+}
+
+std::string window_text(WindowHandle window)
+{
+    std::string text;
+    send_message(Message{window, MessageKind::GetText, reinterpret_cast<std::intptr_t>(&text)});
+    return text;
+}
+
+bool show_window(WindowHandle window, ShowCommand command)
+{
+    Geometry before;
+    if (!read_geometry(window, before)) return false;
+    bool wasVisible = true;
+    SizeType type = SizeType::Restored;
+    int screenWidth = screen_metric(Metric::ScreenWidth);
+    int screenHeight = screen_metric(Metric::ScreenHeight);
+    change_window(window, [&](WindowRecord &w) {
+        wasVisible = (w.style & kStyleVisible) != 0;
+        if (command == ShowCommand::Hide) {
+            w.style &= ~kStyleVisible;
+            return;
+        }
+        w.style |= kStyleVisible;
+        if (command != ShowCommand::Show && !w.minimised && !w.maximised) w.restoreFrame = w.frame;
+        if (command == ShowCommand::Minimise) {
+            w.minimised = true;
+            type = SizeType::Minimised;
+        } else if (command == ShowCommand::Maximise) {
+            w.minimised = false;
+            w.maximised = true;
+            if (!w.parent) w.frame = Rect{0, 0, screenWidth, screenHeight};
+            type = SizeType::Maximised;
+        } else if (command == ShowCommand::Restore && (w.minimised || w.maximised)) {
+            w.frame = w.restoreFrame;
+            w.minimised = w.maximised = false;
+        }
+    });
+    bool nowVisible = command != ShowCommand::Hide;
+    if (wasVisible != nowVisible)
+        send_message(Message{window, MessageKind::Show, nowVisible ? 1 : 0});
+    if (command != ShowCommand::Hide && command != ShowCommand::Show)
+        announce_geometry(window, before, type);
+    if (nowVisible && !wasVisible) invalidate(window, nullptr);
+    notify_presenter(window);
+    return true;
+}
+
+bool is_window_visible(WindowHandle window)
+{
+    return read_window(window, false, [](WindowRecord &w) { return visible_locked(tables(), w); });
+}
+
+bool is_minimised(WindowHandle window)
+{
+    return read_window(window, false, [](WindowRecord &w) { return w.minimised; });
+}
+
+bool is_maximised(WindowHandle window)
+{
+    return read_window(window, false, [](WindowRecord &w) { return w.maximised; });
+}
+
+bool enable_window(WindowHandle window, bool enable)
+{
+    bool changed = false;
+    if (!change_window(window, [&](WindowRecord &w) {
+            changed = ((w.style & kStyleDisabled) == 0) != enable;
+            w.style = enable ? (w.style & ~kStyleDisabled) : (w.style | kStyleDisabled);
+        }))
+        return false;
+    if (changed) send_message(Message{window, MessageKind::Enable, enable ? 1 : 0});
+    return true;
+}
+
+bool is_window_enabled(WindowHandle window)
+{
+    return read_window(window, false, [](WindowRecord &w) { return enabled_locked(tables(), w); });
+}
+
+bool set_topmost(WindowHandle window, bool topmost)
+{
+    bool done = change_window(window, [&](WindowRecord &w) {
+        w.style = topmost ? (w.style | kStyleTopmost) : (w.style & ~kStyleTopmost);
+    });
+    if (done) notify_presenter(window);
+    return done;
+}
+
+bool bring_to_front(WindowHandle window)
+{
+    WindowHandle top = top_level_window(window);
+    if (!top || !is_window_of_this_thread(window)) return false;
+    change_window(top, [](WindowRecord &w) { w.zOrder = tables().nextZOrder++; });
+    set_focus(window);
+    notify_presenter(top);
+    return true;
+}
+
+WindowHandle front_window()
+{
+    WindowTables &t = tables();
+    std::lock_guard lock(t.lock);
+    return front_window_locked(
+        t, [](const WindowRecord &w) { return !w.parent && (w.style & kStyleVisible); });
+}
+
+bool set_close_enabled(WindowHandle window, bool enabled)
+{
+    return change_window(window, [&](WindowRecord &w) { w.closeEnabled = enabled; });
+}
+
+bool close_enabled(WindowHandle window)
+{
+    return read_window(window, false, [](WindowRecord &w) { return w.closeEnabled; });
+}
+
+std::uint32_t window_style(WindowHandle window)
+{
+    return read_window(window, 0u, [](WindowRecord &w) { return w.style; });
+}
+
+bool set_window_style(WindowHandle window, std::uint32_t style)
+{
+    Geometry before;
+    if (!read_geometry(window, before)) return false;
+    change_window(window, [&](WindowRecord &w) { w.style = style; });
+    announce_geometry(window, before, SizeType::Restored);
+    return true;
+}
+
+std::intptr_t window_user_data(WindowHandle window)
+{
+    return read_window(window, std::intptr_t{0}, [](WindowRecord &w) { return w.userData; });
+}
+
+bool set_window_user_data(WindowHandle window, std::intptr_t value)
+{
+    return change_window(window, [&](WindowRecord &w) { w.userData = value; });
+}
+
+WindowProcedure window_procedure(WindowHandle window)
+{
+    return read_window(window, WindowProcedure{nullptr},
+                       [](WindowRecord &w) { return w.procedure; });
+}
+
+WindowProcedure set_window_procedure(WindowHandle window, WindowProcedure procedure)
+{
+    WindowProcedure previous = nullptr;
+    change_window(window, [&](WindowRecord &w) {
+        previous = w.procedure;
+        w.procedure = procedure;
+    });
+    return previous;
+}
+
+std::intptr_t call_procedure(WindowProcedure procedure, const Message &message)
+{
+    return procedure ? procedure(message) : default_procedure(message);
+}
+
+std::intptr_t default_procedure(const Message &message)
+{
+    switch (message.kind) {
+    case MessageKind::Close:
+        destroy_window(message.window);
+        return 0;
+    case MessageKind::Paint:
+        validate(message.window, nullptr);
+        return 0;
+    case MessageKind::SetText: {
+        const char *text = reinterpret_cast<const char *>(message.first);
+        change_window(message.window, [&](WindowRecord &w) { w.text = text ? text : ""; });
+        notify_presenter(message.window);
+        return 1;
+    }
+    case MessageKind::GetText: {
+        auto *out = reinterpret_cast<std::string *>(message.first);
+        if (!out) return 0;
+        *out = read_window(message.window, std::string(), [](WindowRecord &w) { return w.text; });
+        return static_cast<std::intptr_t>(out->size());
+    }
+    case MessageKind::MouseWheel: {
+        WindowHandle parent = parent_window(message.window);
+        if (!parent) return 0;
+        Message up = message;
+        up.window = parent;
+        return send_message(up);
+    }
+    default:
+        return 0;
+    }
+}
+
+bool set_scroll_range(WindowHandle window, ScrollBar bar, int minimum, int maximum)
+{
+    return change_window(window, [&](WindowRecord &w) {
+        ScrollState &s = w.bars[static_cast<int>(bar)];
+        s.minimum = minimum;
+        s.maximum = maximum;
+        s.position = clamp_to_bar(s, s.position);
+    });
+}
+
+int set_scroll_position(WindowHandle window, ScrollBar bar, int position)
+{
+    int previous = 0;
+    change_window(window, [&](WindowRecord &w) {
+        ScrollState &s = w.bars[static_cast<int>(bar)];
+        previous = s.position;
+        s.position = clamp_to_bar(s, position);
+    });
+    return previous;
+}
+
+ScrollState scroll_state(WindowHandle window, ScrollBar bar)
+{
+    return read_window(window, ScrollState{},
+                       [&](WindowRecord &w) { return w.bars[static_cast<int>(bar)]; });
+}
+
+} // namespace kavrix::windowing

@@ -1,0 +1,515 @@
+// The window-system layer under the screen driver and the widgets: window
+// classes and procedures, a tree of windows addressed by checked handles,
+// per-thread message queues with posted and sent messages, paint, focus,
+// capture, cursor shapes, timers on a replaceable clock, menus, scroll-bar
+// state, modal message boxes, the presenters that show windows to a person,
+// scripted input for tests and the unattended mode. design_notes.md lists
+// the operations the screen driver and the widgets rely on.
+#pragma once
+#ifndef KAVRIX_BUILDING
+#error "window_system.h is internal to the Kavrix library"
+#endif
+
+#include <cstdint>
+#include <string>
+
+namespace kavrix::windowing {
+
+// Handles carry a slot number (low 32 bits, from 1) and the slot's
+// generation (high 32 bits), so a handle kept after its window was destroyed
+// never reaches the window that reuses the slot. 0 is no window.
+using WindowHandle = std::uint64_t;
+using MenuHandle = std::uint64_t;
+
+struct Point {
+    int x = 0;
+    int y = 0;
+};
+
+// Right and bottom are exclusive.
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    int width() const { return right - left; }
+    int height() const { return bottom - top; }
+    bool empty() const { return right <= left || bottom <= top; }
+};
+
+enum class MessageKind : std::uint32_t {
+    Create = 1,       // sent by create_window, first: the spec's userData; -1 refuses the window
+    Destroy,          // sent to a window and then to each descendant, parents first
+    Close,            // the close box or system close; the default destroys the window
+    Size,             // first: SizeType; point: new client width and height
+    Move,             // point: new client origin (parent client or screen coordinates)
+    SizeMoveEnd,      // a resize or move by the user has ended
+    Show,             // first: 1 shown, 0 hidden
+    Enable,           // first: 1 enabled, 0 disabled
+    Paint,            // the window has an invalid area; see begin_paint
+    SetText,          // first: const char * (UTF-8); the default stores it as the window text
+    GetText,          // first: std::string * to fill; the default copies the window text
+    GainedFocus,      // source: the window that lost the focus
+    LostFocus,        // source: the window that gains the focus
+    CaptureLost,      // the mouse capture moved away from this window
+    KeyDown,          // first: KeyCode, second: Modifier bits
+    KeyUp,            // first: KeyCode, second: Modifier bits
+    Character,        // first: Unicode code point, second: Modifier bits
+    MouseMove,        // second: Modifier bits; point: client position
+    ButtonDown,       // first: MouseButton, second: Modifier bits; point: client position
+    ButtonUp,         // first: MouseButton, second: Modifier bits; point: client position
+    MouseWheel,       // first: +1 away from the user, -1 towards; point: screen position
+    HorizontalScroll, // first: ScrollRequest, second: thumb position; source: bar control or 0
+    VerticalScroll,   // as HorizontalScroll
+    Command,          // first: control or menu item ID, second: notification; source: control or 0
+    Timer,            // first: timer ID, second: TimerRoutine (may be 0)
+    SelectItem,       // scripted list selection: first: 0-based item; controls act on it
+    Quit,             // taken by get_message, which then returns false; first: exit code
+    User = 0x1000     // first kind free for the private messages of procedures
+};
+
+enum class SizeType : int { Restored = 0, Minimised = 1, Maximised = 2 };
+enum class MouseButton : int { Left = 0, Right = 1, Middle = 2 };
+
+// Modifier bits of key and mouse messages.
+inline constexpr int kModifierShift = 1;
+inline constexpr int kModifierControl = 2;
+inline constexpr int kModifierAlt = 4;
+
+// Key codes: printable keys are the ASCII code of their upper-case letter,
+// digit or sign; the others have codes above 255.
+namespace key {
+inline constexpr int kBackspace = 8;
+inline constexpr int kTab = 9;
+inline constexpr int kReturn = 13;
+inline constexpr int kEscape = 27;
+inline constexpr int kSpace = 32;
+inline constexpr int kLeft = 256;
+inline constexpr int kUp = 257;
+inline constexpr int kRight = 258;
+inline constexpr int kDown = 259;
+inline constexpr int kHome = 260;
+inline constexpr int kEnd = 261;
+inline constexpr int kPageUp = 262;
+inline constexpr int kPageDown = 263;
+inline constexpr int kInsert = 264;
+inline constexpr int kDelete = 265;
+inline constexpr int kShift = 266;
+inline constexpr int kControl = 267;
+inline constexpr int kAlt = 268;
+inline constexpr int kF1 = 270; // F1 to F12 follow in order
+} // namespace key
+
+// What a scroll message asks for.
+enum class ScrollRequest : int {
+    LineBack = 0,    // line left or up
+    LineForward = 1, // line right or down
+    PageBack = 2,    // page left or up
+    PageForward = 3, // page right or down
+    ThumbPosition = 4,
+    ThumbTrack = 5,
+    ToStart = 6, // left or top end
+    ToEnd = 7,   // right or bottom end
+    EndScroll = 8
+};
+
+struct Message {
+    Message() = default;
+    Message(WindowHandle window_, MessageKind kind_, std::intptr_t first_ = 0,
+            std::intptr_t second_ = 0, Point point_ = {}, WindowHandle source_ = 0)
+        : window(window_), kind(kind_), first(first_), second(second_), point(point_),
+          source(source_)
+    {
+    }
+
+    WindowHandle window = 0; // 0 for messages of the thread
+    MessageKind kind = MessageKind::User;
+    std::intptr_t first = 0;
+    std::intptr_t second = 0;
+    Point point;
+    WindowHandle source = 0;
+};
+
+using WindowProcedure = std::intptr_t (*)(const Message &message);
+using TimerRoutine = void (*)(WindowHandle window, int timerId);
+
+// ---- Window classes ----------------------------------------------------
+
+enum class CursorShape : int { None = 0, Cross = 1, Arrow = 2, UpArrow = 3, Wait = 4 };
+
+inline constexpr int kClassRedrawOnResize = 1; // the whole window is invalid after a size change
+
+struct WindowClass {
+    std::string name;
+    WindowProcedure procedure = nullptr;
+    int classStyle = kClassRedrawOnResize;
+    std::uint32_t background = 0xF0F0F0; // 0xRRGGBB
+    CursorShape cursor = CursorShape::Arrow;
+    std::intptr_t icon = 0; // an icon of the drawing layer, 0 the standard one
+};
+
+// Registers a class for the whole process; false when the name is taken,
+// empty or the class has no procedure.
+bool register_window_class(const WindowClass &windowClass);
+bool unregister_window_class(const std::string &name);
+bool window_class_exists(const std::string &name);
+bool set_class_background(const std::string &name, std::uint32_t background);
+bool set_class_icon(const std::string &name, std::intptr_t icon);
+// The icon and background of a window's class, for presenters and painters.
+std::intptr_t window_icon(WindowHandle window);
+std::uint32_t window_background(WindowHandle window);
+
+// ---- Windows -----------------------------------------------------------
+
+inline constexpr std::uint32_t kStyleChild = 1u << 0;
+inline constexpr std::uint32_t kStyleVisible = 1u << 1;
+inline constexpr std::uint32_t kStyleCaption = 1u << 2;
+inline constexpr std::uint32_t kStyleSystemMenu = 1u << 3;
+inline constexpr std::uint32_t kStyleSizingBorder = 1u << 4;
+inline constexpr std::uint32_t kStyleMinimiseBox = 1u << 5;
+inline constexpr std::uint32_t kStyleMaximiseBox = 1u << 6;
+inline constexpr std::uint32_t kStyleBorder = 1u << 7;
+inline constexpr std::uint32_t kStyleHorizontalScroll = 1u << 8;
+inline constexpr std::uint32_t kStyleVerticalScroll = 1u << 9;
+inline constexpr std::uint32_t kStylePopup = 1u << 10;
+inline constexpr std::uint32_t kStyleDisabled = 1u << 11;
+inline constexpr std::uint32_t kStyleTopmost = 1u << 12;
+inline constexpr std::uint32_t kStyleOverlapped =
+    kStyleCaption | kStyleSystemMenu | kStyleSizingBorder | kStyleMinimiseBox | kStyleMaximiseBox;
+
+// A position or size chosen by the layer (top-level windows only).
+inline constexpr int kDefaultPlace = -0x40000000;
+
+struct WindowSpec {
+    std::string className;
+    std::string title;
+    std::uint32_t style = kStyleOverlapped;
+    int x = kDefaultPlace; // outer frame, in the parent's client area or on the screen
+    int y = kDefaultPlace;
+    int width = kDefaultPlace;
+    int height = kDefaultPlace;
+    WindowHandle parent = 0; // with kStyleChild
+    WindowHandle owner = 0;  // top-level windows: stays above and goes with its owner
+    MenuHandle menu = 0;     // menu bar of a top-level window
+    int controlId = 0;       // children: the ID of their Command messages
+    std::intptr_t userData = 0;
+};
+
+// Creates the window on the calling thread, which then owns it: its messages
+// go to that thread's queue. Sends Create, then Size and Move; 0 on failure.
+WindowHandle create_window(const WindowSpec &spec);
+// Destroys the window, its owned windows and its children (owner thread
+// only): owned windows first, then Destroy to the window and to each
+// descendant, parents first. False for a bad handle or another thread.
+bool destroy_window(WindowHandle window);
+bool is_window(WindowHandle window);
+bool is_window_of_this_thread(WindowHandle window);
+
+WindowHandle parent_window(WindowHandle window);
+WindowHandle owner_window(WindowHandle window);
+WindowHandle first_child(WindowHandle window); // the earliest created child
+WindowHandle next_sibling(WindowHandle window);
+WindowHandle child_with_id(WindowHandle parent, int controlId);
+WindowHandle top_level_window(WindowHandle window); // the root of its tree
+WindowHandle find_window(const std::string &className, const std::string &title);
+std::string class_name_of(WindowHandle window);
+int control_id_of(WindowHandle window);
+
+std::uint32_t window_style(WindowHandle window);
+bool set_window_style(WindowHandle window, std::uint32_t style); // recomputes the client area
+std::intptr_t window_user_data(WindowHandle window);
+bool set_window_user_data(WindowHandle window, std::intptr_t value);
+
+// Geometry: the frame rectangle in the parent's client coordinates (screen
+// coordinates for top-level windows), the client rectangle from (0, 0).
+Rect window_rect(WindowHandle window);
+Rect screen_rect(WindowHandle window); // the frame on the screen
+Rect client_rect(WindowHandle window);
+Point client_to_screen(WindowHandle window, Point p);
+Point screen_to_client(WindowHandle window, Point p);
+// Moves and sizes the frame; Move and Size follow when they changed.
+bool move_window(WindowHandle window, int x, int y, int width, int height);
+// The frame that gives a client area of the given size under a style and
+// an optional menu bar.
+Rect frame_for_client(std::uint32_t style, bool hasMenu, int clientWidth, int clientHeight);
+// The deepest visible, enabled window of the thread under a screen point.
+WindowHandle window_at(Point screenPoint);
+
+bool set_window_text(WindowHandle window, const std::string &text); // sends SetText
+std::string window_text(WindowHandle window);                       // sends GetText
+
+enum class ShowCommand : int { Hide, Show, Minimise, Maximise, Restore };
+bool show_window(WindowHandle window, ShowCommand command);
+bool is_window_visible(WindowHandle window); // it and all its ancestors are shown
+bool is_minimised(WindowHandle window);
+bool is_maximised(WindowHandle window);
+bool enable_window(WindowHandle window, bool enable); // sends Enable
+bool is_window_enabled(WindowHandle window);
+bool set_topmost(WindowHandle window, bool topmost);
+// Raises the top level of the window to the front and gives it the focus.
+bool bring_to_front(WindowHandle window);
+WindowHandle front_window(); // the front visible top-level window of the thread
+
+// The system menu's close command: while greyed, close requests of the user
+// (and of scripts) are ignored.
+bool set_close_enabled(WindowHandle window, bool enabled);
+bool close_enabled(WindowHandle window);
+
+// Procedures and the subclass chain: set_window_procedure returns the
+// previous procedure, which the new one calls for what it does not handle.
+WindowProcedure window_procedure(WindowHandle window);
+WindowProcedure set_window_procedure(WindowHandle window, WindowProcedure procedure);
+std::intptr_t call_procedure(WindowProcedure procedure, const Message &message);
+// What the layer does with a message nobody handles.
+std::intptr_t default_procedure(const Message &message);
+
+// ---- Scroll bars -------------------------------------------------------
+
+// A window's own bars, or the bar a scroll-bar control window is.
+enum class ScrollBar : int { Horizontal = 0, Vertical = 1, Control = 2 };
+
+struct ScrollState {
+    int minimum = 0;
+    int maximum = 100;
+    int position = 0;
+};
+
+bool set_scroll_range(WindowHandle window, ScrollBar bar, int minimum, int maximum);
+// Sets the position, kept inside the range; returns the previous one (0 for a bad handle).
+int set_scroll_position(WindowHandle window, ScrollBar bar, int position);
+ScrollState scroll_state(WindowHandle window, ScrollBar bar);
+
+// ---- Menus -------------------------------------------------------------
+
+inline constexpr int kMenuSeparator = 1;
+inline constexpr int kMenuPopup = 2; // the item opens `submenu`
+inline constexpr int kMenuDisabled = 4;
+inline constexpr int kMenuChecked = 8;
+
+struct MenuItem {
+    int id = 0;
+    std::string text;
+    int flags = 0;
+    MenuHandle submenu = 0;
+    std::intptr_t bitmap = 0; // a bitmap of the drawing layer shown instead of text
+};
+
+MenuHandle create_menu_bar();
+MenuHandle create_popup_menu();
+bool destroy_menu(MenuHandle menu); // with its submenus; menus of windows go with them
+bool append_menu_item(MenuHandle menu, const MenuItem &item);
+bool insert_menu_item(MenuHandle menu, int position, const MenuItem &item); // before position
+int menu_item_count(MenuHandle menu);
+bool menu_item_at(MenuHandle menu, int position, MenuItem &out);
+bool enable_menu_item(MenuHandle menu, int id, bool enable); // searches submenus
+bool check_menu_item(MenuHandle menu, int id, bool checked);
+bool set_window_menu(WindowHandle window, MenuHandle menu);
+MenuHandle window_menu(WindowHandle window);
+// True when the menu or one of its submenus holds an enabled item with the ID.
+bool menu_offers(MenuHandle menu, int id);
+
+// ---- Messages and queues -----------------------------------------------
+
+// Each thread that touches the layer has one queue. Posting appends to the
+// queue of the window's thread (SetText and GetText carry pointers and
+// must be sent, so posting them is refused); sending calls the procedure at once on the
+// same thread (re-entrant) and waits for the owner thread otherwise, serving
+// messages sent to its own thread meanwhile.
+bool post_message(const Message &message);
+bool post_thread_message(MessageKind kind, std::intptr_t first, std::intptr_t second);
+std::intptr_t send_message(const Message &message);
+// Posts the quit message to the calling thread: the next get_message of the
+// thread takes it and returns false, which ends that loop only.
+void post_quit_message(int exitCode);
+
+// Waits for the next message of the thread: first messages sent from other
+// threads (served inside), then posted messages, then the quit message,
+// then timers, then paint. False when it took the quit message (exit code in
+// first), when a script ran out while the loop waits, or, in the unattended
+// mode, when the loop would wait for a person who is not there.
+bool get_message(Message &out);
+// The same without waiting: false when nothing is ready. With remove false
+// a posted message stays in the queue.
+bool peek_message(Message &out, bool remove);
+// Key-down messages of printable keys add a Character message for the key.
+bool translate_message(const Message &message);
+std::intptr_t dispatch_message(const Message &message);
+
+inline constexpr int kQueueSent = 1;
+inline constexpr int kQueuePosted = 2; // posted messages, input among them
+inline constexpr int kQueuePaint = 4;
+inline constexpr int kQueueTimer = 8;
+inline constexpr int kQueueQuit = 16;
+// What is waiting in the calling thread's queue, as kQueue bits.
+int queue_status();
+
+// Runs the usual loop (get, translate, dispatch) until it ends; returns the
+// exit code of the quit message, -1 when it ended otherwise.
+int run_message_loop();
+
+// ---- Paint -------------------------------------------------------------
+
+// Adds the rectangle (the whole client area for null) to the invalid area.
+bool invalidate(WindowHandle window, const Rect *area);
+bool validate(WindowHandle window, const Rect *area);
+// Sends Paint at once when the window has an invalid area.
+bool update_window(WindowHandle window);
+// Inside Paint: the area to paint (the invalid area), which becomes valid.
+Rect begin_paint(WindowHandle window);
+void end_paint(WindowHandle window);
+Rect invalid_area(WindowHandle window);
+
+// ---- Focus, capture and cursor -----------------------------------------
+
+WindowHandle set_focus(WindowHandle window); // returns the previous focus of the thread
+WindowHandle focus_window();
+WindowHandle set_capture(WindowHandle window);
+bool release_capture();
+WindowHandle capture_window();
+CursorShape set_cursor_shape(CursorShape shape); // returns the previous shape of the thread
+CursorShape cursor_shape();
+Point cursor_position(); // on the screen
+bool set_cursor_position(Point screenPoint);
+// A short signal, for example for a rejected key; counted per thread.
+void beep();
+int beep_count();
+
+// ---- Screen metrics ----------------------------------------------------
+
+enum class Metric : int {
+    ScreenWidth,
+    ScreenHeight,
+    CaptionHeight,
+    SizingFrameWidth,
+    SizingFrameHeight,
+    BorderWidth,
+    MenuHeight,
+    VerticalScrollWidth,
+    HorizontalScrollHeight,
+    ColourDepth // bits per pixel of the screen
+};
+int screen_metric(Metric metric);
+// Replaces the screen size and depth (the presenter does this for a real screen).
+void set_screen_size(int width, int height, int depth = 24);
+
+// ---- Timers and the clock ----------------------------------------------
+
+// Starts or restarts a timer of the window (or of the thread for window 0).
+// A due timer gives one Timer message however late the loop comes.
+bool set_timer(WindowHandle window, int timerId, int intervalMs, TimerRoutine routine);
+bool kill_timer(WindowHandle window, int timerId);
+
+// Milliseconds and waiting. Tests install a clock whose wait moves time on
+// at once, so timers and delays cost no real time.
+struct Clock {
+    std::int64_t (*now)(void *context);
+    void (*wait_until)(void *context, std::int64_t deadline);
+    void *context;
+};
+void set_clock(const Clock *clock); // null restores the steady clock
+std::int64_t clock_now();
+void pause_for(int milliseconds); // a plain wait through the clock (no messages)
+
+// ---- Message boxes and file choosers -----------------------------------
+
+enum class BoxButtons : int { Ok, OkCancel, YesNo, YesNoCancel };
+enum class BoxAnswer : int { None = 0, Ok = 1, Cancel = 2, Yes = 6, No = 7 };
+
+struct BoxRequest {
+    WindowHandle owner = 0; // disabled while the box runs
+    std::string text;       // lines separated by '\n'
+    std::string caption;
+    BoxButtons buttons = BoxButtons::Ok;
+    int defaultButton = 0; // 0-based among the box's buttons
+    bool topmost = false;
+};
+
+// A modal window of the layer with its own loop: the answer of the button
+// pressed, Return for the default button, Escape and the close box for
+// Cancel (or the only button). In the unattended mode the caption and text
+// go to standard error and the default button answers.
+BoxAnswer message_box(const BoxRequest &request);
+// The text of a running box's window, for the painter that draws it.
+std::string message_box_text(WindowHandle box);
+// The buttons of a box and its default answer.
+int box_button_count(BoxButtons buttons);
+BoxAnswer box_button_answer(BoxButtons buttons, int index);
+BoxAnswer box_default_answer(const BoxRequest &request);
+
+struct FileRequest {
+    WindowHandle owner = 0;
+    bool save = false;
+    std::string title;
+    std::string initialName; // a name ending in '/' is the folder to start in
+    std::string filter;      // pairs of description and pattern, each ended by '\0'
+};
+
+// Asks for a file name; false when none was chosen (cancelled, unattended,
+// or no presenter offers a chooser).
+bool choose_file(const FileRequest &request, std::string &chosen);
+
+// ---- Input of a person ---------------------------------------------------
+
+// The ways a person's input enters the queues, used by the presenter for
+// real input and by scripts in tests, on the thread of the windows.
+// The pointer moved to a screen point (the presenter is not told back).
+void report_pointer(Point screenPoint);
+// A mouse message at a client point of the target: the pointer moves there,
+// and the message goes to the capture window, else to the window under the
+// pointer in the target's tree, else to the target. Disabled windows take
+// no input; false then.
+bool deliver_mouse(WindowHandle target, MessageKind kind, Point client, MouseButton button,
+                   int modifiers);
+// Key down and up, or a character, for an enabled window.
+bool deliver_key(WindowHandle target, MessageKind kind, int code, int modifiers);
+// The close box: Close is posted unless the close command is greyed.
+bool request_close(WindowHandle window);
+
+// ---- Presenters and the unattended mode --------------------------------
+
+struct PresenterImage {
+    const std::uint32_t *pixels; // 0x00RRGGBB, rows top first
+    int width;
+    int height;
+    int rowPixels;
+};
+
+// How windows reach a person. Every slot is Optional: a null slot means the
+// presenter does nothing there. The headless presenter has none at all.
+struct Presenter {
+    const char *name;
+    // True when a person can see the windows and give input.
+    bool hasUser;
+    // A top-level window appeared, changed (title, geometry, visibility,
+    // topmost, icon) or went away. Called on the window's thread without the
+    // layer's lock held.
+    void (*windowChanged)(WindowHandle window);
+    void (*windowDestroyed)(WindowHandle window);
+    // Shows the client pixels of a window, after its paint (drawing is always
+    // done by the library, so every presenter shows the same pixels).
+    void (*present)(WindowHandle window, const PresenterImage &image);
+    void (*cursorChanged)(CursorShape shape);
+    void (*pointerMoved)(Point screenPoint);
+    // Moves waiting input of the calling thread's windows into its queue, for
+    // at most timeoutMs (0: do not wait); true when it moved any.
+    bool (*pumpInput)(int timeoutMs);
+    // Shows a file chooser; null means choosing is not offered.
+    bool (*chooseFile)(const FileRequest &request, std::string &chosen);
+    void (*beep)();
+};
+
+extern const Presenter headless_presenter;
+
+// The presenter for the whole process; null restores the headless one.
+void set_presenter(const Presenter *presenter);
+const Presenter &current_presenter();
+// Hands the pixels of a window's client area to the presenter.
+void present_window(WindowHandle window, const PresenterImage &image);
+
+enum class UnattendedSetting : int { Automatic, On, Off };
+// Automatic: unattended when the presenter has no user and the calling
+// thread has no script of input.
+void set_unattended(UnattendedSetting setting);
+bool unattended();
+
+} // namespace kavrix::windowing

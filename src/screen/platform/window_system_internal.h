@@ -1,0 +1,204 @@
+// Records of the window-system layer shared by its files: the process-wide
+// table of windows, menus and classes under one lock, and the queue of each
+// thread. Lock order: the table lock before a queue lock, never the other
+// way; no lock is held while a procedure, routine or presenter slot runs.
+#pragma once
+#ifndef KAVRIX_BUILDING
+#error "window_system_internal.h is internal to the Kavrix library"
+#endif
+
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "screen/platform/scripted_input.h"
+#include "screen/platform/window_system.h"
+
+namespace kavrix::windowing {
+
+struct ThreadQueue;
+
+// The sizes of window decorations, in pixels, as the layer draws them.
+inline constexpr int kCaptionHeight = 23;
+inline constexpr int kSizingFrame = 4;
+inline constexpr int kBorderWidth = 1;
+inline constexpr int kMenuHeight = 20;
+inline constexpr int kScrollBarWidth = 17;
+
+struct WindowRecord {
+    std::uint32_t generation = 0; // bumped when the slot is freed
+    bool used = false;
+    bool destroying = false; // Destroy messages are under way
+    std::string className;
+    WindowProcedure procedure = nullptr;
+    int classStyle = 0;
+    std::weak_ptr<ThreadQueue> queue; // the owner thread's queue
+    std::thread::id thread;
+    WindowHandle parent = 0;
+    WindowHandle owner = 0;
+    std::vector<WindowHandle> children; // in creation order
+    std::uint32_t style = 0;
+    Rect frame;        // in the parent's client area, or on the screen
+    Rect restoreFrame; // the frame before minimising or maximising
+    bool minimised = false;
+    bool maximised = false;
+    std::string text;
+    ScrollState bars[3];
+    MenuHandle menu = 0;
+    int controlId = 0;
+    std::intptr_t userData = 0;
+    Rect invalid; // empty when valid
+    bool closeEnabled = true;
+    std::uint64_t zOrder = 0; // top-level windows: higher is further in front
+};
+
+struct MenuRecord {
+    std::uint32_t generation = 0;
+    bool used = false;
+    bool bar = false;
+    std::vector<MenuItem> items;
+};
+
+struct ClassRecord {
+    WindowClass windowClass;
+};
+
+// Everything of the layer that is shared by the threads, guarded by `lock`.
+struct WindowTables {
+    std::mutex lock;
+    std::vector<WindowRecord> windows; // slot i has handle number i + 1
+    std::vector<MenuRecord> menus;
+    std::map<std::string, ClassRecord> classes;
+    int screenWidth = 1920;
+    int screenHeight = 1080;
+    int screenDepth = 24;
+    Point cursor{960, 540};
+    std::uint64_t nextZOrder = 1;
+    int placedWindows = 0; // cascade counter for windows placed by the layer
+};
+WindowTables &tables();
+
+// A message sent from another thread, waiting to be served.
+struct SentRequest {
+    Message message;
+    std::intptr_t result = 0;
+    bool done = false; // guarded by the sender queue's lock
+    std::shared_ptr<ThreadQueue> sender;
+};
+
+struct TimerEntry {
+    WindowHandle window = 0;
+    int id = 0;
+    int intervalMs = 0;
+    std::int64_t due = 0;
+    TimerRoutine routine = nullptr;
+};
+
+// How the last get_message that returned false ended.
+enum class LoopEnd : int { Quit, ScriptRanOut, Unattended };
+
+struct ThreadQueue {
+    // Guarded by `lock`: written by other threads too.
+    std::mutex lock;
+    std::condition_variable wake;
+    std::deque<Message> posted;
+    std::deque<std::shared_ptr<SentRequest>> incoming;
+    bool quitPosted = false;
+    int quitCode = 0;
+    bool alive = true;
+    std::vector<TimerEntry> timers;
+
+    // Used by the owner thread alone.
+    std::thread::id thread;
+    WindowHandle focus = 0;
+    WindowHandle capture = 0;
+    CursorShape cursor = CursorShape::Arrow;
+    int beeps = 0;
+    LoopEnd lastEnd = LoopEnd::Quit;
+    std::vector<WindowHandle> openBoxes; // message boxes running, innermost last
+    std::unique_ptr<Script> script;
+};
+
+// The calling thread's queue, made on first use.
+ThreadQueue &this_queue();
+std::shared_ptr<ThreadQueue> this_queue_shared();
+
+WindowHandle make_handle(std::size_t slot, std::uint32_t generation);
+// The record of a live handle, or null; the table lock must be held.
+WindowRecord *find_window_locked(WindowTables &t, WindowHandle window);
+MenuRecord *find_menu_locked(WindowTables &t, MenuHandle menu);
+// Client area of a record, in its own frame's coordinates.
+Rect client_area_locked(const WindowRecord &w);
+// The client origin of a window on the screen.
+Point client_origin_on_screen_locked(WindowTables &t, const WindowRecord &w);
+bool visible_locked(WindowTables &t, const WindowRecord &w);
+
+// Reads a value of a window's record under the lock; fallback for a bad handle.
+template <typename Value, typename Read>
+Value read_window(WindowHandle window, Value fallback, Read read)
+{
+    WindowTables &t = tables();
+    std::lock_guard lock(t.lock);
+    WindowRecord *w = find_window_locked(t, window);
+    return w ? read(*w) : fallback;
+}
+
+// Changes a window's record under the lock; false for a bad handle.
+template <typename Change> bool change_window(WindowHandle window, Change change)
+{
+    WindowTables &t = tables();
+    std::lock_guard lock(t.lock);
+    WindowRecord *w = find_window_locked(t, window);
+    if (!w) return false;
+    change(*w);
+    return true;
+}
+
+// The calling thread's window in front among those the filter accepts
+// (topmost windows before the others), 0 for none.
+template <typename Filter> WindowHandle front_window_locked(WindowTables &t, Filter accept)
+{
+    WindowHandle best = 0;
+    std::uint64_t bestZ = 0;
+    for (std::size_t i = 0; i < t.windows.size(); ++i) {
+        const WindowRecord &w = t.windows[i];
+        if (!w.used || w.destroying || w.thread != std::this_thread::get_id() || !accept(w))
+            continue;
+        std::uint64_t z = w.zOrder + ((w.style & kStyleTopmost) ? (1ull << 62) : 0);
+        if (z > bestZ) {
+            bestZ = z;
+            best = make_handle(i, w.generation);
+        }
+    }
+    return best;
+}
+bool enabled_locked(WindowTables &t, const WindowRecord &w);
+void destroy_menu_locked(WindowTables &t, MenuHandle menu);
+
+// The clock: whether it is the steady clock of the machine, and its wait.
+bool steady_clock_in_use();
+void clock_wait_until(std::int64_t deadline);
+
+// Calls the procedure of the window directly (the caller is its thread).
+std::intptr_t call_window(const Message &message);
+// Tells the presenter that a top-level window changed.
+void notify_presenter(WindowHandle window);
+// True when the calling thread owns a window.
+bool thread_owns_windows();
+// Drops the timers of a window from the calling thread's queue.
+void drop_window_timers(WindowHandle window);
+
+// Scripted input: true when the thread has a script; feed_script gives the
+// next action to the queue, false when the script has run out.
+bool script_installed();
+bool feed_script();
+void report_script_ran_out();
+void log_script_box(const BoxRequest &request);
+// The file answer at the head of the script, taken; false when there is none.
+bool take_script_file_answer(bool &chosen, std::string &name);
+
+} // namespace kavrix::windowing

@@ -1,0 +1,163 @@
+// A matrix as coloured cells (crvmat), read back from the rectangles of an
+// SVG file whose units are plot units: one rectangle per sub-point where the nodes lie, far edges
+// included, coloured along the colour scale; boxes between the sub-points
+// after autres(0, 0); only the mesh with the mesh mode ONLY; refused calls.
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "device/plot_fixture.h"
+
+namespace kavrix {
+namespace {
+
+// z(i, j) = i on 5 by 3 nodes, X 0..4 and Y 0..2.
+std::vector<double> colour_ramp()
+{
+    std::vector<double> z(15);
+    for (int i = 0; i < 5; ++i)
+        for (int j = 0; j < 3; ++j) z[static_cast<std::size_t>(i) * 3 + j] = i;
+    return z;
+}
+
+class ColourMatrixTest : public test::PlotTest {
+protected:
+    void open_colour_system()
+    {
+        open_svg();
+        nobar();
+        graf3(0, 4, 0, 1, 0, 2, 0, 1, 0, 4, 0, 1);
+        messages->take();
+    }
+    // The filled rectangles drawn, as centre and size in plot units.
+    struct Cell {
+        double x, y, w, h;
+        std::string colour;
+    };
+    std::vector<Cell> close_cells()
+    {
+        kavfin();
+        const std::string text = read_file("kavrix.svg");
+        std::filesystem::remove("kavrix.svg");
+        std::vector<Cell> cells;
+        for (std::size_t at = text.find("<rect "); at != std::string::npos;
+             at = text.find("<rect ", at + 1)) {
+            const auto value = [&](const char *name) {
+                const std::vector<double> v = test::attribute_numbers(text, at, name);
+                return v.empty() ? std::nan("") : v[0];
+            };
+            const double w = value("width"), h = value("height");
+            const std::size_t fill = text.find("fill=\"", at);
+            cells.push_back({value("x") + w / 2, value("y") + h / 2, w, h,
+                             fill == std::string::npos ? "" : text.substr(fill + 6, 7)});
+        }
+        return cells;
+    }
+    // Plot coordinates of user values, with the origin shift the pen adds.
+    static double px(double x)
+    {
+        double xp = 0, yp = 0;
+        qqrel2(test::record(), x, 0, xp, yp);
+        return xp + test::record()->kernel.plotOffsetX;
+    }
+    static double py(double y)
+    {
+        double xp = 0, yp = 0;
+        qqrel2(test::record(), 0, y, xp, yp);
+        return yp + test::record()->kernel.plotOffsetY;
+    }
+    // Whether a rectangle covers the point, within the unit by which the
+    // clipping window of the axis system lies inside its border.
+    static bool has_cell_at(const std::vector<Cell> &cells, double x, double y)
+    {
+        return std::any_of(cells.begin(), cells.end(), [&](const Cell &c) {
+            return std::abs(c.x - x) <= c.w / 2 + 1.5 && std::abs(c.y - y) <= c.h / 2 + 1.5;
+        });
+    }
+};
+
+TEST_F(ColourMatrixTest, OneRectangleCentredOnEverySubPoint)
+{
+    const std::vector<double> z = colour_ramp();
+    for (int sub : {1, 2}) {
+        SCOPED_TRACE(sub);
+        open_colour_system();
+        setres(20, 20);
+        double xp[9], yp[5];
+        for (int i = 0; i <= 4 * sub; ++i) xp[i] = px(double(i) / sub);
+        for (int j = 0; j <= 2 * sub; ++j) yp[j] = py(double(j) / sub);
+        crvmat(z.data(), 5, 3, sub, sub);
+        EXPECT_EQ(messages->take(), "");
+        const std::vector<Cell> cells = close_cells();
+        ASSERT_EQ(cells.size(), static_cast<std::size_t>((4 * sub + 1) * (2 * sub + 1)));
+        for (int i = 0; i <= 4 * sub; ++i)
+            for (int j = 0; j <= 2 * sub; ++j)
+                EXPECT_TRUE(has_cell_at(cells, xp[i], yp[j])) << i << ", " << j;
+        // Low values on the left, high ones on the right: different colours.
+        const auto colour_at = [&](double x) {
+            for (const Cell &c : cells)
+                if (std::abs(c.x - x) <= c.w / 2 + 0.5) return c.colour;
+            return std::string();
+        };
+        EXPECT_NE(colour_at(xp[0]), colour_at(xp[4 * sub]));
+        EXPECT_TRUE(std::any_of(cells.begin(), cells.end(), [](const Cell &c) {
+            return std::abs(c.w - 21) < 0.01 && std::abs(c.h - 21) < 0.01;
+        }));
+    }
+}
+
+TEST_F(ColourMatrixTest, AutomaticSizeFillsTheCellsBetweenTheNodes)
+{
+    const std::vector<double> z = colour_ramp();
+    open_colour_system();
+    autres(0, 0);
+    const double x0 = px(0), x1 = px(1), y0 = py(0), y1 = py(1);
+    crvmat(z.data(), 5, 3, 1, 1);
+    const std::vector<Cell> cells = close_cells();
+    ASSERT_EQ(cells.size(), 8u);
+    EXPECT_TRUE(has_cell_at(cells, (x0 + x1) / 2, (y0 + y1) / 2));
+    EXPECT_NEAR(cells.front().w, std::abs(x1 - x0), 1.5);
+    EXPECT_NEAR(cells.front().h, std::abs(y1 - y0), 1.5);
+}
+
+TEST_F(ColourMatrixTest, MeshOnlyDrawsNoCells)
+{
+    const std::vector<double> z = colour_ramp();
+    open_colour_system();
+    ctx->graf3d.meshMode = 2;
+    crvmat(z.data(), 5, 3, 1, 1);
+    const std::vector<test::Element> elements = close_svg();
+    EXPECT_TRUE(std::none_of(elements.begin(), elements.end(),
+                             [](const test::Element &e) { return e.filled; }));
+    EXPECT_GE(elements.size(), 8u); // the 6 + 4 border lines, joined where they meet
+}
+
+TEST_F(ColourMatrixTest, RefusedCalls)
+{
+    const std::vector<double> z = colour_ramp();
+    open_svg();
+    graf(0, 4, 0, 1, 0, 2, 0, 1);
+    crvmat(z.data(), 5, 3, 1, 1);
+    EXPECT_NE(messages->take().find("Warning 3: "), std::string::npos);
+    endgrf();
+    graf3d(0, 4, 0, 1, 0, 2, 0, 1, 0, 4, 0, 1);
+    crvmat(z.data(), 5, 3, 1, 1);
+    EXPECT_NE(messages->take().find("Warning 35: "), std::string::npos);
+    endgrf();
+    graf3(0, 4, 0, 1, 0, 2, 0, 1, 0, 4, 0, 1);
+    messages->take();
+    const struct {
+        int nx, ny, sx, sy;
+    } bad[] = {{1, 3, 1, 1}, {5, 0, 1, 1}, {5, 3, 0, 1}, {5, 3, 1, -2}, {5, 3, 100000, 100000}};
+    for (const auto &b : bad) {
+        crvmat(z.data(), b.nx, b.ny, b.sx, b.sy);
+        EXPECT_NE(messages->take().find("Warning 2: "), std::string::npos) << b.nx << b.sx;
+    }
+    kavfin();
+}
+
+} // namespace
+} // namespace kavrix

@@ -1,0 +1,155 @@
+// Shading of continents, seas and countries on raster pages read back by
+// Pillow: LAND and SEA cover the axis rectangle once, the country shaders
+// colour the countries their codes name (probes at capitals), and GSHHS land
+// is filled in pieces at the date line and down to the pole.
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "maps/raster_map.h"
+
+namespace kavrix {
+namespace {
+
+constexpr int kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kBackground = 0x000000;
+
+int explicit_colour(int rgb) { return intrgb((rgb >> 16) / 255.0, ((rgb >> 8) & 255) / 255.0, (rgb & 255) / 255.0); }
+
+using ShadedMapTest = test::RasterMapTest;
+
+TEST_F(ShadedMapTest, LandAndSeaCoverTheAxisRectangleOnce)
+{
+    // Pixels inside the axis rectangle, away from its frame.
+    const int x0 = 300 * 853 / 2969 + 2, x1 = 2700 * 853 / 2969 - 2;
+    const int y0 = 300 * 853 / 2969 + 2, y1 = 1800 * 853 / 2969 - 2;
+    const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+    std::vector<std::uint8_t> masks[2];
+    const char *kinds[2] = {"LAND", "SEA"};
+    for (int k = 0; k < 2; ++k) {
+        open_map("CYLI", -180, 180, -90, 90);
+        setclr(explicit_colour(kRed));
+        shdmap(kinds[k]);
+        const test::DecodedImage image = close_map();
+        EXPECT_EQ(messages->take(), "") << kinds[k];
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) masks[k].push_back(test::rgb_at(image, x, y) == kRed);
+    }
+    auto at = [&](int k, int x, int y) { return masks[k][std::size_t(y) * w + x] != 0; };
+    // The spans of both fills end on the coast's pixels, so pixels on a
+    // coastline (and small islands wholly) are shaded twice; a pixel shaded
+    // twice with no pixel of one fill alone near it would be land filled as sea.
+    int land = 0, sea = 0, never = 0, twiceInside = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const bool l = at(0, x, y), s = at(1, x, y);
+            land += l && !s;
+            sea += s && !l;
+            never += !l && !s;
+            if (!(l && s)) continue;
+            bool single = false;
+            for (int v = std::max(y - 2, 0); v <= std::min(y + 2, h - 1); ++v)
+                for (int u = std::max(x - 2, 0); u <= std::min(x + 2, w - 1); ++u)
+                    single = single || at(0, u, v) != at(1, u, v);
+            twiceInside += single ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(never, 0);
+    EXPECT_EQ(twiceInside, 0);
+    // About 30 % of the globe's surface is land; less of the plate carree map.
+    EXPECT_GT(land, w * h / 5);
+    EXPECT_GT(sea, w * h / 2);
+}
+
+TEST_F(ShadedMapTest, GshhsLandAndSeaFromTheShorelineFiles)
+{
+    struct Probe {
+        const char *where;
+        double lon, lat;
+        bool land;
+    };
+    const Probe probes[] = {{"Atlantic", -35, 5, false}, {"Africa", 20, 10, true},
+                            {"Siberia", 100, 62, true},  {"Pacific", -150, -20, false},
+                            {"Antarctica", 0, -85, true}};
+    for (const char *kind : {"GSHL", "LSEA"}) {
+        SCOPED_TRACE(kind);
+        const bool sea = kind[0] == 'L';
+        open_map("CYLI", -180, 180, -90, 90);
+        setclr(explicit_colour(kRed));
+        shdpat(16);
+        shdmap(kind);
+        std::vector<std::array<int, 2>> at;
+        for (const Probe &p : probes) at.push_back(where(p.lon, p.lat));
+        const test::DecodedImage image = close_map();
+        EXPECT_EQ(messages->take(), "");
+        for (std::size_t i = 0; i < at.size(); ++i)
+            EXPECT_EQ(test::rgb_at(image, at[i][0], at[i][1]) == kRed, probes[i].land != sea)
+                << probes[i].where;
+    }
+}
+
+TEST_F(ShadedMapTest, CountryShadersColourTheCountriesOfTheirCodes)
+{
+    struct Probe {
+        const char *capital;
+        double lon, lat;
+        int colour;
+    };
+    open_map("CYLI", -180, 180, -90, 90);
+    const int red = explicit_colour(kRed), green = explicit_colour(kGreen), blue = explicit_colour(kBlue);
+    const int europe[4] = {7, 8, 21, 31}; // France, Germany, Spain, the former Soviet Union
+    const int patterns[4] = {16, 16, 16, 16};
+    const int europeColours[4] = {red, green, blue, green};
+    shdeur(europe, patterns, europeColours, 4);
+    const int egypt[1] = {14}, texas[1] = {44}, brazil[1] = {3}, china[1] = {8}, australia[1] = {1},
+              canada[1] = {3}, colour[1] = {red};
+    shdafr(egypt, patterns, colour, 1);
+    shdusa(texas, patterns, colour, 1);
+    shdsou(brazil, patterns, colour, 1);
+    shdasi(china, patterns, colour, 1);
+    shdaus(australia, patterns, colour, 1);
+    shdnor(canada, patterns, colour, 1);
+    const Probe probes[] = {
+        {"Paris", 2.35, 48.86, kRed},      {"Berlin", 13.40, 52.52, kGreen},
+        {"Madrid", -3.70, 40.42, kBlue},   {"Moscow", 37.62, 55.75, kGreen},
+        {"Kyiv", 30.52, 50.45, kGreen},    {"Rome", 12.50, 41.90, kBackground},
+        {"Cairo", 31.24, 30.04, kRed},     {"Austin", -97.74, 30.27, kRed},
+        {"Denver", -104.99, 39.74, kBackground}, {"Brasilia", -47.88, -15.79, kRed},
+        {"Beijing", 116.40, 39.90, kRed},  {"Canberra", 149.13, -35.28, kRed},
+        {"Ottawa", -75.70, 45.42, kRed},   {"Lima", -77.04, -12.05, kBackground},
+    };
+    std::vector<std::array<int, 2>> at;
+    for (const Probe &p : probes) at.push_back(where(p.lon, p.lat));
+    const test::DecodedImage image = close_map();
+    EXPECT_EQ(messages->take(), "");
+    for (std::size_t i = 0; i < at.size(); ++i)
+        EXPECT_EQ(test::rgb_at(image, at[i][0], at[i][1]), probes[i].colour) << probes[i].capital;
+}
+
+TEST_F(ShadedMapTest, EntriesBecomeLegendSlots)
+{
+    open_map("CYLI", -30, 50, 30, 70);
+    const int codes[2] = {7, 0}, patterns[2] = {16, 5}, colours[2] = {explicit_colour(kRed), -1};
+    shdeur(codes, patterns, colours, 2);
+    EXPECT_EQ(ctx->axes.legendPattern[0], 16);
+    EXPECT_EQ(ctx->axes.legendPattern[1], 5);
+    EXPECT_EQ(ctx->axes.areaCurve, 1);
+    close_map();
+}
+
+TEST_F(ShadedMapTest, BadEntriesAreRefused)
+{
+    open_map("CYLI", -30, 50, 30, 70);
+    const int codes[1] = {99}, patterns[1] = {-3}, colours[1] = {-1};
+    shdeur(codes, patterns, colours, 1);
+    const std::string text = messages->take();
+    EXPECT_NE(text.find("Warning 2:"), std::string::npos) << text;
+    EXPECT_NE(text.find("( 99)"), std::string::npos) << text;
+    EXPECT_NE(text.find("( -3)"), std::string::npos) << text;
+    close_map();
+}
+
+} // namespace
+} // namespace kavrix
