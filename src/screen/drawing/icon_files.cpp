@@ -70,8 +70,8 @@ int channel(std::uint32_t value, std::uint32_t mask)
     if (mask == 0) return 255;
     int shift = 0;
     while (((mask >> shift) & 1) == 0) ++shift;
-    const std::uint32_t field = mask >> shift;
-    return static_cast<int>(((value & mask) >> shift) * 255 / field);
+    const std::uint64_t field = mask >> shift;
+    return static_cast<int>(((value & mask) >> shift) * std::uint64_t{255} / field);
 }
 
 bool parse_dib_header(const Bytes &in, std::size_t at, int maxSide, bool icon, DibHeader &h)

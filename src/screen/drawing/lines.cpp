@@ -16,12 +16,7 @@ namespace kavrix::drawing {
 
 namespace {
 
-std::int64_t floor_div(std::int64_t a, std::int64_t b)
-{
-    std::int64_t q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-    return q;
-}
+__extension__ typedef __int128 Wide;
 
 // Calls plot(x, y) for the pixels of the line from (x0, y0) to (x1, y1),
 // end pixel included when asked, limited to the box's span of the major axis.
@@ -46,7 +41,10 @@ void line_pixels(int x0, int y0, int x1, int y1, bool withEnd, const Rect &box, 
     t1 = std::min<std::int64_t>(t1, withEnd ? steps : steps - 1);
     for (std::int64_t t = t0; t <= t1; ++t) {
         const std::int64_t m = start + sign * t;
-        const std::int64_t n = other + floor_div(2 * t * minor + steps, 2 * steps);
+        // t * minor may pass 2^63 for end points far apart: 128-bit product.
+        const Wide rounded = (Wide{2} * t * minor + steps) / (Wide{2} * steps);
+        const Wide exact = (Wide{2} * t * minor + steps) % (Wide{2} * steps);
+        const std::int64_t n = other + static_cast<std::int64_t>(rounded - (exact < 0 ? 1 : 0));
         if (xMajor)
             plot(static_cast<int>(m), static_cast<int>(n));
         else

@@ -323,6 +323,15 @@ TEST(DrawingRasterOpTest, XorPenFlipsTheBitsOfThePenColour)
     EXPECT_EQ(surface_pixel(canvas.surface, 3, 0), kPaper);
 }
 
+TEST(DrawingLineTest, SteepLinesFromFarAwayKeepTheirCourse)
+{
+    Canvas canvas;
+    const auto p = pts({{-2000000000, -1500000000}, {2000000000, 1500000000}});
+    polyline(canvas.dc, p.data(), 2);
+    // y = 3x / 4 through the origin, rounded half up.
+    for (int x = 0; x < 12; ++x) EXPECT_EQ(surface_pixel(canvas.surface, x, (6 * x + 4) / 8), kInk) << x;
+}
+
 TEST(DrawingContextTest, RestoreTakesDepthsAndRefusesWhatWasNotSaved)
 {
     Canvas canvas;
