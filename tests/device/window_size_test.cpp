@@ -17,10 +17,10 @@ protected:
     {
         metafl(device);
         setfil(file);
-        errmod("PROTOCOL", "OFF");
         kavini();
         messages->attach();
         if (getlev() == 1) {
+            test::record()->kernel.protocolMode = 0;
             line(0, 0, 2969, 2099);
             kavfin();
         }
@@ -64,12 +64,12 @@ TEST_F(WindowSizeTest, BadValuesGiveWarningTwoAndStoreNothing)
         void (*call)();
         const char *message;
     } cases[] = {
-        {"negative y", [] { window(10, -5, 400, 300); }, "Warning 2: Incorrect parameter in window!   (-5)"},
-        {"negative x before size", [] { window(-7, 5, 0, 300); }, "in window!   (-7)"},
-        {"empty width", [] { window(10, 5, 0, 300); }, "in window!   (0)"},
-        {"smaller of sizes", [] { window(10, 5, 400, -3); }, "in window!   (-3)"},
-        {"winsiz width", [] { winsiz(0, 300); }, "Warning 2: Incorrect parameter in winsiz!   (0)"},
-        {"winsiz height", [] { winsiz(300, -20); }, "in winsiz!   (-20)"},
+        {"negative y", [] { window(10, -5, 400, 300); }, "Warning 2: Incorrect parameter in window!   ( -5)"},
+        {"negative x before size", [] { window(-7, 5, 0, 300); }, "in window!   ( -7)"},
+        {"empty width", [] { window(10, 5, 0, 300); }, "in window!   ( 0)"},
+        {"smaller of sizes", [] { window(10, 5, 400, -3); }, "in window!   ( -3)"},
+        {"winsiz width", [] { winsiz(0, 300); }, "Warning 2: Incorrect parameter in winsiz!   ( 0)"},
+        {"winsiz height", [] { winsiz(300, -20); }, "in winsiz!   ( -20)"},
     };
     winsiz(321, 123);
     for (const Case &c : cases) {
@@ -91,6 +91,7 @@ TEST_F(WindowSizeTest, TheRequestHoldsForLaterPlotsAndResetForgetsIt)
     metafl("PNG");
     setfil("second.png");
     kavini();
+    test::record()->kernel.protocolMode = 0;
     winsiz(80, 60);
     EXPECT_EQ(test::record()->device.windowWidth, 64);
     kavfin();
@@ -98,7 +99,13 @@ TEST_F(WindowSizeTest, TheRequestHoldsForLaterPlotsAndResetForgetsIt)
     EXPECT_EQ(plot("PNG", "third.png"), "");
     EXPECT_EQ(test::decode_image("pillow", "third.png").width, 80);
 
+    metafl("PNG");
+    setfil("fourth.png");
+    kavini();
+    test::record()->kernel.protocolMode = 0;
     reset("WINS");
+    kavfin();
+    EXPECT_EQ(test::decode_image("pillow", "fourth.png").width, 80);
     EXPECT_EQ(plot("PNG", "page.png"), "");
     EXPECT_EQ(test::decode_image("pillow", "page.png").width, 853);
 }

@@ -99,11 +99,13 @@ TEST_F(LogoPictureTest, PdfPagesScaleThePictureIntoTheTripledBox)
     EXPECT_EQ(r.includeBox[2], 900);
     EXPECT_EQ(r.includeBox[3], 510);
     const double s = test::record()->device.deviceScale; // points per plot unit
+    const int page_width = test::record()->kernel.pageWidth;
     const int page_height = test::record()->kernel.pageHeight;
     kavfin();
     EXPECT_EQ(messages->take(), "");
 
-    const test::Rendering rendering = test::render_page("logo.pdf", 0, 0);
+    const test::Rendering rendering = test::render_page(
+        "logo.pdf", static_cast<int>(page_width * s) + 1, static_cast<int>(page_height * s) + 1);
     ASSERT_EQ(rendering.status, 0) << rendering.errors;
     const test::RenderedPage &p = rendering.pages.at(0);
     // Points from the lower left corner of the paper.
