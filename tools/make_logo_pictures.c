@@ -67,7 +67,8 @@ static void draw_logo(const struct picture_size *p)
     const int rest = p->height * unit - band;
     setrgb(0.3, 0.3, 0.3);
     const int caption_height = fitting_height(caption, rest * 6 / 10, across - 2 * margin);
-    messag(caption, (across - nlmess(caption)) / 2, band + (rest - caption_height) / 2 - margin / 2);
+    messag(caption, (across - nlmess(caption)) / 2,
+           band + (rest - caption_height) / 2 - margin / 2);
 }
 
 static int make_picture(const char *folder, const struct picture_size *p)
@@ -91,8 +92,8 @@ static int make_picture(const char *folder, const struct picture_size *p)
     kavfin();
     int w = 0, h = 0;
     if (filtyp(path) != 2 || filsiz(path, &w, &h) != 2 || w != p->width || h != p->height) {
-        fprintf(stderr, "make_logo_pictures: %s was not written as a %d x %d GIF\n", path,
-                p->width, p->height);
+        fprintf(stderr, "make_logo_pictures: %s was not written as a %d x %d GIF\n", path, p->width,
+                p->height);
         return 1;
     }
     return 0;

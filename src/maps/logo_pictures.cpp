@@ -23,8 +23,8 @@ struct LogoPicture {
     int textHeight;
 };
 constexpr LogoPicture kLogoPictures[] = {
-    {100, 100, 40, 100, 58},   {125, 124, 52, 124, 71},   {150, 149, 65, 148, 82},
-    {175, 176, 76, 176, 96},   {200, 200, 100, 200, 120}, {300, 300, 130, 300, 170},
+    {100, 100, 40, 100, 58}, {125, 124, 52, 124, 71},   {150, 149, 65, 148, 82},
+    {175, 176, 76, 176, 96}, {200, 200, 100, 200, 120}, {300, 300, 130, 300, 170},
 };
 
 // Vector formats that cannot hold a picture: GKSLIN, CGM, the Windows
@@ -36,7 +36,10 @@ bool refuses_pictures(int deviceCode)
 
 // PostScript and PDF pages scale the picture into its box: three plot units
 // a pixel give it about the size it has on a screen.
-bool scales_pictures(int deviceCode) { return deviceCode >= 501 && deviceCode <= 600; }
+bool scales_pictures(int deviceCode)
+{
+    return deviceCode >= 501 && deviceCode <= 600;
+}
 
 const LogoPicture *logo_picture(int size)
 {
@@ -72,8 +75,7 @@ KAVRIX_API void voklogo(int nx, int ny, int size, const char *keyword)
     // A box the page cannot hold is refused: the picture would land in the
     // rectangle set before, or over the whole page.
     if (!set_include_box(ctx, nx, ny, w, h)) return;
-    const std::string name =
-        "logo" + std::to_string(size) + (text ? "t" : "") + ".gif";
+    const std::string name = "logo" + std::to_string(size) + (text ? "t" : "") + ".gif";
     const std::filesystem::path path = library_subfolder(ctx, "vok") / name;
     include_file(ctx, path.string().c_str(), 0);
 }

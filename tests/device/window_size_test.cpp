@@ -54,7 +54,8 @@ TEST_F(WindowSizeTest, SvgPicturesTakeTheWindowSizeToo)
     winsiz(400, 300);
     EXPECT_EQ(plot("SVG", "sized.svg"), "");
     const std::string svg = read_file("sized.svg");
-    EXPECT_NE(svg.find("<svg width=\"400\" height=\"300\""), std::string::npos) << svg.substr(0, 400);
+    EXPECT_NE(svg.find("<svg width=\"400\" height=\"300\""), std::string::npos)
+        << svg.substr(0, 400);
 }
 
 TEST_F(WindowSizeTest, BadValuesGiveWarningTwoAndStoreNothing)
@@ -64,11 +65,13 @@ TEST_F(WindowSizeTest, BadValuesGiveWarningTwoAndStoreNothing)
         void (*call)();
         const char *message;
     } cases[] = {
-        {"negative y", [] { window(10, -5, 400, 300); }, "Warning 2: Incorrect parameter in window!   ( -5)"},
+        {"negative y", [] { window(10, -5, 400, 300); },
+         "Warning 2: Incorrect parameter in window!   ( -5)"},
         {"negative x before size", [] { window(-7, 5, 0, 300); }, "in window!   ( -7)"},
         {"empty width", [] { window(10, 5, 0, 300); }, "in window!   ( 0)"},
         {"smaller of sizes", [] { window(10, 5, 400, -3); }, "in window!   ( -3)"},
-        {"winsiz width", [] { winsiz(0, 300); }, "Warning 2: Incorrect parameter in winsiz!   ( 0)"},
+        {"winsiz width", [] { winsiz(0, 300); },
+         "Warning 2: Incorrect parameter in winsiz!   ( 0)"},
         {"winsiz height", [] { winsiz(300, -20); }, "in winsiz!   ( -20)"},
     };
     winsiz(321, 123);

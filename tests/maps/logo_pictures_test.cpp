@@ -35,12 +35,13 @@ protected:
     void use_test_picture(const char *name, int width, int height)
     {
         std::filesystem::create_directories("lib/vok");
-        const std::string pillow =
-            "/usr/bin/python3 -c \"from PIL import Image; "
-            "im = Image.new('RGB', (" + std::to_string(width) + ", " + std::to_string(height) +
-            "), (255, 0, 0)); im.paste((0, 0, 255), (" + std::to_string(width / 2) + ", 0, " +
-            std::to_string(width) + ", " + std::to_string(height) + ")); im.save('lib/vok/" +
-            name + "')\"";
+        const std::string pillow = "/usr/bin/python3 -c \"from PIL import Image; "
+                                   "im = Image.new('RGB', (" +
+                                   std::to_string(width) + ", " + std::to_string(height) +
+                                   "), (255, 0, 0)); im.paste((0, 0, 255), (" +
+                                   std::to_string(width / 2) + ", 0, " + std::to_string(width) +
+                                   ", " + std::to_string(height) + ")); im.save('lib/vok/" + name +
+                                   "')\"";
         ASSERT_EQ(std::system(pillow.c_str()), 0);
         setenv("KAVRIX", (dir() / "lib").c_str(), 1);
     }
@@ -167,12 +168,12 @@ TEST_F(LogoPictureTest, TheBuildDrawsTwelvePicturesOfTheirBoxSizes)
         int width, height;
         int band; // height of the part with the emblem: the NOTE picture's
     } pictures[] = {
-        {"logo100.gif", 100, 40, 40},     {"logo100t.gif", 100, 58, 40},
-        {"logo125.gif", 124, 52, 52},     {"logo125t.gif", 124, 71, 52},
-        {"logo150.gif", 149, 65, 65},     {"logo150t.gif", 148, 82, 65},
-        {"logo175.gif", 176, 76, 76},     {"logo175t.gif", 176, 96, 76},
-        {"logo200.gif", 200, 100, 100},   {"logo200t.gif", 200, 120, 100},
-        {"logo300.gif", 300, 130, 130},   {"logo300t.gif", 300, 170, 130},
+        {"logo100.gif", 100, 40, 40},   {"logo100t.gif", 100, 58, 40},
+        {"logo125.gif", 124, 52, 52},   {"logo125t.gif", 124, 71, 52},
+        {"logo150.gif", 149, 65, 65},   {"logo150t.gif", 148, 82, 65},
+        {"logo175.gif", 176, 76, 76},   {"logo175t.gif", 176, 96, 76},
+        {"logo200.gif", 200, 100, 100}, {"logo200t.gif", 200, 120, 100},
+        {"logo300.gif", 300, 130, 130}, {"logo300t.gif", 300, 170, 130},
     };
     for (const Picture &p : pictures) {
         SCOPED_TRACE(p.name);
