@@ -130,6 +130,31 @@ static void surface_picture(const char *device, const char *file)
     kavfin();
 }
 
+/* The same waves as a lit shaded surface of a 40 by 40 grid, coloured by
+ * height and painted from back to front. */
+static void shaded_surface_picture(const char *device, const char *file)
+{
+    enum { n = 40 };
+    static double x[n], y[n], z[n * n];
+    for (int i = 0; i < n; ++i) x[i] = y[i] = 6.0 * i / (n - 1);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) z[i * n + j] = waves(x[i], y[j]);
+    open_plot(device, file);
+    titlin("Lit shaded surface of 2 sin(x) cos(y/2)", 2);
+    axspos(700, 1950);
+    axslen(1500, 1500);
+    view3d(-5, -5, 4, "ABS");
+    graf3d(0, 6, 0, 1, 0, 6, 0, 1, -2, 2, -2, 1);
+    box3d();
+    light("ON");
+    litpos(1, -3, -6, 6, "ABS");
+    shdmod("OFF", "CULL");
+    surshd(x, n, y, n, z);
+    title();
+    endgrf();
+    kavfin();
+}
+
 /* Map axis systems: a Mercator world map and an orthographic globe, with
  * meridians, parallels and degree labels. */
 static void map_picture(const char *device, const char *file)
@@ -322,6 +347,9 @@ int main(int argc, char **argv)
     formula_picture("PS", "formulas.ps");
     surface_picture("PS", "surface.ps");
     surface_picture("PDF", "surface.pdf");
+    shaded_surface_picture("PS", "shaded_surface.ps");
+    shaded_surface_picture("PDF", "shaded_surface.pdf");
+    shaded_surface_picture("SVG", "shaded_surface.svg");
     map_picture("PDF", "maps.pdf");
     world_picture("PDF", "world.pdf");
     imgfmt("RGB");

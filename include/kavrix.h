@@ -367,6 +367,26 @@ KAVRIX_API void survis(const char *copt);    /* visible sides: AUTO, TOP, BOTT, 
 KAVRIX_API void nohide(void);                /* surface grids without hidden-line removal */
 KAVRIX_API void grid3d(int nx, int ny, const char *option); /* grid lines on the 3D box walls: ALL, BACK, BOTT */
 
+/* ---- 3D: shaded surfaces, depth sort and lighting -------------------------------------- */
+
+KAVRIX_API void surshd(const double *xray, int nx, const double *yray, int ny, const double *zmat); /* shaded surface coloured by z */
+KAVRIX_API void surshc(const double *xray, int nx, const double *yray, int ny, const double *zmat, const double *wmat); /* shaded surface coloured by w */
+KAVRIX_API void surmsh(const char *copt);    /* cells: OFF filled, ON with outline, ONLY outline, LINE edges, POIN corners */
+KAVRIX_API void txture(int *itmat, int nw, int nh); /* fills nw by nh ints with reproducible noise 0..255 */
+KAVRIX_API void setfce(const char *copt);    /* side the material settings change: TOP, BOTT, BOTH */
+KAVRIX_API int nzposn(double z);             /* colour of z in the colour scale */
+KAVRIX_API void zscale(double zmin, double zmax); /* fixed colour range of shaded output */
+KAVRIX_API int dbfini(void);                 /* open the depth sort: 0, or 1 when refused */
+KAVRIX_API void dbffin(void);                /* paint the depth-sorted polygons and close */
+KAVRIX_API void dbfmod(const char *copt);    /* depth sort ON or OFF */
+KAVRIX_API void light(const char *copt);     /* lighting ON or OFF */
+KAVRIX_API void litmod(int id, const char *copt); /* light 1..8 ON or OFF */
+KAVRIX_API void litpos(int id, double x, double y, double z, const char *copt); /* light position: ABS, USER, ANGL */
+KAVRIX_API void litopt(int id, double xval, const char *copt); /* light term AMBI, DIFF, SPEC or attenuation CONS, LINE, QUAD */
+KAVRIX_API void litop3(int id, double xr, double xg, double xb, const char *copt); /* light colour of AMBI, DIFF, SPEC */
+KAVRIX_API void matopt(double xval, const char *copt); /* front material AMBI, DIFF, SPEC, or EXPO exponent */
+KAVRIX_API void matop3(double xr, double xg, double xb, const char *copt); /* material colour of AMBI, DIFF, SPEC */
+
 /* ---- Contours: label settings ---------------------------------------------------------- */
 
 KAVRIX_API void shdcha(void);             /* fill the characters of the filled fonts */

@@ -254,6 +254,9 @@ void set_axes_first_use_defaults(GlobalRecord *ctx);
 
 // Zeroes the per-plot counters of curves (NaN and out-of-scaling points); kavini.
 void reset_axes_plot_counters(GlobalRecord *ctx);
+// Counts n data values skipped because they are not numbers, for the
+// protocol; other subsystems' plots (shaded surfaces) count theirs here too.
+void count_skipped_nan(GlobalRecord *ctx, long long n);
 
 // The axis block's plot defaults (resall), its part of reset, and the
 // restart of the curve attribute cycle.

@@ -1,6 +1,8 @@
 // The axis subsystem's block of the record: first-use and plot defaults,
 // its part of reset, and the restart of the curve attribute cycle.
 
+#include <climits>
+
 #include "kernel/global_record.h"
 
 namespace kavrix {
@@ -191,6 +193,12 @@ void reset_axes_plot_counters(GlobalRecord *ctx)
 {
     ctx->axes.nanCount = 0;
     ctx->axes.outOfScalingCount = 0;
+}
+
+void count_skipped_nan(GlobalRecord *ctx, long long n)
+{
+    const long long total = ctx->axes.nanCount + n;
+    ctx->axes.nanCount = total > INT_MAX ? INT_MAX : static_cast<int>(total);
 }
 
 void resatt_fields(AxisFields &a)

@@ -22,7 +22,9 @@ struct ContourFields {
     int contourCallCount;          // contour calls in the axis system
     int contourColourCount;        // conclr: colours set, 0 the colour scale is used
     int contourColours[256];       // conclr: colour index of each level, caller's numbering
-    int contourPolygonKind;        // edge of a filled 3D contour piece lying on a level, -1 none
+    // 1..3: the edge of a filled 3D contour piece that lies on a level; -1
+    // no such edge; 0 outside a filled 3D contour.
+    int contourPolygonKind;
     int shadeCharacters;           // shdcha: 1 outline characters are filled
     char contourLabelText[21];     // conlab: text of CONL labels, up to 20 characters
 

@@ -1,5 +1,6 @@
 // trifll: one triangle in plot coordinates, filled solid in the current
-// colour with the pattern before it put back.
+// colour with the pattern before it put back, through the device's own
+// triangle fill where it has one.
 
 #include "axes/figures.h"
 #include "kavrix.h"
@@ -26,7 +27,7 @@ KAVRIX_API void trifll(const double *x, const double *y)
         ys[i] = k.pageOriginBottom == 1 ? k.pageHeight - y[i] : y[i];
     }
     const TemporaryPattern solid(ctx, 16);
-    dareaf(ctx, xs, ys, 3);
+    qqftri(ctx, xs, ys, ctx->device.currentColour);
 }
 
 } // extern "C"

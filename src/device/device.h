@@ -575,6 +575,10 @@ void drwpsc(GlobalRecord *ctx, double x, double y, int mode);
 // file is being written.
 bool write_postscript_sector(GlobalRecord *ctx, double xc, double yc, double r1, double r2,
                              double alpha, double beta, int colour);
+// A triangle filled in the current colour by the prolog's "tri" procedure:
+// three points in plot units with the origin shift. False, writing nothing,
+// unless a PostScript file is being written.
+bool write_postscript_triangle(GlobalRecord *ctx, const double *x, const double *y);
 // ---- PDF output (device 511) ---------------------------------------------------------------
 //
 // Coordinates are points with Y upwards, as xjdraw converts them for PDF. All

@@ -359,6 +359,22 @@ bool write_postscript_sector(GlobalRecord *ctx, double xc, double yc, double r1,
     return true;
 }
 
+bool write_postscript_triangle(GlobalRecord *ctx, const double *x, const double *y)
+{
+    const DeviceFields &d = ctx->device;
+    if (!is_postscript_device(d.deviceCode) || d.writerOpen != 1) return false;
+    const double s = d.deviceScale, h = ctx->kernel.pageHeight;
+    const bool turned = landscape(ctx);
+    int v[6];
+    for (int i = 0; i < 3; ++i) {
+        v[2 * i] = trunc_to_int((turned ? y[i] : x[i]) * s);
+        v[2 * i + 1] = trunc_to_int((turned ? x[i] : h - y[i]) * s);
+    }
+    drwpsc(ctx, 0, 0, 9);
+    numbers_record(ctx, {v[0], v[1], v[2], v[3], v[4], v[5]}, " tri ");
+    return true;
+}
+
 void clip_postscript(GlobalRecord *ctx, double x1, double y1, double x2, double y2, int mode)
 {
     drwpsc(ctx, 0, 0, 9);

@@ -67,6 +67,14 @@ void svuabs(GlobalRecord *ctx)
         g.viewPoint[2] = 2 * l[2];
     }
     for (int i = 0; i < 8; ++i) {
+        if (g.lightNextPending[i] == 1) {
+            // litpos inside the last axis system left the user position for this one.
+            g.lightX[i] = g.lightNextUser[i][0];
+            g.lightY[i] = g.lightNextUser[i][1];
+            g.lightZ[i] = g.lightNextUser[i][2];
+            g.lightPosMode[i] = 2;
+            g.lightNextPending[i] = 0;
+        }
         double p[3] = {g.lightX[i], g.lightY[i], g.lightZ[i]};
         if (g.lightPosMode[i] == 2) convert_user_point(ctx, p);
         else if (g.lightPosMode[i] == 3) convert_angles(ctx, p);

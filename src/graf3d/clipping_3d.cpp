@@ -217,11 +217,7 @@ extern "C" {
 KAVRIX_API void clip3d(const char *copt)
 {
     GlobalRecord *ctx = chkini("clip3d");
-    if (copt == nullptr) {
-        warnin(ctx, 2);
-        return;
-    }
-    const int mode = jqqind(ctx, "WORL+EYE +NONE", 3, copt);
+    const int mode = choose_keyword(ctx, "WORL+EYE +NONE", 3, copt);
     if (mode != 0) ctx->graf3d.clipMode3d = mode - 1;
 }
 

@@ -63,6 +63,7 @@ struct Graf3dFields {
     int surfaceSavedColour;   // colour current when the surface started
     int hiddenLinePass;       // horizon pass: 0 draw visible parts, 1 draw and update, 2 update only
     int zScaleSet;        // 1 after zscale
+    double zScaleRange[2]; // zscale: lower and upper limit of the colour scale of shaded output
     int meshMode;         // surmsh: 0 OFF, 1 ON, 2 ONLY, 3 LINE, 4 POIN
     int faceOption;       // setfce: 0 TOP, 1 BOTT, 2 BOTH
     int faceColor;        // outline colour of faces, -1 the current colour
@@ -96,6 +97,10 @@ struct Graf3dFields {
     double lightY[8];
     double lightZ[8];
     int lightPosMode[8];         // 1 ABS, 2 USER, 3 ANGL
+    // litpos inside a 3D axis system: the user position the light takes in
+    // the next axis system, while lightX..Z hold its box position in this one
+    int lightNextPending[8];     // 1 while a next user position is kept
+    double lightNextUser[8][3];  // that user position
     double lightConstAtten[8];   // attenuation kc
     double lightLinearAtten[8];  // attenuation kl
     double lightQuadAtten[8];    // attenuation kq
@@ -113,6 +118,10 @@ struct Graf3dFields {
 };
 
 void set_graf3d_first_use_defaults(GlobalRecord *ctx);
+
+// The 1-based position of the keyword copt in a list (jqqind), or 0 after
+// warning 2 for an unknown keyword or none at all.
+int choose_keyword(GlobalRecord *ctx, const char *list, int n, const char *copt);
 
 // The lit colour of a point (x, y, z) with the unit normal (nx, ny, nz), box
 // coordinates: the global ambient light and every light that is on, with the
@@ -217,5 +226,89 @@ void polyl3(GlobalRecord *ctx, const double *x, const double *y, const double *z
 // 1 when two consecutive user points are further apart than a gap threshold.
 int jqqgap3(const GlobalRecord *ctx, double x1, double x0, double y1, double y0, double z1,
             double z0);
+
+// ---- Shaded polygons (polygon_dispatcher.cpp) --------------------------------------------
+// A shaded polygon has 3..8 vertices in box coordinates with red, green and
+// blue 0..1 per vertex, and one colour value. Its arrays are work space: box
+// clipping writes the clipped polygon (up to 8 vertices) back into them.
+
+inline constexpr int kShadedPolygonCapacity = 8;
+
+// Clips, projects and outputs one shaded polygon: into the depth-sort store
+// while it collects, else filled at once as a fan of triangles, then
+// outlined when the mesh mode is ON or ONLY.
+void qqds3d(GlobalRecord *ctx, double *x, double *y, double *z, double *r, double *g, double *b,
+            int n, int colour);
+// The n edges of a closed polygon of box points in one colour; nothing
+// while the depth sort collects filled cells (it outlines them itself).
+void qqdl3d(GlobalRecord *ctx, const double *x, const double *y, const double *z, int n,
+            int colour);
+// A plus sign at each of n box points, each in its own colour.
+void qqdp3d(GlobalRecord *ctx, const double *x, const double *y, const double *z,
+            const int *colours, int n);
+// Fills a triangle of plot coordinates (no origin shift) in a colour value:
+// pixels on raster devices, the "tri" procedure on PostScript, the area
+// fill elsewhere. The arrays are work space.
+void qqftri(GlobalRecord *ctx, double *x, double *y, int colour);
+// Fills a projected polygon of n points as the triangles (0, 1, 2), (0, 3, 2),
+// (0, 3, 4), ... through qqftri; the points stay as they are.
+void fill_triangle_fan(GlobalRecord *ctx, const double *x, const double *y, int n, int colour);
+// Outlines a projected polygon in a colour: the whole polygon for edge 0,
+// only edge number edge (1..n, n the closing edge) otherwise; other edge
+// numbers draw nothing. The colour stays current.
+void outline_projected(GlobalRecord *ctx, const double *x, const double *y, int n, int edge,
+                       int colour);
+// 0 when shaded 3D output may go ahead, 1 after the warning that refuses it:
+// no 3D axis system (35), smooth shading on a device without a raster (40)
+// or, for mode 1, without an open z-buffer or image raster (115).
+int qqini3d(GlobalRecord *ctx, int mode);
+// 1 when the triangle (box points, taken backwards when reverse is not 0)
+// faces away from the viewer, 2 when it faces the viewer or is degenerate.
+int jqqbfc(const GlobalRecord *ctx, const double *x, const double *y, const double *z,
+           int reverse);
+// 1 when the sphere lies inside the box and no user transformation is on.
+int qqcsph3d(const GlobalRecord *ctx, double x, double y, double z, double radius);
+
+// ---- Depth sort (depth_sort.cpp) -------------------------------------------------------------
+
+// What outlines a stored polygon: a colour value, or for filled contours on
+// surfaces the number of the one edge to draw. Which of the two is kept with
+// the polygon, so that the painter never reads one as the other.
+struct DepthSortOutline {
+    int word;
+    bool isEdge;
+};
+
+// Mode 0 opens the store for about n polygons (0: the default step), mode 1
+// sorts, paints and frees it. 0, or 1 when the store cannot be made.
+int qqzdbf(GlobalRecord *ctx, int mode, int n);
+// Appends a projected polygon (plot coordinates) with its depth key; false,
+// storing nothing, when there is no store or no memory for it.
+[[nodiscard]] bool qqsput(GlobalRecord *ctx, const double *x, const double *y, int n,
+                          double depth, int colour, DepthSortOutline outline);
+// Sorts index so that keys[index[0]] <= keys[index[1]] <= ..., equal keys in
+// descending index order.
+void qquick(const double *keys, int *index, int n);
+void release_depth_sort_store(GlobalRecord *ctx); // accepts none, may run twice
+
+// ---- Lighting (lighting.cpp) ---------------------------------------------------------------
+
+// The normal (P2 - P1) x (P3 - P2), of P3, P2, P1 when reverse is not 0;
+// unit length unless it is shorter than 1e-35.
+void qqgnvc(const double *p1, const double *p2, const double *p3, double &nx, double &ny,
+            double &nz, int reverse);
+// Lights a polygon with the normal of its first three vertices (qqlit3d) or
+// with normals from the points (cx, cy, cz) to the vertices (qqlitn3d). The
+// vertex colours become the lit ones; unless the z-buffer shades smoothly
+// they are averaged, and without a z-buffer or image raster the average
+// becomes the explicit colour value returned.
+int qqlit3d(const GlobalRecord *ctx, const double *x, const double *y, const double *z,
+            double *r, double *g, double *b, int n, int reverse);
+int qqlitn3d(const GlobalRecord *ctx, const double *x, const double *y, const double *z,
+             const double *cx, const double *cy, const double *cz, double *r, double *g,
+             double *b, int n, int reverse);
+// Exchanges the front and back colours and, with lighting on, materials:
+// before and after drawing the back side of a surface or solid.
+void qqmswp(GlobalRecord *ctx);
 
 } // namespace kavrix

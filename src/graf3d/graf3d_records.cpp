@@ -6,10 +6,18 @@
 
 namespace kavrix {
 
-struct DepthSortStore {};
 struct PlyStore {};
 
 void set_graf3d_first_use_defaults(GlobalRecord *ctx) { ctx->graf3d.pixelScale = 1.0; }
+
+int choose_keyword(GlobalRecord *ctx, const char *list, int n, const char *copt)
+{
+    if (copt == nullptr) {
+        warnin(ctx, 2);
+        return 0;
+    }
+    return jqqind(ctx, list, n, copt);
+}
 
 // Single-precision constants are kept as the doubles they widen to.
 void fill_graf3d_plot_defaults(const GlobalRecord *, Graf3dFields &out)
@@ -61,6 +69,7 @@ void fill_graf3d_plot_defaults(const GlobalRecord *, Graf3dFields &out)
         out.lightY[i] = -5.0;
         out.lightZ[i] = 4.0;
         out.lightPosMode[i] = 1;
+        out.lightNextPending[i] = 0;
         out.lightOn[i] = i == 0 ? 1 : 0;
         out.lightConstAtten[i] = 1.0;
         out.lightLinearAtten[i] = 0.0;
@@ -101,8 +110,7 @@ void reset_graf3d_group(GlobalRecord *ctx, ResetGroup group)
 
 void release_graf3d_records(GlobalRecord *ctx)
 {
-    delete ctx->graf3d.depthSortStore;
-    ctx->graf3d.depthSortStore = nullptr;
+    release_depth_sort_store(ctx);
     delete ctx->graf3d.plyStore;
     ctx->graf3d.plyStore = nullptr;
 }

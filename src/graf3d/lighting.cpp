@@ -5,7 +5,9 @@
 // side is lit after its caller has exchanged the materials.
 
 #include <cmath>
+#include <utility>
 
+#include "kavrix.h"
 #include "kernel/global_record.h"
 
 namespace kavrix {
@@ -79,6 +81,90 @@ void qqglit(const GlobalRecord *ctx, double x, double y, double z, double nx, do
     r = limit_component(c[0]);
     g = limit_component(c[1]);
     b = limit_component(c[2]);
+}
+
+void qqgnvc(const double *p1, const double *p2, const double *p3, double &nx, double &ny,
+            double &nz, int reverse)
+{
+    const double *a = reverse != 0 ? p3 : p1, *c = reverse != 0 ? p1 : p3;
+    const Vector u{p2[0] - a[0], p2[1] - a[1], p2[2] - a[2]};
+    const Vector v{c[0] - p2[0], c[1] - p2[1], c[2] - p2[2]};
+    nx = u.y * v.z - u.z * v.y;
+    ny = u.z * v.x - u.x * v.z;
+    nz = u.x * v.y - u.y * v.x;
+    const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
+    if (!(length > 1e-35)) return;
+    nx /= length;
+    ny /= length;
+    nz /= length;
+}
+
+namespace {
+
+// The vertex colours as the path of the polygon wants them: kept per vertex
+// for a z-buffer shading smoothly, else averaged; the average as an explicit
+// colour value.
+int finish_lit_polygon(const GlobalRecord *ctx, double *r, double *g, double *b, int n)
+{
+    double mean[3] = {0.0, 0.0, 0.0};
+    for (int i = 0; i < n; ++i) {
+        mean[0] += r[i];
+        mean[1] += g[i];
+        mean[2] += b[i];
+    }
+    for (double &m : mean) m = limit_component(m / n);
+    const bool smooth = depth_tested(ctx) && ctx->kernel.smoothShading == 1;
+    if (!smooth && depth_tested(ctx)) {
+        for (int i = 0; i < n; ++i) {
+            r[i] = mean[0];
+            g[i] = mean[1];
+            b[i] = mean[2];
+        }
+    }
+    return intrgb(mean[0], mean[1], mean[2]);
+}
+
+} // namespace
+
+int qqlit3d(const GlobalRecord *ctx, const double *x, const double *y, const double *z,
+            double *r, double *g, double *b, int n, int reverse)
+{
+    if (n < 3) return ctx->device.currentColour;
+    const double p1[3] = {x[0], y[0], z[0]}, p2[3] = {x[1], y[1], z[1]}, p3[3] = {x[2], y[2], z[2]};
+    double nx = 0, ny = 0, nz = 0;
+    qqgnvc(p1, p2, p3, nx, ny, nz, reverse);
+    for (int i = 0; i < n; ++i) qqglit(ctx, x[i], y[i], z[i], nx, ny, nz, r[i], g[i], b[i]);
+    return finish_lit_polygon(ctx, r, g, b, n);
+}
+
+int qqlitn3d(const GlobalRecord *ctx, const double *x, const double *y, const double *z,
+             const double *cx, const double *cy, const double *cz, double *r, double *g,
+             double *b, int n, int reverse)
+{
+    if (n < 1) return ctx->device.currentColour;
+    const double sign = reverse == 1 ? -1.0 : 1.0;
+    for (int i = 0; i < n; ++i) {
+        double length = 0.0;
+        Vector normal{sign * (x[i] - cx[i]), sign * (y[i] - cy[i]), sign * (z[i] - cz[i])};
+        const Vector unit = unit_vector(normal, length);
+        if (length > 1e-30) normal = unit; // a vanishing normal is used as it is
+        qqglit(ctx, x[i], y[i], z[i], normal.x, normal.y, normal.z, r[i], g[i], b[i]);
+    }
+    return finish_lit_polygon(ctx, r, g, b, n);
+}
+
+void qqmswp(GlobalRecord *ctx)
+{
+    Graf3dFields &f = ctx->graf3d;
+    std::swap(f.faceColor, f.backFaceColor);
+    if (f.surfaceColorsSet == 1) std::swap(f.surfaceSideColors[0], f.surfaceSideColors[1]);
+    if (f.lightingOn == 0) return;
+    for (int j = 0; j < 3; ++j) {
+        std::swap(f.materialAmbient[j], f.materialAmbient[j + 3]);
+        std::swap(f.materialDiffuse[j], f.materialDiffuse[j + 3]);
+        std::swap(f.materialSpecular[j], f.materialSpecular[j + 3]);
+    }
+    std::swap(f.materialExponent[0], f.materialExponent[1]);
 }
 
 } // namespace kavrix

@@ -22,11 +22,7 @@ KAVRIX_API void surclr(int ictop, int icbot)
 KAVRIX_API void suropt(const char *copt)
 {
     GlobalRecord *ctx = chkini("suropt");
-    if (copt == nullptr) {
-        warnin(ctx, 2);
-        return;
-    }
-    const int mode = jqqind(ctx, "BOTH+XISO+YISO", 3, copt);
+    const int mode = choose_keyword(ctx, "BOTH+XISO+YISO", 3, copt);
     if (mode != 0) ctx->graf3d.isoLineMode = mode - 1;
 }
 
@@ -48,11 +44,7 @@ KAVRIX_API void sursze(double xa, double xe, double ya, double ye)
 KAVRIX_API void survis(const char *copt)
 {
     GlobalRecord *ctx = chkini("survis");
-    if (copt == nullptr) {
-        warnin(ctx, 2);
-        return;
-    }
-    const int mode = jqqind(ctx, "AUTO+TOP +BOTT+BOTH", 4, copt);
+    const int mode = choose_keyword(ctx, "AUTO+TOP +BOTT+BOTH", 4, copt);
     if (mode != 0) ctx->graf3d.visibleSides = mode - 1;
 }
 

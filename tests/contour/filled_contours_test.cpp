@@ -12,7 +12,6 @@
 
 #include "device/plot_fixture.h"
 #include "support/ghostscript.h"
-#include "support/real_readers.h"
 
 namespace kavrix {
 namespace {
@@ -279,23 +278,9 @@ TEST_F(FilledContourPageTest, ReadersSeeEveryBand)
                             std::abs((c >> 8 & 0xff) - (rgb[k] >> 8 & 0xff)) < 6 &&
                             std::abs((c & 0xff) - (rgb[k] & 0xff)) < 6;
         };
-        if (format[1] == 'S') {
-            const test::Rendering r = test::render_with_ghostscript(file, 36, 842, 595);
-            ASSERT_EQ(r.status, 0) << r.errors;
-            ASSERT_EQ(r.pages.size(), 1u);
-            const test::RenderedPage &p = r.pages[0];
-            for (int yy = 0; yy < p.height; ++yy)
-                for (int xx = 0; xx < p.width; ++xx) {
-                    const test::Rgb c = p.at(xx, yy);
-                    count(c.r << 16 | c.g << 8 | c.b);
-                }
-        } else {
-            const test::ToolRun run = test::run_tool("pdftoppm -r 36 -png -singlefile " + file + " filled");
-            ASSERT_TRUE(run.ok) << run.output;
-            const test::DecodedImage page = test::decode_png("filled.png");
-            for (int yy = 0; yy < page.height; ++yy)
-                for (int xx = 0; xx < page.width; ++xx) count(test::rgb_at(page, xx, yy));
-        }
+        const test::PagePixels page = test::render_first_page(file, 36, 842, 595);
+        ASSERT_EQ(page.error, "");
+        for (const int c : page.rgb) count(c);
         for (int k = 0; k < 3; ++k) EXPECT_GT(found[k], 1000) << k;
     }
 }

@@ -18,6 +18,16 @@ protected:
         graf3d(0, 10, 0, 2, 0, 10, 0, 2, 0, 10, 0, 2);
         messages->take();
     }
+    // The same system on the SVG device, whose pixels are plot units, with
+    // the solid pattern that the shaded routines fill with.
+    void open_svg_3d(double ex = 4, double ey = -5, double ez = 4)
+    {
+        open_svg();
+        view3d(ex, ey, ez, "ABS");
+        graf3d(0, 10, 0, 2, 0, 10, 0, 2, 0, 10, 0, 2);
+        shdpat(16);
+        messages->take();
+    }
     // The plot point of a box point, as the pen receives it.
     PenStep at(bool draw, double x, double y, double z) const
     {

@@ -1,4 +1,5 @@
 #include "support/ghostscript.h"
+#include "support/real_readers.h"
 
 #include <cctype>
 #include <cmath>
@@ -102,6 +103,41 @@ bool ghostscript_bounding_box(const std::string &file, double box[4])
     if (at == std::string::npos) return false;
     return std::sscanf(text.c_str() + at, "%%%%HiResBoundingBox: %lf %lf %lf %lf", &box[0], &box[1],
                        &box[2], &box[3]) == 4;
+}
+
+PagePixels render_first_page(const std::string &file, double resolution, int width_points,
+                             int height_points)
+{
+    PagePixels out;
+    if (file.size() < 4 || file.compare(file.size() - 4, 4, ".pdf") != 0) {
+        const Rendering r = render_with_ghostscript(file, resolution, width_points, height_points);
+        if (r.status != 0 || r.pages.size() != 1) {
+            out.error = "gs: " + r.errors + " (" + std::to_string(r.pages.size()) + " pages)";
+            return out;
+        }
+        const RenderedPage &p = r.pages[0];
+        out.width = p.width;
+        out.height = p.height;
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x) {
+                const Rgb c = p.at(x, y);
+                out.rgb.push_back(c.r << 16 | c.g << 8 | c.b);
+            }
+        return out;
+    }
+    const std::string stem = file.substr(0, file.size() - 4) + "-page";
+    const ToolRun run = run_tool("pdftoppm -r " + std::to_string(std::lround(resolution)) +
+                                 " -png -singlefile " + file + " " + stem);
+    const DecodedImage page = run.ok ? decode_png(stem + ".png") : DecodedImage{};
+    if (!run.ok || page.width == 0) {
+        out.error = "pdftoppm: " + run.output + page.error;
+        return out;
+    }
+    out.width = page.width;
+    out.height = page.height;
+    for (int y = 0; y < page.height; ++y)
+        for (int x = 0; x < page.width; ++x) out.rgb.push_back(rgb_at(page, x, y));
+    return out;
 }
 
 } // namespace kavrix::test

@@ -43,4 +43,16 @@ Rendering render_with_ghostscript(const std::string &file, double resolution, in
 // %%HiResBoundingBox of gs's bbox device); false when gs failed.
 bool ghostscript_bounding_box(const std::string &file, double box[4]);
 
+// The pixels (0xRRGGBB, rows from the top) of a one-page PostScript file as
+// ghostscript renders it, or of a PDF file (by its ".pdf" name) as poppler's
+// pdftoppm renders it, at the resolution on paper of width by height
+// points. Empty, with what the reader said in error, when it failed.
+struct PagePixels {
+    int width = 0, height = 0;
+    std::vector<int> rgb;
+    std::string error;
+};
+PagePixels render_first_page(const std::string &file, double resolution, int width_points,
+                             int height_points);
+
 } // namespace kavrix::test
