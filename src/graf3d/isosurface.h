@@ -47,6 +47,12 @@ void load_iso_cell(const IsoGrid &g, int i, int j, int k, bool gradients, IsoCel
 // The configuration index 0..127 of a cell (complements folded), or -1
 // when a corner value is not a number.
 int iso_cell_index(const IsoCell &c, double wlev);
+// Where the cell span u0..u1 lies against the range of an axis.
+enum class IsoAxisState { inside, crossing, outside };
+IsoAxisState iso_axis_state(const GlobalRecord *ctx, int axis, double u0, double u1);
+// The configuration index of the cell (i, j, k) read straight from the grid,
+// or -1 for a value that is not a number.
+int grid_cell_index(const IsoGrid &g, int i, int j, int k, double wlev);
 // Clips the cell to the axis ranges: 1 when it lies outside, else 0 with the
 // corners beyond a limit moved onto it.
 int qqcub0(const GlobalRecord *ctx, IsoCell &c);

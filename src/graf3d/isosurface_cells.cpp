@@ -106,6 +106,21 @@ void load_iso_cell(const IsoGrid &g, int i, int j, int k, bool gradients, IsoCel
     }
 }
 
+int grid_cell_index(const IsoGrid &g, int i, int j, int k, double wlev)
+{
+    // Corners 0..7 as steps in the value array.
+    const std::size_t sk = 1, sj = static_cast<std::size_t>(g.nz), si = sj * static_cast<std::size_t>(g.ny);
+    const std::size_t step[8] = {0, si, si + sj, sj, sk, si + sk, si + sj + sk, sj + sk};
+    const double *w = g.w + g.at(i, j, k);
+    int index = 0;
+    for (int n = 0; n < 8; ++n) {
+        const double v = w[step[n]];
+        if (std::isnan(v)) return -1;
+        if (wlev > v) index |= 1 << n;
+    }
+    return index >= 128 ? 255 - index : index;
+}
+
 int iso_cell_index(const IsoCell &c, double wlev)
 {
     int index = 0;
@@ -116,18 +131,32 @@ int iso_cell_index(const IsoCell &c, double wlev)
     return index >= 128 ? 255 - index : index;
 }
 
+IsoAxisState iso_axis_state(const GlobalRecord *ctx, int axis, double u0, double u1)
+{
+    const Graf3dFields &f = ctx->graf3d;
+    const double *scale = axis == 0 ? f.xAxisScale : (axis == 1 ? f.yAxisScale : f.zAxisScale);
+    // A reversed axis keeps its limits in drawing order; the range is the same.
+    const double lo = std::min(scale[0], scale[1]), hi = std::max(scale[0], scale[1]);
+    const double a0 = axis_value(ctx, axis, u0), a1 = axis_value(ctx, axis, u1);
+    const double amin = std::min(a0, a1), amax = std::max(a0, a1);
+    if (!(amax >= lo && amin <= hi)) return IsoAxisState::outside; // also NaN
+    if (amin < lo || amax > hi) return IsoAxisState::crossing;
+    return IsoAxisState::inside;
+}
+
 int qqcub0(const GlobalRecord *ctx, IsoCell &c)
 {
     const Graf3dFields &f = ctx->graf3d;
     const double *scales[3] = {f.xAxisScale, f.yAxisScale, f.zAxisScale};
     for (int axis = 0; axis < 3; ++axis) {
-        // A reversed axis keeps its limits in drawing order; the range is the same.
+        const double *u = cell_axis(c, axis);
+        const IsoAxisState state = iso_axis_state(ctx, axis, u[0], u[partner(0, axis)]);
+        if (state == IsoAxisState::outside) return 1;
+        if (state == IsoAxisState::inside) continue;
         const double lo = std::min(scales[axis][0], scales[axis][1]);
         const double hi = std::max(scales[axis][0], scales[axis][1]);
-        const double *u = cell_axis(c, axis);
         const double a0 = axis_value(ctx, axis, u[0]);
         const double a1 = axis_value(ctx, axis, u[partner(0, axis)]);
-        if (!(std::max(a0, a1) >= lo && std::min(a0, a1) <= hi)) return 1; // also NaN
         if (std::min(a0, a1) < lo) clip_corners(ctx, c, axis, lo, 1);
         if (std::max(a0, a1) > hi) clip_corners(ctx, c, axis, hi, -1);
     }

@@ -2,7 +2,9 @@
 // suriso draws them as lit triangles through the polygon dispatcher, isopts
 // returns the triangle corners or counts the triangles.
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "graf3d/isosurface.h"
 #include "graf3d/shaded_faces.h"
@@ -28,23 +30,37 @@ bool grid_accepted(GlobalRecord *ctx, const IsoGrid &g)
            jqqcmo(ctx, g.z, g.nz) == 0;
 }
 
+// The state of every cell span of one axis against its range.
+std::vector<IsoAxisState> axis_states(const GlobalRecord *ctx, int axis, const double *u, int n)
+{
+    std::vector<IsoAxisState> states(static_cast<std::size_t>(std::max(n - 1, 0)));
+    for (int m = 0; m + 1 < n; ++m) states[static_cast<std::size_t>(m)] = iso_axis_state(ctx, axis, u[m], u[m + 1]);
+    return states;
+}
+
 // Calls visit(cell) for every cell of the grid with triangles, clipped to the
-// axis ranges; k outermost, i innermost. The gradients are computed only for
-// cells that reach the level.
+// axis ranges; k outermost, i innermost. Cells inside the ranges are
+// classified straight from the grid, so that the many without triangles cost
+// little; gradients are computed only for cells that reach the level.
 template <class Visit> void for_each_iso_cell(const GlobalRecord *ctx, const IsoGrid &g,
                                               double wlev, bool gradients, Visit &&visit)
 {
+    const auto sx = axis_states(ctx, 0, g.x, g.nx), sy = axis_states(ctx, 1, g.y, g.ny);
+    const auto sz = axis_states(ctx, 2, g.z, g.nz);
     IsoCell c;
     for (int k = 0; k + 1 < g.nz; ++k) {
+        if (sz[static_cast<std::size_t>(k)] == IsoAxisState::outside) continue;
         for (int j = 0; j + 1 < g.ny; ++j) {
+            if (sy[static_cast<std::size_t>(j)] == IsoAxisState::outside) continue;
+            const bool yz_inside = sz[static_cast<std::size_t>(k)] == IsoAxisState::inside &&
+                                   sy[static_cast<std::size_t>(j)] == IsoAxisState::inside;
             for (int i = 0; i + 1 < g.nx; ++i) {
-                load_iso_cell(g, i, j, k, false, c);
-                if (qqcub0(ctx, c) != 0) continue;
-                if (iso_cell_index(c, wlev) <= 0) continue;
-                if (gradients) {
-                    load_iso_cell(g, i, j, k, true, c);
-                    (void)qqcub0(ctx, c);
-                }
+                const IsoAxisState x_state = sx[static_cast<std::size_t>(i)];
+                if (x_state == IsoAxisState::outside) continue;
+                const bool inside = yz_inside && x_state == IsoAxisState::inside;
+                if (inside && grid_cell_index(g, i, j, k, wlev) <= 0) continue;
+                load_iso_cell(g, i, j, k, gradients, c);
+                if (!inside && (qqcub0(ctx, c) != 0 || iso_cell_index(c, wlev) <= 0)) continue;
                 visit(c);
             }
         }
@@ -173,12 +189,10 @@ int store_iso_corners(const GlobalRecord *ctx, const IsoGrid &g, double wlev, do
 int jqqcu0(const IsoGrid &g, double wlev)
 {
     int count = 0;
-    IsoCell c;
     for (int k = 0; k + 1 < g.nz; ++k)
         for (int j = 0; j + 1 < g.ny; ++j)
             for (int i = 0; i + 1 < g.nx; ++i) {
-                load_iso_cell(g, i, j, k, false, c);
-                const int index = iso_cell_index(c, wlev);
+                const int index = grid_cell_index(g, i, j, k, wlev);
                 if (index > 0) count += ntrray[itrray[index][0]];
             }
     return count;
