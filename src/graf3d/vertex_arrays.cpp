@@ -70,7 +70,9 @@ int vertex_face_colour(GlobalRecord *ctx, const VertexList &l, const int *v, int
     }
     if (l.colours != nullptr) {
         for (int k = 0; k < count; ++k) qqgrgb(ctx, l.colours[v[k]], &f.r[k], &f.g[k], &f.b[k]);
-        return lit_face_colour(ctx, f.r, f.g, f.b, count);
+        // Smooth shading into a z-buffer interpolates the vertex colours.
+        if (ctx->kernel.smoothShading == 1 && depth_tested(ctx)) return fixed;
+        return mean_vertex_colour(ctx, f.r, f.g, f.b, count);
     }
     if (g.lightingOn != 1) {
         fill_vertex_colour(ctx, fixed, f.r, f.g, f.b, count);
