@@ -39,10 +39,10 @@ void qqdisk3d(GlobalRecord *ctx, const double c[3], double r1, double r2, int ns
 }
 
 void qqtoru3d(GlobalRecord *ctx, const double c[3], double r1, double r2, double h, double a1,
-              double a2, int nsk1, int nsk2, int back)
+              double a2, int nsk1, int nsk2, bool full, int back)
 {
     SolidPainter painter(ctx, back);
-    torus_faces(solid_placement(ctx, c[0], c[1], c[2], true), r1, r2, h, a1, a2, nsk1, nsk2,
+    torus_faces(solid_placement(ctx, c[0], c[1], c[2], true), r1, r2, h, a1, a2, nsk1, nsk2, full,
                 painter.sink());
 }
 
@@ -188,7 +188,7 @@ KAVRIX_API void torus3d(double x, double y, double z, double r1, double r2, doub
     const double start = a1 * kDegToRad, stop = (full ? a1 + 360 : a2) * kDegToRad;
     run_solid_passes(ctx, full ? SolidSides::Closed : SolidSides::TorusSegment, nullptr, 0,
                      [&](int back) {
-                         qqtoru3d(ctx, c, rb1, rb2, hb, start, stop, nsk1, nsk2, back);
+                         qqtoru3d(ctx, c, rb1, rb2, hb, start, stop, nsk1, nsk2, full, back);
                      });
 }
 

@@ -41,6 +41,11 @@ void set_mantle_quad(SolidFace &f, const Placement &at, double p0, double p1, do
     set_corner(f, 3, at, r1 * std::cos(p0), r1 * std::sin(p0), z1);
 }
 
+// The end angle of segment j of n around a full turn: the last segment ends
+// where the first began, so that the turn closes without a crack even with
+// the single-precision pi.
+double end_angle(int j, int n, double step) { return j + 1 == n ? 0.0 : (j + 1) * step; }
+
 } // namespace
 
 void cone_faces(const Placement &at, double r, double h, double a, int nsk1, int nsk2,
@@ -55,8 +60,7 @@ void cone_faces(const Placement &at, double r, double h, double a, int nsk1, int
         const double z0 = -h / 2 + i * dz, z1 = z0 + dz, r0 = r - i * dr, r1 = r0 - dr;
         for (int j = 0; j < nsk1; ++j) {
             SolidFace f;
-            const double p0 = j * dp;
-            set_mantle_quad(f, at, p0, p0 + dp, z0, r0, z1, r1);
+            set_mantle_quad(f, at, j * dp, end_angle(j, nsk1, dp), z0, r0, z1, r1);
             f.normals = FaceNormals::FromPoints;
             const double zc[4] = {z0, z0, z1, z1}, rc[4] = {r0, r0, r1, r1};
             for (int k = 0; k < 4; ++k) {
@@ -77,8 +81,7 @@ void tube_faces(const Placement &at, double r, double len, int nsk1, int nsk2, b
         const double z0 = i * dz, z1 = z0 + dz, r0 = r - i * dr, r1 = r0 - dr;
         for (int j = 0; j < nsk1; ++j) {
             SolidFace f;
-            const double p0 = j * dp;
-            set_mantle_quad(f, at, p0, p0 + dp, z0, r0, z1, r1);
+            set_mantle_quad(f, at, j * dp, end_angle(j, nsk1, dp), z0, r0, z1, r1);
             f.normals = FaceNormals::FromPoints; // radial, also for pikes
             const double zc[4] = {z0, z0, z1, z1};
             for (int k = 0; k < 4; ++k) set_normal_point(f, k, at, 0, 0, zc[k]);
@@ -95,7 +98,7 @@ void disk_faces(const Placement &at, double r1, double r2, int nsk1, int nsk2,
         const double ra = r1 + i * dr, rb = ra + dr;
         for (int j = 0; j < nsk1; ++j) {
             // Clockwise from above: the front side of a disk faces down.
-            const double p0 = j * dp, p1 = p0 + dp;
+            const double p0 = j * dp, p1 = end_angle(j, nsk1, dp);
             SolidFace f;
             f.n = 4;
             set_corner(f, 0, at, ra * std::cos(p1), ra * std::sin(p1), 0);
@@ -115,13 +118,16 @@ void sphere_faces(const Placement &at, double r, int nsk1, int nsk2, const FaceS
     for (int i = 0; i < nsk2; ++i) {
         const double l0 = -kSolidPi / 2 + i * dl, l1 = l0 + dl;
         for (int j = 0; j < nsk1; ++j) {
-            const double g0 = j * dg, g1 = g0 + dg;
+            const double g0 = j * dg, g1 = end_angle(j, nsk1, dg);
             const double lat[4] = {l0, l0, l1, l1}, lon[4] = {g0, g1, g1, g0};
             SolidFace f;
             f.n = 4;
+            // The poles lie on the axis exactly, whatever the pi.
+            const bool pole[4] = {i == 0, i == 0, i + 1 == nsk2, i + 1 == nsk2};
             for (int k = 0; k < 4; ++k) {
-                set_corner(f, k, at, r * std::cos(lat[k]) * std::cos(lon[k]),
-                           r * std::cos(lat[k]) * std::sin(lon[k]), r * std::sin(lat[k]));
+                const double c = pole[k] ? 0.0 : std::cos(lat[k]);
+                const double s = pole[k] ? (k < 2 ? -1.0 : 1.0) : std::sin(lat[k]);
+                set_corner(f, k, at, r * c * std::cos(lon[k]), r * c * std::sin(lon[k]), r * s);
                 f.nx[k] = cx;
                 f.ny[k] = cy;
                 f.nz[k] = cz;
@@ -179,14 +185,15 @@ void torus_normal(const TorusShape &t, double p, double q, double n[3])
 } // namespace
 
 void torus_faces(const Placement &at, double r1, double r2, double h, double a1, double a2,
-                 int nsk1, int nsk2, const FaceSink &sink)
+                 int nsk1, int nsk2, bool full, const FaceSink &sink)
 {
     const int n1 = nsk1 - 1, n2 = nsk2 - 1;
     const TorusShape t{at, r1, r2, h, std::fabs(a2 - a1) / n1, 2 * kSolidPi / n2};
     for (int i = 0; i < n1; ++i) {
-        const double p0 = a1 + i * t.dp, p1 = p0 + t.dp;
+        const double p0 = a1 + i * t.dp;
+        const double p1 = full && i + 1 == n1 ? a1 : p0 + t.dp; // a full ring closes exactly
         for (int j = 0; j < n2; ++j) {
-            const double t0 = j * t.dt, t1 = t0 + t.dt;
+            const double t0 = j * t.dt, t1 = end_angle(j, n2, t.dt);
             const double ps[4] = {p0, p1, p1, p0}, ts[4] = {t0, t0, t1, t1};
             SolidFace f;
             f.n = 4;

@@ -68,9 +68,9 @@ void tube_faces(const Placement &at, double r, double len, int nsk1, int nsk2, b
 void disk_faces(const Placement &at, double r1, double r2, int nsk1, int nsk2,
                 const FaceSink &sink);
 void sphere_faces(const Placement &at, double r, int nsk1, int nsk2, const FaceSink &sink);
-// Angles in radians.
+// Angles in radians; full closes the ring at a1.
 void torus_faces(const Placement &at, double r1, double r2, double h, double a1, double a2,
-                 int nsk1, int nsk2, const FaceSink &sink);
+                 int nsk1, int nsk2, bool full, const FaceSink &sink);
 void pyramid_faces(const Placement &at, double side, double h, double a, int n,
                    const FaceSink &sink);
 // clamp: the box half lengths the corners are clamped into, or null.
