@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -191,6 +192,37 @@ TEST_F(SolidsTest, TheDepthSortHidesTheFarSolid)
         }
         EXPECT_GT(red, 50);
         EXPECT_GT(blue, 2 * red);
+    }
+}
+
+// Done when: lit solids render through ghostscript and poppler in many
+// shades, each face flat in the mean of its corners' lit colours.
+TEST_F(SolidsTest, LitSolidsRenderInManyShades)
+{
+    if (!test::ghostscript_available()) GTEST_SKIP() << "gs not installed";
+    for (const char *format : {"PSCL", "PDF"}) {
+        SCOPED_TRACE(format);
+        const std::string file = std::string("lit_solids.") + (format[1] == 'S' ? "ps" : "pdf");
+        metafl(format);
+        setfil(file.c_str());
+        kavini();
+        messages->attach();
+        ctx = test::record();
+        ctx->kernel.protocolMode = 0;
+        graf3d(0, 10, 0, 2, 0, 10, 0, 2, 0, 10, 0, 2);
+        light("ON");
+        ASSERT_EQ(dbfini(), 0);
+        sphe3d(3, 3, 5, 2.5, 32, 16);
+        torus3d(7, 7, 5, 1, 3, 2, 0, 360, 24, 12);
+        plat3d(7, 3, 3, 2.5, "ICOS");
+        dbffin();
+        kavfin();
+        EXPECT_EQ(messages->take(), "");
+        const test::PagePixels page = test::render_first_page(file, 36, 842, 595);
+        ASSERT_EQ(page.error, "");
+        std::set<int> shades;
+        for (const int c : page.rgb) shades.insert(c);
+        EXPECT_GT(shades.size(), 40u);
     }
 }
 
