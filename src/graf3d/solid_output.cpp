@@ -103,12 +103,7 @@ SolidPainter::SolidPainter(GlobalRecord *ctx, int back)
     : ctx_(ctx), back_(back), savedColour_(ctx->device.currentColour),
       savedFaceColor_(ctx->graf3d.faceColor)
 {
-    Graf3dFields &g = ctx->graf3d;
-    if (g.faceColor == -1) g.faceColor = savedColour_;
-    if (g.meshMode == 2 || (g.lightingOn != 1 && g.meshMode <= 1)) {
-        double r[1], gr[1], b[1];
-        flatColour_ = qqclr3d(ctx, r, gr, b, 1);
-    }
+    if (ctx->graf3d.faceColor == -1) ctx->graf3d.faceColor = savedColour_;
 }
 
 SolidPainter::~SolidPainter()
@@ -133,13 +128,10 @@ void SolidPainter::paint(SolidFace &f)
         return;
     }
     double r[kShadedPolygonCapacity], gr[kShadedPolygonCapacity], b[kShadedPolygonCapacity];
-    int colour = flatColour_;
-    if (g.lightingOn == 1 && g.meshMode != 2) {
-        colour = light_face(f, r, gr, b);
-    } else {
-        // qqclr3d gives the flat colour's fractions to every corner for the z-buffer.
-        colour = qqclr3d(ctx_, r, gr, b, f.n);
-    }
+    // Unlit faces and outlines over the background take the flat colour,
+    // which qqclr3d also gives every corner for the z-buffer.
+    const int colour = g.lightingOn == 1 && g.meshMode != 2 ? light_face(f, r, gr, b)
+                                                             : qqclr3d(ctx_, r, gr, b, f.n);
     qqds3d(ctx_, f.x, f.y, f.z, r, gr, b, f.n, colour);
 }
 

@@ -102,7 +102,6 @@ private:
     GlobalRecord *ctx_;
     int back_;
     int savedColour_, savedFaceColor_;
-    int flatColour_ = 0;
 };
 
 // Which passes a solid runs for the sides survis chose.
