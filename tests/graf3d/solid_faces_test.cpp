@@ -205,5 +205,19 @@ TEST(SolidFacesTest, PlacementTurnsAboutTheCentreThenShifts)
     for (int i = 0; i < 12; ++i) EXPECT_TRUE(std::isfinite(tube.frame[i]));
 }
 
+TEST(SolidFacesTest, ACuboidBeyondTheBoxIsCutFlatAtItsWalls)
+{
+    const double half[3] = {1, 1, 1};
+    Placement at;
+    at.centre[0] = 0.5;
+    for (const SolidFace &f : faces_of([&](const FaceSink &s) { cuboid_faces(at, 4, 1, 4, half, s); })) {
+        for (int k = 0; k < f.n; ++k) {
+            EXPECT_LE(std::fabs(f.x[k]), 1.0);
+            EXPECT_LE(std::fabs(f.z[k]), 1.0);
+            EXPECT_DOUBLE_EQ(std::fabs(f.y[k]), 0.5); // inside: kept
+        }
+    }
+}
+
 } // namespace
 } // namespace kavrix
