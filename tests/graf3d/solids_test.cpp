@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "graf3d/solids.h"
 #include "plot_3d_fixture.h"
 #include "support/ghostscript.h"
 
@@ -224,6 +225,53 @@ TEST_F(SolidsTest, LitSolidsRenderInManyShades)
         for (const int c : page.rgb) shades.insert(c);
         EXPECT_GT(shades.size(), 40u);
     }
+}
+
+// Each face of a lit sphere reaches the file in the mean of the lighting
+// formula at its corners, with the radial normals, within one level.
+TEST_F(SolidsTest, LitSphereFacesFollowTheLightingFormula)
+{
+    open_svg_3d();
+    light("ON");
+    sphe3d(5, 5, 5, 3, 16, 8);
+    // The faces as the sphere makes them, with the expected colours.
+    struct Expected {
+        double x, y;
+        int rgb[3];
+    };
+    std::vector<Expected> faces;
+    double cx, cy, cz;
+    qqpos3(ctx, 5, 5, 5, cx, cy, cz);
+    const double r = 0.6; // 3 units of a 10-unit axis on a box of 2
+    sphere_faces(solid_placement(ctx, cx, cy, cz, false), r, 16, 8, [&](SolidFace &f) {
+        Expected e{};
+        double sum[3] = {0, 0, 0};
+        for (int k = 0; k < f.n; ++k) {
+            double c[3];
+            qqglit(ctx, f.x[k], f.y[k], f.z[k], (f.x[k] - cx) / r, (f.y[k] - cy) / r,
+                   (f.z[k] - cz) / r, c[0], c[1], c[2]);
+            for (int q = 0; q < 3; ++q) sum[q] += c[q] / f.n;
+        }
+        for (int q = 0; q < 3; ++q) e.rgb[q] = static_cast<int>(std::lround(sum[q] * 255));
+        const test::PenStep p = at(true, f.x[0], f.y[0], f.z[0]);
+        e.x = p.x, e.y = p.y;
+        faces.push_back(e);
+    });
+    int matched = 0;
+    for (const test::Element &e : close_svg()) {
+        if (!e.filled) continue;
+        for (const Expected &f : faces) {
+            if (std::fabs(e.points[0].first - f.x) > 0.02 || std::fabs(e.points[0].second - f.y) > 0.02)
+                continue;
+            const int got = std::stoi(e.colour.substr(1), nullptr, 16);
+            EXPECT_NEAR(got >> 16 & 0xff, f.rgb[0], 1);
+            EXPECT_NEAR(got >> 8 & 0xff, f.rgb[1], 1);
+            EXPECT_NEAR(got & 0xff, f.rgb[2], 1);
+            ++matched;
+            break;
+        }
+    }
+    EXPECT_GT(matched, 40);
 }
 
 } // namespace
