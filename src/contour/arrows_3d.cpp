@@ -51,8 +51,7 @@ void solid_head(GlobalRecord *ctx, const double p1[3], const double p2[3], int k
     if (ctx->device.currentColour != colour) qqsclr(ctx, colour);
 }
 
-void projected_arrow(GlobalRecord *ctx, const double p1[3], const double p2[3], int code,
-                     int kind)
+void projected_arrow(GlobalRecord *ctx, const double p1[3], const double p2[3], int code, int kind)
 {
     int no_shaft = 0;
     if (ctx->graf3d.clipMode3d != 2) {

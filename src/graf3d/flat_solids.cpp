@@ -31,8 +31,8 @@ void qqpyra3d(GlobalRecord *ctx, const double c[3], double side, double h, doubl
 
 } // namespace
 
-void qqquad3d(GlobalRecord *ctx, double xc, double yc, double zc, double xl, double yl,
-              double zl, int back)
+void qqquad3d(GlobalRecord *ctx, double xc, double yc, double zc, double xl, double yl, double zl,
+              int back)
 {
     const Graf3dFields &g = ctx->graf3d;
     const bool rotated = g.solidRotationOn[0] + g.solidRotationOn[1] + g.solidRotationOn[2] != 0;
@@ -44,8 +44,7 @@ void qqquad3d(GlobalRecord *ctx, double xc, double yc, double zc, double xl, dou
                  painter.sink());
 }
 
-void qqplat3d(GlobalRecord *ctx, double xc, double yc, double zc, double edge, int kind,
-              int back)
+void qqplat3d(GlobalRecord *ctx, double xc, double yc, double zc, double edge, int kind, int back)
 {
     SolidPainter painter(ctx, back);
     platonic_faces(solid_placement(ctx, xc, yc, zc, true), edge, kind, painter.sink());

@@ -13,7 +13,7 @@ namespace kavrix {
 
 namespace {
 
-constexpr double kEpsilon = 1e-35;        // the smallest length a solid accepts
+constexpr double kEpsilon = 1e-35; // the smallest length a solid accepts
 
 // The level check, finite arguments and the shaded-output precondition.
 GlobalRecord *solid_record(const char *name, std::initializer_list<double> values)
@@ -51,17 +51,15 @@ void tube_or_pike(const char *name, double x1, double y1, double z1, double x2, 
                   double z2, double r, int nsk1, int nsk2, int pike)
 {
     GlobalRecord *ctx = solid_record(name, {x1, y1, z1, x2, y2, z2, r});
-    if (ctx == nullptr || !segment_counts_valid(ctx, nsk1, nsk2, 1) || qqini3d(ctx, 1) != 0)
-        return;
+    if (ctx == nullptr || !segment_counts_valid(ctx, nsk1, nsk2, 1) || qqini3d(ctx, 1) != 0) return;
     double p1[3], p2[3];
     qqpos3(ctx, x1, y1, z1, p1[0], p1[1], p1[2]);
     qqpos3(ctx, x2, y2, z2, p2[0], p2[1], p2[2]);
     const double rb = box_length(ctx, 0, r);
     const double len = std::hypot(p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]);
     if (rb < kEpsilon || len < kEpsilon) return;
-    run_solid_passes(ctx, SolidSides::Open, nullptr, 0, [&](int back) {
-        qqtube3d(ctx, p1, p2, rb, len, nsk1, nsk2, back, pike);
-    });
+    run_solid_passes(ctx, SolidSides::Open, nullptr, 0,
+                     [&](int back) { qqtube3d(ctx, p1, p2, rb, len, nsk1, nsk2, back, pike); });
 }
 
 } // namespace
@@ -94,8 +92,7 @@ KAVRIX_API void cone3d(double x, double y, double z, double r, double h1, double
                        int nsk2)
 {
     GlobalRecord *ctx = solid_record("cone3d", {x, y, z, r, h1, h2});
-    if (ctx == nullptr || !segment_counts_valid(ctx, nsk1, nsk2, 1) || qqini3d(ctx, 1) != 0)
-        return;
+    if (ctx == nullptr || !segment_counts_valid(ctx, nsk1, nsk2, 1) || qqini3d(ctx, 1) != 0) return;
     double b[3];
     qqpos3(ctx, x, y, z, b[0], b[1], b[2]);
     const double rb = box_length(ctx, 0, r), hb1 = box_length(ctx, 2, h1),
@@ -109,16 +106,14 @@ KAVRIX_API void cone3d(double x, double y, double z, double r, double h1, double
 KAVRIX_API void cyli3d(double x, double y, double z, double r, double h, int nsk1, int nsk2)
 {
     GlobalRecord *ctx = solid_record("cyli3d", {x, y, z, r, h});
-    if (ctx == nullptr || !segment_counts_valid(ctx, nsk1, nsk2, 1) || qqini3d(ctx, 1) != 0)
-        return;
+    if (ctx == nullptr || !segment_counts_valid(ctx, nsk1, nsk2, 1) || qqini3d(ctx, 1) != 0) return;
     double b[3];
     qqpos3(ctx, x, y, z, b[0], b[1], b[2]);
     const double rb = box_length(ctx, 0, r), hb = box_length(ctx, 2, h);
     if (rb < kEpsilon || hb < kEpsilon) return;
     const double top[3] = {b[0], b[1], b[2] + hb}, mid[3] = {b[0], b[1], b[2] + hb / 2};
-    run_solid_passes(ctx, SolidSides::Open, mid, std::hypot(rb, hb), [&](int back) {
-        qqtube3d(ctx, b, top, rb, hb, nsk1, nsk2, back, 0);
-    });
+    run_solid_passes(ctx, SolidSides::Open, mid, std::hypot(rb, hb),
+                     [&](int back) { qqtube3d(ctx, b, top, rb, hb, nsk1, nsk2, back, 0); });
 }
 
 KAVRIX_API void tube3d(double x1, double y1, double z1, double x2, double y2, double z2, double r,
@@ -153,8 +148,7 @@ KAVRIX_API void disk3d(double x, double y, double z, double r1, double r2, int n
 KAVRIX_API void sphe3d(double x, double y, double z, double r, int nsk1, int nsk2)
 {
     GlobalRecord *ctx = solid_record("sphe3d", {x, y, z, r});
-    if (ctx == nullptr || !segment_counts_valid(ctx, nsk1, nsk2, 1) || qqini3d(ctx, 1) != 0)
-        return;
+    if (ctx == nullptr || !segment_counts_valid(ctx, nsk1, nsk2, 1) || qqini3d(ctx, 1) != 0) return;
     double c[3];
     qqpos3(ctx, x, y, z, c[0], c[1], c[2]);
     const double rb = box_length(ctx, 0, r);
@@ -186,10 +180,9 @@ KAVRIX_API void torus3d(double x, double y, double z, double r1, double r2, doub
     // Angles beyond a full turn would only repeat it.
     const bool full = (a2 - a1) + kEpsilon >= 360;
     const double start = a1 * kDegToRad, stop = (full ? a1 + 360 : a2) * kDegToRad;
-    run_solid_passes(ctx, full ? SolidSides::Closed : SolidSides::TorusSegment, nullptr, 0,
-                     [&](int back) {
-                         qqtoru3d(ctx, c, rb1, rb2, hb, start, stop, nsk1, nsk2, full, back);
-                     });
+    run_solid_passes(
+        ctx, full ? SolidSides::Closed : SolidSides::TorusSegment, nullptr, 0,
+        [&](int back) { qqtoru3d(ctx, c, rb1, rb2, hb, start, stop, nsk1, nsk2, full, back); });
 }
 
 } // extern "C"

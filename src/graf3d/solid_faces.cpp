@@ -31,8 +31,8 @@ void set_normal_point(SolidFace &f, int k, const Placement &at, double x, double
 }
 
 // One quadrangle of a mantle between the rings (z0, r0) and (z1, r1).
-void set_mantle_quad(SolidFace &f, const Placement &at, double p0, double p1, double z0,
-                     double r0, double z1, double r1)
+void set_mantle_quad(SolidFace &f, const Placement &at, double p0, double p1, double z0, double r0,
+                     double z1, double r1)
 {
     f.n = 4;
     set_corner(f, 0, at, r0 * std::cos(p0), r0 * std::sin(p0), z0);
@@ -44,7 +44,10 @@ void set_mantle_quad(SolidFace &f, const Placement &at, double p0, double p1, do
 // The end angle of segment j of n around a full turn: the last segment ends
 // where the first began, so that the turn closes without a crack even with
 // the single-precision pi.
-double end_angle(int j, int n, double step) { return j + 1 == n ? 0.0 : (j + 1) * step; }
+double end_angle(int j, int n, double step)
+{
+    return j + 1 == n ? 0.0 : (j + 1) * step;
+}
 
 } // namespace
 
@@ -90,8 +93,7 @@ void tube_faces(const Placement &at, double r, double len, int nsk1, int nsk2, b
     }
 }
 
-void disk_faces(const Placement &at, double r1, double r2, int nsk1, int nsk2,
-                const FaceSink &sink)
+void disk_faces(const Placement &at, double r1, double r2, int nsk1, int nsk2, const FaceSink &sink)
 {
     const double dr = (r2 - r1) / nsk2, dp = 2 * kSolidPi / nsk1;
     for (int i = 0; i < nsk2; ++i) {

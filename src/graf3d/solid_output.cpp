@@ -131,7 +131,7 @@ void SolidPainter::paint(SolidFace &f)
     // Unlit faces and outlines over the background take the flat colour,
     // which qqclr3d also gives every corner for the z-buffer.
     const int colour = g.lightingOn == 1 && g.meshMode != 2 ? light_face(f, r, gr, b)
-                                                             : qqclr3d(ctx_, r, gr, b, f.n);
+                                                            : qqclr3d(ctx_, r, gr, b, f.n);
     qqds3d(ctx_, f.x, f.y, f.z, r, gr, b, f.n, colour);
 }
 
@@ -151,7 +151,7 @@ void run_solid_passes(GlobalRecord *ctx, SolidSides sides, const double *sphere_
         qqcsph3d(ctx, sphere_centre[0], sphere_centre[1], sphere_centre[2], sphere_radius) == 1)
         g.clipMode3d = 2; // wholly inside: no face needs cutting
     const int v = g.visibleSides;
-    const bool back = sides == SolidSides::Open ? v != 1
+    const bool back = sides == SolidSides::Open     ? v != 1
                       : sides == SolidSides::Closed ? v == 2 || v == 3
                                                     : v != 1;
     if (back) {

@@ -123,9 +123,8 @@ bool segment_counts_valid(GlobalRecord *ctx, int nsk1, int nsk2, int least);
 // The workers the 3D symbols and arrows share (box units, centre in box coordinates).
 void qqsphe3d(GlobalRecord *ctx, double xc, double yc, double zc, double r, int nsk1, int nsk2,
               int back);
-void qqquad3d(GlobalRecord *ctx, double xc, double yc, double zc, double xl, double yl,
-              double zl, int back);
-void qqplat3d(GlobalRecord *ctx, double xc, double yc, double zc, double edge, int kind,
+void qqquad3d(GlobalRecord *ctx, double xc, double yc, double zc, double xl, double yl, double zl,
               int back);
+void qqplat3d(GlobalRecord *ctx, double xc, double yc, double zc, double edge, int kind, int back);
 
 } // namespace kavrix

@@ -28,8 +28,7 @@ void cuboid_sides(const GlobalRecord *ctx, double size, double sides[3])
     }
 }
 
-void draw_symbol_pass(GlobalRecord *ctx, int s, double d, double xb, double yb, double zb,
-                      int back)
+void draw_symbol_pass(GlobalRecord *ctx, int s, double d, double xb, double yb, double zb, int back)
 {
     if (s == 0) {
         double sides[3];

@@ -34,14 +34,23 @@ TEST_F(Arrows3dTest, SolidArrowsDrawAShaftAndACone)
     EXPECT_EQ(plain.filled, 200u);
     EXPECT_GE(plain.strokes, 1u);
 
-    const Drawn front = draw_svg([] { survis("TOP"); vectr3(-0.5, -0.5, -0.5, 0.5, 0.5, 0.5, -2); });
+    const Drawn front = draw_svg([] {
+        survis("TOP");
+        vectr3(-0.5, -0.5, -0.5, 0.5, 0.5, 0.5, -2);
+    });
     EXPECT_EQ(front.filled, 100u);
 
-    const Drawn no_head = draw_svg([] { vecopt(0, "ANGL"); vectr3(-0.5, -0.5, -0.5, 0.5, 0.5, 0.5, -2); });
+    const Drawn no_head = draw_svg([] {
+        vecopt(0, "ANGL");
+        vectr3(-0.5, -0.5, -0.5, 0.5, 0.5, 0.5, -2);
+    });
     EXPECT_EQ(no_head.filled, 0u);
     EXPECT_GE(no_head.strokes, 1u);
 
-    const Drawn no_shaft = draw_svg([] { vecopt(1, "LENG"); vectr3(-0.5, -0.5, -0.5, 0.5, 0.5, 0.5, -2); });
+    const Drawn no_shaft = draw_svg([] {
+        vecopt(1, "LENG");
+        vectr3(-0.5, -0.5, -0.5, 0.5, 0.5, 0.5, -2);
+    });
     EXPECT_GE(no_shaft.filled, 200u); // the wide cone reaches the walls and is cut there
     EXPECT_EQ(no_shaft.strokes, 0u);
 

@@ -32,8 +32,8 @@ FacePoint key_of(double x, double y, double z)
 }
 
 struct EdgeWalk {
-    int repeated = 0;   // a directed edge used twice: faces turn different ways
-    int unpaired = 0;   // edges without their reverse: the rim of an open solid
+    int repeated = 0; // a directed edge used twice: faces turn different ways
+    int unpaired = 0; // edges without their reverse: the rim of an open solid
 };
 
 // Walks every edge of every face, leaving out edges of zero length (the
@@ -87,7 +87,11 @@ std::vector<SolidCase> solid_cases()
     return {
         {"sphere", [&o](const FaceSink &s) { sphere_faces(o, 1.5, 12, 7, s); }, 84, 0},
         {"sphere of two bands", [&o](const FaceSink &s) { sphere_faces(o, 1, 6, 2, s); }, 12, 0},
-        {"torus", [&o](const FaceSink &s) { torus_faces(o, 0.5, 1.5, 0.6, 0, 2 * 3.1415927410125732, 13, 9, true, s); }, 96, 0},
+        {"torus",
+         [&o](const FaceSink &s) {
+             torus_faces(o, 0.5, 1.5, 0.6, 0, 2 * 3.1415927410125732, 13, 9, true, s);
+         },
+         96, 0},
         {"cube", [&o](const FaceSink &s) { cuboid_faces(o, 1, 2, 0.5, nullptr, s); }, 6, 0},
         {"tetrahedron", [&o](const FaceSink &s) { platonic_faces(o, 1, 1, s); }, 4, 0},
         {"octahedron", [&o](const FaceSink &s) { platonic_faces(o, 1, 2, s); }, 8, 0},
@@ -130,11 +134,13 @@ TEST(SolidFacesTest, PlatonicSolidsHaveEqualEdges)
     const double edge = 0.7;
     for (int kind = 1; kind <= 4; ++kind) {
         SCOPED_TRACE(kind);
-        for (const SolidFace &f : faces_of([&](const FaceSink &s) { platonic_faces(kAtOrigin, edge, kind, s); })) {
+        for (const SolidFace &f :
+             faces_of([&](const FaceSink &s) { platonic_faces(kAtOrigin, edge, kind, s); })) {
             EXPECT_EQ(f.n, kind == 3 ? 5 : 3);
             for (int k = 0; k < f.n; ++k) {
                 const int m = (k + 1) % f.n;
-                EXPECT_NEAR(std::hypot(f.x[m] - f.x[k], f.y[m] - f.y[k], f.z[m] - f.z[k]), edge, 1e-12);
+                EXPECT_NEAR(std::hypot(f.x[m] - f.x[k], f.y[m] - f.y[k], f.z[m] - f.z[k]), edge,
+                            1e-12);
             }
         }
     }
@@ -150,7 +156,10 @@ TEST(SolidFacesTest, CurvedSolidsLightWithSurfaceNormals)
         {"sphere", [](const FaceSink &s) { sphere_faces(kAtOrigin, 1, 8, 4, s); }},
         {"cone", [](const FaceSink &s) { cone_faces(kAtOrigin, 1, 2, 2, 8, 2, s); }},
         {"pike", [](const FaceSink &s) { tube_faces(kAtOrigin, 1, 2, 8, 2, true, s); }},
-        {"torus", [](const FaceSink &s) { torus_faces(kAtOrigin, 1, 2, 1, 0, 6.283185307179586, 9, 9, true, s); }},
+        {"torus",
+         [](const FaceSink &s) {
+             torus_faces(kAtOrigin, 1, 2, 1, 0, 6.283185307179586, 9, 9, true, s);
+         }},
     };
     for (const auto &[name, generate] : cases) {
         SCOPED_TRACE(name);
@@ -168,7 +177,8 @@ TEST(SolidFacesTest, CurvedSolidsLightWithSurfaceNormals)
                 } else {
                     // Outward from the tube's centre line at radius 1.5.
                     const double rho = std::hypot(f.x[k], f.y[k]);
-                    const double out = (rho - 1.5) * (n[0] * f.x[k] + n[1] * f.y[k]) / rho + f.z[k] * n[2];
+                    const double out =
+                        (rho - 1.5) * (n[0] * f.x[k] + n[1] * f.y[k]) / rho + f.z[k] * n[2];
                     EXPECT_GT(out, 0);
                 }
             }
@@ -210,7 +220,8 @@ TEST(SolidFacesTest, ACuboidBeyondTheBoxIsCutFlatAtItsWalls)
     const double half[3] = {1, 1, 1};
     Placement at;
     at.centre[0] = 0.5;
-    for (const SolidFace &f : faces_of([&](const FaceSink &s) { cuboid_faces(at, 4, 1, 4, half, s); })) {
+    for (const SolidFace &f :
+         faces_of([&](const FaceSink &s) { cuboid_faces(at, 4, 1, 4, half, s); })) {
         for (int k = 0; k < f.n; ++k) {
             EXPECT_LE(std::fabs(f.x[k]), 1.0);
             EXPECT_LE(std::fabs(f.z[k]), 1.0);

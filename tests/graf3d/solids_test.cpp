@@ -46,7 +46,8 @@ TEST_F(SolidsTest, EveryFaceReachesThePage)
         {"cube", [] { plat3d(5, 5, 5, 2, "CUBE"); }},
         {"icosahedron", [] { plat3d(5, 5, 5, 2, "ICOS"); }},
         {"dodecahedron", [] { plat3d(5, 5, 5, 2, "DODE"); }},
-        {"triangle", [] {
+        {"triangle",
+         [] {
              const double x[3] = {1, 9, 5}, y[3] = {1, 1, 9}, z[3] = {5, 5, 5};
              tria3d(x, y, z);
          }},
@@ -54,7 +55,8 @@ TEST_F(SolidsTest, EveryFaceReachesThePage)
         {"tetrahedron symbol", [] { symb3d(1, 5, 5, 5); }},
     };
     // Triangles: a quadrangle fills as two, a pentagon as three.
-    const std::vector<std::size_t> want = {64, 64, 64, 64, 64, 64, 64, 128, 8, 12, 12, 20, 36, 1, 100, 4};
+    const std::vector<std::size_t> want = {64, 64, 64, 64, 64, 64, 64,  128,
+                                           8,  12, 12, 20, 36, 1,  100, 4};
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].first);
         EXPECT_EQ(filled_by(cases[i].second).size(), want[i]);
@@ -70,8 +72,16 @@ TEST_F(SolidsTest, SidesChooseThePasses)
     };
     for (const Case c : {Case{"TOP", 64, 32}, Case{"BOTT", 64, 32}, Case{"BOTH", 128, 64}}) {
         SCOPED_TRACE(c.sides);
-        EXPECT_EQ(filled_by([&] { survis(c.sides); sphe3d(5, 5, 5, 2, 8, 4); }).size(), c.sphere);
-        EXPECT_EQ(filled_by([&] { survis(c.sides); cone3d(5, 5, 2, 2, 4, 4, 8, 2); }).size(), c.cone);
+        EXPECT_EQ(filled_by([&] {
+                      survis(c.sides);
+                      sphe3d(5, 5, 5, 2, 8, 4);
+                  }).size(),
+                  c.sphere);
+        EXPECT_EQ(filled_by([&] {
+                      survis(c.sides);
+                      cone3d(5, 5, 2, 2, 4, 4, 8, 2);
+                  }).size(),
+                  c.cone);
     }
     // Culling on (the default) leaves out the faces turned away.
     open_svg_3d();
@@ -119,7 +129,11 @@ TEST_F(SolidsTest, BadArgumentsWarnAndDrawNothing)
         {[] { symb3d(6, 5, 5, 5); }, "Warning 2"},
         {[] { vectr3(0, 0, 0, 1, 1, 1, -3); }, "Warning 2"},
         {[] { vectr3(0, 0, 0, 1, 1, 1, 10000); }, "Warning 2"},
-        {[] { const double x[3] = {1, 2, 3}; tria3d(x, nullptr, x); }, "Warning 2"},
+        {[] {
+             const double x[3] = {1, 2, 3};
+             tria3d(x, nullptr, x);
+         },
+         "Warning 2"},
         // Zero lengths: nothing, and no warning.
         {[] { cyli3d(5, 5, 5, 0, 1, 8, 4); }, ""},
         {[] { sphe3d(5, 5, 5, 0, 8, 4); }, ""},
@@ -261,7 +275,8 @@ TEST_F(SolidsTest, LitSphereFacesFollowTheLightingFormula)
     for (const test::Element &e : close_svg()) {
         if (!e.filled) continue;
         for (const Expected &f : faces) {
-            if (std::fabs(e.points[0].first - f.x) > 0.02 || std::fabs(e.points[0].second - f.y) > 0.02)
+            if (std::fabs(e.points[0].first - f.x) > 0.02 ||
+                std::fabs(e.points[0].second - f.y) > 0.02)
                 continue;
             const int got = std::stoi(e.colour.substr(1), nullptr, 16);
             EXPECT_NEAR(got >> 16 & 0xff, f.rgb[0], 1);
