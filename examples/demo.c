@@ -155,6 +155,32 @@ static void shaded_surface_picture(const char *device, const char *file)
     kavfin();
 }
 
+/* Lit solids in one depth sort: a sphere, a torus, a cone, an icosahedron,
+ * a pyramid and a solid arrow, each hiding what lies behind it. */
+static void solids_picture(const char *device, const char *file)
+{
+    open_plot(device, file);
+    titlin("Lit 3D solids", 2);
+    axspos(700, 1950);
+    axslen(1500, 1500);
+    view3d(-5, -6, 4, "ABS");
+    graf3d(0, 10, 0, 2, 0, 10, 0, 2, 0, 10, 0, 2);
+    box3d();
+    light("ON");
+    dbfini();
+    sphe3d(3, 3, 6, 2, 32, 16);
+    torus3d(7, 7, 3, 1, 3, 1.5, 0, 360, 32, 16);
+    cone3d(7, 2.5, 0.5, 1.5, 4, 4, 32, 4);
+    plat3d(3, 7, 7, 2.5, "ICOS");
+    pyra3d(2, 8, 0.5, 3, 3, 3, 4);
+    vecopt(0.3, "LENG");
+    vectr3(0.2, -0.6, 0.8, 0.8, -0.2, 0.9, -2);
+    dbffin();
+    title();
+    endgrf();
+    kavfin();
+}
+
 /* Map axis systems: a Mercator world map and an orthographic globe, with
  * meridians, parallels and degree labels. */
 static void map_picture(const char *device, const char *file)
@@ -350,6 +376,8 @@ int main(int argc, char **argv)
     shaded_surface_picture("PS", "shaded_surface.ps");
     shaded_surface_picture("PDF", "shaded_surface.pdf");
     shaded_surface_picture("SVG", "shaded_surface.svg");
+    solids_picture("PS", "solids.ps");
+    solids_picture("PDF", "solids.pdf");
     map_picture("PDF", "maps.pdf");
     world_picture("PDF", "world.pdf");
     imgfmt("RGB");

@@ -394,6 +394,24 @@ KAVRIX_API void litop3(int id, double xr, double xg, double xb, const char *copt
 KAVRIX_API void matopt(double xval, const char *copt); /* front material AMBI, DIFF, SPEC, or EXPO exponent */
 KAVRIX_API void matop3(double xr, double xg, double xb, const char *copt); /* material colour of AMBI, DIFF, SPEC */
 
+/* ---- 3D: solids, symbols and arrows ------------------------------------------------------- */
+
+KAVRIX_API void rot3d(double xa, double ya, double za); /* rotation of following solids about X, Y, Z, degrees */
+KAVRIX_API void cone3d(double x, double y, double z, double r, double h1, double h2, int nsk1, int nsk2); /* cone or truncated cone on its base centre */
+KAVRIX_API void cyli3d(double x, double y, double z, double r, double h, int nsk1, int nsk2); /* cylinder on its base centre */
+KAVRIX_API void tube3d(double x1, double y1, double z1, double x2, double y2, double z2, double r, int nsk1, int nsk2); /* tube between two points */
+KAVRIX_API void pike3d(double x1, double y1, double z1, double x2, double y2, double z2, double r, int nsk1, int nsk2); /* tube narrowing to a point at the second point */
+KAVRIX_API void disk3d(double x, double y, double z, double r1, double r2, int nsk1, int nsk2); /* horizontal disk or annulus */
+KAVRIX_API void sphe3d(double x, double y, double z, double r, int nsk1, int nsk2); /* sphere */
+KAVRIX_API void torus3d(double x, double y, double z, double r1, double r2, double h, double a1, double a2, int nsk1, int nsk2); /* torus or torus segment, angles in degrees */
+KAVRIX_API void pyra3d(double x, double y, double z, double xl, double h1, double h2, int n); /* pyramid or truncated pyramid, base of 3 or 4 corners */
+KAVRIX_API void quad3d(double x, double y, double z, double xl, double yl, double zl); /* cuboid about its centre */
+KAVRIX_API void plat3d(double x, double y, double z, double xl, const char *copt); /* platonic solid: CUBE, TETR, OCTA, DODE, ICOS */
+KAVRIX_API void tria3d(const double *xray, const double *yray, const double *zray); /* one shaded triangle of 3 user points */
+KAVRIX_API void hsym3d(double x);            /* size of 3D symbols, box units */
+KAVRIX_API void symb3d(int isym, double x, double y, double z); /* 3D symbol 0..5 at a user point */
+KAVRIX_API void vectr3(double x1, double y1, double z1, double x2, double y2, double z2, int ivec); /* arrow between two box points, code -2 solid */
+
 /* ---- Contours: label settings ---------------------------------------------------------- */
 
 KAVRIX_API void shdcha(void);             /* fill the characters of the filled fonts */

@@ -77,6 +77,12 @@ inline constexpr int kStreamArrow = 2;
 void qqvec(GlobalRecord *ctx, double x1, double y1, double x2, double y2, int code, int kind,
            int noShaft);
 
+// One arrow between two box points of the 3D axis system: code -2 a 3D
+// shaft and a lit cone as head, any other code the 2D arrow of that code
+// between the projected points. The user transformation applies once.
+void qqvec3(GlobalRecord *ctx, double x1, double y1, double z1, double x2, double y2, double z2,
+            int code, int kind);
+
 // The contour block's plot defaults (resall) and its part of reset.
 void fill_contour_plot_defaults(const GlobalRecord *ctx, ContourFields &out);
 void reset_contour_group(GlobalRecord *ctx, ResetGroup group);

@@ -50,6 +50,9 @@ struct Graf3dFields {
     double currentPoint3d[4]; // box point, or clip coordinates (X, Y, Z, W) in clip mode 1
     int currentPointOutside;  // not 0 while the pen is not at the current point
     int solidRotationOn[3]; // 1 where solids are rotated about X, Y, Z
+    double solidRotation[3];    // rot3d: angles about X, Y, Z, degrees
+    double solidRotationSin[3]; // their sines and cosines, kept while an axis is off
+    double solidRotationCos[3];
 
     // Surfaces and hidden lines
     int noHide;           // nohide: 1 grids without hidden-line removal
@@ -310,5 +313,15 @@ int qqlitn3d(const GlobalRecord *ctx, const double *x, const double *y, const do
 // Exchanges the front and back colours and, with lighting on, materials:
 // before and after drawing the back side of a surface or solid.
 void qqmswp(GlobalRecord *ctx);
+
+// ---- Solids (solid_output.cpp and the solid files) -----------------------------------------
+
+// The mantle of a tube of radius r from P1 to P2 (box coordinates, len their
+// distance), nsk1 segments around and nsk2 rings; pike 1 narrows it to a
+// point at P2. back 1 draws the back-side pass.
+void qqtube3d(GlobalRecord *ctx, const double p1[3], const double p2[3], double r, double len,
+              int nsk1, int nsk2, int back, int pike);
+// Symbol isym (modulo 6; -1 nothing) as a shaded solid at a box point.
+void qqsym3d(GlobalRecord *ctx, int isym, double xb, double yb, double zb);
 
 } // namespace kavrix

@@ -38,6 +38,11 @@ void fill_graf3d_plot_defaults(const GlobalRecord *, Graf3dFields &out)
     out.zScaleSet = 0;
     out.rect3dMode = 0;
     for (int &on : out.solidRotationOn) on = 0;
+    for (int k = 0; k < 3; ++k) {
+        out.solidRotation[k] = 0.0;
+        out.solidRotationSin[k] = 0.0;
+        out.solidRotationCos[k] = 1.0;
+    }
     out.depthSortActive = 0;
     out.zBufferActive = 0;
     out.currentPointOutside = 1; // no 3D line has started
