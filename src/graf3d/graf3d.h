@@ -327,6 +327,19 @@ void qqzlin_reference(GlobalRecord *ctx, const double x[2], const double y[2], i
 void qqln3d(GlobalRecord *ctx, double x1, double y1, double z1, double x2, double y2, double z2,
             int colour);
 
+// ---- Colour-index cells (colour_index_cells.cpp) ------------------------------------------
+// Cells of colour indices 0..255 on the z-buffer or image raster, not depth
+// tested: triangles with the index interpolated linearly, quadrangles
+// bilinearly (split along the diagonal from corner 0 to corner 2).
+
+// Plot coordinates (no origin shift) to whole pixels, then filled.
+void qqtr2d(GlobalRecord *ctx, const double x[3], const double y[3], const int colours[3]);
+void qquad2d(GlobalRecord *ctx, const double x[4], const double y[4], const int colours[4]);
+// A triangle of whole pixels; half 1 (corners 0, 1, 2) or 2 (0, 3, 2) of a
+// quadrangle, each pixel taking the quadrangle's bilinear index.
+void qqdtri(GlobalRecord *ctx, const int ix[3], const int iy[3], const int colours[3]);
+void qqdtri2(GlobalRecord *ctx, const int ix[4], const int iy[4], const int colours[4], int half);
+
 // ---- Depth sort (depth_sort.cpp) -------------------------------------------------------------
 
 // What outlines a stored polygon: a colour value, or for filled contours on
