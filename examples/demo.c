@@ -179,7 +179,8 @@ static void map_picture(const char *device, const char *file)
 
 /* The world from the library's map data: a Winkel tripel map with shaded
  * land, sea and borders, the countries of Europe in their own colours on a
- * conformal cone, and the logo in the lower right corner. */
+ * conformal cone, the logo in the lower right corner and its picture in the
+ * lower left. */
 static void world_picture(const char *device, const char *file)
 {
     enum { NEUROPE = 8 };
@@ -219,6 +220,7 @@ static void world_picture(const char *device, const char *file)
     endgrf();
     zlgsiz(200);
     urnepl(2);
+    voklogo(150, 1550, 150, "TEXT");
     kavfin();
 }
 

@@ -544,6 +544,8 @@ KAVRIX_API void pagera(void);                /* draw the page border */
 KAVRIX_API void sendbf(void);                /* stroke pending lines and show screen output */
 KAVRIX_API void winupd(void);                /* show buffered screen output */
 KAVRIX_API void winini(void);                /* the program is a windowed application (level 0) */
+KAVRIX_API void window(int nx, int ny, int nw, int nh); /* screen window position and size, pixels; also the picture size */
+KAVRIX_API void winsiz(int nw, int nh);      /* screen window and raster, SVG, Java, EMF picture size, pixels */
 
 /* ---- Device: lines and colours --------------------------------------------------------- */
 
@@ -813,6 +815,7 @@ KAVRIX_API void zlgpos(int x, int y); /* upper left corner of the logo instead o
 KAVRIX_API void zlgcor(int x, int y); /* the same as zlgpos */
 KAVRIX_API void zlgsiz(int n); /* edge of the logo square, plot units 1..10000 */
 KAVRIX_API void nofill(void); /* the logo emblem outlined only */
+KAVRIX_API void voklogo(int nx, int ny, int size, const char *keyword); /* a GIF picture of the logo (NOTE, TEXT) at nx, ny */
 
 /* ---- Device: PostScript options -------------------------------------------------------- */
 

@@ -158,12 +158,10 @@ int include_picture(GlobalRecord *ctx, const char *file, FileKind kind, const Re
 
 } // namespace
 
-extern "C" {
+namespace kavrix {
 
-KAVRIX_API void incfil(const char *cfil)
+void include_file(GlobalRecord *ctx, const char *cfil, int frameThickness)
 {
-    GlobalRecord *ctx = jqqlev(1, 3, "incfil");
-    if (ctx == nullptr) return;
     int pw = 0, ph = 0;
     const FileKind kind = qqchkfil(ctx, cfil, pw, ph);
     if (kind == FileKind::CannotOpen) {
@@ -204,11 +202,21 @@ KAVRIX_API void incfil(const char *cfil)
     }
     // VIEW scaling covers the whole picture of raster devices and screens:
     // a frame around the rectangle would stand in it.
-    const int thickness = ctx->axes.frameThickness;
-    if (thickness == 0) return;
+    if (frameThickness == 0) return;
     if (picture && d.includeScaling == kScaleView && !is_page_image_device(d.deviceCode)) return;
     dframe(ctx, static_cast<int>(box.x), static_cast<int>(box.y), static_cast<int>(box.w),
-           static_cast<int>(box.h), thickness, 0.0);
+           static_cast<int>(box.h), frameThickness, 0.0);
+}
+
+} // namespace kavrix
+
+extern "C" {
+
+KAVRIX_API void incfil(const char *cfil)
+{
+    GlobalRecord *ctx = jqqlev(1, 3, "incfil");
+    if (ctx == nullptr) return;
+    include_file(ctx, cfil, ctx->axes.frameThickness);
 }
 
 } // extern "C"

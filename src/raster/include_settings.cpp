@@ -27,21 +27,30 @@ bool check_include_rectangle(GlobalRecord *ctx, int nx, int ny, int nw, int nh, 
 
 } // namespace
 
-extern "C" {
+namespace kavrix {
 
-KAVRIX_API void filbox(int nx, int ny, int nw, int nh)
+bool set_include_box(GlobalRecord *ctx, int nx, int ny, int nw, int nh)
 {
-    GlobalRecord *ctx = chkini("filbox");
     int y = 0;
-    if (!check_include_rectangle(ctx, nx, ny, nw, nh, y)) return;
+    if (!check_include_rectangle(ctx, nx, ny, nw, nh, y)) return false;
     const KernelFields &k = ctx->kernel;
     if (static_cast<long long>(nx) + nw - 1 > k.pageWidth ||
         static_cast<long long>(y) + nh - 1 > k.pageHeight) {
         warnin(ctx, 2);
-        return;
+        return false;
     }
     RasterFields &r = ctx->raster;
     store_rectangle(r.includeBox, r.includeBoxSet, nx, y, nw, nh);
+    return true;
+}
+
+} // namespace kavrix
+
+extern "C" {
+
+KAVRIX_API void filbox(int nx, int ny, int nw, int nh)
+{
+    (void)set_include_box(chkini("filbox"), nx, ny, nw, nh);
 }
 
 KAVRIX_API void filwin(int nx, int ny, int nw, int nh)

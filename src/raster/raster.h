@@ -185,6 +185,16 @@ int qqReadImage(ScreenState *s, const char *path);
 // The same from an open stream, which stays open (the fuzz target reads memory).
 int read_picture_stream(ScreenState *s, std::FILE *stream);
 
+// ---- Included files ----------------------------------------------------------------------
+
+// Sets the filbox rectangle from its upper left corner (ny as the page
+// origin counts) and size in plot units; false after warning 1 or 2 for a
+// corner off the page, a size below 1 or a box beyond the page.
+[[nodiscard]] bool set_include_box(GlobalRecord *ctx, int nx, int ny, int nw, int nh);
+// Places a picture or metafile into the filbox rectangle (else the page) as
+// incfil does, framed frameThickness times (0: no frame).
+void include_file(GlobalRecord *ctx, const char *file, int frameThickness);
+
 // CRC-32 of PNG chunks (n 0 gives 0; n -1 once released the table, which is
 // now constant data).
 std::uint32_t qqpcrc(const std::uint8_t *bytes, int n);

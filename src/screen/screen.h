@@ -36,7 +36,9 @@ struct ScreenFields {
     int applicationType; // 0 console program, 1 windowed application (messages to the error file)
 
     // Screen windows and the cursor
-    int windowPlacement; // window: 0 placed by the system, 1 at a given position and size
+    int windowPlacement; // 0 sized from the page and placed by the system, 1 window's
+                         // position and size, 2 winsiz's size
+    int windowJustify;   // winjus: 0 none, 1 RBOT, 2 RTOP, 3 LTOP, 4 LBOT, 5 CENT
     int windowEndMode;   // winmod: 0 FULL, 1 NOER, 2 NONE, 3 NOHO, 4 DELA, 5 NOMB
     int windowKey;       // winkey: 0 NONE, 1 RETU, 2 ESCA
     int windowType;      // wintyp: 0 STAN, 1 POPU

@@ -43,9 +43,12 @@ namespace {
 
 // Most calls and the plots after them take well under a second, also under
 // the sanitizers, but the largest honest arrays are real work: 70,000 labelled
-// pie segments take 15 s on a busy core under ASan. A call that is not done
-// after this many seconds hangs.
-constexpr unsigned kCallSeconds = 60;
+// pie segments take 15 s on a busy core under ASan, and a million filled
+// contour cells or field vectors written as SVG, IPE or Java text 20 to 30 s
+// on an idle one (each element is a few short strings, and the sanitizer's
+// allocator is slow), more than twice that on a machine running other builds.
+// A call that is not done after this many seconds hangs.
+constexpr unsigned kCallSeconds = 150;
 
 // Argument lists tried per routine and level; more are sampled by the seed.
 constexpr std::size_t kCallsPerLevel = 64;
