@@ -372,6 +372,13 @@ KAVRIX_API void grid3d(int nx, int ny, const char *option); /* grid lines on the
 KAVRIX_API void surshd(const double *xray, int nx, const double *yray, int ny, const double *zmat); /* shaded surface coloured by z */
 KAVRIX_API void surshc(const double *xray, int nx, const double *yray, int ny, const double *zmat, const double *wmat); /* shaded surface coloured by w */
 KAVRIX_API void surmsh(const char *copt);    /* cells: OFF filled, ON with outline, ONLY outline, LINE edges, POIN corners */
+KAVRIX_API void surfcp(double (*zfun)(double, double, int), double a1, double a2, double astp, double b1, double b2, double bstp); /* shaded parametric surface, zfun(a, b, k) gives x, y, z */
+KAVRIX_API void surtri(const double *xray, const double *yray, const double *zray, int n, const int *i1ray, const int *i2ray, const int *i3ray, int ntri); /* shaded surface of triangles over points */
+KAVRIX_API void suriso(const double *xray, int nx, const double *yray, int ny, const double *zray, int nz, const double *wmat, double wlev); /* isosurface w = wlev of a 3D grid */
+KAVRIX_API void isopts(const double *xray, int nx, const double *yray, int ny, const double *zray, int nz, const double *wmat, double wlev, double *xtri, double *ytri, double *ztri, int nmax, int *ntri); /* isosurface triangle corners, or their count for nmax 0 */
+KAVRIX_API void vtx3d(const double *xray, const double *yray, const double *zray, int n, const char *copt); /* vertex array in the current colour */
+KAVRIX_API void vtxc3d(const double *xray, const double *yray, const double *zray, const int *icray, int n, const char *copt); /* vertex array with a colour per vertex */
+KAVRIX_API void vtxn3d(const double *xray, const double *yray, const double *zray, const double *xn, const double *yn, const double *zn, int n, const char *copt); /* vertex array with a normal per vertex */
 KAVRIX_API void txture(int *itmat, int nw, int nh); /* fills nw by nh ints with reproducible noise 0..255 */
 KAVRIX_API void setfce(const char *copt);    /* side the material settings change: TOP, BOTT, BOTH */
 KAVRIX_API int nzposn(double z);             /* colour of z in the colour scale */

@@ -12,6 +12,9 @@ build_packages=(
     zlib1g-dev
     python3  # generates the Ruby module functions
     ruby ruby-dev
+    # Fonts of the drawing layer: found by fontconfig, drawn by FreeType;
+    # "Arial", "Courier" and "Times" are answered by the Liberation faces.
+    libfreetype-dev libfontconfig-dev fonts-liberation2 fonts-dejavu-core
     # Sources of the map data that tools/make_map_data.py makes at build time:
     # GSHHG borders and rivers, DCW US states, Natural Earth countries.
     gmt-gshhg-low gmt-dcw python3-geopandas python3-fiona python3-shapely python3-netcdf4

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "screen/drawing/drawing_layer.h"
 #include "screen/platform/window_system_internal.h"
 
 namespace kavrix::windowing {
@@ -83,6 +84,9 @@ std::intptr_t box_procedure(const Message &message)
     case MessageKind::Close:
         run->answer = escape_answer(buttons);
         return 0;
+    case MessageKind::Paint:
+        drawing::paint_message_box(message.window, run->request->text, kBoxMargin, kBoxLineHeight);
+        return 0;
     default:
         return default_procedure(message);
     }
@@ -101,6 +105,13 @@ std::intptr_t box_button_procedure(const Message &message)
         Message forwarded = message;
         forwarded.window = box;
         return send_message(forwarded);
+    }
+    if (message.kind == MessageKind::Paint) {
+        auto *run = reinterpret_cast<BoxRun *>(window_user_data(box));
+        const bool isDefault = run && box_button_answer(run->request->buttons, run->request->defaultButton) ==
+                                          static_cast<BoxAnswer>(control_id_of(message.window));
+        drawing::paint_box_button(message.window, isDefault);
+        return 0;
     }
     return default_procedure(message);
 }

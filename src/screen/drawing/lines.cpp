@@ -1,0 +1,252 @@
+// Pixels, lines and polylines, and the pen's footprint along a path.
+//
+// A line steps along its major axis and rounds the minor coordinate, so
+// only the columns (or rows) inside the drawable box are visited, however
+// far the end points lie outside it. A cosmetic line leaves its end pixel
+// out, so consecutive segments share no pixel and a closed figure drawn with
+// the inverting operation meets every pixel once.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "screen/drawing/drawing_internal.h"
+
+namespace kavrix::drawing {
+
+namespace {
+
+__extension__ typedef __int128 Wide;
+
+// Calls plot(x, y) for the pixels of the line from (x0, y0) to (x1, y1),
+// end pixel included when asked, limited to the box's span of the major axis.
+template <typename Plot>
+void line_pixels(int x0, int y0, int x1, int y1, bool withEnd, const Rect &box, Plot plot)
+{
+    const std::int64_t dx = std::int64_t{x1} - x0, dy = std::int64_t{y1} - y0;
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    const std::int64_t major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+    const std::int64_t steps = std::llabs(major);
+    if (steps == 0) {
+        if (withEnd) plot(x0, y0);
+        return;
+    }
+    const std::int64_t sign = major > 0 ? 1 : -1;
+    const std::int64_t start = xMajor ? x0 : y0, other = xMajor ? y0 : x0;
+    const std::int64_t lo = xMajor ? box.left : box.top, hi = (xMajor ? box.right : box.bottom) - 1;
+    // Steps t whose major coordinate start + sign * t lies in lo .. hi.
+    std::int64_t t0 = sign > 0 ? lo - start : start - hi;
+    std::int64_t t1 = sign > 0 ? hi - start : start - lo;
+    t0 = std::max<std::int64_t>(t0, 0);
+    t1 = std::min<std::int64_t>(t1, withEnd ? steps : steps - 1);
+    for (std::int64_t t = t0; t <= t1; ++t) {
+        const std::int64_t m = start + sign * t;
+        // t * minor may pass 2^63 for end points far apart: 128-bit product.
+        const Wide rounded = (Wide{2} * t * minor + steps) / (Wide{2} * steps);
+        const Wide exact = (Wide{2} * t * minor + steps) % (Wide{2} * steps);
+        const std::int64_t n = other + static_cast<std::int64_t>(rounded - (exact < 0 ? 1 : 0));
+        if (xMajor)
+            plot(static_cast<int>(m), static_cast<int>(n));
+        else
+            plot(static_cast<int>(n), static_cast<int>(m));
+    }
+}
+
+void stamp_disc(int x, int y, int w, detail::Coverage &coverage)
+{
+    // Centred on the pixel for odd widths, between pixels for even ones; the
+    // radius a little under half the width keeps 3 wide a plus, not a square.
+    const double c = (w - 1) / 2.0 - w / 2;
+    const double r2 = (w / 2.0 - 0.25) * (w / 2.0 - 0.25);
+    for (int dy = -(w / 2); dy <= (w - 1) / 2 + 1; ++dy)
+        for (int dx = -(w / 2); dx <= (w - 1) / 2 + 1; ++dx)
+            if ((dx - c) * (dx - c) + (dy - c) * (dy - c) <= r2) coverage.add(x + dx, y + dy);
+}
+
+void stamp_square(int x, int y, int w, detail::Coverage &coverage)
+{
+    for (int dy = 0; dy < w; ++dy)
+        for (int dx = 0; dx < w; ++dx) coverage.add(x - w / 2 + dx, y - w / 2 + dy);
+}
+
+void cover_ring(const detail::Ring &ring, const Rect &box, detail::Coverage &coverage);
+
+// A wide segment as the rectangle around it, lengthened by half the width
+// at an end with a square cap.
+void cover_segment(Point a, Point b, int w, bool squareStart, bool squareEnd, const Rect &box,
+                   detail::Coverage &coverage)
+{
+    double ux = b.x - a.x, uy = b.y - a.y;
+    const double len = std::hypot(ux, uy);
+    if (len == 0) return;
+    ux /= len;
+    uy /= len;
+    const double h = w / 2.0, e0 = squareStart ? h : 0.0, e1 = squareEnd ? h : 0.0;
+    const double ax = a.x + 0.5 - ux * e0, ay = a.y + 0.5 - uy * e0;
+    const double bx = b.x + 0.5 + ux * e1, by = b.y + 0.5 + uy * e1;
+    detail::Ring r;
+    r.x = {ax - uy * h, bx - uy * h, bx + uy * h, ax + uy * h};
+    r.y = {ay + ux * h, by + ux * h, by - ux * h, ay - ux * h};
+    cover_ring(r, box, coverage);
+}
+
+// The wedge that fills the outer side of a bevel join at v.
+void cover_bevel(Point p, Point v, Point q, int w, const Rect &box, detail::Coverage &coverage)
+{
+    const double l1 = std::hypot(v.x - p.x, v.y - p.y), l2 = std::hypot(q.x - v.x, q.y - v.y);
+    if (l1 == 0 || l2 == 0) return;
+    const double h = w / 2.0;
+    const double n1x = -(v.y - p.y) / l1 * h, n1y = (v.x - p.x) / l1 * h;
+    const double n2x = -(q.y - v.y) / l2 * h, n2y = (q.x - v.x) / l2 * h;
+    const double cx = v.x + 0.5, cy = v.y + 0.5;
+    for (int side = -1; side <= 1; side += 2) {
+        detail::Ring r;
+        r.x = {cx, cx + side * n1x, cx + side * n2x};
+        r.y = {cy, cy + side * n1y, cy + side * n2y};
+        cover_ring(r, box, coverage);
+    }
+}
+
+}  // namespace
+
+namespace detail {
+
+int drawn_width(const Pen &pen) { return pen.geometric && pen.width > 1 ? std::min(pen.width, kMaxPenWidth) : 1; }
+
+void stroke_path(const Pen &pen, const std::vector<Point> &points, bool closed, Coverage &coverage,
+                 const Rect &box)
+{
+    const int w = drawn_width(pen);
+    // Repeated points carry no direction: a path of one place is a dot.
+    std::vector<Point> path;
+    for (Point p : points)
+        if (path.empty() || p.x != path.back().x || p.y != path.back().y) path.push_back(p);
+    if (closed && path.size() > 1 && path.front().x == path.back().x && path.front().y == path.back().y)
+        path.pop_back();
+    const std::size_t n = path.size();
+    if (n == 0) return;
+    const std::size_t segments = closed && n > 1 ? n : n - 1;
+    if (w == 1) {
+        for (std::size_t i = 0; i < segments; ++i) {
+            const Point a = path[i], b = path[(i + 1) % n];
+            line_pixels(a.x, a.y, b.x, b.y, true, box, [&](int x, int y) { coverage.add(x, y); });
+        }
+        if (n == 1) coverage.add(path[0].x, path[0].y);
+        return;
+    }
+    if (n == 1) {
+        if (pen.cap == LineCap::Round)
+            stamp_disc(path[0].x, path[0].y, w, coverage);
+        else if (pen.cap == LineCap::Square)
+            stamp_square(path[0].x, path[0].y, w, coverage);
+        else
+            coverage.add(path[0].x, path[0].y);
+        return;
+    }
+    const bool square = pen.cap == LineCap::Square;
+    for (std::size_t i = 0; i < segments; ++i)
+        cover_segment(path[i], path[(i + 1) % n], w, square && !closed && i == 0,
+                      square && !closed && i + 1 == segments, box, coverage);
+    if (!closed && pen.cap == LineCap::Round) {
+        stamp_disc(path.front().x, path.front().y, w, coverage);
+        stamp_disc(path.back().x, path.back().y, w, coverage);
+    }
+    const std::size_t first = closed ? 0 : 1, last = closed ? n : n - 1;
+    for (std::size_t i = first; i < last; ++i) {
+        const Point p = path[(i + n - 1) % n], v = path[i], q = path[(i + 1) % n];
+        if (pen.join == LineJoin::Round)
+            stamp_disc(v.x, v.y, w, coverage);
+        else
+            cover_bevel(p, v, q, w, box, coverage);
+    }
+}
+
+void paint_coverage(DeviceContext &dc, Coverage &coverage, Colour colour)
+{
+    std::sort(coverage.keys.begin(), coverage.keys.end());
+    coverage.keys.erase(std::unique(coverage.keys.begin(), coverage.keys.end()), coverage.keys.end());
+    const Rect box = drawable_box(dc);
+    for (std::uint64_t k : coverage.keys) {
+        const int x = static_cast<int>(static_cast<std::int32_t>(k & 0xFFFFFFFFu));
+        const int y = static_cast<int>(static_cast<std::int32_t>(k >> 32));
+        put_pixel(dc, box, x, y, colour, dc.state.rasterOp);
+    }
+}
+
+}  // namespace detail
+
+namespace {
+
+void cover_ring(const detail::Ring &ring, const Rect &box, detail::Coverage &coverage)
+{
+    detail::scan_rings({ring}, box, [&](int y, int x0, int x1) {
+        for (int x = x0; x < x1; ++x) coverage.add(x, y);
+    });
+}
+
+}  // namespace
+
+namespace detail {
+
+void draw_outline(DeviceContext &dc, const std::vector<Point> &path, bool closed)
+{
+    const Pen &pen = dc.state.pen;
+    if (pen.style == PenStyle::Null || path.empty()) return;
+    const Rect box = drawable_box(dc);
+    detail::Coverage coverage;
+    if (detail::drawn_width(pen) == 1 && !closed) {
+        for (std::size_t i = 0; i + 1 < path.size(); ++i)
+            line_pixels(path[i].x, path[i].y, path[i + 1].x, path[i + 1].y, false, box,
+                        [&](int x, int y) { coverage.add(x, y); });
+    } else {
+        detail::stroke_path(pen, path, closed, coverage, box);
+    }
+    detail::paint_coverage(dc, coverage, resolve_colour(dc, pen.colour));
+}
+
+}  // namespace detail
+
+void set_pixel(DeviceContext &dc, int x, int y, Colour colour)
+{
+    if (detail::is_recording(dc)) {
+        RecordedCall call = detail::recorded(RecordedOp::Pixel);
+        call.points = {Point{x, y}};
+        call.colour = colour;
+        detail::record(dc, std::move(call));
+        return;
+    }
+    if (dc.surface == nullptr) return;
+    detail::put_pixel(dc, drawable_box(dc), x, y, resolve_colour(dc, colour), RasterOp::CopyPen);
+}
+
+Colour get_pixel(const DeviceContext &dc, int x, int y)
+{
+    if (dc.surface == nullptr) return 0;
+    return surface_pixel(*dc.surface, x, y);
+}
+
+void move_to(DeviceContext &dc, int x, int y) { dc.state.position = Point{x, y}; }
+
+void line_to(DeviceContext &dc, int x, int y)
+{
+    const Point from = dc.state.position;
+    dc.state.position = Point{x, y};
+    const Point points[2] = {from, Point{x, y}};
+    polyline(dc, points, 2);
+}
+
+void polyline(DeviceContext &dc, const Point *points, int count)
+{
+    if (points == nullptr || count < 2) return;
+    std::vector<Point> path(points, points + count);
+    if (detail::is_recording(dc)) {
+        RecordedCall call = detail::recorded(RecordedOp::Polyline);
+        call.points = std::move(path);
+        detail::record(dc, std::move(call));
+        return;
+    }
+    if (dc.surface == nullptr) return;
+    detail::draw_outline(dc, path, false);
+}
+
+}  // namespace kavrix::drawing

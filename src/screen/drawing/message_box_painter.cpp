@@ -1,0 +1,106 @@
+// Paints the window layer's message boxes and their buttons with the
+// drawing layer and hands the pixels to the presenter: the box's text one
+// line under the other, the buttons as framed labels, the default one with
+// a double frame.
+
+#include "screen/drawing/drawing_internal.h"
+
+namespace kavrix::drawing {
+
+namespace {
+
+constexpr Colour kBoxFace = rgb(240, 240, 240);
+constexpr Colour kBoxText = rgb(0, 0, 0);
+constexpr Colour kBoxFrame = rgb(100, 100, 100);
+
+const std::shared_ptr<const Font> &box_font()
+{
+    static const std::shared_ptr<const Font> font = create_font(FontRequest{"Arial", -12, 0, 400, false});
+    return font;
+}
+
+// Paints into a surface of the client size and presents it; the paint ends
+// either way, so the window does not stay invalid.
+template <typename Paint>
+void paint_window(WindowHandle window, Paint paint)
+{
+    windowing::begin_paint(window);
+    const Rect client = windowing::client_rect(window);
+    Surface surface;
+    if (make_surface(surface, client.width(), client.height(), 32)) {
+        DeviceContext dc = window_context(window, &surface);
+        fill_rect(dc, Rect{0, 0, surface.width, surface.height}, Brush{BrushStyle::Solid, kBoxFace, nullptr});
+        select_font(dc, box_font());
+        dc.state.transparentBackground = true;
+        dc.state.textColour = kBoxText;
+        paint(dc, surface.width, surface.height);
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(surface.width) * surface.height);
+        for (int y = 0; y < surface.height; ++y)
+            for (int x = 0; x < surface.width; ++x) {
+                const Colour c = surface_pixel(surface, x, y);
+                pixels[static_cast<std::size_t>(y) * surface.width + x] =
+                    static_cast<std::uint32_t>(red_of(c) << 16 | green_of(c) << 8 | blue_of(c));
+            }
+        windowing::present_window(window,
+                                  windowing::PresenterImage{pixels.data(), surface.width, surface.height, surface.width});
+    }
+    windowing::end_paint(window);
+}
+
+}  // namespace
+
+std::u32string utf8_text(std::string_view bytes)
+{
+    std::u32string out;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        const int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
+        char32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
+        bool ok = extra >= 0 && i + static_cast<std::size_t>(extra) < bytes.size() + (extra == 0 ? 1 : 0);
+        for (int k = 1; ok && k <= extra; ++k) {
+            const auto t = static_cast<unsigned char>(bytes[i + static_cast<std::size_t>(k)]);
+            ok = (t & 0xC0) == 0x80;
+            c = (c << 6) | (t & 0x3F);
+        }
+        if (!ok || c > 0x10FFFF) {
+            out.push_back(U'\uFFFD');
+            ++i;
+            continue;
+        }
+        out.push_back(c);
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return out;
+}
+
+void paint_message_box(WindowHandle box, const std::string &text, int margin, int lineHeight)
+{
+    paint_window(box, [&](DeviceContext &dc, int, int) {
+        int y = margin;
+        std::size_t start = 0;
+        while (start <= text.size()) {
+            std::size_t end = text.find('\n', start);
+            if (end == std::string::npos) end = text.size();
+            text_out(dc, margin, y, utf8_text(std::string_view(text).substr(start, end - start)));
+            y += lineHeight;
+            start = end + 1;
+        }
+    });
+}
+
+void paint_box_button(WindowHandle button, bool isDefault)
+{
+    const std::u32string label = utf8_text(windowing::window_text(button));
+    paint_window(button, [&](DeviceContext &dc, int width, int height) {
+        dc.state.pen = Pen{PenStyle::Solid, 1, kBoxFrame, LineCap::Round, LineJoin::Round, false};
+        dc.state.brush.style = BrushStyle::Null;
+        rectangle(dc, Rect{0, 0, width, height});
+        if (isDefault) rectangle(dc, Rect{1, 1, width - 1, height - 1});
+        const TextMetrics m = text_metrics(dc);
+        dc.state.textAlign = kAlignCenter | kAlignTop;
+        text_out(dc, width / 2, (height - m.height) / 2, label);
+    });
+}
+
+}  // namespace kavrix::drawing

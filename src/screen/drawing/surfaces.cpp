@@ -1,0 +1,128 @@
+// Surfaces in memory: their making, pixel access, palettes and bitmap bits.
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "screen/drawing/drawing_internal.h"
+
+namespace kavrix::drawing {
+
+bool make_surface(Surface &surface, int width, int height, int bitsPerPixel)
+{
+    surface = Surface{};
+    if (width <= 0 || height <= 0 || width > kMaxSurfaceSide || height > kMaxSurfaceSide) return false;
+    if (bitsPerPixel != 32 && bitsPerPixel != 24 && bitsPerPixel != 8) return false;
+    const std::size_t rowBytes = (static_cast<std::size_t>(width) * (bitsPerPixel / 8) + 3) / 4 * 4;
+    if (rowBytes * static_cast<std::size_t>(height) > kMaxSurfaceBytes) return false;
+    surface.width = width;
+    surface.height = height;
+    surface.bitsPerPixel = bitsPerPixel;
+    surface.rowBytes = static_cast<int>(rowBytes);
+    surface.bits.assign(rowBytes * static_cast<std::size_t>(height), 0);
+    if (bitsPerPixel == 8) {
+        // A grey ramp until a palette is realised, so that indices show.
+        for (int i = 0; i < 256; ++i) surface.palette[static_cast<std::size_t>(i)] = rgb(i, i, i);
+        surface.paletteSize = 256;
+    }
+    return true;
+}
+
+Colour surface_pixel(const Surface &surface, int x, int y)
+{
+    if (x < 0 || y < 0 || x >= surface.width || y >= surface.height) return 0;
+    const std::uint8_t *p = surface.bits.data() + static_cast<std::size_t>(y) * surface.rowBytes;
+    if (surface.bitsPerPixel == 8) return surface.palette[p[x]];
+    p += static_cast<std::size_t>(x) * (surface.bitsPerPixel / 8);
+    return rgb(p[2], p[1], p[0]);
+}
+
+int nearest_palette_entry(const Surface &surface, Colour colour)
+{
+    int best = 0;
+    int bestDistance = 1 << 30;
+    for (int i = 0; i < surface.paletteSize; ++i) {
+        const Colour e = surface.palette[static_cast<std::size_t>(i)];
+        const int d = std::abs(red_of(e) - red_of(colour)) + std::abs(green_of(e) - green_of(colour)) +
+                      std::abs(blue_of(e) - blue_of(colour));
+        if (d < bestDistance) {
+            best = i;
+            bestDistance = d;
+        }
+        if (d == 0) break;
+    }
+    return best;
+}
+
+std::size_t get_bitmap_bits(const Surface &surface, std::uint8_t *out, std::size_t size)
+{
+    const std::size_t n = std::min(size, surface.bits.size());
+    if (n > 0) std::memcpy(out, surface.bits.data(), n);
+    return n;
+}
+
+std::size_t set_bitmap_bits(Surface &surface, const std::uint8_t *in, std::size_t size)
+{
+    const std::size_t n = std::min(size, surface.bits.size());
+    if (n > 0) std::memcpy(surface.bits.data(), in, n);
+    return n;
+}
+
+namespace detail {
+
+void store_pixel(Surface &surface, int x, int y, Colour colour)
+{
+    std::uint8_t *p = surface.bits.data() + static_cast<std::size_t>(y) * surface.rowBytes;
+    if (surface.bitsPerPixel == 8) {
+        p[x] = static_cast<std::uint8_t>((colour >> 24) == 1 ? colour & 255
+                                                             : static_cast<Colour>(nearest_palette_entry(surface, colour)));
+        return;
+    }
+    p += static_cast<std::size_t>(x) * (surface.bitsPerPixel / 8);
+    p[0] = static_cast<std::uint8_t>(blue_of(colour));
+    p[1] = static_cast<std::uint8_t>(green_of(colour));
+    p[2] = static_cast<std::uint8_t>(red_of(colour));
+}
+
+namespace {
+
+// The raw value of a pixel: the palette entry on 8-bit surfaces, so that the
+// inverting operations work on entries as palette screens do.
+std::uint32_t raw_pixel(const Surface &surface, int x, int y)
+{
+    const std::uint8_t *p = surface.bits.data() + static_cast<std::size_t>(y) * surface.rowBytes;
+    if (surface.bitsPerPixel == 8) return p[x];
+    return surface_pixel(surface, x, y);
+}
+
+void store_raw(Surface &surface, int x, int y, std::uint32_t value)
+{
+    if (surface.bitsPerPixel == 8) {
+        surface.bits[static_cast<std::size_t>(y) * surface.rowBytes + static_cast<std::size_t>(x)] =
+            static_cast<std::uint8_t>(value);
+        return;
+    }
+    store_pixel(surface, x, y, value & 0xFFFFFF);
+}
+
+}  // namespace
+
+void put_pixel(DeviceContext &dc, const Rect &box, int x, int y, Colour colour, RasterOp op)
+{
+    if (x < box.left || y < box.top || x >= box.right || y >= box.bottom) return;
+    Surface &s = *dc.surface;
+    switch (op) {
+    case RasterOp::CopyPen: store_pixel(s, x, y, colour); return;
+    case RasterOp::Invert: store_raw(s, x, y, ~raw_pixel(s, x, y)); return;
+    case RasterOp::XorPen: {
+        const std::uint32_t pen = s.bitsPerPixel == 8 ? ((colour >> 24) == 1 ? colour & 255
+                                                                              : static_cast<Colour>(nearest_palette_entry(s, colour)))
+                                                      : colour;
+        store_raw(s, x, y, raw_pixel(s, x, y) ^ pen);
+        return;
+    }
+    }
+}
+
+}  // namespace detail
+}  // namespace kavrix::drawing

@@ -1,0 +1,83 @@
+// Message boxes of the window layer are painted by the drawing layer: the
+// presenter receives the box's text and the framed buttons.
+
+#include <map>
+
+#include "screen/drawing/drawing_layer.h"
+#include "windowing_fixture.h"
+
+namespace kavrix::windowing {
+namespace {
+
+struct Shown {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+    int dark(int x0, int y0, int x1, int y1) const
+    {
+        int n = 0;
+        for (int y = y0; y < y1 && y < height; ++y)
+            for (int x = x0; x < x1 && x < width; ++x) n += (pixels[static_cast<std::size_t>(y) * width + x] & 0xFF) < 128;
+        return n;
+    }
+};
+
+std::map<std::string, Shown> &shown_windows()
+{
+    static std::map<std::string, Shown> shown;
+    return shown;
+}
+
+void keep_pixels(WindowHandle window, const PresenterImage &image)
+{
+    Shown s{image.width, image.height, {}};
+    for (int y = 0; y < image.height; ++y)
+        s.pixels.insert(s.pixels.end(), image.pixels + static_cast<std::ptrdiff_t>(y) * image.rowPixels,
+                        image.pixels + static_cast<std::ptrdiff_t>(y) * image.rowPixels + image.width);
+    shown_windows()[window_text(window)] = std::move(s);
+}
+
+class BoxPaintingTest : public test::WindowingTest {
+protected:
+    void TearDown() override
+    {
+        set_presenter(nullptr);
+        shown_windows().clear();
+        test::WindowingTest::TearDown();
+    }
+};
+
+TEST_F(BoxPaintingTest, TheBoxShowsItsLinesAndFramedButtons)
+{
+    static const Presenter keeper{"keeper", false, nullptr, nullptr, keep_pixels, nullptr, nullptr, nullptr, nullptr, nullptr};
+    set_presenter(&keeper);
+    install_script({script::answer_box(BoxAnswer::Cancel)});
+    BoxRequest request;
+    request.caption = "Question";
+    request.text = "A first line of text\nSecond";
+    request.buttons = BoxButtons::OkCancel;
+    request.defaultButton = 1;
+    EXPECT_EQ(message_box(request), BoxAnswer::Cancel);
+
+    const Shown &box = shown_windows()["Question"];
+    ASSERT_GT(box.width, 0);
+    EXPECT_GT(box.dark(12, 12, box.width, 28), 30);   // the first line
+    EXPECT_GT(box.dark(12, 28, 60, 44), 10);          // the second, under it
+    EXPECT_EQ(box.dark(100, 28, box.width, 44), 0);   // which is short
+    const Shown &ok = shown_windows()["OK"], &cancel = shown_windows()["Cancel"];
+    ASSERT_EQ(ok.width, 80);
+    ASSERT_EQ(cancel.width, 80);
+    EXPECT_EQ(ok.pixels[0], 0x646464u);     // the frame
+    EXPECT_NE(ok.pixels[81], 0x646464u);    // a single one on OK
+    EXPECT_EQ(cancel.pixels[81], 0x646464u);  // a double one on the default
+    EXPECT_GT(ok.dark(20, 4, 60, 20), 5);   // the label in the middle
+}
+
+TEST(DrawingUtf8Test, DecodesSequencesAndReplacesBrokenBytes)
+{
+    EXPECT_EQ(drawing::utf8_text("A\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80"), std::u32string(U"A\u00E4\u20AC\U0001F600"));
+    EXPECT_EQ(drawing::utf8_text("\xC3"), std::u32string(U"\uFFFD"));
+    EXPECT_EQ(drawing::utf8_text("\xE2\x28\xA1x"), std::u32string(U"\uFFFD(\uFFFDx"));
+}
+
+}  // namespace
+}  // namespace kavrix::windowing
