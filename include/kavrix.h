@@ -386,6 +386,14 @@ KAVRIX_API void zscale(double zmin, double zmax); /* fixed colour range of shade
 KAVRIX_API int dbfini(void);                 /* open the depth sort: 0, or 1 when refused */
 KAVRIX_API void dbffin(void);                /* paint the depth-sorted polygons and close */
 KAVRIX_API void dbfmod(const char *copt);    /* depth sort ON or OFF */
+KAVRIX_API int zbfini(void);                 /* start the z-buffer: 0, or 1 when refused */
+KAVRIX_API void zbffin(void);                /* end the z-buffer (embeds its raster on PS/PDF) */
+KAVRIX_API void zbfres(void);                /* reset every depth of the z-buffer */
+KAVRIX_API void zbfers(void);                /* erase the picture under the z-buffer */
+KAVRIX_API void zbfmod(const char *copt);    /* z-buffer with a depth array ON or without OFF */
+KAVRIX_API void zbfscl(double factor);       /* raster resolution of z-buffered PS/PDF pages, 1..10 */
+KAVRIX_API void zbftri(const double *x, const double *y, const double *z, const int *ic); /* z-buffered triangle, colour per corner */
+KAVRIX_API void zbflin(double x1, double y1, double z1, double x2, double y2, double z2); /* depth-tested 3D line */
 KAVRIX_API void light(const char *copt);     /* lighting ON or OFF */
 KAVRIX_API void litmod(int id, const char *copt); /* light 1..8 ON or OFF */
 KAVRIX_API void litpos(int id, double x, double y, double z, const char *copt); /* light position: ABS, USER, ANGL */

@@ -365,6 +365,7 @@ KAVRIX_API void kavfin(void)
     qqstrk(ctx);
     // Polygons still kept by the depth sort are painted before the page ends.
     if (ctx->graf3d.depthSortActive == 1) (void)qqzdbf(ctx, 1, 0);
+    close_z_buffer(ctx);
     close_image_mode(ctx);
     int mode = 1;
     if (is_screen_device(code)) {

@@ -5,6 +5,8 @@
 #error "graf3d.h is internal to the Kavrix library"
 #endif
 
+#include <cstddef>
+
 namespace kavrix {
 
 struct GlobalRecord;
@@ -83,6 +85,7 @@ struct Graf3dFields {
     double zBufferScale;  // zbfscl: raster resolution factor on PostScript and PDF pages
     int zBufferDepthOn;   // zbfmod: 1 the z-buffer has a depth array
     int zBufferImageMode; // 1 while the z-buffer draws through an image-mode raster
+    int savedWindowSize[2]; // window size kept while a PostScript or PDF page is rasterised
     int noWhiteMask;      // 1 white is kept in placed z-buffer rasters
     int transparencyAuto; // tprmod FIGU: 1 figures are drawn transparently
     int transparencyBack; // tprmod BACK: 0 OPAQ, 1 NOOP
@@ -271,6 +274,74 @@ int jqqbfc(const GlobalRecord *ctx, const double *x, const double *y, const doub
            int reverse);
 // 1 when the sphere lies inside the box and no user transformation is on.
 int qqcsph3d(const GlobalRecord *ctx, double x, double y, double z, double radius);
+
+// ---- Z-buffer (z_buffer.cpp, z_buffer_triangles.cpp, z_buffer_lines.cpp) ---------------
+// Pixel coordinates: x to the right, y down from the top row, as doubles;
+// depths 0 (near plane) .. 1 (far plane), the depth array cleared to 2.
+
+// Z-buffer control: mode 0 starts it (image mode, and the depth array when
+// zbfmod is ON), 1 ends it, 2 resets the depths, 3 erases the picture. 0, or
+// 1 after the message that refused it; a start that fails leaves nothing
+// open.
+int qqzzbf(GlobalRecord *ctx, int mode);
+// The depth array of the thread's raster: mode 0 allocate and clear, 1 free,
+// 2 clear, 3 erase the picture. 0, 1 no memory, 2 wrong state (allocate
+// while it exists, anything else while it does not, or no raster).
+int qqzbuf(GlobalRecord *ctx, int mode);
+// Ends a z-buffer left open (kavfin).
+void close_z_buffer(GlobalRecord *ctx);
+// Tests make the depth array fail above this many pixels (0: no limit).
+void set_depth_array_limit_for_testing(std::size_t pixels);
+
+// A pixel coordinate made whole as the z-buffer walks count it: v + 0.5
+// truncated toward zero, NaN as 0, kept within +-2^52 so that coordinates far
+// outside the picture keep their place (and the slope they give) instead
+// of being cut to the int range.
+inline long long pixel_step(double v)
+{
+    constexpr double limit = 4503599627370496.0; // 2^52
+    const double t = v + 0.5;
+    if (!(t == t)) return 0;
+    return static_cast<long long>(t < -limit ? -limit : (t > limit ? limit : t));
+}
+
+// The pixel position of a plot point (no origin shift) on the raster of the
+// z-buffer or image mode, portrait pages turned.
+void plot_to_pixels(const GlobalRecord *ctx, double x, double y, double &px, double &py);
+// The indices of three values in ascending order, by one decision table for
+// both; any NaN among them gives 0, 1, 2.
+void qqSortTriangleFlt(const double v[3], int &i0, int &i1, int &i2);
+void qqSortTriangleInt(const int v[3], int &i0, int &i1, int &i2);
+// A Gouraud triangle in pixels with depths and colours 0..1 per vertex,
+// depth-tested into the thread's raster; rows outside the clip are skipped
+// without being walked. The reference walks every row of the triangle.
+void qqztri(GlobalRecord *ctx, const double x[3], const double y[3], const double z[3],
+            const double r[3], const double g[3], const double b[3]);
+void qqztri_reference(GlobalRecord *ctx, const double x[3], const double y[3],
+                      const double z[3], const double r[3], const double g[3], const double b[3]);
+// A depth-tested line of one pixel width between two pixel points in a
+// colour value; a line pixel wins against a depth up to depthTolerance
+// nearer, so that lines on a surface stay visible.
+void qqzlin(GlobalRecord *ctx, const double x[2], const double y[2], int colour, const double z[2]);
+// The same walking every pixel from the first end, for the tests.
+void qqzlin_reference(GlobalRecord *ctx, const double x[2], const double y[2], int colour,
+                      const double z[2]);
+// A segment of box points clipped, projected and drawn by qqzlin.
+void qqln3d(GlobalRecord *ctx, double x1, double y1, double z1, double x2, double y2, double z2,
+            int colour);
+
+// ---- Colour-index cells (colour_index_cells.cpp) ------------------------------------------
+// Cells of colour indices 0..255 on the z-buffer or image raster, not depth
+// tested: triangles with the index interpolated linearly, quadrangles
+// bilinearly (split along the diagonal from corner 0 to corner 2).
+
+// Plot coordinates (no origin shift) to whole pixels, then filled.
+void qqtr2d(GlobalRecord *ctx, const double x[3], const double y[3], const int colours[3]);
+void qquad2d(GlobalRecord *ctx, const double x[4], const double y[4], const int colours[4]);
+// A triangle of whole pixels; half 1 (corners 0, 1, 2) or 2 (0, 3, 2) of a
+// quadrangle, each pixel taking the quadrangle's bilinear index.
+void qqdtri(GlobalRecord *ctx, const int ix[3], const int iy[3], const int colours[3]);
+void qqdtri2(GlobalRecord *ctx, const int ix[4], const int iy[4], const int colours[4], int half);
 
 // ---- Depth sort (depth_sort.cpp) -------------------------------------------------------------
 

@@ -118,8 +118,8 @@ void qqcn3d(GlobalRecord *ctx, double x, double y, double z)
     Graf3dFields &g = ctx->graf3d;
     if (g.userTransformOn == 1) apply_user_transform(ctx, x, y, z);
     if (depth_tested(ctx)) {
-        // The depth-tested line belongs to the z-buffer; until it is open
-        // nothing reaches the page from here.
+        const double *p = g.currentPoint3d;
+        qqln3d(ctx, p[0], p[1], p[2], x, y, z, ctx->device.currentColour);
         store_point(g, x, y, z, 1.0);
         return;
     }

@@ -81,6 +81,19 @@ void mark_point(GlobalRecord *ctx, double x, double y, int v)
     qqdraw(ctx, x, y + v);
 }
 
+// The same plus sign as two depth-tested lines at depth z on the raster.
+void mark_pixels(GlobalRecord *ctx, double x, double y, double z, int v, int colour)
+{
+    double px = 0, py = 0;
+    plot_to_pixels(ctx, x, y, px, py);
+    const double d = v * ctx->device.deviceScale * ctx->graf3d.pixelScale;
+    const double zz[2] = {z, z};
+    const double hx[2] = {px - d, px + d}, hy[2] = {py, py};
+    qqzlin(ctx, hx, hy, colour, zz);
+    const double vx[2] = {px, px}, vy[2] = {py - d, py + d};
+    qqzlin(ctx, vx, vy, colour, zz);
+}
+
 } // namespace
 
 void fill_triangle_fan(GlobalRecord *ctx, const double *x, const double *y, int n, int colour)
@@ -96,6 +109,42 @@ void fill_triangle_fan(GlobalRecord *ctx, const double *x, const double *y, int 
         qqftri(ctx, fx, fy, colour);
     }
 }
+
+namespace {
+
+// The z-buffer or image raster: the polygon in pixels as a fan of Gouraud
+// triangles with its vertex colours, then its outline as depth-tested
+// lines (all edges for edge 0, else edge number edge alone).
+void shade_in_pixels(GlobalRecord *ctx, ProjectedPolygon &p, const double *r, const double *g,
+                     const double *b, int edge)
+{
+    const int n = p.n;
+    for (int i = 0; i < n; ++i) plot_to_pixels(ctx, p.x[i], p.y[i], p.x[i], p.y[i]);
+    for (int e = 2; e < n; ++e) {
+        // Triangles (0, 1, 2), (0, 3, 2), (0, 3, 4), ...: vertex e takes the
+        // slot of the vertex two before it.
+        const int u = e % 2 == 1 ? e : e - 1, w = e % 2 == 1 ? e - 1 : e;
+        const int k[3] = {0, u, w};
+        const double tx[3] = {p.x[k[0]], p.x[k[1]], p.x[k[2]]};
+        const double ty[3] = {p.y[k[0]], p.y[k[1]], p.y[k[2]]};
+        const double tz[3] = {p.z[k[0]], p.z[k[1]], p.z[k[2]]};
+        const double tr[3] = {r[k[0]], r[k[1]], r[k[2]]};
+        const double tg[3] = {g[k[0]], g[k[1]], g[k[2]]};
+        const double tb[3] = {b[k[0]], b[k[1]], b[k[2]]};
+        qqztri(ctx, tx, ty, tz, tr, tg, tb);
+    }
+    const Graf3dFields &f = ctx->graf3d;
+    if (f.meshMode != 1 && f.meshMode != 2) return;
+    if (edge < 0 || edge > n) return;
+    for (int i = 0; i < n; ++i) {
+        if (edge != 0 && i != edge - 1) continue;
+        const int j = (i + 1) % n;
+        const double lx[2] = {p.x[i], p.x[j]}, ly[2] = {p.y[i], p.y[j]}, lz[2] = {p.z[i], p.z[j]};
+        qqzlin(ctx, lx, ly, f.faceColor, lz);
+    }
+}
+
+} // namespace
 
 void qqds3d(GlobalRecord *ctx, double *x, double *y, double *z, double *r, double *g, double *b,
             int n, int colour)
@@ -118,6 +167,10 @@ void qqds3d(GlobalRecord *ctx, double *x, double *y, double *z, double *r, doubl
         for (int i = 0; i < n; ++i) depth += p.z[i];
         const DepthSortOutline outline{edge != 0 ? edge : f.faceColor, edge != 0};
         (void)qqsput(ctx, p.x, p.y, n, depth / n, colour, outline);
+        return;
+    }
+    if (depth_tested(ctx)) {
+        shade_in_pixels(ctx, p, r, g, b, edge);
         return;
     }
     fill_triangle_fan(ctx, p.x, p.y, n, colour);
@@ -145,6 +198,14 @@ void qqdl3d(GlobalRecord *ctx, const double *x, const double *y, const double *z
         if (!clip_to_near_plane(ctx, a, e, start_moved, end_moved)) continue;
         double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         if (!project_clip_point(ctx, a, x0, y0) || !project_clip_point(ctx, e, x1, y1)) continue;
+        if (depth_tested(ctx)) {
+            double lx[2], ly[2];
+            plot_to_pixels(ctx, x0, y0, lx[0], ly[0]);
+            plot_to_pixels(ctx, x1, y1, lx[1], ly[1]);
+            const double lz[2] = {a.z / a.w, e.z / e.w};
+            qqzlin(ctx, lx, ly, colour, lz);
+            continue;
+        }
         if (!colour_set && colour != ctx->device.currentColour) qqsclr(ctx, colour);
         colour_set = true;
         strtqq(ctx, x0, y0);
@@ -164,6 +225,10 @@ void qqdp3d(GlobalRecord *ctx, const double *x, const double *y, const double *z
         if (f.clipMode3d == 1 && qqcsc3(c.x, c.y, c.z, c.w) != 0) continue;
         double xp = 0, yp = 0;
         if (!project_clip_point(ctx, c, xp, yp)) continue;
+        if (depth_tested(ctx)) {
+            mark_pixels(ctx, xp, yp, c.z / c.w, v, colours[i]);
+            continue;
+        }
         if (colours[i] != ctx->device.currentColour) qqsclr(ctx, colours[i]);
         mark_point(ctx, xp + ctx->kernel.plotOffsetX, yp + ctx->kernel.plotOffsetY, v);
     }

@@ -1,8 +1,10 @@
 // Shaded surfaces of matrices: surshd colours each cell of z(x, y) by z
 // through the colour scale, surshc by a second matrix w(x, y). Every cell
 // goes to the polygon dispatcher; hidden surfaces are removed by the depth
-// sort (or a z-buffer the caller opened). The back side is drawn first, with
-// front and back colours and materials exchanged, then the front side.
+// sort, or by the z-buffer (opened for the call when colours run smoothly
+// across the cells, unless the caller opened one). The back side is drawn
+// first, with front and back colours and materials exchanged, then the
+// front side.
 // Also surmsh (how cells are drawn) and txture (a reproducible noise matrix).
 
 #include <algorithm>
@@ -274,8 +276,12 @@ void shaded_surface(GlobalRecord *ctx, const ShadedGrid &s, bool colours_apart)
     Graf3dFields &g = ctx->graf3d;
     const int pattern = ctx->device.shadingPattern;
     const bool both = g.visibleSides == 0 || g.visibleSides == 3;
-    bool opened = false;
-    if (!depth_tested(ctx) && g.meshMode <= 2) {
+    bool opened = false, z_buffer_started = false;
+    if (ctx->kernel.smoothShading == 1 && g.zBufferActive == 0) {
+        // Colours run across each cell only in the z-buffer, opened for this call.
+        if (qqzzbf(ctx, 0) != 0) return;
+        z_buffer_started = true;
+    } else if (!depth_tested(ctx) && g.meshMode <= 2) {
         if (g.depthSortActive == 0) {
             // Room for every cell up front, within reason: the store grows
             // by itself, and a huge grid must not fail for a guess.
@@ -291,6 +297,7 @@ void shaded_surface(GlobalRecord *ctx, const ShadedGrid &s, bool colours_apart)
         qqmswp(ctx);
     }
     if (g.visibleSides != 2) draw_shaded_cells(ctx, s, 0);
+    if (z_buffer_started) (void)qqzzbf(ctx, 1);
     if (opened) (void)qqzdbf(ctx, 1, 0);
     if (ctx->device.shadingPattern != pattern) qqshdpat(ctx, pattern);
 }

@@ -155,6 +155,13 @@ void qqvhln(ScreenState *s, double x1, double x2, int y, const double *colour1,
             const double *colour2, double z1, double z2);
 // A row span of colour indices interpolated from c1 at x1 to c2 at x2.
 void qqvhln2(ScreenState *s, int x1, int x2, int y, double c1, double c2);
+// A row span of colour indices interpolated bilinearly over the quadrangle
+// of corners (xq, yq) with corner indices cq (qqGetBilinear); pixels
+// outside the quadrangle are left as they are.
+void qqvhln3(ScreenState *s, int x1, int x2, int y, const int *xq, const int *yq, const int *cq);
+// The index at pixel (x, y) interpolated bilinearly over a quadrangle, or
+// -1 when the pixel lies outside it.
+int qqGetBilinear(int x, int y, const int *xq, const int *yq, const int *cq);
 
 // ---- Raster file output ------------------------------------------------------------------
 

@@ -1,6 +1,7 @@
 // Row spans of the shaded 3D output: colour and depth interpolated along a
 // row with an optional depth test and alpha blending (qqvhln), and spans of
-// interpolated colour indices (qqvhln2).
+// colour indices interpolated along the row (qqvhln2) or over a quadrangle
+// (qqvhln3).
 //
 // Colour channels are on 0..255 and depths run from 0 (near) to 1 (far).
 // Interpolated values are rounded by adding 0.5 and truncating, and channels
@@ -26,6 +27,20 @@ double along(double u, double x1, double x2, double v1, double v2, double slope)
     if (u < x1) return v1;
     if (u > x2) return v2;
     return v1 + (u - x1) * slope;
+}
+
+// Writes colour index (taken modulo 256) at pixel x of a row: the byte on an
+// index raster, the table colour on an RGBA raster.
+void put_span_index(ScreenState *s, std::size_t row_start, int x, int index, std::uint8_t alpha)
+{
+    index &= 0xFF;
+    if (s->rgbaRaster != 1) {
+        s->pixelRows[row_start + x] = static_cast<std::uint8_t>(index);
+        return;
+    }
+    const std::uint32_t word = rgba_word(s->colourTableRed[index], s->colourTableGreen[index],
+                                         s->colourTableBlue[index], alpha);
+    std::memcpy(s->pixelRows + row_start + 4 * static_cast<std::size_t>(x), &word, 4);
 }
 
 } // namespace
@@ -96,15 +111,23 @@ void qqvhln2(ScreenState *s, int x1, int x2, int y, double c1, double c2)
     const std::uint8_t alpha = alpha_byte(*s);
     const std::size_t row_start =
         static_cast<std::size_t>(y) * static_cast<std::size_t>(s->rowBytes);
+    for (int x = first; x <= last; ++x)
+        put_span_index(s, row_start, x, trunc_to_int(c1 + (static_cast<double>(x) - x1) * slope), alpha);
+}
+
+void qqvhln3(ScreenState *s, int x1, int x2, int y, const int *xq, const int *yq, const int *cq)
+{
+    if (s == nullptr || s->pixelRows == nullptr || xq == nullptr || yq == nullptr || cq == nullptr)
+        return;
+    const PixelRect clip = clip_rect(*s);
+    if (!clip.contains_y(y) || x1 > clip.xmax || x2 < clip.xmin) return;
+    const int first = std::max(x1, clip.xmin), last = std::min(x2, clip.xmax);
+    const std::uint8_t alpha = alpha_byte(*s);
+    const std::size_t row_start =
+        static_cast<std::size_t>(y) * static_cast<std::size_t>(s->rowBytes);
     for (int x = first; x <= last; ++x) {
-        const int index = trunc_to_int(c1 + (static_cast<double>(x) - x1) * slope) & 0xFF;
-        if (s->rgbaRaster != 1) {
-            s->pixelRows[row_start + x] = static_cast<std::uint8_t>(index);
-            continue;
-        }
-        const std::uint32_t word = rgba_word(s->colourTableRed[index], s->colourTableGreen[index],
-                                             s->colourTableBlue[index], alpha);
-        std::memcpy(s->pixelRows + row_start + 4 * static_cast<std::size_t>(x), &word, 4);
+        const int index = qqGetBilinear(x, y, xq, yq, cq);
+        if (index != -1) put_span_index(s, row_start, x, index, alpha);
     }
 }
 
