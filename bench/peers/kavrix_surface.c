@@ -1,7 +1,8 @@
 /* The Kavrix side of the surface comparison (bench/peers/surface): the lit
  * surface z = 5 + 4 sin(x/2) cos(y/3) of a 500 x 500 grid over 0..10, shaded
- * smoothly through the z-buffer in a 3D axis system and written to the PNG
- * named on the command line. Prints the seconds of the surshd call
+ * smoothly through the z-buffer in a 3D axis system with its box (hidden
+ * where the surface is in front), and written to the PNG named on the
+ * command line. Prints the seconds of the surshd call
  * ("surface").
  *   kavrix_surface PNG file */
 #define _POSIX_C_SOURCE 199309L
@@ -25,9 +26,12 @@ int main(int argc, char **argv)
     title();
     shdmod("SMOOTH", "SURFACE");
     light("ON");
+    zbfini();
     start = seconds();
     surshd(x, kGrid, x, kGrid, z);
     surface_seconds = seconds() - start;
+    box3d(); /* the 3D axes are not drawn yet: the box stands for them */
+    zbffin();
     endgrf();
     kavfin();
     printf("surface %.6f\n", surface_seconds);
