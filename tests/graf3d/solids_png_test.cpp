@@ -37,7 +37,8 @@ protected:
 
     // A PNG page with the system 0..10 on every axis (the box -1..1) seen
     // from (4, -5, 4). `draw` runs inside an open z-buffer, while the record
-    // still lives; the page comes back as the PNG reader sees it.
+    // still lives; the page, checked by pngcheck, comes back as the PNG reader
+    // sees it.
     test::DecodedImage png_of(const std::function<void()> &draw)
     {
         metafl("PNG");
@@ -54,6 +55,8 @@ protected:
         zbffin();
         kavfin();
         EXPECT_EQ(messages->take(), "");
+        const test::PngCheck check = test::run_pngcheck("solids.png");
+        EXPECT_TRUE(check.ok) << check.output;
         test::DecodedImage image = test::decode_png("solids.png");
         EXPECT_EQ(image.error, "");
         std::remove("solids.png");
