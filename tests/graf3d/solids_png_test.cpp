@@ -1,6 +1,7 @@
 // Solids drawn through the z-buffer onto PNG pages and read back by the PNG
 // reader: hiding by depth in either drawing order, a smooth shaded sphere
-// against the lighting formula, rot3d turns and clipping switched off.
+// against the lighting formula (and refused without a z-buffer), rot3d
+// turns and clipping switched off.
 
 #include <algorithm>
 #include <array>
@@ -39,7 +40,8 @@ protected:
     // from (4, -5, 4). `draw` runs inside an open z-buffer, while the record
     // still lives; the page, checked by pngcheck, comes back as the PNG reader
     // sees it.
-    test::DecodedImage png_of(const std::function<void()> &draw)
+    test::DecodedImage png_of(const std::function<void()> &draw, const std::string &said = "",
+                              bool z_buffer = true)
     {
         metafl("PNG");
         imgfmt("RGB");
@@ -50,11 +52,17 @@ protected:
         ctx->kernel.protocolMode = 0;
         view3d(4, -5, 4, "ABS");
         graf3d(0, 10, 0, 2, 0, 10, 0, 2, 0, 10, 0, 2);
-        EXPECT_EQ(zbfini(), 0);
+        if (z_buffer) {
+            EXPECT_EQ(zbfini(), 0);
+        }
         draw();
-        zbffin();
+        if (z_buffer) zbffin();
         kavfin();
-        EXPECT_EQ(messages->take(), "");
+        const std::string messages_said = messages->take();
+        if (said.empty())
+            EXPECT_EQ(messages_said, "");
+        else
+            EXPECT_NE(messages_said.find(said), std::string::npos) << messages_said;
         const test::PngCheck check = test::run_pngcheck("solids.png");
         EXPECT_TRUE(check.ok) << check.output;
         test::DecodedImage image = test::decode_png("solids.png");
@@ -209,6 +217,24 @@ TEST_F(SolidPngTest, SmoothShadedSphereFollowsTheLightingFormulaInside)
     }
     EXPECT_GT(within_one, expected.size() * 95 / 100);
     EXPECT_GT(shades.size(), 100u); // shaded across the faces, not flat
+}
+
+// Smooth shading needs the corners' colours on a raster: without an open
+// z-buffer a solid is refused with warning 115 and draws nothing.
+TEST_F(SolidPngTest, SmoothShadingWithoutAZBufferDrawsNothing)
+{
+    const test::DecodedImage image = png_of(
+        [] {
+            shdmod("SMOOTH", "SURFACE");
+            setrgb(1, 0, 0);
+            sphe3d(5, 5, 5, 4, 24, 12);
+        },
+        "Warning 115", false);
+    int red = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) red += is_red(image, x, y) ? 1 : 0;
+    EXPECT_GT(image.width, 0);
+    EXPECT_EQ(red, 0);
 }
 
 // The red pixels of a page.
