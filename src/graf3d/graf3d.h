@@ -290,6 +290,11 @@ int qqzzbf(GlobalRecord *ctx, int mode);
 int qqzbuf(GlobalRecord *ctx, int mode);
 // Ends a z-buffer left open (kavfin).
 void close_z_buffer(GlobalRecord *ctx);
+// Error 115, a z-buffer routine called while no z-buffer is open.
+void no_z_buffer_error(GlobalRecord *ctx);
+// What zbftri and zbflin need: a 3D axis system (else warning 35) and an open
+// z-buffer (else error 115).
+bool z_buffer_drawing_usable(GlobalRecord *ctx);
 // Tests make the depth array fail above this many pixels (0: no limit).
 void set_depth_array_limit_for_testing(std::size_t pixels);
 

@@ -273,7 +273,7 @@ int qqini3d(GlobalRecord *ctx, int mode)
             return 1;
         }
         if (mode == 1 && !depth_tested(ctx)) {
-            qqerror(ctx, 115, "No initialization of z-buffer");
+            no_z_buffer_error(ctx);
             return 1;
         }
     }

@@ -119,7 +119,7 @@ int end_z_buffer(GlobalRecord *ctx)
 {
     Graf3dFields &g = ctx->graf3d;
     if (g.zBufferActive != 1) {
-        qqerror(ctx, 115, "No initialization of z-buffer");
+        no_z_buffer_error(ctx);
         return 1;
     }
     // A depth array is freed whatever zbfmod says now.
@@ -170,10 +170,28 @@ int qqzzbf(GlobalRecord *ctx, int mode)
     if (mode == 1) return end_z_buffer(ctx);
     if (ctx->graf3d.zBufferDepthOn != 1) return 0;
     if (qqzbuf(ctx, mode) == 2) {
-        qqerror(ctx, 115, "No initialization of z-buffer");
+        no_z_buffer_error(ctx);
         return 1;
     }
     return 0;
+}
+
+void no_z_buffer_error(GlobalRecord *ctx)
+{
+    qqerror(ctx, 115, "No initialization of z-buffer");
+}
+
+bool z_buffer_drawing_usable(GlobalRecord *ctx)
+{
+    if (ctx->axes.axisSystemType != 3) {
+        warnin(ctx, 35);
+        return false;
+    }
+    if (ctx->graf3d.zBufferActive != 1) {
+        no_z_buffer_error(ctx);
+        return false;
+    }
+    return true;
 }
 
 void close_z_buffer(GlobalRecord *ctx)

@@ -185,15 +185,7 @@ extern "C" {
 KAVRIX_API void zbflin(double x1, double y1, double z1, double x2, double y2, double z2)
 {
     GlobalRecord *ctx = jqqlev(3, 3, "zbflin");
-    if (ctx == nullptr) return;
-    if (ctx->axes.axisSystemType != 3) {
-        warnin(ctx, 35);
-        return;
-    }
-    if (ctx->graf3d.zBufferActive != 1) {
-        qqerror(ctx, 115, "No initialization of z-buffer");
-        return;
-    }
+    if (ctx == nullptr || !z_buffer_drawing_usable(ctx)) return;
     for (const double v : {x1, y1, z1, x2, y2, z2})
         if (check_finite(ctx, v) != 0) return;
     qqbas3(ctx, x1, y1, z1, x1, y1, z1);

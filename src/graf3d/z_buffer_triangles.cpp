@@ -179,15 +179,7 @@ extern "C" {
 KAVRIX_API void zbftri(const double *x, const double *y, const double *z, const int *ic)
 {
     GlobalRecord *ctx = jqqlev(3, 3, "zbftri");
-    if (ctx == nullptr) return;
-    if (ctx->axes.axisSystemType != 3) {
-        warnin(ctx, 35);
-        return;
-    }
-    if (ctx->graf3d.zBufferActive != 1) {
-        qqerror(ctx, 115, "No initialization of z-buffer");
-        return;
-    }
+    if (ctx == nullptr || !z_buffer_drawing_usable(ctx)) return;
     if (x == nullptr || y == nullptr || z == nullptr || ic == nullptr) {
         warnin(ctx, 2);
         return;

@@ -254,15 +254,9 @@ TEST_F(IsosurfaceTest, LitSphereRendersThroughGhostscriptAndPoppler)
         EXPECT_EQ(messages->take(), "");
         const test::PagePixels page = test::render_first_page(file, 36, 842, 595);
         ASSERT_EQ(page.error, "");
-        std::set<int> shades;
-        std::size_t coloured = 0;
-        for (const int c : page.rgb) {
-            if ((c >> 16 & 0xff) > 230 && (c >> 8 & 0xff) > 230 && (c & 0xff) > 230) continue;
-            ++coloured;
-            shades.insert(c);
-        }
-        EXPECT_GT(coloured, 1000u);
-        EXPECT_GT(shades.size(), 20u);
+        const test::PageInk ink = test::page_ink(page);
+        EXPECT_GT(ink.pixels, 1000u);
+        EXPECT_GT(ink.colours, 20u);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include <sys/wait.h>
@@ -138,6 +139,19 @@ PagePixels render_first_page(const std::string &file, double resolution, int wid
     for (int y = 0; y < page.height; ++y)
         for (int x = 0; x < page.width; ++x) out.rgb.push_back(rgb_at(page, x, y));
     return out;
+}
+
+PageInk page_ink(const PagePixels &page)
+{
+    std::set<int> colours;
+    PageInk ink;
+    for (const int c : page.rgb) {
+        if ((c >> 16 & 0xff) > 230 && (c >> 8 & 0xff) > 230 && (c & 0xff) > 230) continue;
+        ++ink.pixels;
+        colours.insert(c);
+    }
+    ink.colours = colours.size();
+    return ink;
 }
 
 } // namespace kavrix::test

@@ -55,4 +55,12 @@ struct PagePixels {
 PagePixels render_first_page(const std::string &file, double resolution, int width_points,
                              int height_points);
 
+// The ink of a rendered page: how many pixels are not near white (a channel
+// at most 230), and how many colours those pixels have.
+struct PageInk {
+    std::size_t pixels = 0;
+    std::size_t colours = 0;
+};
+PageInk page_ink(const PagePixels &page);
+
 } // namespace kavrix::test
