@@ -397,10 +397,10 @@ KAVRIX_API void zbflin(double x1, double y1, double z1, double x2, double y2, do
 KAVRIX_API void light(const char *copt);     /* lighting ON or OFF */
 KAVRIX_API void litmod(int id, const char *copt); /* light 1..8 ON or OFF */
 KAVRIX_API void litpos(int id, double x, double y, double z, const char *copt); /* light position: ABS, USER, ANGL */
-KAVRIX_API void litopt(int id, double xval, const char *copt); /* light term AMBI, DIFF, SPEC or attenuation CONS, LINE, QUAD */
-KAVRIX_API void litop3(int id, double xr, double xg, double xb, const char *copt); /* light colour of AMBI, DIFF, SPEC */
-KAVRIX_API void matopt(double xval, const char *copt); /* front material AMBI, DIFF, SPEC, or EXPO exponent */
-KAVRIX_API void matop3(double xr, double xg, double xb, const char *copt); /* material colour of AMBI, DIFF, SPEC */
+KAVRIX_API void litopt(int id, double xval, const char *copt); /* a light's ambient, diffuse or specular term, or its constant, linear or quadratic attenuation */
+KAVRIX_API void litop3(int id, double xr, double xg, double xb, const char *copt); /* a light's ambient, diffuse or specular colour */
+KAVRIX_API void matopt(double xval, const char *copt); /* the front material's ambient, diffuse or specular reflectance, or its exponent */
+KAVRIX_API void matop3(double xr, double xg, double xb, const char *copt); /* the material's ambient, diffuse or specular colour */
 
 /* ---- 3D: solids, symbols and arrows ------------------------------------------------------- */
 

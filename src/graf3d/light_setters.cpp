@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <string>
 
 #include "kavrix.h"
 #include "kernel/global_record.h"
@@ -10,6 +11,24 @@
 namespace kavrix {
 
 namespace {
+
+// The light and material terms in the order of their keyword numbers; a
+// keyword is the first four letters of a name.
+constexpr const char *kLightTermNames[] = {"AMBIENT",  "DIFFUSE", "SPECULAR",
+                                           "CONSTANT", "LINEAR",  "QUADRATIC"};
+constexpr const char *kMaterialTermNames[] = {"AMBIENT", "DIFFUSE", "SPECULAR", "EXPONENT"};
+
+// The number (1..n) of the term that copt names among the first n names; 0
+// after warning 2.
+int choose_term(GlobalRecord *ctx, const char *const *names, int n, const char *copt)
+{
+    std::string list;
+    for (int k = 0; k < n; ++k) {
+        if (k > 0) list += '+';
+        list.append(names[k], 4);
+    }
+    return choose_keyword(ctx, list.c_str(), n, copt);
+}
 
 constexpr double kLightDegree = 3.1415927 / 180.0; // the light angles' own literal
 constexpr int kScreenLightOption = 3;              // screen driver: lit pictures swap black and white
@@ -141,8 +160,7 @@ KAVRIX_API void litopt(int id, double xval, const char *copt)
     if (ctx == nullptr) return;
     const int i = light_slot(ctx, id);
     if (i < 0 || !all_finite(ctx, {xval})) return;
-    const int term =
-        choose_keyword(ctx, "AMBI+DIFF+SPEC+CONS+LINE+QUAD", 6, copt);
+    const int term = choose_term(ctx, kLightTermNames, 6, copt);
     if (term == 0 || !none_negative(ctx, {xval})) return;
     Graf3dFields &g = ctx->graf3d;
     if (term <= 3) {
@@ -162,7 +180,7 @@ KAVRIX_API void litop3(int id, double xr, double xg, double xb, const char *copt
     if (ctx == nullptr) return;
     const int i = light_slot(ctx, id);
     if (i < 0 || !all_finite(ctx, {xr, xg, xb})) return;
-    const int term = choose_keyword(ctx, "AMBI+DIFF+SPEC", 3, copt);
+    const int term = choose_term(ctx, kLightTermNames, 3, copt);
     if (term == 0 || !none_negative(ctx, {xr, xg, xb})) return;
     double *c = light_term(ctx->graf3d, term)[i];
     c[0] = xr;
@@ -174,8 +192,7 @@ KAVRIX_API void matopt(double xval, const char *copt)
 {
     GlobalRecord *ctx = jqqlev(1, 3, "matopt");
     if (ctx == nullptr || !all_finite(ctx, {xval})) return;
-    const int term =
-        choose_keyword(ctx, "AMBI+DIFF+SPEC+EXPO", 4, copt);
+    const int term = choose_term(ctx, kMaterialTermNames, 4, copt);
     if (term == 0 || !none_negative(ctx, {xval})) return;
     Graf3dFields &g = ctx->graf3d;
     if (term == 4) {
@@ -192,7 +209,7 @@ KAVRIX_API void matop3(double xr, double xg, double xb, const char *copt)
 {
     GlobalRecord *ctx = jqqlev(1, 3, "matop3");
     if (ctx == nullptr || !all_finite(ctx, {xr, xg, xb})) return;
-    const int term = choose_keyword(ctx, "AMBI+DIFF+SPEC", 3, copt);
+    const int term = choose_term(ctx, kMaterialTermNames, 3, copt);
     if (term == 0 || !none_negative(ctx, {xr, xg, xb})) return;
     double *m = material_term(ctx->graf3d, term);
     const double rgb[3] = {xr, xg, xb};

@@ -36,7 +36,7 @@ TEST_F(LightingTest, TheFormulaGivesAmbientDiffuseAndSpecularTerms)
     EXPECT_NEAR(c[2], kAmbient * kAmbient, 1e-9);
 
     // Specular: s^e x material x light, attenuated by kc + kl d + kq d^2.
-    matopt(1.0, "SPEC");
+    matopt(1.0, "SPECULAR");
     matopt(2.0, "EXPO");
     litopt(1, 0.5, "LINE");
     litpos(1, 1, 0, 4, "ABS");
@@ -60,7 +60,7 @@ TEST_F(LightingTest, ALightOrTheEyeAtThePointGivesNumbers)
     EXPECT_DOUBLE_EQ(ctx->graf3d.lightConstAtten[1], 1e-10);
     litpos(2, 0, 0, 0, "ABS"); // light 2 on the point, no attenuation
     ctx->graf3d.viewPoint[0] = ctx->graf3d.viewPoint[1] = ctx->graf3d.viewPoint[2] = 0;
-    matopt(1.0, "SPEC");
+    matopt(1.0, "SPECULAR");
     double c[3];
     lit(0, 0, 0, 0, 0, 1, c);
     for (const double v : c) {
@@ -80,7 +80,7 @@ TEST_F(LightingTest, SettersRefuseNegativeValuesAndUnknownLights)
     litopt(1, -1, "DIFF");
     litop3(1, 1, -0.5, 1, "AMBI");
     matopt(-2, "EXPO");
-    matop3(0, 0, -1, "SPEC");
+    matop3(0, 0, -1, "SPECULAR");
     litmod(9, "ON");
     litpos(0, 1, 1, 1, "ABS");
     EXPECT_EQ(messages->take(), " <<<< Warning 1: Negative parameter in litopt!\n"
@@ -92,7 +92,7 @@ TEST_F(LightingTest, SettersRefuseNegativeValuesAndUnknownLights)
     EXPECT_EQ(ctx->graf3d.lightDiffuse[0][0], 1.0);
     EXPECT_EQ(ctx->graf3d.lightOn[7], 0);
 
-    litop3(3, 0.1, 0.2, 0.3, "SPEC");
+    litop3(3, 0.1, 0.2, 0.3, "SPECULAR");
     EXPECT_EQ(ctx->graf3d.lightSpecular[2][1], 0.2);
     // matopt changes the front whatever setfce says; matop3 follows setfce.
     setfce("BOTH");

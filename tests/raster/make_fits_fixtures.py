@@ -33,7 +33,7 @@ def main():
     h["FLAG"] = True
     y2, x2 = np.mgrid[0:20, 0:30]
     sci = fits.ImageHDU((x2 - y2).astype(np.int16), name="SCI")
-    column = fits.Column(name="SPEC", format="PJ()",
+    column = fits.Column(name="COUNTS", format="PJ()",
                          array=np.array([np.arange(n, dtype=np.int32) for n in (50, 300, 700)],
                                         dtype=object))
     table = fits.BinTableHDU.from_columns([column])
