@@ -58,9 +58,9 @@ protected:
     std::future<int> start_window_thread(std::promise<WindowHandle> &opened)
     {
         return std::async(std::launch::async, [&opened] {
-            WindowSpec spec;
-            spec.className = "ThreadEcho";
-            WindowHandle window = create_window(spec);
+            WindowParams params;
+            params.className = "ThreadEcho";
+            WindowHandle window = create_window(params);
             opened.set_value(window);
             int code = run_message_loop();
             destroy_window(window);
@@ -90,9 +90,9 @@ TEST_F(WindowQueuesThreadsTest, PostsAndSendsReachTheOwnerThread)
 TEST_F(WindowQueuesThreadsTest, ASendAnsweredWithASendBackDoesNotDeadlock)
 {
     // This thread's own window is the partner the other thread sends back to.
-    WindowSpec spec;
-    spec.className = "ThreadEcho";
-    partner_window = create_window(spec);
+    WindowParams params;
+    params.className = "ThreadEcho";
+    partner_window = create_window(params);
     std::promise<WindowHandle> opened;
     std::future<int> loop = start_window_thread(opened);
     WindowHandle window = opened.get_future().get();
@@ -123,9 +123,9 @@ TEST_F(WindowQueuesThreadsTest, WindowsOfAnEndedThreadAreGone)
 {
     WindowHandle left = 0;
     std::thread([&left] {
-        WindowSpec spec;
-        spec.className = "ThreadEcho";
-        left = create_window(spec);
+        WindowParams params;
+        params.className = "ThreadEcho";
+        left = create_window(params);
     }).join();
     ASSERT_NE(left, 0u);
     EXPECT_FALSE(is_window(left));
@@ -137,9 +137,9 @@ TEST_F(WindowQueuesThreadsTest, ASendToAThreadThatEndsUnservedComesBackWithZero)
 {
     std::promise<WindowHandle> opened;
     std::thread owner([&opened] {
-        WindowSpec spec;
-        spec.className = "ThreadEcho";
-        opened.set_value(create_window(spec));
+        WindowParams params;
+        params.className = "ThreadEcho";
+        opened.set_value(create_window(params));
         // Ends without a loop once the send is waiting.
         while (!(queue_status() & kQueueSent)) std::this_thread::yield();
     });
@@ -158,9 +158,9 @@ void stop_on_timer(WindowHandle, int timerId)
 TEST_F(WindowQueuesThreadsTest, ALoopWaitsOnTheSteadyClockForItsTimer)
 {
     std::async(std::launch::async, [] {
-        WindowSpec spec;
-        spec.className = "ThreadEcho";
-        WindowHandle window = create_window(spec);
+        WindowParams params;
+        params.className = "ThreadEcho";
+        WindowHandle window = create_window(params);
         set_timer(window, 3, 5, stop_on_timer);
         EXPECT_EQ(run_message_loop(), 0);
         EXPECT_EQ(timer_window_fired, 3);

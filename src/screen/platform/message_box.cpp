@@ -143,22 +143,22 @@ WindowHandle open_box_window(const BoxRequest &request, BoxRun &run)
     std::uint32_t style = kStyleCaption | kStyleSystemMenu | kStyleBorder | kStyleVisible |
                           (request.topmost ? kStyleTopmost : 0);
     Rect frame = frame_for_client(style, false, width, height);
-    WindowSpec spec;
-    spec.className = kBoxClass;
-    spec.title = request.caption;
-    spec.style = style;
-    spec.width = frame.width();
-    spec.height = frame.height();
-    spec.x = std::max(0, (screen_metric(Metric::ScreenWidth) - spec.width) / 2);
-    spec.y = std::max(0, (screen_metric(Metric::ScreenHeight) - spec.height) / 2);
-    spec.owner = request.owner;
-    spec.userData = reinterpret_cast<std::intptr_t>(&run);
-    WindowHandle box = create_window(spec);
+    WindowParams params;
+    params.className = kBoxClass;
+    params.title = request.caption;
+    params.style = style;
+    params.width = frame.width();
+    params.height = frame.height();
+    params.x = std::max(0, (screen_metric(Metric::ScreenWidth) - params.width) / 2);
+    params.y = std::max(0, (screen_metric(Metric::ScreenHeight) - params.height) / 2);
+    params.owner = request.owner;
+    params.userData = reinterpret_cast<std::intptr_t>(&run);
+    WindowHandle box = create_window(params);
     if (!box) return 0;
     int x = (width - count * (kBoxButtonWidth + kBoxMargin) + kBoxMargin) / 2;
     for (int i = 0; i < count; ++i) {
         BoxAnswer answer = box_button_answer(request.buttons, i);
-        WindowSpec button;
+        WindowParams button;
         button.className = kBoxButtonClass;
         button.title = answer_label(answer);
         button.style = kStyleChild | kStyleVisible;

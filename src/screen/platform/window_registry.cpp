@@ -40,63 +40,63 @@ std::size_t free_window_slot(WindowTables &t)
 }
 
 // Top-level windows placed by the layer cascade from the top left corner.
-void place_top_level(WindowTables &t, WindowSpec &spec)
+void place_top_level(WindowTables &t, WindowParams &params)
 {
-    if (spec.width == kDefaultPlace || spec.height == kDefaultPlace) {
-        spec.width = t.screenWidth * 2 / 3;
-        spec.height = t.screenHeight * 2 / 3;
+    if (params.width == kDefaultPlace || params.height == kDefaultPlace) {
+        params.width = t.screenWidth * 2 / 3;
+        params.height = t.screenHeight * 2 / 3;
     }
-    if (spec.x == kDefaultPlace || spec.y == kDefaultPlace) {
+    if (params.x == kDefaultPlace || params.y == kDefaultPlace) {
         int step = 26 * (t.placedWindows++ % 8);
-        spec.x = 20 + step;
-        spec.y = 20 + step;
+        params.x = 20 + step;
+        params.y = 20 + step;
     }
 }
 
-// Checks the spec and fills a free slot; 0 when the spec is refused.
-WindowHandle add_window_locked(WindowTables &t, WindowSpec spec, WindowProcedure &procedure)
+// Checks the parameters and fills a free slot; 0 when they are refused.
+WindowHandle add_window_locked(WindowTables &t, WindowParams params, WindowProcedure &procedure)
 {
-    auto found = t.classes.find(spec.className);
+    auto found = t.classes.find(params.className);
     if (found == t.classes.end()) return 0;
-    const bool child = (spec.style & kStyleChild) != 0;
-    WindowRecord *parent = child ? find_window_locked(t, spec.parent) : nullptr;
+    const bool child = (params.style & kStyleChild) != 0;
+    WindowRecord *parent = child ? find_window_locked(t, params.parent) : nullptr;
     // A child goes on its parent's thread, and not below a window going away.
     if (child && (!parent || parent->thread != std::this_thread::get_id() || parent->destroying))
         return 0;
-    if (!child) spec.parent = 0;
+    if (!child) params.parent = 0;
     if (child) {
-        if (spec.x == kDefaultPlace || spec.y == kDefaultPlace) spec.x = spec.y = 0;
-        if (spec.width == kDefaultPlace || spec.height == kDefaultPlace)
-            spec.width = spec.height = 0;
+        if (params.x == kDefaultPlace || params.y == kDefaultPlace) params.x = params.y = 0;
+        if (params.width == kDefaultPlace || params.height == kDefaultPlace)
+            params.width = params.height = 0;
     } else {
-        place_top_level(t, spec);
+        place_top_level(t, params);
     }
-    if (spec.owner && !find_window_locked(t, spec.owner)) spec.owner = 0;
+    if (params.owner && !find_window_locked(t, params.owner)) params.owner = 0;
     std::size_t slot = free_window_slot(t);
     WindowRecord &w = t.windows[slot];
     std::uint32_t generation = w.generation;
     w = WindowRecord{};
     w.generation = generation;
     w.used = true;
-    w.className = spec.className;
+    w.className = params.className;
     w.procedure = procedure = found->second.windowClass.procedure;
     w.classStyle = found->second.windowClass.classStyle;
     w.queue = this_queue_shared();
     w.thread = std::this_thread::get_id();
-    w.parent = spec.parent;
-    w.owner = spec.owner;
-    w.style = spec.style;
+    w.parent = params.parent;
+    w.owner = params.owner;
+    w.style = params.style;
     w.frame =
-        Rect{spec.x, spec.y, spec.x + std::max(0, spec.width), spec.y + std::max(0, spec.height)};
+        Rect{params.x, params.y, params.x + std::max(0, params.width), params.y + std::max(0, params.height)};
     w.restoreFrame = w.frame;
-    w.text = spec.title;
-    w.menu = child ? 0 : (find_menu_locked(t, spec.menu) ? spec.menu : 0);
-    w.controlId = spec.controlId;
-    w.userData = spec.userData;
+    w.text = params.title;
+    w.menu = child ? 0 : (find_menu_locked(t, params.menu) ? params.menu : 0);
+    w.controlId = params.controlId;
+    w.userData = params.userData;
     w.zOrder = t.nextZOrder++;
     WindowHandle handle = make_handle(slot, generation);
     // Found again: making room for the slot may have moved the records.
-    if (child) find_window_locked(t, spec.parent)->children.push_back(handle);
+    if (child) find_window_locked(t, params.parent)->children.push_back(handle);
     return handle;
 }
 
@@ -229,17 +229,17 @@ std::uint32_t window_background(WindowHandle window)
     return c ? c->background : 0;
 }
 
-WindowHandle create_window(const WindowSpec &spec)
+WindowHandle create_window(const WindowParams &params)
 {
     WindowTables &t = tables();
     WindowProcedure procedure = nullptr;
     WindowHandle handle;
     {
         std::lock_guard lock(t.lock);
-        handle = add_window_locked(t, spec, procedure);
+        handle = add_window_locked(t, params, procedure);
     }
     if (!handle) return 0;
-    if (call_procedure(procedure, Message{handle, MessageKind::Create, spec.userData}) == -1) {
+    if (call_procedure(procedure, Message{handle, MessageKind::Create, params.userData}) == -1) {
         destroy_window(handle);
         return 0;
     }

@@ -38,7 +38,7 @@ struct Rect {
 };
 
 enum class MessageKind : std::uint32_t {
-    Create = 1,       // sent by create_window, first: the spec's userData; -1 refuses the window
+    Create = 1,       // sent by create_window, first: the parameters' userData; -1 refuses the window
     Destroy,          // sent to a window and then to each descendant, parents first
     Close,            // the close box or system close; the default destroys the window
     Size,             // first: SizeType; point: new client width and height
@@ -180,7 +180,7 @@ inline constexpr std::uint32_t kStyleOverlapped =
 // A position or size chosen by the layer (top-level windows only).
 inline constexpr int kDefaultPlace = -0x40000000;
 
-struct WindowSpec {
+struct WindowParams {
     std::string className;
     std::string title;
     std::uint32_t style = kStyleOverlapped;
@@ -197,7 +197,7 @@ struct WindowSpec {
 
 // Creates the window on the calling thread, which then owns it: its messages
 // go to that thread's queue. Sends Create, then Size and Move; 0 on failure.
-WindowHandle create_window(const WindowSpec &spec);
+WindowHandle create_window(const WindowParams &params);
 // Destroys the window, its owned windows and its children (owner thread
 // only): owned windows first, then Destroy to the window and to each
 // descendant, parents first. False for a bad handle or another thread.

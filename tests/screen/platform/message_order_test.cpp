@@ -255,10 +255,10 @@ TEST_F(MessageOrderTest, PaintCoversTheInvalidAreaOnce)
     WindowClass keeping{"TestKeepsOnResize", test::recording_procedure};
     keeping.classStyle = 0;
     register_window_class(keeping);
-    WindowSpec spec;
-    spec.className = "TestKeepsOnResize";
-    spec.style = kStyleOverlapped | kStyleVisible;
-    WindowHandle other = create_window(spec);
+    WindowParams params;
+    params.className = "TestKeepsOnResize";
+    params.style = kStyleOverlapped | kStyleVisible;
+    WindowHandle other = create_window(params);
     validate(other, nullptr);
     Rect before = client_rect(other);
     Rect otherFrame = window_rect(other);

@@ -122,12 +122,12 @@ TEST_F(ScriptedInputTest, ActionsBecomeTheMessagesOfTheirWindows)
     append_menu_item(bar, MenuItem{900, "&Quit", kMenuDisabled});
     WindowHandle main = open_recorder("main");
     set_window_menu(main, bar);
-    WindowSpec spec;
-    spec.className = "TestRecorder";
-    spec.style = kStyleChild | kStyleVisible;
-    spec.parent = main;
-    spec.controlId = 12;
-    test::name_window(create_window(spec), "list");
+    WindowParams params;
+    params.className = "TestRecorder";
+    params.style = kStyleChild | kStyleVisible;
+    params.parent = main;
+    params.controlId = 12;
+    test::name_window(create_window(params), "list");
     set_focus(main);
     journal().clear();
     install_script({

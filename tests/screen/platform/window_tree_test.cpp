@@ -18,9 +18,9 @@ TEST_F(WindowTreeTest, ClassesAreRegisteredOnceAndNeedAProcedure)
     EXPECT_FALSE(register_window_class(WindowClass{"TestRecorder", test::recording_procedure}));
     EXPECT_FALSE(register_window_class(WindowClass{"", test::recording_procedure}));
     EXPECT_FALSE(register_window_class(WindowClass{"NoProcedure", nullptr}));
-    WindowSpec spec;
-    spec.className = "NoSuchClass";
-    EXPECT_EQ(create_window(spec), 0u);
+    WindowParams params;
+    params.className = "NoSuchClass";
+    EXPECT_EQ(create_window(params), 0u);
     WindowHandle window = open_recorder("main");
     EXPECT_FALSE(unregister_window_class("TestRecorder")) << "a window still uses it";
     ASSERT_TRUE(set_class_icon("TestRecorder", 1234));
@@ -71,16 +71,16 @@ TEST_F(WindowTreeTest, ChildrenKeepTheirOrderAndAreFoundByTheirId)
     EXPECT_EQ(parent_window(b), main);
     EXPECT_EQ(top_level_window(b), main);
 
-    WindowSpec spec;
-    spec.className = "TestRecorder";
-    spec.style = kStyleChild | kStyleVisible;
-    spec.parent = main;
-    spec.controlId = 77;
-    WindowHandle control = create_window(spec);
+    WindowParams params;
+    params.className = "TestRecorder";
+    params.style = kStyleChild | kStyleVisible;
+    params.parent = main;
+    params.controlId = 77;
+    WindowHandle control = create_window(params);
     EXPECT_EQ(child_with_id(main, 77), control);
     EXPECT_EQ(control_id_of(control), 77);
-    spec.parent = 0;
-    EXPECT_EQ(create_window(spec), 0u) << "a child needs a parent";
+    params.parent = 0;
+    EXPECT_EQ(create_window(params), 0u) << "a child needs a parent";
 }
 
 TEST_F(WindowTreeTest, DestroyGoesToOwnedWindowsFirstThenParentsBeforeChildren)
@@ -90,10 +90,10 @@ TEST_F(WindowTreeTest, DestroyGoesToOwnedWindowsFirstThenParentsBeforeChildren)
     open_recorder("a1", a, kStyleVisible);
     open_recorder("b", main, kStyleVisible);
     register_window_class(WindowClass{"TestOwned", test::recording_procedure});
-    WindowSpec spec;
-    spec.className = "TestOwned";
-    spec.owner = main;
-    WindowHandle owned = create_window(spec);
+    WindowParams params;
+    params.className = "TestOwned";
+    params.owner = main;
+    WindowHandle owned = create_window(params);
     test::name_window(owned, "owned");
     set_focus(a);
     set_capture(a);
@@ -117,9 +117,9 @@ std::intptr_t refusing_procedure(const Message &message)
 TEST_F(WindowTreeTest, ACreateResultOfMinusOneRefusesTheWindow)
 {
     register_window_class(WindowClass{"TestRefusing", refusing_procedure});
-    WindowSpec spec;
-    spec.className = "TestRefusing";
-    EXPECT_EQ(create_window(spec), 0u);
+    WindowParams params;
+    params.className = "TestRefusing";
+    EXPECT_EQ(create_window(params), 0u);
     EXPECT_EQ(find_window("TestRefusing", ""), 0u);
 }
 
@@ -139,16 +139,16 @@ TEST_F(WindowTreeTest, GeometryFollowsTheDecorationsAndTheParents)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.style);
-        WindowSpec spec;
-        spec.className = "TestRecorder";
-        spec.style = c.style;
-        spec.x = 10;
-        spec.y = 20;
-        spec.width = 300;
-        spec.height = 200;
-        spec.menu = c.menu ? create_menu_bar() : 0;
+        WindowParams params;
+        params.className = "TestRecorder";
+        params.style = c.style;
+        params.x = 10;
+        params.y = 20;
+        params.width = 300;
+        params.height = 200;
+        params.menu = c.menu ? create_menu_bar() : 0;
         test::register_recorder_class();
-        WindowHandle window = create_window(spec);
+        WindowHandle window = create_window(params);
         Rect client = client_rect(window);
         EXPECT_EQ(client.width(), c.clientWidth);
         EXPECT_EQ(client.height(), c.clientHeight);

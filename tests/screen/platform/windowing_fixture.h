@@ -156,11 +156,11 @@ inline WindowHandle open_window_of(const std::string &className, WindowProcedure
                                    const std::string &name)
 {
     if (!window_class_exists(className)) register_window_class(WindowClass{className, procedure});
-    WindowSpec spec;
-    spec.className = className;
-    spec.title = name;
-    spec.style = kStyleOverlapped | kStyleVisible;
-    WindowHandle window = create_window(spec);
+    WindowParams params;
+    params.className = className;
+    params.title = name;
+    params.style = kStyleOverlapped | kStyleVisible;
+    WindowHandle window = create_window(params);
     name_window(window, name);
     return window;
 }
@@ -170,16 +170,16 @@ inline WindowHandle open_recorder(const std::string &name, WindowHandle parent =
                                   std::uint32_t style = kStyleOverlapped | kStyleVisible)
 {
     register_recorder_class();
-    WindowSpec spec;
-    spec.className = "TestRecorder";
-    spec.title = name;
-    spec.style = parent ? (style | kStyleChild) : style;
-    spec.parent = parent;
-    spec.x = 10;
-    spec.y = 20;
-    spec.width = 300;
-    spec.height = 200;
-    WindowHandle window = create_window(spec);
+    WindowParams params;
+    params.className = "TestRecorder";
+    params.title = name;
+    params.style = parent ? (style | kStyleChild) : style;
+    params.parent = parent;
+    params.x = 10;
+    params.y = 20;
+    params.width = 300;
+    params.height = 200;
+    WindowHandle window = create_window(params);
     name_window(window, name);
     return window;
 }
