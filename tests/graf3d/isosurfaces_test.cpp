@@ -115,7 +115,7 @@ TEST_F(IsosurfaceTest, SingleCellsFollowTheTable)
     EXPECT_EQ(qqcub1(ctx, unit_iso_cell({0, NAN, 1, 1, 1, 1, 1, 1}), 0.5, 1, nullptr), 0);
 }
 
-// Done when: the corners lie on the sphere within the grid step, the surface
+// The corners lie on the sphere within the grid step, the surface
 // is closed (every edge shared by two triangles) and faces the viewer, and
 // the count equals the triangles returned.
 TEST_F(IsosurfaceTest, SphereFieldGivesAClosedSurfaceOnTheSphere)
@@ -233,7 +233,7 @@ TEST_F(IsosurfaceTest, RefusesDisorderedGridsAndOtherSystems)
     EXPECT_NE(messages->take().find("Warning 3:"), std::string::npos);
 }
 
-// Done when: a lit isosurface renders through ghostscript and poppler in many shades.
+// A lit isosurface renders through ghostscript and poppler in many shades.
 TEST_F(IsosurfaceTest, LitSphereRendersThroughGhostscriptAndPoppler)
 {
     if (!test::ghostscript_available()) GTEST_SKIP() << "gs not installed";

@@ -57,7 +57,7 @@ protected:
     }
 };
 
-// Done when: the polygons of the SVG file come in non-increasing depth, the
+// The polygons of the SVG file come in non-increasing depth, the
 // depth of each found from its corners through the view matrix.
 TEST_F(ShadedSurfaceTest, SvgPolygonsComeFarthestFirst)
 {
@@ -189,7 +189,7 @@ TEST_F(ShadedSurfaceTest, RefusesBadGridsAndOtherSystems)
     EXPECT_TRUE(close_plot().empty());
 }
 
-// Done when: a lit surface renders through ghostscript and poppler, its
+// A lit surface renders through ghostscript and poppler, its
 // cells in many shades.
 TEST_F(ShadedSurfaceTest, LitSurfacesRenderThroughGhostscriptAndPoppler)
 {

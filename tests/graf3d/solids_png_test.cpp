@@ -88,7 +88,7 @@ protected:
     }
 };
 
-// Done when: solids on PNG pages hide each other by depth. The small red
+// Solids on PNG pages hide each other by depth. The small red
 // sphere lies between the eye and the large blue one: its centre shows red
 // whichever sphere is drawn first.
 TEST_F(SolidPngTest, TheNearSolidHidesTheFarOneInEitherOrder)
@@ -167,7 +167,7 @@ void pixels_inside(const double px[3], const double py[3], const double rgb[3][3
         }
 }
 
-// Done when: interior pixels of a lit sphere follow the lighting formula
+// Interior pixels of a lit sphere follow the lighting formula
 // within one level. With smooth shading every corner is lit with its radial
 // normal and the triangles of each face run between those colours; where
 // the colour runs steeply (dark slivers near the rim) the corners' snap to

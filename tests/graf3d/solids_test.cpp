@@ -172,7 +172,7 @@ TEST_F(SolidsTest, Rot3dAndHsym3dKeepTheirSettings)
     close_plot();
 }
 
-// Done when: solids render through ghostscript and poppler with the near
+// Solids render through ghostscript and poppler with the near
 // solid hiding the far one, whichever was drawn first.
 TEST_F(SolidsTest, TheDepthSortHidesTheFarSolid)
 {
@@ -210,7 +210,7 @@ TEST_F(SolidsTest, TheDepthSortHidesTheFarSolid)
     }
 }
 
-// Done when: lit solids render through ghostscript and poppler in many
+// Lit solids render through ghostscript and poppler in many
 // shades, each face flat in the mean of its corners' lit colours.
 TEST_F(SolidsTest, LitSolidsRenderInManyShades)
 {

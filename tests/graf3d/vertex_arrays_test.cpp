@@ -49,7 +49,7 @@ protected:
     }
 };
 
-// Done when: every face mode draws the faces of its table, as triangles of
+// Every face mode draws the faces of its table, as triangles of
 // the SVG file (a quadrilateral is two).
 TEST_F(VertexArrayTest, FaceModesDrawTheFacesOfTheirTable)
 {
