@@ -11,6 +11,7 @@
 #include <numeric>
 #include <vector>
 
+#include "lit_surface.h"
 #include "null_plot.h"
 
 namespace {
@@ -70,11 +71,8 @@ BENCHMARK(BM_SortDepthKeys)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 void BM_LitShadedSurface(benchmark::State &state)
 {
     const int n = static_cast<int>(state.range(0));
-    std::vector<double> x(static_cast<std::size_t>(n)), z(static_cast<std::size_t>(n) * n);
-    for (int i = 0; i < n; ++i) x[static_cast<std::size_t>(i)] = 10.0 * i / (n - 1);
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j)
-            z[static_cast<std::size_t>(i) * n + j] = 5 + 4 * std::sin(x[i] / 2) * std::cos(x[j] / 3);
+    const LitSurface surface(n);
+    const std::vector<double> &x = surface.x, &z = surface.z;
     for (auto _ : state) {
         GlobalRecord *ctx = open_null_plot();
         open_3d_system();
