@@ -240,14 +240,7 @@ TEST_F(IsosurfaceTest, LitSphereRendersThroughGhostscriptAndPoppler)
     const SphereField s(15);
     for (const char *format : {"PSCL", "PDF"}) {
         SCOPED_TRACE(format);
-        const std::string file = std::string("iso.") + (format[1] == 'S' ? "ps" : "pdf");
-        metafl(format);
-        setfil(file.c_str());
-        kavini();
-        messages->attach();
-        ctx = test::record();
-        ctx->kernel.protocolMode = 0;
-        graf3d(0, 10, 0, 2, 0, 10, 0, 2, 0, 10, 0, 2);
+        const std::string file = open_page_3d(format, "iso");
         light("ON");
         suriso(s.axis.data(), s.n, s.axis.data(), s.n, s.axis.data(), s.n, s.w.data(), 9.0);
         kavfin();

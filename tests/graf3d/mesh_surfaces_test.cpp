@@ -135,14 +135,7 @@ TEST_F(MeshSurfaceTest, LitSphereRendersThroughGhostscriptAndPoppler)
     if (!test::ghostscript_available()) GTEST_SKIP() << "gs not installed";
     for (const char *format : {"PSCL", "PDF"}) {
         SCOPED_TRACE(format);
-        const std::string file = std::string("param.") + (format[1] == 'S' ? "ps" : "pdf");
-        metafl(format);
-        setfil(file.c_str());
-        kavini();
-        messages->attach();
-        ctx = test::record();
-        ctx->kernel.protocolMode = 0;
-        graf3d(0, 10, 0, 2, 0, 10, 0, 2, 0, 10, 0, 2);
+        const std::string file = open_page_3d(format, "param");
         light("ON");
         surfcp(sphere_surface, 0, 6.2832, 0.2, -1.5708, 1.5708, 0.2);
         kavfin();

@@ -2,6 +2,7 @@
 // -1..1), and the plot points that the pen should receive.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "device/plot_fixture.h"
@@ -27,6 +28,21 @@ protected:
         graf3d(0, 10, 0, 2, 0, 10, 0, 2, 0, 10, 0, 2);
         shdpat(16);
         messages->take();
+    }
+    // A page with the same system on PostScript ("PSCL") or PDF, written to
+    // "<name>.ps" or "<name>.pdf" (the name returned); what the test draws
+    // comes between this and kavfin.
+    std::string open_page_3d(const char *format, const char *name)
+    {
+        const std::string file = std::string(name) + (format[1] == 'S' ? ".ps" : ".pdf");
+        metafl(format);
+        setfil(file.c_str());
+        kavini();
+        messages->attach();
+        ctx = test::record();
+        ctx->kernel.protocolMode = 0;
+        graf3d(0, 10, 0, 2, 0, 10, 0, 2, 0, 10, 0, 2);
+        return file;
     }
     // The plot point of a box point, as the pen receives it.
     PenStep at(bool draw, double x, double y, double z) const

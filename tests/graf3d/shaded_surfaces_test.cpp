@@ -197,14 +197,7 @@ TEST_F(ShadedSurfaceTest, LitSurfacesRenderThroughGhostscriptAndPoppler)
     const SurfaceGrid s = wavy_surface();
     for (const char *format : {"PSCL", "PDF"}) {
         SCOPED_TRACE(format);
-        const std::string file = std::string("lit.") + (format[1] == 'S' ? "ps" : "pdf");
-        metafl(format);
-        setfil(file.c_str());
-        kavini();
-        messages->attach();
-        ctx = test::record();
-        ctx->kernel.protocolMode = 0;
-        graf3d(0, 10, 0, 2, 0, 10, 0, 2, 0, 10, 0, 2);
+        const std::string file = open_page_3d(format, "lit");
         light("ON");
         draw(s);
         kavfin();

@@ -217,14 +217,7 @@ TEST_F(SolidsTest, LitSolidsRenderInManyShades)
     if (!test::ghostscript_available()) GTEST_SKIP() << "gs not installed";
     for (const char *format : {"PSCL", "PDF"}) {
         SCOPED_TRACE(format);
-        const std::string file = std::string("lit_solids.") + (format[1] == 'S' ? "ps" : "pdf");
-        metafl(format);
-        setfil(file.c_str());
-        kavini();
-        messages->attach();
-        ctx = test::record();
-        ctx->kernel.protocolMode = 0;
-        graf3d(0, 10, 0, 2, 0, 10, 0, 2, 0, 10, 0, 2);
+        const std::string file = open_page_3d(format, "lit_solids");
         light("ON");
         ASSERT_EQ(dbfini(), 0);
         sphe3d(3, 3, 5, 2.5, 32, 16);
