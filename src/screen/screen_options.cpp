@@ -3,6 +3,7 @@
 // tolerance, the per-plot reset), and the flush of the polyline queue.
 
 #include "kernel/global_record.h"
+#include "screen/screen_drawing.h"
 #include "screen/screen_internal.h"
 
 namespace kavrix {
@@ -103,7 +104,11 @@ int qqwwid(GlobalRecord *ctx, int code, int value, int set)
 
 void qqFlushBuffer(ScreenState *s, int mode)
 {
-    if (s == nullptr || mode != 0) return;
+    if (s == nullptr) return;
+    if (mode == 1) {
+        if (ScreenDrawing *d = screen_drawing(s)) flush_screen_polyline(*s, *d);
+        return;
+    }
     const int n = s->rasterLineCount;
     if (n <= 0) return;
     if (n > 1 || s->queueDotDrawn == 0) qqvdraw(s, s->rasterLineX, s->rasterLineY, n);

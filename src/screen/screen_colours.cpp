@@ -1,0 +1,180 @@
+// The screen's colours: loading the colour table into the palette, the
+// palette entry an index shows on palette screens, the pixel values of
+// palette bitmaps, and the current colour with its pen.
+//
+// A palette screen shows 256 table colours through a smaller palette. Under
+// clrmod NONE the indices share the entries evenly (index i shows entry
+// (i + 1) / 2 on 8 bits), under CONT they wrap, under FULL they are used as
+// they stand; loading a table fills every entry with the table colour the
+// indices showing it expect.
+
+#include "kernel/global_record.h"
+#include "screen/screen_drawing.h"
+
+namespace kavrix {
+
+namespace {
+
+bool is_palette_screen(const ScreenDrawing &d)
+{
+    return d.paletteKind == kPalette8Bit || d.paletteKind == kPalette4Bit;
+}
+
+// Entries 1..14 of a 16-entry palette under NONE spread over indices 1..254.
+int four_bit_entry_of_index(int i)
+{
+    if (i == 0) return 0;
+    if (i == 255) return 15;
+    return static_cast<int>((i - 1) * 13.0 / 253.0 + 1.5);
+}
+
+int four_bit_index_of_entry(int e)
+{
+    if (e == 0) return 0;
+    if (e == 15) return 255;
+    return static_cast<int>((e - 1) * 253.0 / 13.0 + 1.5);
+}
+
+drawing::Colour table_colour(const ScreenState &s, int i)
+{
+    return drawing::rgb(s.colourTableRed[i], s.colourTableGreen[i], s.colourTableBlue[i]);
+}
+
+void set_current_rgb(ScreenState &s, int r, int g, int b)
+{
+    s.currentColourRgb[0] = static_cast<std::uint8_t>(r);
+    s.currentColourRgb[1] = static_cast<std::uint8_t>(g);
+    s.currentColourRgb[2] = static_cast<std::uint8_t>(b);
+}
+
+} // namespace
+
+int screen_palette_entry(const ScreenState &s, const ScreenDrawing &d, int index)
+{
+    const int i = index & 0xFF;
+    if (s.screenColourTableKind == 0) {
+        if (i == 0) return 0;
+        return i % 8 == 0 ? 8 : i % 8;
+    }
+    if (s.screenColourTableKind == 7) return i % 16;
+    const int mode = d.screenColourMode;
+    if (d.paletteKind == kPalette4Bit)
+        return mode == kColourModeNone ? four_bit_entry_of_index(i) : i % 16;
+    if (mode == kColourModeNone) return (i + 1) / 2;
+    return mode == kColourModeCont ? i % 128 : i;
+}
+
+int screen_palette_source(const ScreenState &s, const ScreenDrawing &d, int entry)
+{
+    const int kind = s.screenColourTableKind;
+    if (d.paletteKind == kTrueColour || kind == 0 || kind == 7) return entry;
+    if (d.screenColourMode != kColourModeNone) return entry;
+    if (d.paletteKind == kPalette4Bit) return four_bit_index_of_entry(entry);
+    return entry == 0 ? 0 : 2 * entry - 1;
+}
+
+void load_screen_colour_table(ScreenState &s, ScreenDrawing &d, int kind, const int *table)
+{
+    for (int i = 0; i < 256; ++i) {
+        s.colourTableRed[i] = static_cast<std::uint8_t>((table[i] >> 16) & 0xFF);
+        s.colourTableGreen[i] = static_cast<std::uint8_t>((table[i] >> 8) & 0xFF);
+        s.colourTableBlue[i] = static_cast<std::uint8_t>(table[i] & 0xFF);
+    }
+    s.screenColourTableKind = kind;
+    forget_nearest_colours(&s);
+    if (d.openGlWindow != 0 || d.paletteKind == kNoColourHandling) return;
+    const int n = kind == 0 ? 9 : (kind == 7 ? 16 : d.paletteEntryCount);
+    for (int e = 0; e < n && e < 256; ++e) d.colourRefs[e] = table_colour(s, screen_palette_source(s, d, e));
+    if (!is_palette_screen(d)) return;
+    auto palette = std::make_shared<drawing::LogicalPalette>();
+    palette->entries.assign(d.colourRefs, d.colourRefs + n);
+    d.systemPalette = palette;
+    if (d.dc != nullptr) drawing::select_palette(*d.dc, palette);
+}
+
+void rebuild_screen_pen(const ScreenState &s, ScreenDrawing &d)
+{
+    if (d.dc == nullptr) return;
+    drawing::Pen pen;
+    pen.colour = d.currentColourRef;
+    if (s.penWidth > 1) {
+        pen.geometric = true;
+        pen.width = s.penWidth;
+        pen.cap = s.penCap == 0   ? drawing::LineCap::Flat
+                  : s.penCap == 1 ? drawing::LineCap::Round
+                                  : drawing::LineCap::Square;
+        pen.join = s.penJoin == 0   ? drawing::LineJoin::Miter
+                   : s.penJoin == 1 ? drawing::LineJoin::Round
+                                    : drawing::LineJoin::Bevel;
+    }
+    d.dc->state.pen = pen;
+    d.dc->state.textColour = d.currentColourRef;
+}
+
+void select_screen_colour(ScreenState &s, ScreenDrawing &d, int colour)
+{
+    s.rasterColour = colour;
+    // Pending lines keep the colour they were drawn in.
+    flush_screen_polyline(s, d);
+    if (d.paletteKind == kNoColourHandling) return;
+    int index = colour & 0xFF;
+    if (((colour >> 24) & 0xFF) == 1) {
+        const int r = colour & 0xFF, g = (colour >> 8) & 0xFF, b = (colour >> 16) & 0xFF;
+        set_current_rgb(s, r, g, b);
+        if (d.paletteKind == kTrueColour) {
+            d.currentColourRef = drawing::rgb(r, g, b);
+            rebuild_screen_pen(s, d);
+            return;
+        }
+        index = qqGetIndex(&s, r, g, b);
+    } else if (d.paletteKind == kTrueColour) {
+        const drawing::Colour c = d.colourRefs[index];
+        set_current_rgb(s, drawing::red_of(c), drawing::green_of(c), drawing::blue_of(c));
+        d.currentColourRef = c & 0xFFFFFFu;
+        rebuild_screen_pen(s, d);
+        return;
+    }
+    const int e = screen_palette_entry(s, d, index);
+    d.currentColourRef = drawing::palette_entry(e);
+    d.currentPixelIndex = e;
+    rebuild_screen_pen(s, d);
+}
+
+int qqIndexToPixel(const ScreenDrawing &d, int index)
+{
+    const int i = index & 0xFF, mode = d.screenColourMode;
+    // Palette bitmaps hold system palette positions: the logical palette
+    // starts after the 10 static colours of the system.
+    if (d.reducedPalette == 0) return mode == kColourModeFull ? i : i + 10;
+    if (d.paletteKind == kPalette4Bit)
+        return mode == kColourModeNone ? four_bit_entry_of_index(i) : i % 16;
+    if (mode == kColourModeNone) return (i + 1) / 2 + 10;
+    return mode == kColourModeCont ? i % 128 + 10 : i;
+}
+
+int qqPixelToIndex(const ScreenDrawing &d, int pixel)
+{
+    const int mode = d.screenColourMode;
+    if (d.reducedPalette == 0) return mode == kColourModeFull ? pixel : pixel - 10;
+    if (d.paletteKind == kPalette4Bit)
+        return mode == kColourModeNone ? four_bit_index_of_entry(pixel) : pixel;
+    const int v = mode == kColourModeFull ? pixel : pixel - 10;
+    return mode == kColourModeNone && v != 0 ? 2 * v - 1 : v;
+}
+
+void qqGetColor(const ScreenState *s, int colour, std::uint8_t &red, std::uint8_t &green,
+                std::uint8_t &blue)
+{
+    if (((colour >> 24) & 0xFF) == 1) {
+        red = static_cast<std::uint8_t>(colour & 0xFF);
+        green = static_cast<std::uint8_t>((colour >> 8) & 0xFF);
+        blue = static_cast<std::uint8_t>((colour >> 16) & 0xFF);
+        return;
+    }
+    const int i = colour & 0xFF;
+    red = s->colourTableRed[i];
+    green = s->colourTableGreen[i];
+    blue = s->colourTableBlue[i];
+}
+
+} // namespace kavrix
