@@ -217,6 +217,8 @@ void qqwclr(GlobalRecord *ctx, int colour); // current colour and pen
 void qqwers(GlobalRecord *ctx);             // erases to colour index 0
 void qqwfll(GlobalRecord *ctx, int x, int y, int width, int height, int colour); // filled box
 void qqwpix(GlobalRecord *ctx, int x, int y, int colour);
+// One pixel of the current colour inside the pixel clip (bitmap-font text).
+void draw_screen_text_pixel(GlobalRecord *ctx, int x, int y);
 // Even-odd polygon in the current colour; 0, or 1 when memory ran out.
 int qqwpol(GlobalRecord *ctx, const double *x, const double *y, int n);
 void qqwsym(GlobalRecord *ctx, int symbol, int x, int y, int size); // symbols 0..23

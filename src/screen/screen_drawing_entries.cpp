@@ -45,6 +45,19 @@ void qqwpix(GlobalRecord *ctx, int x, int y, int colour)
     if (Target t = current_target(ctx)) draw_screen_pixel(*t.s, *t.d, x, y, colour);
 }
 
+void draw_screen_text_pixel(GlobalRecord *ctx, int x, int y)
+{
+    Target t = current_target(ctx);
+    if (!t || t.d->openGlWindow != 0) return;
+    const int *clip = t.s->pixelClip;
+    if (t.s->clipActive != 0 && (x < clip[0] || y < clip[1] || x > clip[2] || y > clip[3])) return;
+    if (t.d->directBitmap != 0) {
+        qqDrawPixelGDI(*t.s, *t.d, x, y);
+        return;
+    }
+    if (t.d->dc != nullptr) drawing::set_pixel(*t.d->dc, x, y, t.d->currentColourRef);
+}
+
 int qqwpol(GlobalRecord *ctx, const double *x, const double *y, int n)
 {
     Target t = current_target(ctx);
