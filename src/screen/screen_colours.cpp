@@ -8,6 +8,8 @@
 // they stand; loading a table fills every entry with the table colour the
 // indices showing it expect.
 
+#include <algorithm>
+
 #include "kernel/global_record.h"
 #include "screen/screen_drawing.h"
 
@@ -15,9 +17,9 @@ namespace kavrix {
 
 namespace {
 
-bool is_palette_screen(const ScreenDrawing &d)
+bool is_palette_screen(const WindowTable &t)
 {
-    return d.paletteKind == kPalette8Bit || d.paletteKind == kPalette4Bit;
+    return t.paletteKind == kPalette8Bit || t.paletteKind == kPalette4Bit;
 }
 
 // Entries 1..14 of a 16-entry palette under NONE spread over indices 1..254.
@@ -47,33 +49,43 @@ void set_current_rgb(ScreenState &s, int r, int g, int b)
     s.currentColourRgb[2] = static_cast<std::uint8_t>(b);
 }
 
+// The colour of pen and text from now on.
+void use_colour(ScreenState &s, WindowTable &t, drawing::Colour colour)
+{
+    t.currentColourRef = colour;
+    make_screen_pen(t, &s);
+    if (t.drawingDc != nullptr) t.drawingDc->state.textColour = colour;
+}
+
 } // namespace
 
-int screen_palette_entry(const ScreenState &s, const ScreenDrawing &d, int index)
+int screen_palette_entry(const ScreenState &s, int index)
 {
+    const WindowTable &t = *s.windowTable;
     const int i = index & 0xFF;
     if (s.screenColourTableKind == 0) {
         if (i == 0) return 0;
         return i % 8 == 0 ? 8 : i % 8;
     }
     if (s.screenColourTableKind == 7) return i % 16;
-    const int mode = d.screenColourMode;
-    if (d.paletteKind == kPalette4Bit)
+    const int mode = t.screenColourMode;
+    if (t.paletteKind == kPalette4Bit)
         return mode == kColourModeNone ? four_bit_entry_of_index(i) : i % 16;
     if (mode == kColourModeNone) return (i + 1) / 2;
     return mode == kColourModeCont ? i % 128 : i;
 }
 
-int screen_palette_source(const ScreenState &s, const ScreenDrawing &d, int entry)
+int screen_palette_source(const ScreenState &s, int entry)
 {
+    const WindowTable &t = *s.windowTable;
     const int kind = s.screenColourTableKind;
-    if (d.paletteKind == kTrueColour || kind == 0 || kind == 7) return entry;
-    if (d.screenColourMode != kColourModeNone) return entry;
-    if (d.paletteKind == kPalette4Bit) return four_bit_index_of_entry(entry);
+    if (t.paletteKind == kTrueColour || kind == 0 || kind == 7) return entry;
+    if (t.screenColourMode != kColourModeNone) return entry;
+    if (t.paletteKind == kPalette4Bit) return four_bit_index_of_entry(entry);
     return entry == 0 ? 0 : 2 * entry - 1;
 }
 
-void load_screen_colour_table(ScreenState &s, ScreenDrawing &d, int kind, const int *table)
+void load_screen_colour_table(ScreenState &s, int kind, const int *table)
 {
     for (int i = 0; i < 256; ++i) {
         s.colourTableRed[i] = static_cast<std::uint8_t>((table[i] >> 16) & 0xFF);
@@ -82,81 +94,61 @@ void load_screen_colour_table(ScreenState &s, ScreenDrawing &d, int kind, const 
     }
     s.screenColourTableKind = kind;
     forget_nearest_colours(&s);
-    if (d.openGlWindow != 0 || d.paletteKind == kNoColourHandling) return;
-    const int n = kind == 0 ? 9 : (kind == 7 ? 16 : d.paletteEntryCount);
-    for (int e = 0; e < n && e < 256; ++e) d.colourRefs[e] = table_colour(s, screen_palette_source(s, d, e));
-    if (!is_palette_screen(d)) return;
+    WindowTable &t = *s.windowTable;
+    if (s.openGlOutput != 0 || t.paletteKind == kNoColourHandling) return;
+    const int n = std::min(kind == 0 ? 9 : (kind == 7 ? 16 : t.paletteEntryCount), 256);
+    for (int e = 0; e < n; ++e) t.colourRefs[e] = table_colour(s, screen_palette_source(s, e));
+    if (!is_palette_screen(t)) return;
     auto palette = std::make_shared<drawing::LogicalPalette>();
-    palette->entries.assign(d.colourRefs, d.colourRefs + n);
-    d.systemPalette = palette;
-    if (d.dc != nullptr) drawing::select_palette(*d.dc, palette);
+    palette->entries.assign(t.colourRefs, t.colourRefs + n);
+    t.systemPalette = palette;
+    if (t.drawingDc != nullptr) drawing::select_palette(*t.drawingDc, palette);
 }
 
-void rebuild_screen_pen(const ScreenState &s, ScreenDrawing &d)
+void select_screen_colour(ScreenState &s, int colour)
 {
-    if (d.dc == nullptr) return;
-    drawing::Pen pen;
-    pen.colour = d.currentColourRef;
-    if (s.penWidth > 1) {
-        pen.geometric = true;
-        pen.width = s.penWidth;
-        pen.cap = s.penCap == 0   ? drawing::LineCap::Flat
-                  : s.penCap == 1 ? drawing::LineCap::Round
-                                  : drawing::LineCap::Square;
-        pen.join = s.penJoin == 0   ? drawing::LineJoin::Miter
-                   : s.penJoin == 1 ? drawing::LineJoin::Round
-                                    : drawing::LineJoin::Bevel;
-    }
-    d.dc->state.pen = pen;
-    d.dc->state.textColour = d.currentColourRef;
-}
-
-void select_screen_colour(ScreenState &s, ScreenDrawing &d, int colour)
-{
+    WindowTable &t = *s.windowTable;
     s.rasterColour = colour;
     // Pending lines keep the colour they were drawn in.
-    flush_screen_polyline(s, d);
-    if (d.paletteKind == kNoColourHandling) return;
+    flush_screen_polyline(&s);
+    if (t.paletteKind == kNoColourHandling) return;
     int index = colour & 0xFF;
     if (((colour >> 24) & 0xFF) == 1) {
         const int r = colour & 0xFF, g = (colour >> 8) & 0xFF, b = (colour >> 16) & 0xFF;
         set_current_rgb(s, r, g, b);
-        if (d.paletteKind == kTrueColour) {
-            d.currentColourRef = drawing::rgb(r, g, b);
-            rebuild_screen_pen(s, d);
+        if (t.paletteKind == kTrueColour) {
+            use_colour(s, t, drawing::rgb(r, g, b));
             return;
         }
         index = qqGetIndex(&s, r, g, b);
-    } else if (d.paletteKind == kTrueColour) {
-        const drawing::Colour c = d.colourRefs[index];
+    } else if (t.paletteKind == kTrueColour) {
+        const drawing::Colour c = t.colourRefs[index] & 0xFFFFFFu;
         set_current_rgb(s, drawing::red_of(c), drawing::green_of(c), drawing::blue_of(c));
-        d.currentColourRef = c & 0xFFFFFFu;
-        rebuild_screen_pen(s, d);
+        use_colour(s, t, c);
         return;
     }
-    const int e = screen_palette_entry(s, d, index);
-    d.currentColourRef = drawing::palette_entry(e);
-    d.currentPixelIndex = e;
-    rebuild_screen_pen(s, d);
+    const int e = screen_palette_entry(s, index);
+    s.currentPixelIndex = e;
+    use_colour(s, t, drawing::palette_entry(e));
 }
 
-int qqIndexToPixel(const ScreenDrawing &d, int index)
+int qqIndexToPixel(const WindowTable &t, int index)
 {
-    const int i = index & 0xFF, mode = d.screenColourMode;
+    const int i = index & 0xFF, mode = t.screenColourMode;
     // Palette bitmaps hold system palette positions: the logical palette
     // starts after the 10 static colours of the system.
-    if (d.reducedPalette == 0) return mode == kColourModeFull ? i : i + 10;
-    if (d.paletteKind == kPalette4Bit)
+    if (!t.reducedPalette) return mode == kColourModeFull ? i : i + 10;
+    if (t.paletteKind == kPalette4Bit)
         return mode == kColourModeNone ? four_bit_entry_of_index(i) : i % 16;
     if (mode == kColourModeNone) return (i + 1) / 2 + 10;
     return mode == kColourModeCont ? i % 128 + 10 : i;
 }
 
-int qqPixelToIndex(const ScreenDrawing &d, int pixel)
+int qqPixelToIndex(const WindowTable &t, int pixel)
 {
-    const int mode = d.screenColourMode;
-    if (d.reducedPalette == 0) return mode == kColourModeFull ? pixel : pixel - 10;
-    if (d.paletteKind == kPalette4Bit)
+    const int mode = t.screenColourMode;
+    if (!t.reducedPalette) return mode == kColourModeFull ? pixel : pixel - 10;
+    if (t.paletteKind == kPalette4Bit)
         return mode == kColourModeNone ? four_bit_index_of_entry(pixel) : pixel;
     const int v = mode == kColourModeFull ? pixel : pixel - 10;
     return mode == kColourModeNone && v != 0 ? 2 * v - 1 : v;

@@ -87,22 +87,23 @@ void draw_circle_symbol(drawing::DeviceContext &dc, int symbol, int x, int y, in
 
 } // namespace
 
-void draw_screen_symbol(ScreenState &, ScreenDrawing &d, int symbol, int x, int y, int size)
+void draw_screen_symbol(ScreenState &s, int symbol, int x, int y, int size)
 {
-    if (symbol < 0 || symbol > 23 || d.dc == nullptr) return;
+    const WindowTable &t = *s.windowTable;
+    if (symbol < 0 || symbol > 23 || t.drawingDc == nullptr) return;
     // Beyond these no symbol reaches a surface, and x +- h stays inside int.
     constexpr int kFarPixel = 1 << 28, kLargestHalf = 1 << 20;
     if (x < -kFarPixel || x > kFarPixel || y < -kFarPixel || y > kFarPixel) return;
     const bool circle = symbol == 15 || symbol >= 21;
     // The circle symbols have no path in OpenGL windows; the device layer
     // draws them there.
-    if (d.openGlWindow != 0) return;
+    if (s.openGlOutput != 0) return;
     const int h = std::clamp(size / 2, 1, kLargestHalf);
-    drawing::DeviceContext &dc = *d.dc;
+    drawing::DeviceContext &dc = *t.drawingDc;
     const drawing::Brush kept = dc.state.brush;
     if (symbol > 15 && symbol != 22) {
         dc.state.brush = drawing::Brush{};
-        dc.state.brush.colour = d.currentColourRef;
+        dc.state.brush.colour = t.currentColourRef;
     }
     if (circle) {
         draw_circle_symbol(dc, symbol, x, y, h);

@@ -18,6 +18,8 @@ namespace kavrix {
 namespace {
 
 constexpr int kLongestFaceName = 31;
+// The places of screenFontMetrics.
+constexpr int kFontLeading = 0, kFontAngle = 1, kFontHeight = 2;
 
 bool contains(std::string_view text, std::string_view word)
 {
@@ -58,49 +60,57 @@ drawing::FontRequest screen_font_request(const char *name, int height, int angle
     return request;
 }
 
-int select_screen_font(ScreenDrawing &d, const char *name, int height, int angle,
+int select_screen_font(ScreenState &s, const char *name, int height, int angle,
                        std::int16_t *widths, int codeSet)
 {
-    d.fontCodeSet = codeSet;
-    d.fontAngle = angle;
-    d.fontHeight = height;
+    WindowTable &t = *s.windowTable;
+    s.fontCodeSet = codeSet;
+    t.screenFontMetrics[kFontAngle] = angle;
+    t.screenFontMetrics[kFontHeight] = height;
     // OpenGL windows turn the glyphs themselves.
-    const int turn = d.openGlWindow != 0 ? 0 : angle;
+    const int turn = s.openGlOutput != 0 ? 0 : angle;
     std::shared_ptr<const drawing::Font> font = drawing::create_font(screen_font_request(name, height, turn));
-    if (!font || d.dc == nullptr) return 1;
-    d.screenFont = font;
-    d.screenFontActive = 1;
-    drawing::select_font(*d.dc, font);
-    d.dc->state.transparentBackground = true;
-    const drawing::TextMetrics m = drawing::text_metrics(*d.dc);
-    d.fontLeading = m.externalLeading + m.internalLeading;
+    if (!font || t.drawingDc == nullptr) return 1;
+    drawing::DeviceContext &dc = *t.drawingDc;
+    // The context's first font comes back when the windows are released.
+    if (!t.screenFontActive) t.priorFont = dc.state.font;
+    t.screenFont = font;
+    t.screenFontActive = true;
+    drawing::select_font(dc, font);
+    dc.state.transparentBackground = true;
+    const drawing::TextMetrics m = drawing::text_metrics(dc);
+    t.screenFontMetrics[kFontLeading] = m.externalLeading + m.internalLeading;
     if (widths == nullptr) return 0;
     for (int c = 32; c <= 264; ++c) {
         const int byte = qqGetCodingISO(c, codeSet, 1) & 0xFF;
         const std::u32string text(1, static_cast<char32_t>(byte));
-        widths[c - 32] = static_cast<std::int16_t>(drawing::text_extent(*d.dc, text).width * 10);
+        widths[c - 32] = static_cast<std::int16_t>(drawing::text_extent(dc, text).width * 10);
     }
     return 0;
 }
 
-void draw_screen_character(ScreenDrawing &d, int code, int x, int y, int codeSet)
+void draw_screen_character(ScreenState &s, int code, int x, int y, int codeSet)
 {
-    if (d.dc == nullptr || d.openGlWindow != 0) return;
+    const WindowTable &t = *s.windowTable;
+    if (t.drawingDc == nullptr || s.openGlOutput != 0) return;
     const int m = qqGetCodingISO(code, codeSet, 1);
     // The single-precision pi of the stroked text's angles.
-    const double a = d.fontAngle * 3.1415927410125732 / 180.0;
-    const int dx = static_cast<int>(d.fontLeading * std::sin(a));
-    const int dy = static_cast<int>(d.fontLeading * std::cos(a));
-    d.dc->state.textAlign = drawing::kAlignLeft | drawing::kAlignTop;
-    d.dc->state.transparentBackground = true;
-    drawing::text_out(*d.dc, x - dx, y - dy, character_text(m));
+    const double a = t.screenFontMetrics[kFontAngle] * 3.1415927410125732 / 180.0;
+    const int leading = t.screenFontMetrics[kFontLeading];
+    const int dx = static_cast<int>(leading * std::sin(a));
+    const int dy = static_cast<int>(leading * std::cos(a));
+    drawing::DeviceContext &dc = *t.drawingDc;
+    dc.state.textAlign = drawing::kAlignLeft | drawing::kAlignTop;
+    dc.state.transparentBackground = true;
+    drawing::text_out(dc, x - dx, y - dy, character_text(m));
 }
 
-int screen_character_width(ScreenDrawing &d, int code, int codeSet)
+int screen_character_width(ScreenState &s, int code, int codeSet)
 {
-    if (d.dc == nullptr) return 0;
+    const WindowTable &t = *s.windowTable;
+    if (t.drawingDc == nullptr) return 0;
     const int m = qqGetCodingISO(code, codeSet, 1);
-    return drawing::text_extent(*d.dc, character_text(m)).width * 10;
+    return drawing::text_extent(*t.drawingDc, character_text(m)).width * 10;
 }
 
 } // namespace kavrix

@@ -1,6 +1,7 @@
-// A screen window's drawing state on a small surface in memory, for the
-// tests of the screen primitives: a white 12 x 10 picture, colour table
-// with black at 0, white at 255 and a few plain colours, pen width 1.
+// A screen window's record on a small back buffer in memory, for the tests
+// of the screen primitives: a white 12 x 10 picture on a true-colour
+// screen, a grey-ramp colour table with pure red and green at two indices,
+// black as the current colour, pen width 1.
 #pragma once
 
 #include <memory>
@@ -15,26 +16,37 @@ inline constexpr int kCanvasGreen = 3; // and of pure green
 
 struct ScreenCanvas {
     std::unique_ptr<ScreenState> s = std::make_unique<ScreenState>();
+    std::unique_ptr<WindowTable> t = std::make_unique<WindowTable>();
     drawing::Surface surface;
     drawing::DeviceContext dc;
-    ScreenDrawing d;
 
     explicit ScreenCanvas(int width = 12, int height = 10, int bits = 32)
     {
         drawing::make_surface(surface, width, height, bits);
         dc = drawing::memory_context(&surface);
-        d.dc = &dc;
+        s->windowTable = t.get();
+        t->drawingDc = &dc;
+        t->currentPixmap = &surface;
+        t->paletteKind = kTrueColour;
+        t->paletteEntryCount = 256;
         s->pictureWidth = width;
         s->pictureHeight = height;
         s->penWidth = 1;
         s->penCap = 2;
+        load_table(256, [](int i) { return i * 0x010101; });
+        fill_screen_rect(*s, 0, 0, width, height, 255);
+        select_screen_colour(*s, 0);
+    }
+
+    // Loads a table of the kind whose word i the function gives; the two
+    // plain colours are put in.
+    template <typename Word> void load_table(int kind, Word word)
+    {
         int table[256];
-        for (int i = 0; i < 256; ++i) table[i] = i * 0x010101; // grey ramp
+        for (int i = 0; i < 256; ++i) table[i] = word(i);
         table[kCanvasRed] = 0xFF0000;
         table[kCanvasGreen] = 0x00FF00;
-        load_screen_colour_table(*s, d, 256, table);
-        fill_screen_rect(*s, d, 0, 0, width, height, 255);
-        select_screen_colour(*s, d, 0);
+        load_screen_colour_table(*s, kind, table);
     }
 
     // The picture as rows: '#' black, 'r' red, 'g' green, '.' white, '?' other.

@@ -44,7 +44,7 @@ TEST(ScreenColourTest, NearestIndexFollowsTheSearchOrder)
         int table[256];
         for (int &word : table) word = 0x808080;
         for (auto [i, word] : c.entries) table[i] = word;
-        load_screen_colour_table(*canvas.s, canvas.d, c.kind, table);
+        load_screen_colour_table(*canvas.s, c.kind, table);
         EXPECT_EQ(qqGetIndex(canvas.s.get(), c.r, c.g, c.b), c.expected);
     }
 }
@@ -69,13 +69,13 @@ TEST(ScreenColourTest, PaletteEntriesOfIndicesByTableKindAndScreen)
                                         << " mode " << c.mode << " index " << c.index);
         ScreenCanvas canvas;
         canvas.s->screenColourTableKind = c.kind;
-        canvas.d.paletteKind = c.paletteKind;
-        canvas.d.screenColourMode = c.mode;
-        EXPECT_EQ(screen_palette_entry(*canvas.s, canvas.d, c.index), c.entry);
+        canvas.t->paletteKind = c.paletteKind;
+        canvas.t->screenColourMode = c.mode;
+        EXPECT_EQ(screen_palette_entry(*canvas.s, c.index), c.entry);
         // Loading fills each entry with a colour of the indices showing it.
         if (c.kind == 256 && c.mode == kColourModeNone) {
-            const int source = screen_palette_source(*canvas.s, canvas.d, c.entry);
-            EXPECT_EQ(screen_palette_entry(*canvas.s, canvas.d, source), c.entry);
+            const int source = screen_palette_source(*canvas.s, c.entry);
+            EXPECT_EQ(screen_palette_entry(*canvas.s, source), c.entry);
         }
     }
 }
@@ -83,23 +83,23 @@ TEST(ScreenColourTest, PaletteEntriesOfIndicesByTableKindAndScreen)
 TEST(ScreenColourTest, AnEightBitPaletteUnderNoneSharesEntriesBetweenIndexPairs)
 {
     ScreenCanvas canvas(4, 1, 8);
-    canvas.d.paletteKind = kPalette8Bit;
-    canvas.d.paletteEntryCount = 129;
+    canvas.t->paletteKind = kPalette8Bit;
+    canvas.t->paletteEntryCount = 129;
     int table[256];
     for (int i = 0; i < 256; ++i) table[i] = i << 16; // red ramp
-    load_screen_colour_table(*canvas.s, canvas.d, 256, table);
-    EXPECT_EQ(canvas.d.systemPalette->entries.size(), 129u);
-    EXPECT_EQ(canvas.d.colourRefs[1], drawing::rgb(1, 0, 0));
-    EXPECT_EQ(canvas.d.colourRefs[128], drawing::rgb(255, 0, 0));
+    load_screen_colour_table(*canvas.s, 256, table);
+    EXPECT_EQ(canvas.t->systemPalette->entries.size(), 129u);
+    EXPECT_EQ(canvas.t->colourRefs[1], drawing::rgb(1, 0, 0));
+    EXPECT_EQ(canvas.t->colourRefs[128], drawing::rgb(255, 0, 0));
     // Indices 1 and 2 both draw palette entry 1, which holds table colour 1.
     for (int index : {1, 2}) {
-        fill_screen_rect(*canvas.s, canvas.d, index, 0, 1, 1, index);
-        EXPECT_EQ(canvas.d.currentColourRef, drawing::palette_entry(1));
+        fill_screen_rect(*canvas.s, index, 0, 1, 1, index);
+        EXPECT_EQ(canvas.t->currentColourRef, drawing::palette_entry(1));
         EXPECT_EQ(drawing::surface_pixel(canvas.surface, index, 0), drawing::rgb(1, 0, 0));
     }
     // An explicit colour goes through the nearest index.
-    select_screen_colour(*canvas.s, canvas.d, 0x01000000 | 200);
-    EXPECT_EQ(canvas.d.currentPixelIndex, 100);
+    select_screen_colour(*canvas.s, 0x01000000 | 200);
+    EXPECT_EQ(canvas.s->currentPixelIndex, 100);
 }
 
 TEST(ScreenColourTest, PixelValuesOfPaletteBitmapsAndBack)
@@ -117,32 +117,32 @@ TEST(ScreenColourTest, PixelValuesOfPaletteBitmapsAndBack)
     for (const PixelCase &c : cases) {
         SCOPED_TRACE(testing::Message() << "reduced " << c.reduced << " palette " << c.paletteKind
                                         << " mode " << c.mode << " index " << c.index);
-        ScreenDrawing d;
-        d.reducedPalette = c.reduced;
-        d.paletteKind = c.paletteKind;
-        d.screenColourMode = c.mode;
-        EXPECT_EQ(qqIndexToPixel(d, c.index), c.pixel);
-        EXPECT_EQ(qqPixelToIndex(d, c.pixel), c.back);
+        WindowTable t;
+        t.reducedPalette = c.reduced != 0;
+        t.paletteKind = c.paletteKind;
+        t.screenColourMode = c.mode;
+        EXPECT_EQ(qqIndexToPixel(t, c.index), c.pixel);
+        EXPECT_EQ(qqPixelToIndex(t, c.pixel), c.back);
     }
 }
 
 TEST(ScreenColourTest, TheCurrentColourSetsPenAndTextColour)
 {
     ScreenCanvas canvas;
-    select_screen_colour(*canvas.s, canvas.d, 0x01000000 | 0x302010);
+    select_screen_colour(*canvas.s, 0x01000000 | 0x302010);
     EXPECT_EQ(canvas.dc.state.pen.colour, drawing::rgb(0x10, 0x20, 0x30));
     EXPECT_EQ(canvas.dc.state.textColour, drawing::rgb(0x10, 0x20, 0x30));
     EXPECT_FALSE(canvas.dc.state.pen.geometric);
     canvas.s->penWidth = 4;
     canvas.s->penCap = 1;
-    select_screen_colour(*canvas.s, canvas.d, test::kCanvasRed);
+    select_screen_colour(*canvas.s, test::kCanvasRed);
     EXPECT_EQ(canvas.dc.state.pen.colour, drawing::rgb(255, 0, 0));
     EXPECT_TRUE(canvas.dc.state.pen.geometric);
     EXPECT_EQ(canvas.dc.state.pen.width, 4);
     EXPECT_EQ(canvas.dc.state.pen.cap, drawing::LineCap::Round);
     // A screen without colour handling keeps its pen.
-    canvas.d.paletteKind = kNoColourHandling;
-    select_screen_colour(*canvas.s, canvas.d, test::kCanvasGreen);
+    canvas.t->paletteKind = kNoColourHandling;
+    select_screen_colour(*canvas.s, test::kCanvasGreen);
     EXPECT_EQ(canvas.dc.state.pen.colour, drawing::rgb(255, 0, 0));
     EXPECT_EQ(canvas.s->rasterColour, test::kCanvasGreen);
 }

@@ -80,8 +80,8 @@ TEST(ScreenPolylineTest, PenPointsReachThePictureByTheBufferRules)
     for (const QueueCase &c : kQueueCases) {
         SCOPED_TRACE(c.name);
         ScreenCanvas canvas;
-        for (const PenPoint &p : c.points) queue_screen_point(*canvas.s, canvas.d, p.x, p.y, p.mode);
-        queue_screen_point(*canvas.s, canvas.d, 0, 0, 3);
+        for (const PenPoint &p : c.points) queue_screen_point(*canvas.s, p.x, p.y, p.mode);
+        queue_screen_point(*canvas.s, 0, 0, 3);
         EXPECT_EQ(canvas.picture(), c.expected);
     }
 }
@@ -89,12 +89,12 @@ TEST(ScreenPolylineTest, PenPointsReachThePictureByTheBufferRules)
 TEST(ScreenPolylineTest, AColourChangeDrawsThePendingPartInTheOldColour)
 {
     ScreenCanvas canvas;
-    select_screen_colour(*canvas.s, canvas.d, test::kCanvasRed);
-    queue_screen_point(*canvas.s, canvas.d, 1, 1, 3);
-    queue_screen_point(*canvas.s, canvas.d, 4, 1, 2);
-    select_screen_colour(*canvas.s, canvas.d, test::kCanvasGreen);
-    queue_screen_point(*canvas.s, canvas.d, 8, 1, 2);
-    flush_screen_polyline(*canvas.s, canvas.d);
+    select_screen_colour(*canvas.s, test::kCanvasRed);
+    queue_screen_point(*canvas.s, 1, 1, 3);
+    queue_screen_point(*canvas.s, 4, 1, 2);
+    select_screen_colour(*canvas.s, test::kCanvasGreen);
+    queue_screen_point(*canvas.s, 8, 1, 2);
+    flush_screen_polyline(canvas.s.get());
     // The green part starts on the red part's last pixel, as it continues from it.
     EXPECT_EQ(canvas.picture().substr(13, 12), ".rrrggggg...");
 }
@@ -102,16 +102,16 @@ TEST(ScreenPolylineTest, AColourChangeDrawsThePendingPartInTheOldColour)
 TEST(ScreenPolylineTest, AFullBufferIsDrawnAndTheLineGoesOnWithoutAGap)
 {
     ScreenCanvas canvas(120, 3);
-    queue_screen_point(*canvas.s, canvas.d, 0, 1, 3);
+    queue_screen_point(*canvas.s, 0, 1, 3);
     int drawnAt = -1;
     for (int x = 1; x < 110; ++x) {
-        queue_screen_point(*canvas.s, canvas.d, x, 1, 2);
+        queue_screen_point(*canvas.s, x, 1, 2);
         if (drawnAt < 0 && drawing::surface_pixel(canvas.surface, 1, 1) == 0) drawnAt = x;
     }
     // The 100th point fills the buffer: it is drawn then and starts the next batch.
     EXPECT_EQ(drawnAt, 99);
-    EXPECT_EQ(canvas.d.polylineCount, 11);
-    flush_screen_polyline(*canvas.s, canvas.d);
+    EXPECT_EQ(canvas.t->screenPolylineCount, 11);
+    flush_screen_polyline(canvas.s.get());
     EXPECT_EQ(canvas.picture().substr(121, 120), std::string(110, '#') + std::string(10, '.'));
 }
 
@@ -126,44 +126,30 @@ TEST(ScreenPolylineTest, ASinglePointIsADotOfTheWidePensCap)
         ScreenCanvas canvas;
         canvas.s->penWidth = 5;
         canvas.s->penCap = c.cap;
-        select_screen_colour(*canvas.s, canvas.d, 0);
-        queue_screen_point(*canvas.s, canvas.d, 5, 5, 3);
-        queue_screen_point(*canvas.s, canvas.d, 5, 5, 2);
-        queue_screen_point(*canvas.s, canvas.d, 0, 0, 3);
+        select_screen_colour(*canvas.s, 0);
+        queue_screen_point(*canvas.s, 5, 5, 3);
+        queue_screen_point(*canvas.s, 5, 5, 2);
+        queue_screen_point(*canvas.s, 0, 0, 3);
         const std::string picture = canvas.picture();
         EXPECT_EQ(std::count(picture.begin(), picture.end(), '#'), c.inked) << picture;
         EXPECT_EQ(picture[5 * 13 + 5], '#');
     }
 }
 
-TEST(ScreenPolylineTest, ImageModeDrawsSegmentsPixelByPixelIntoThePicture)
+TEST(ScreenPolylineTest, ImageModeDrawsSegmentsPixelByPixelIntoTheBuffer)
 {
     ScreenCanvas canvas;
-    std::vector<std::uint8_t> bits(12 * 3 * 10, 0xFF);
-    canvas.d.directBitmap = 1;
-    canvas.d.bitmapBits = bits.data();
-    canvas.d.bitmapRowBytes = 36;
-    canvas.d.bitmapWidth = 12;
-    canvas.d.bitmapHeight = 10;
-    canvas.d.displayDepth = 24;
-    select_screen_colour(*canvas.s, canvas.d, test::kCanvasRed);
+    canvas.s->directBitmap = 1;
+    select_screen_colour(*canvas.s, test::kCanvasRed);
     // A shallow segment by the Bresenham rule, both ends included, and one
-    // running off the picture's right edge.
+    // running off the buffer's right edge; whatever the pen's width.
+    canvas.s->penWidth = 5;
     const drawing::Point line[] = {{0, 0}, {5, 2}, {14, 2}};
-    qqDrawLineGDI(*canvas.s, canvas.d, line, 3);
-    std::string rows;
-    for (int y = 0; y < 4; ++y) {
-        for (int x = 0; x < 12; ++x) {
-            const std::uint8_t *p = &bits[y * 36 + x * 3];
-            rows += p[0] == 0 && p[1] == 0 && p[2] == 255 ? 'r' : (p[0] == 255 ? '.' : '?');
-        }
-        rows += '\n';
-    }
-    EXPECT_EQ(rows, "rr..........\n"
-                    "..rr........\n"
-                    "....rrrrrrrr\n"
-                    "............\n");
-    EXPECT_EQ(canvas.picture().find('r'), std::string::npos); // the context is untouched
+    qqDrawLineGDI(*canvas.s, line, 3);
+    EXPECT_EQ(canvas.picture().substr(0, 4 * 13), "rr..........\n"
+                                                  "..rr........\n"
+                                                  "....rrrrrrrr\n"
+                                                  "............\n");
 }
 
 } // namespace

@@ -21,7 +21,7 @@ struct ShapeCase {
 
 const ShapeCase kShapeCases[] = {
     {"a filled box leaves its right and bottom edges out",
-     [](ScreenCanvas &c) { fill_screen_rect(*c.s, c.d, 2, 1, 4, 3, test::kCanvasRed); },
+     [](ScreenCanvas &c) { fill_screen_rect(*c.s, 2, 1, 4, 3, test::kCanvasRed); },
      "............\n"
      "..rrrr......\n"
      "..rrrr......\n"
@@ -38,7 +38,7 @@ const ShapeCase kShapeCases[] = {
          // (its edges are the pen's outline).
          const double x[] = {0.6, 6.6, 6.6, 3.6, 3.6, 9.6, 9.6, 0.6};
          const double y[] = {0.6, 0.6, 6.6, 6.6, 3.6, 3.6, 9.4, 9.4};
-         EXPECT_EQ(fill_screen_polygon(*c.s, c.d, x, y, 8), 0);
+         EXPECT_EQ(fill_screen_polygon(*c.s, x, y, 8), 0);
      },
      "............\n"
      ".#######....\n"
@@ -53,7 +53,7 @@ const ShapeCase kShapeCases[] = {
     {"a triangle with three equal x is a line over its whole y range",
      [](ScreenCanvas &c) {
          const int x[] = {4, 4, 4}, y[] = {6, 2, 8};
-         fill_screen_triangle(*c.s, c.d, x, y, test::kCanvasGreen);
+         fill_screen_triangle(*c.s, x, y, test::kCanvasGreen);
      },
      "............\n"
      "............\n"
@@ -68,7 +68,7 @@ const ShapeCase kShapeCases[] = {
     {"a triangle with three equal y is a line over its whole x range",
      [](ScreenCanvas &c) {
          const int x[] = {7, 1, 3}, y[] = {4, 4, 4};
-         fill_screen_triangle(*c.s, c.d, x, y, test::kCanvasGreen);
+         fill_screen_triangle(*c.s, x, y, test::kCanvasGreen);
      },
      "............\n"
      "............\n"
@@ -81,7 +81,7 @@ const ShapeCase kShapeCases[] = {
      "............\n"
      "............\n"},
     {"symbol 7 is a square with a cross",
-     [](ScreenCanvas &c) { draw_screen_symbol(*c.s, c.d, 7, 5, 4, 6); },
+     [](ScreenCanvas &c) { draw_screen_symbol(*c.s, 7, 5, 4, 6); },
      "............\n"
      "..#######...\n"
      "..##...##...\n"
@@ -93,7 +93,7 @@ const ShapeCase kShapeCases[] = {
      "............\n"
      "............\n"},
     {"symbol 18 is a filled triangle",
-     [](ScreenCanvas &c) { draw_screen_symbol(*c.s, c.d, 18, 5, 4, 6); },
+     [](ScreenCanvas &c) { draw_screen_symbol(*c.s, 18, 5, 4, 6); },
      "............\n"
      ".....#......\n"
      "....###.....\n"
@@ -105,7 +105,7 @@ const ShapeCase kShapeCases[] = {
      "............\n"
      "............\n"},
     {"symbol 9 of size 0 is a diamond and plus of half size 1",
-     [](ScreenCanvas &c) { draw_screen_symbol(*c.s, c.d, 9, 5, 4, 0); },
+     [](ScreenCanvas &c) { draw_screen_symbol(*c.s, 9, 5, 4, 0); },
      "............\n"
      "............\n"
      "............\n"
@@ -118,9 +118,9 @@ const ShapeCase kShapeCases[] = {
      "............\n"},
     {"symbol 24 and symbols far away draw nothing",
      [](ScreenCanvas &c) {
-         draw_screen_symbol(*c.s, c.d, 24, 5, 4, 6);
-         draw_screen_symbol(*c.s, c.d, -1, 5, 4, 6);
-         draw_screen_symbol(*c.s, c.d, 16, INT_MAX, INT_MIN, INT_MAX);
+         draw_screen_symbol(*c.s, 24, 5, 4, 6);
+         draw_screen_symbol(*c.s, -1, 5, 4, 6);
+         draw_screen_symbol(*c.s, 16, INT_MAX, INT_MIN, INT_MAX);
      },
      "............\n"
      "............\n"
@@ -154,7 +154,7 @@ TEST(ScreenShapeTest, CircleSymbolsAreRoundAndFilledOnesFilled)
     for (const CircleCase &c : cases) {
         SCOPED_TRACE(c.symbol);
         ScreenCanvas canvas(21, 21);
-        draw_screen_symbol(*canvas.s, canvas.d, c.symbol, 10, 10, 16);
+        draw_screen_symbol(*canvas.s, c.symbol, 10, 10, 16);
         const std::string p = canvas.picture();
         auto at = [&](int x, int y) { return p[y * 22 + x] == '#'; };
         EXPECT_EQ(at(10, 10), c.centreInked) << p;
@@ -167,12 +167,12 @@ TEST(ScreenShapeTest, CircleSymbolsAreRoundAndFilledOnesFilled)
 TEST(ScreenShapeTest, AnEmptyBoxKeepsTheCurrentColourAndErasingUsesIndexZero)
 {
     ScreenCanvas canvas;
-    select_screen_colour(*canvas.s, canvas.d, test::kCanvasRed);
-    fill_screen_rect(*canvas.s, canvas.d, 1, 1, 0, 5, test::kCanvasGreen);
-    fill_screen_rect(*canvas.s, canvas.d, 1, 1, 5, -1, test::kCanvasGreen);
+    select_screen_colour(*canvas.s, test::kCanvasRed);
+    fill_screen_rect(*canvas.s, 1, 1, 0, 5, test::kCanvasGreen);
+    fill_screen_rect(*canvas.s, 1, 1, 5, -1, test::kCanvasGreen);
     EXPECT_EQ(canvas.s->rasterColour, test::kCanvasRed);
     EXPECT_EQ(canvas.picture().find('g'), std::string::npos);
-    erase_screen(*canvas.s, canvas.d);
+    erase_screen(*canvas.s);
     std::string black;
     for (int y = 0; y < 10; ++y) black += "############\n";
     EXPECT_EQ(canvas.picture(), black);

@@ -62,7 +62,7 @@ protected:
     ScreenCanvas canvas{60, 60};
     std::int16_t widths[233] = {};
 
-    void select(int angle) { ASSERT_EQ(select_screen_font(canvas.d, "Arial", 20, angle, widths, 0), 0); }
+    void select(int angle) { ASSERT_EQ(select_screen_font(*canvas.s, "Arial", 20, angle, widths, 0), 0); }
 
     // The box of the inked pixels: left, top, right, bottom (inclusive).
     std::array<int, 4> inked_box() const
@@ -80,18 +80,18 @@ protected:
 TEST_F(ScreenFontTest, TheWidthTableMeasuresEveryCodeInTenthsOfAPixel)
 {
     select(0);
-    EXPECT_GT(canvas.d.fontLeading, 0);
+    EXPECT_GT(canvas.t->screenFontMetrics[0], 0); // the leading
     EXPECT_GT(widths['W' - 32], widths['i' - 32]);
     EXPECT_EQ(widths['W' - 32] % 10, 0);
     EXPECT_EQ(widths[127 - 32], widths['A' - 32]);   // Ä is as wide as A
     EXPECT_EQ(widths[200 - 32], widths[' ' - 32]);   // a blank in 8-bit calls
-    EXPECT_EQ(screen_character_width(canvas.d, 'W', 0), widths['W' - 32]);
+    EXPECT_EQ(screen_character_width(*canvas.s, 'W', 0), widths['W' - 32]);
 }
 
 TEST_F(ScreenFontTest, CharactersSitBelowTheLeadingAndTurnWithTheText)
 {
     select(0);
-    draw_screen_character(canvas.d, 'H', 30, 30, 0);
+    draw_screen_character(*canvas.s, 'H', 30, 30, 0);
     const auto upright = inked_box();
     // The cell's top is moved up by the leading: the letter starts above
     // the cell's ascent below the reference point.
@@ -99,10 +99,10 @@ TEST_F(ScreenFontTest, CharactersSitBelowTheLeadingAndTurnWithTheText)
     EXPECT_LT(upright[1], 30 + 20);
     EXPECT_GT(upright[3] - upright[1], upright[2] - upright[0]); // taller than wide
 
-    fill_screen_rect(*canvas.s, canvas.d, 0, 0, 60, 60, 255);
-    select_screen_colour(*canvas.s, canvas.d, 0);
+    fill_screen_rect(*canvas.s, 0, 0, 60, 60, 255);
+    select_screen_colour(*canvas.s, 0);
     select(90);
-    draw_screen_character(canvas.d, 'H', 30, 30, 0);
+    draw_screen_character(*canvas.s, 'H', 30, 30, 0);
     const auto sideways = inked_box();
     // At 90 degrees the leading moves the cell along x only, and the letter
     // runs upwards from the reference point, lying on its side.
@@ -113,10 +113,12 @@ TEST_F(ScreenFontTest, CharactersSitBelowTheLeadingAndTurnWithTheText)
 
 TEST(ScreenFontFailureTest, NoTargetLeavesTheFontAsItWas)
 {
-    ScreenDrawing d; // no device context
+    ScreenState s{};
+    WindowTable t; // no device context
+    s.windowTable = &t;
     std::int16_t widths[233] = {};
-    EXPECT_EQ(select_screen_font(d, "Arial", 20, 0, widths, 0), 1);
-    EXPECT_EQ(d.screenFontActive, 0);
+    EXPECT_EQ(select_screen_font(s, "Arial", 20, 0, widths, 0), 1);
+    EXPECT_FALSE(t.screenFontActive);
     EXPECT_EQ(widths['A' - 32], 0);
 }
 
