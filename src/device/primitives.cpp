@@ -123,6 +123,12 @@ bool raster_picture(GlobalRecord *ctx)
     return is_raster_device(ctx->device.deviceCode) && qqvptr(ctx) != nullptr;
 }
 
+// Screen windows other than OpenGL ones draw their own pixel forms.
+bool screen_window(const GlobalRecord *ctx)
+{
+    return is_screen_device(ctx->device.deviceCode) && ctx->device.deviceCode != 81;
+}
+
 // Pixel forms are exact only for points that reach the page as they are.
 bool drawn_as_given(const GlobalRecord *ctx)
 {
@@ -266,13 +272,14 @@ bool draw_pixel_rings(GlobalRecord *ctx, double x, double y, int w, int h, int t
     const int rings =
         static_cast<int>(std::clamp(span, 1.0, static_cast<double>(kMaxFrameOutlines)));
     const int sign = thickness > 0 ? 1 : -1;
+    auto pen = screen_window(ctx) ? qqwdrw : qqvdrw;
     for (int j = 0; j < rings; ++j) {
         const int o = sign * j;
-        qqvdrw(ctx, b.x1 - o, b.y1 - o, 3);
-        qqvdrw(ctx, b.x2 + o, b.y1 - o, 2);
-        qqvdrw(ctx, b.x2 + o, b.y2 + o, 2);
-        qqvdrw(ctx, b.x1 - o, b.y2 + o, 2);
-        qqvdrw(ctx, b.x1 - o, b.y1 - o, 2);
+        pen(ctx, b.x1 - o, b.y1 - o, 3);
+        pen(ctx, b.x2 + o, b.y1 - o, 2);
+        pen(ctx, b.x2 + o, b.y2 + o, 2);
+        pen(ctx, b.x1 - o, b.y2 + o, 2);
+        pen(ctx, b.x1 - o, b.y1 - o, 2);
         ctx->device.vectorCount += 4;
     }
     return true;
@@ -327,6 +334,15 @@ void dbox(GlobalRecord *ctx, double x1, double y1, double x2, double y2, int col
         qqvfll(ctx, b.x1, b.y1, b.x2, b.y2, colour);
         return;
     }
+    if (is_screen_device(ctx->device.deviceCode)) {
+        // The screen's box colour becomes its current colour; the plot's
+        // colour is taken back, so lines after the box keep theirs.
+        qqstrk(ctx);
+        const PixelBox b = pixel_box(ctx, left, top, right, bottom);
+        qqwfll(ctx, b.x1, b.y1, b.x2 - b.x1 + 1, b.y2 - b.y1 + 1, colour);
+        if (colour != ctx->device.currentColour) qqwclr(ctx, ctx->device.currentColour);
+        return;
+    }
 
     const VectorWriter *writer = active_writer(ctx);
     if (writer == nullptr) return;
@@ -355,7 +371,7 @@ void dframe(GlobalRecord *ctx, int x, int y, int w, int h, int thickness, double
     const double cx = x + static_cast<double>(k.plotOffsetX);
     const double cy = y + static_cast<double>(k.plotOffsetY);
     const Turn turn = turn_of(angle);
-    if (!turn.on && raster_picture(ctx) && drawn_as_given(ctx) &&
+    if (!turn.on && (raster_picture(ctx) || screen_window(ctx)) && drawn_as_given(ctx) &&
         draw_pixel_rings(ctx, cx, cy, w, h, thickness)) {
         if (frame_colour != -1) qqsclr(ctx, colour);
         return;
@@ -394,12 +410,15 @@ void dsymbl(GlobalRecord *ctx, int n, int x, int y)
     const Turn turn = turn_of(a.symbolAngle);
     if (user) {
         draw_user_symbol(ctx, centre, turn);
-    } else if (!turn.on && raster_picture(ctx) && drawn_as_given(ctx)) {
-        // The raster's own markers, in whole pixels about the centre pixel.
+    } else if (!turn.on && (raster_picture(ctx) || screen_window(ctx)) && drawn_as_given(ctx)) {
+        // The raster's and the screen's own markers, in whole pixels about
+        // the centre pixel.
         qqstrk(ctx);
         int px = 0, py = 0;
         device_pixel(ctx, centre.x, centre.y, px, py);
-        qqvsym(ctx, n, px, py, trunc_to_int(a.symbolSize * ctx->device.deviceScale));
+        const int size = trunc_to_int(a.symbolSize * ctx->device.deviceScale);
+        if (screen_window(ctx)) qqwsym(ctx, n, px, py, size);
+        else qqvsym(ctx, n, px, py, size);
     } else {
         draw_table_symbol(ctx, n, centre, turn);
     }
@@ -418,15 +437,22 @@ void dsymbl(GlobalRecord *ctx, int n, int x, int y)
 
 void dpixel(GlobalRecord *ctx, int x, int y, int colour)
 {
-    // Screens (up to 200) set pixels with their driver, which this build does
-    // not have; every other device sets them in the memory raster, if any.
-    if (ctx->device.deviceCode <= 200 || qqvptr(ctx) == nullptr) return;
+    // Screens set pixels with their driver; devices above 200 in the memory
+    // raster, if any.
+    const int code = ctx->device.deviceCode;
+    if (!is_screen_device(code) && (code <= 200 || qqvptr(ctx) == nullptr)) return;
     const KernelFields &k = ctx->kernel;
     double px = x + static_cast<double>(k.plotOffsetX), py = y + static_cast<double>(k.plotOffsetY);
     if (pen_projects(ctx) && !qqprj3d(ctx, px, py)) return;
     int ix = 0, iy = 0;
     device_pixel(ctx, px, py, ix, iy);
-    qqvpix(ctx, ix, iy, colour);
+    if (!is_screen_device(code)) {
+        qqvpix(ctx, ix, iy, colour);
+        return;
+    }
+    // The pixel's colour becomes the screen's; the plot's is taken back.
+    qqwpix(ctx, ix, iy, colour);
+    if (colour != ctx->device.currentColour) qqwclr(ctx, ctx->device.currentColour);
 }
 
 } // namespace kavrix
