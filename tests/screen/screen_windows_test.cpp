@@ -149,7 +149,7 @@ TEST_F(ScreenWindowsTest, EndModesKeysAndTitles)
     }
 }
 
-// A clock that moves on at once and notes the title presented_images while it waits.
+// A clock that moves on at once and notes the title shown while it waits.
 struct TitleClock {
     std::int64_t now = 0;
     std::string titleWhileWaiting;
@@ -196,7 +196,21 @@ TEST_F(ScreenWindowsTest, UnattendedPlotsReturnAtOnce)
     winfin();
     EXPECT_EQ(plot_window(), 0u);
 
-    // Windows that are not presented_images end the wait at once, also with a person.
+    // No window left to click in: no wait, where a loop would wait for ever.
+    open_plot();
+    winfin();
+    kavfin();
+    EXPECT_EQ(ctx->kernel.level, 0);
+
+    // Windows that are not shown end the wait at once, also with a person,
+    // and do not stay after NOER.
+    open_plot();
+    winmod("NOER");
+    hidwin(1, "YES");
+    ws::install_script({});
+    kavfin();
+    EXPECT_EQ(plot_window(), 0u);
+    ws::remove_script();
     x11mod("PIXM");
     open_plot();
     EXPECT_FALSE(ws::is_window_visible(plot_window()));
@@ -358,7 +372,7 @@ TEST_F(ScreenWindowsTest, KaviniForgetsTheCallbacksAndReplacesAKeptWindow)
     EXPECT_NE(plot_window(), 0u);
 }
 
-// A presenter that keeps what it was presented_images.
+// A presenter that keeps what it was shown.
 struct Shown {
     ws::WindowHandle window;
     int width, height;
