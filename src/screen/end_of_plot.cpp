@@ -52,21 +52,23 @@ void keep_windows(WindowTable &t)
 
 // Waits for the user as the end mode says. A wait that ends with nobody to
 // give input (no display, no script) leaves the windows as the user's
-// click would: open after NOER, closed otherwise.
+// click would: open after NOER, closed otherwise. Without a window to click
+// in there is no wait at all.
 void wait_at_end(ScreenState *s, int delayMs)
 {
     WindowTable &t = *s->windowTable;
-    t.waitingAtEnd = true;
     const WindowSlot &current = t.windowSlots[t.currentSlot];
-    if (t.waitEndMode == kEndNoHold || !t.windowShown || current.hidden) {
-        qqCloseWindows(s);
-    } else if (t.waitEndMode == kEndDelay) {
-        ws::pause_for(delayMs);
-        qqCloseWindows(s);
+    const bool closeAtOnce = t.waitEndMode == kEndNoHold || t.waitEndMode == kEndDelay ||
+                             !t.windowShown || current.hidden;
+    if (t.waitEndMode == kEndDelay) ws::pause_for(delayMs);
+    bool keep = false;
+    if (!closeAtOnce && current.open && ws::is_window(t.currentWindowHandle)) {
+        t.waitingAtEnd = true;
+        const bool quit = run_wait_loop();
+        t.waitingAtEnd = false;
+        keep = quit || t.waitEndMode == kEndNoErase;
     }
-    const bool quit = run_wait_loop();
-    t.waitingAtEnd = false;
-    if (!quit && t.waitEndMode != kEndNoErase) qqCloseWindows(s);
+    if (!keep) qqCloseWindows(s);
     t.waitEndMode = kNoEndWait;
 }
 
