@@ -1,0 +1,162 @@
+// The same 2D plot (axes, labels, a curve, filled areas, symbols and
+// text in a screen font) drawn on a screen window and into a PNG file: the
+// window's back buffer, read after sendbf, matches the picture a PNG reader
+// sees, but for the few pixels where the screen's pixel rules differ from
+// the memory raster's (line ends, fill edges, font rasterisation).
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "screen/screen_driver.h"
+#include "support/kavrix_test.h"
+#include "support/real_readers.h"
+
+namespace kavrix {
+namespace {
+
+constexpr int kPictureWidth = 600;
+constexpr int kPictureHeight = 424;
+
+// Red, green and blue of every pixel, rows top first.
+using Pixels = std::vector<int>;
+
+void draw_plot()
+{
+    std::vector<double> x(91), y(91);
+    for (int i = 0; i <= 90; ++i) {
+        x[i] = 4.0 * i;
+        y[i] = std::sin(x[i] * 3.14159265 / 180.0);
+    }
+    pagera();
+    complx();
+    axspos(450, 1800);
+    axslen(2200, 1200);
+    name("Angle", "X");
+    name("Sine", "Y");
+    titlin("Screen and raster", 1);
+    graf(0.0, 360.0, 0.0, 90.0, -1.0, 1.0, -1.0, 0.5);
+    title();
+    color("RED");
+    thkcrv(3);
+    curve(x.data(), y.data(), 91);
+    color("BLUE");
+    shdpat(16);
+    rlrec(30.0, -0.8, 60.0, 0.6);
+    const int ax[] = {1500, 1800, 1650}, ay[] = {700, 700, 1000};
+    color("GREEN");
+    areaf(ax, ay, 3);
+    color("FORE");
+    incmrk(-1);
+    marker(21);
+    curve(x.data() + 10, y.data() + 10, 5);
+    endgrf();
+    height(40);
+    messag("Text in a stroked font", 500, 1900);
+}
+
+Pixels back_buffer_pixels(GlobalRecord *ctx)
+{
+    const WindowSlot *slot = current_window_slot(ctx);
+    if (slot == nullptr) return {};
+    const drawing::Surface &b = slot->slotBitmap;
+    Pixels out;
+    for (int y = 0; y < std::min(b.height, kPictureHeight); ++y)
+        for (int x = 0; x < std::min(b.width, kPictureWidth); ++x) {
+            const drawing::Colour c = drawing::surface_pixel(b, x, y);
+            out.push_back(drawing::red_of(c) << 16 | drawing::green_of(c) << 8 | drawing::blue_of(c));
+        }
+    return out;
+}
+
+class ScreenPlotMatchTest : public test::TempDirTest {};
+
+TEST_F(ScreenPlotMatchTest, TheWindowsBackBufferLooksLikeThePngOfThePlot)
+{
+    GlobalRecord *ctx = test::record();
+    // The screen: pixels taken before kavfin closes the window.
+    winsiz(kPictureWidth, kPictureHeight);
+    scrmod("REVERS");
+    metafl("XWIN");
+    kavini();
+    ctx->kernel.protocolMode = 0;
+    draw_plot();
+    sendbf();
+    const Pixels screen = back_buffer_pixels(ctx);
+    kavfin();
+    ASSERT_EQ(screen.size(), static_cast<std::size_t>(kPictureWidth * kPictureHeight));
+
+    winsiz(kPictureWidth, kPictureHeight);
+    scrmod("REVERS");
+    metafl("PNG");
+    setfil("plot.png");
+    kavini();
+    ctx->kernel.protocolMode = 0;
+    draw_plot();
+    kavfin();
+    const test::DecodedImage png = test::decode_png("plot.png");
+    ASSERT_EQ(png.error, "");
+    ASSERT_EQ(png.width, kPictureWidth);
+    ASSERT_EQ(png.height, kPictureHeight);
+
+    int differing = 0, inked = 0;
+    for (int y = 0; y < kPictureHeight; ++y)
+        for (int x = 0; x < kPictureWidth; ++x) {
+            const int s = screen[y * kPictureWidth + x], p = test::rgb_at(png, x, y);
+            if (p != 0xFFFFFF) ++inked;
+            if (s != p) ++differing;
+        }
+    // Something was drawn, and nearly all of it alike (some 140 pixels differ).
+    EXPECT_GT(inked, 8000);
+    EXPECT_LT(differing, inked / 25) << differing << " of " << inked << " inked pixels differ";
+}
+
+// Text in a screen font: made without a warning, drawn into the back buffer
+// in the current colour, and as wide as the text pipeline measured it.
+TEST_F(ScreenPlotMatchTest, ScreenFontsDrawAndMeasureOnTheWindow)
+{
+    GlobalRecord *ctx = test::record();
+    winsiz(kPictureWidth, kPictureHeight);
+    scrmod("REVERS");
+    metafl("XWIN");
+    kavini();
+    test::MessageCapture messages;
+    messages.attach();
+    ctx->kernel.protocolMode = 0;
+    pagera();
+    for (const char *font : {"Arial", "Times New Roman Bold", "hwfont"}) {
+        SCOPED_TRACE(font);
+        if (std::string(font) == "hwfont") hwfont();
+        else winfnt(font);
+        EXPECT_EQ(messages.take(), "");
+        height(60);
+        color("RED");
+        erase();
+        const int length = nlmess("Kavrix");
+        messag("Kavrix", 300, 600);
+        sendbf();
+        const Pixels p = back_buffer_pixels(ctx);
+        // Glyph edges are blended into the white background.
+        int left = kPictureWidth, right = -1, inked = 0, red = 0;
+        for (int y = 0; y < kPictureHeight; ++y)
+            for (int x = 0; x < kPictureWidth; ++x) {
+                const int c = p[y * kPictureWidth + x];
+                if (c == 0xFFFFFF) continue;
+                ++inked;
+                if (c == 0xFF0000) ++red;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        EXPECT_GT(inked, 150);
+        EXPECT_GT(red, 30);
+        // The inked width, in plot units, is the measured length within a
+        // few pixels of side bearings.
+        const double scale = ctx->device.deviceScale;
+        EXPECT_NEAR((right - left + 1) / scale, length, 6 / scale);
+    }
+    kavfin();
+}
+
+} // namespace
+} // namespace kavrix
