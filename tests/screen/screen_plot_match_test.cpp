@@ -112,6 +112,32 @@ TEST_F(ScreenPlotMatchTest, TheWindowsBackBufferLooksLikeThePngOfThePlot)
     EXPECT_LT(differing, inked / 25) << differing << " of " << inked << " inked pixels differ";
 }
 
+// The screen takes the colour of an erase or a box as its own; what the
+// plot draws next is in the plot's colour all the same.
+TEST_F(ScreenPlotMatchTest, ErasingAndBoxesLeaveThePlotsColourCurrent)
+{
+    GlobalRecord *ctx = test::record();
+    winsiz(kPictureWidth, kPictureHeight);
+    scrmod("REVERS");
+    metafl("XWIN");
+    kavini();
+    ctx->kernel.protocolMode = 0;
+    color("RED");
+    erase();
+    axsbgd(intrgb(0.0, 1.0, 0.0));
+    graf(0.0, 10.0, 0.0, 2.0, 0.0, 10.0, 0.0, 2.0);
+    endgrf();
+    sendbf();
+    int red = 0, green = 0;
+    for (int c : back_buffer_pixels(ctx)) {
+        red += c == 0xFF0000;
+        green += c == 0x00FF00;
+    }
+    EXPECT_GT(green, 50000); // the background box
+    EXPECT_GT(red, 1000);    // the axes and their labels drawn after it
+    kavfin();
+}
+
 // Text in a screen font: made without a warning, drawn into the back buffer
 // in the current colour, and as wide as the text pipeline measured it.
 TEST_F(ScreenPlotMatchTest, ScreenFontsDrawAndMeasureOnTheWindow)
