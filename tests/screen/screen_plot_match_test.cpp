@@ -70,29 +70,34 @@ Pixels back_buffer_pixels(GlobalRecord *ctx)
     return out;
 }
 
-class ScreenPlotMatchTest : public test::TempDirTest {};
+class ScreenPlotMatchTest : public test::TempDirTest {
+protected:
+    // Opens a plot of the picture size with a white background on the
+    // device, without the protocol at its end.
+    GlobalRecord *open_plot(const char *device)
+    {
+        GlobalRecord *ctx = test::record();
+        winsiz(kPictureWidth, kPictureHeight);
+        scrmod("REVERS");
+        metafl(device);
+        kavini();
+        ctx->kernel.protocolMode = 0;
+        return ctx;
+    }
+};
 
 TEST_F(ScreenPlotMatchTest, TheWindowsBackBufferLooksLikeThePngOfThePlot)
 {
-    GlobalRecord *ctx = test::record();
     // The screen: pixels taken before kavfin closes the window.
-    winsiz(kPictureWidth, kPictureHeight);
-    scrmod("REVERS");
-    metafl("XWIN");
-    kavini();
-    ctx->kernel.protocolMode = 0;
+    GlobalRecord *ctx = open_plot("XWIN");
     draw_plot();
     sendbf();
     const Pixels screen = back_buffer_pixels(ctx);
     kavfin();
     ASSERT_EQ(screen.size(), static_cast<std::size_t>(kPictureWidth * kPictureHeight));
 
-    winsiz(kPictureWidth, kPictureHeight);
-    scrmod("REVERS");
-    metafl("PNG");
     setfil("plot.png");
-    kavini();
-    ctx->kernel.protocolMode = 0;
+    open_plot("PNG");
     draw_plot();
     kavfin();
     const test::DecodedImage png = test::decode_png("plot.png");
@@ -116,12 +121,7 @@ TEST_F(ScreenPlotMatchTest, TheWindowsBackBufferLooksLikeThePngOfThePlot)
 // plot draws next is in the plot's colour all the same.
 TEST_F(ScreenPlotMatchTest, ErasingAndBoxesLeaveThePlotsColourCurrent)
 {
-    GlobalRecord *ctx = test::record();
-    winsiz(kPictureWidth, kPictureHeight);
-    scrmod("REVERS");
-    metafl("XWIN");
-    kavini();
-    ctx->kernel.protocolMode = 0;
+    GlobalRecord *ctx = open_plot("XWIN");
     color("RED");
     erase();
     axsbgd(intrgb(0.0, 1.0, 0.0));
@@ -142,14 +142,9 @@ TEST_F(ScreenPlotMatchTest, ErasingAndBoxesLeaveThePlotsColourCurrent)
 // in the current colour, and as wide as the text pipeline measured it.
 TEST_F(ScreenPlotMatchTest, ScreenFontsDrawAndMeasureOnTheWindow)
 {
-    GlobalRecord *ctx = test::record();
-    winsiz(kPictureWidth, kPictureHeight);
-    scrmod("REVERS");
-    metafl("XWIN");
-    kavini();
+    GlobalRecord *ctx = open_plot("XWIN");
     test::MessageCapture messages;
     messages.attach();
-    ctx->kernel.protocolMode = 0;
     pagera();
     for (const char *font : {"Arial", "Times New Roman Bold", "hwfont"}) {
         SCOPED_TRACE(font);
