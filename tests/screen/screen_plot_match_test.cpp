@@ -117,6 +117,56 @@ TEST_F(ScreenPlotMatchTest, TheWindowsBackBufferLooksLikeThePngOfThePlot)
     EXPECT_LT(differing, inked / 25) << differing << " of " << inked << " inked pixels differ";
 }
 
+// The 24 device symbols: each one's pixels on the screen lie where the
+// memory raster's symbol has its own, within the pixel by which the two
+// pixel rules may shift an edge.
+TEST_F(ScreenPlotMatchTest, DeviceSymbolsLookLikeTheRastersSymbols)
+{
+    constexpr int kSpacing = 115, kLeft = 140, kRow = 1000;
+    const auto draw_symbols = [] {
+        hsymbl(100);
+        for (int n = 0; n < 24; ++n) symbol(n, kLeft + kSpacing * n, kRow);
+    };
+    GlobalRecord *ctx = open_plot("XWIN");
+    draw_symbols();
+    sendbf();
+    const Pixels screen = back_buffer_pixels(ctx);
+    const double scale = ctx->device.deviceScale;
+    kavfin();
+    setfil("symbols.png");
+    open_plot("PNG");
+    draw_symbols();
+    kavfin();
+    const test::DecodedImage png = test::decode_png("symbols.png");
+    ASSERT_EQ(png.width, kPictureWidth);
+    ASSERT_EQ(screen.size(), static_cast<std::size_t>(kPictureWidth * kPictureHeight));
+    const auto inked_screen = [&](int x, int y) { return screen[y * kPictureWidth + x] != 0xFFFFFF; };
+    const auto inked_png = [&](int x, int y) { return test::rgb_at(png, x, y) != 0xFFFFFF; };
+    // Inked in one picture with nothing inked at or next to it in the other:
+    // pixels a half-pixel shift of an edge cannot explain.
+    const auto stray = [](auto &&here, auto &&there, int x, int y) {
+        if (!here(x, y)) return false;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (there(x + dx, y + dy)) return false;
+        return true;
+    };
+    const int half = static_cast<int>(kSpacing * scale / 2);
+    const int cy = static_cast<int>(kRow * scale + 0.5);
+    for (int n = 0; n < 24; ++n) {
+        SCOPED_TRACE(n);
+        const int cx = static_cast<int>((kLeft + kSpacing * n) * scale + 0.5);
+        int inked = 0, strays = 0;
+        for (int y = cy - half; y < cy + half; ++y)
+            for (int x = cx - half; x < cx + half; ++x) {
+                inked += inked_png(x, y);
+                strays += stray(inked_screen, inked_png, x, y) + stray(inked_png, inked_screen, x, y);
+            }
+        EXPECT_GT(inked, 10);
+        EXPECT_LE(strays, inked / 10) << strays << " stray pixels of " << inked;
+    }
+}
+
 // The screen takes the colour of an erase or a box as its own; what the
 // plot draws next is in the plot's colour all the same.
 TEST_F(ScreenPlotMatchTest, ErasingAndBoxesLeaveThePlotsColourCurrent)
