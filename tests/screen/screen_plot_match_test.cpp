@@ -1,5 +1,5 @@
-// The same 2D plot (axes, labels, a curve, filled areas, symbols and
-// text in a screen font) drawn on a screen window and into a PNG file: the
+// The same 2D plot (axes, labels, a curve, filled areas and triangles,
+// symbols and text) drawn on a screen window and into a PNG file: the
 // window's back buffer, read after sendbf, matches the picture a PNG reader
 // sees, but for the few pixels where the screen's pixel rules differ from
 // the memory raster's (line ends, fill edges, font rasterisation).
@@ -47,6 +47,11 @@ void draw_plot()
     const int ax[] = {1500, 1800, 1650}, ay[] = {700, 700, 1000};
     color("GREEN");
     areaf(ax, ay, 3);
+    const double tx[] = {2200.0, 2500.0, 2300.0}, ty[] = {1300.0, 1350.0, 1600.0};
+    // An index of the table: an index raster's picture shows explicit
+    // colours by their nearest index, a true-colour window as they are.
+    setclr(200);
+    trifll(tx, ty); // the flat triangle of shaded output
     color("FORE");
     incmrk(-1);
     marker(21);
