@@ -238,9 +238,22 @@ void qqwnnp(GlobalRecord *ctx);
 // Draws the driver's buffered lines and shows the window's picture.
 void qqwsbf(GlobalRecord *ctx);
 
-// Clears the current screen window with colour 0 and keeps the current
-// colour (erase).
+// The drawing entries of screen windows, in pixels of the current window
+// (screen drawing files):
+// Clears the current window with colour 0 and keeps the current colour (erase).
 void qqwers(GlobalRecord *ctx);
+// Makes a colour value current.
+void qqwclr(GlobalRecord *ctx, int colour);
+// The buffered polyline: mode 2 draws to (x, y), 999 ends it, other modes move.
+void qqwdrw(GlobalRecord *ctx, int x, int y, int mode);
+// Fills width x height pixels from (x, y) with a colour value.
+void qqwfll(GlobalRecord *ctx, int x, int y, int width, int height, int colour);
+// One pixel in a colour value.
+void qqwpix(GlobalRecord *ctx, int x, int y, int colour);
+// A filled polygon of n points; 0 done, 1 no memory (nothing drawn).
+int qqwpol(GlobalRecord *ctx, const double *xs, const double *ys, int n);
+// Device symbol n centred at (x, y), size pixels high.
+void qqwsym(GlobalRecord *ctx, int n, int x, int y, int size);
 
 // Writes n pixels of a row at (x, y) of the current window's picture:
 // index bytes (mode 0) or red, green, blue triples (mode 1); the caller has

@@ -8,8 +8,18 @@ namespace kavrix {
 
 void flush_screen_polyline(ScreenState *) {}
 
+void qqwers(GlobalRecord *) {}
+
+void qqwclr(GlobalRecord *, int) {}
+
+void qqwdrw(GlobalRecord *, int, int, int) {}
+
 void qqwfll(GlobalRecord *, int, int, int, int, int) {}
 
-void qqwers(GlobalRecord *) {}
+void qqwpix(GlobalRecord *, int, int, int) {}
+
+int qqwpol(GlobalRecord *, const double *, const double *, int) { return 0; }
+
+void qqwsym(GlobalRecord *, int, int, int, int) {}
 
 } // namespace kavrix

@@ -142,9 +142,8 @@ void mark_window_for_update(GlobalRecord *ctx);
 // Draws the screen polyline buffer and keeps its last point (qqFlushBuffer
 // with target 1).
 void flush_screen_polyline(ScreenState *s);
-// Fills width x height pixels from (x, y) of the current window with a
-// colour value (a new back buffer gets colour 0).
-void qqwfll(GlobalRecord *ctx, int x, int y, int width, int height, int colour);
-// qqwers (erase) is declared with the device layer's services in screen.h.
+// The other entries (qqwers, qqwclr, qqwdrw, qqwfll, qqwpix, qqwpol, qqwsym)
+// are declared with the device layer's services in screen.h; a new back
+// buffer is filled with colour 0 through qqwfll.
 
 } // namespace kavrix

@@ -82,6 +82,33 @@ TEST_F(ScreenWindowsTest, APlotOnXwinOpensItsWindowAtTheBottomRight)
     EXPECT_EQ(ctx->screen.screenState->pixelClip[2], 1279);
 }
 
+TEST_F(ScreenWindowsTest, WindowOptionsShapeTheNextScreenPlot)
+{
+    window(10, 20, 300, 200);
+    winjus("CENT");
+    EXPECT_EQ(ctx->screen.windowPlacement, 0) << "a corner sizes the window from the page again";
+    winjus("DOWN");
+    EXPECT_NE(messages.take().find("Warning 2:"), std::string::npos);
+    EXPECT_EQ(ctx->screen.windowJustify, 5);
+    winapp("WIND");
+    EXPECT_EQ(ctx->screen.applicationType, 1);
+    winapp("CONS");
+    EXPECT_EQ(ctx->screen.applicationType, 0);
+    wintyp("POPU");
+    x11mod("NOST");
+    open_plot();
+    // A centred popup: no frame, no caption, no title.
+    const ws::WindowHandle window = plot_window();
+    const ws::Rect frame = ws::screen_rect(window);
+    EXPECT_EQ(std::vector<int>({frame.left, frame.top, frame.width(), frame.height()}),
+              std::vector<int>({320, 87, 1280, 905}));
+    EXPECT_EQ(ws::window_text(window), " ");
+    // Without back buffer the context draws on the window's own picture.
+    EXPECT_EQ(current_window_slot(ctx)->slotDc.kind, drawing::ContextKind::Window);
+    wintyp("STAN");
+    EXPECT_NE(messages.take().find("Warning 3:"), std::string::npos) << "frames are chosen before the plot";
+}
+
 TEST_F(ScreenWindowsTest, KavfinWaitsForTheRightButtonAndReturns)
 {
     open_plot();
