@@ -270,10 +270,16 @@ TEST_F(ScreenWindowsTest, PageWaitAsksForTheNextPage)
 TEST_F(ScreenWindowsTest, FurtherWindowsOpenSwitchHideAndClose)
 {
     open_plot();
+    pagwin(0, 2000);
+    EXPECT_NE(messages.take().find("Warning 2:"), std::string::npos);
+    pagwin(1000, 2000);
     opnwin(3);
     EXPECT_EQ(winid(), 3);
     const ws::WindowHandle third = plot_window("KAVRIX 3 / Working");
     ASSERT_NE(third, 0u);
+    // An upright page of 999 x 1999 units in two thirds of the screen's height.
+    EXPECT_EQ(ws::client_rect(third).width(), 360);
+    EXPECT_EQ(ws::client_rect(third).height(), 720);
     EXPECT_EQ(ws::screen_rect(third).left, 0) << "window 3 sits top left like XWI3";
     EXPECT_EQ(ws::screen_rect(third).top, 0);
     EXPECT_NE(plot_window("KAVRIX 1"), 0u) << "the main window is idle";
