@@ -124,6 +124,20 @@ TEST_F(ScreenWindowsTest, KavfinWaitsForTheRightButtonAndReturns)
     EXPECT_EQ(ctx->kernel.level, 0);
 }
 
+TEST_F(ScreenWindowsTest, AWindowedProgramGetsTheProtocolInAMessageBox)
+{
+    winini();
+    metafl("GKSL");
+    setfil("plot.met");
+    kavini();
+    ws::install_script({script::answer_box(ws::BoxAnswer::Ok)});
+    kavfin();
+    const ws::ScriptReport report = ws::script_report();
+    ASSERT_EQ(report.boxes.size(), 1u);
+    EXPECT_EQ(report.boxes[0].rfind("kavfin:            END OF KAVRIX", 0), 0u) << report.boxes[0];
+    EXPECT_NE(report.boxes[0].find("Metafile     : plot.met"), std::string::npos);
+}
+
 // One plot per end mode and key: the title during the wait, what ends it,
 // and whether the window is left on the screen.
 struct EndCase {
