@@ -114,6 +114,21 @@ void place_window(GlobalRecord *ctx, int deviceCode, int pageW, int pageH, int p
         window_position(f, screenW, screenH, deviceCode, t.windowJustifyCode, width, height, x, y);
 }
 
+// A slot that could not be opened: the window made for it goes again (a
+// caller's window stays) and the window that was current stays current.
+void abandon_opening(ScreenState *s, WindowSlot &slot, int wasCurrent, ws::WindowHandle made)
+{
+    WindowTable &t = *s->windowTable;
+    slot.open = false;
+    slot.insideWidget = false;
+    slot.slotDc = drawing::DeviceContext{};
+    slot.slotBitmap = drawing::Surface{};
+    slot.slotWindow = 0;
+    if (made != 0) ws::destroy_window(made);
+    t.currentSlot = wasCurrent;
+    load_current_slot(t, s);
+}
+
 } // namespace
 
 bool qqwopn(GlobalRecord *ctx, int deviceCode, int pageW, int pageH, int placement, int &x, int &y,
@@ -148,15 +163,16 @@ bool qqwopn(GlobalRecord *ctx, int deviceCode, int pageW, int pageH, int placeme
     }
     t.previousSlot = index;
     t.windowOpening = true;
-    const bool opened = t.screenExternalFlag
-                            ? open_external_window(ctx, slot)
-                            : qqCreateWindow(ctx, index, x, y, width, height);
-    if (!opened || (!t.screenExternalFlag && slot.slotBitmap.bits.empty())) {
-        slot.open = false;
-        if (t.currentWindowHandle != 0 && !slot.insideWidget) ws::destroy_window(t.currentWindowHandle);
-        // The window that was current stays current.
-        t.currentSlot = wasCurrent;
-        load_current_slot(t, s);
+    bool opened = false;
+    ws::WindowHandle made = 0;
+    if (t.screenExternalFlag) {
+        opened = open_external_window(ctx, slot);
+    } else if (qqCreateWindow(ctx, index, x, y, width, height)) {
+        made = t.currentWindowHandle;
+        opened = !slot.slotBitmap.bits.empty();
+    }
+    if (!opened) {
+        abandon_opening(s, slot, wasCurrent, made);
         return false;
     }
     slot.slotWindow = t.currentWindowHandle;
@@ -170,7 +186,7 @@ bool qqwopn(GlobalRecord *ctx, int deviceCode, int pageW, int pageH, int placeme
     if (t.screenExternalFlag) {
         qqDeleteWidgetPixmap(t, t.currentWindowHandle);
         if (!qqCreatePixmap(ctx, t.currentWindowHandle)) {
-            slot.open = false;
+            abandon_opening(s, slot, wasCurrent, 0);
             return false;
         }
     }

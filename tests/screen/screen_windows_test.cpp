@@ -356,6 +356,23 @@ TEST_F(ScreenWindowsTest, WindowErrorsAndWarnings)
     kavfin();
 }
 
+TEST_F(ScreenWindowsTest, ACallersWindowThatIsNoWindowOfThisThreadIsRefused)
+{
+    open_plot();
+    winmod("NOER");
+    kavfin();
+    const ws::WindowHandle kept = plot_window();
+    ASSERT_NE(kept, 0u);
+    setxid(12345, "WIND");
+    metafl("XWI2");
+    kavini();
+    EXPECT_EQ(ctx->kernel.level, 0);
+    EXPECT_NE(messages.take().find("Warning 161:"), std::string::npos);
+    EXPECT_TRUE(ws::is_window(kept)) << "the window of the last plot is left alone";
+    EXPECT_EQ(window_table(ctx)->currentWindowHandle, kept);
+    setxid(0, "NONE");
+}
+
 struct WindowCall {
     int id, x, y, width, height, calls;
 };
