@@ -17,18 +17,25 @@ namespace {
 constexpr int kNoBackingStore = 1;
 constexpr int kPixmapsOnly = 3;
 
-void qqInitScreenVar(ScreenState *s)
+// Registers the class of plot windows for the process; false when it
+// exists already (another thread's).
+bool register_plot_class(const ScreenState *s)
 {
-    WindowTable &t = *s->windowTable;
-    if (t.classRegistered) return;
     ws::WindowClass windowClass;
     windowClass.name = kPlotWindowClass;
     windowClass.procedure = KavProc;
     windowClass.classStyle = ws::kClassRedrawOnResize;
     windowClass.background = s->whiteBackground == 1 ? 0xFFFFFF : 0x000000;
     windowClass.cursor = ws::CursorShape::Arrow;
+    return ws::register_window_class(windowClass);
+}
+
+void qqInitScreenVar(ScreenState *s)
+{
+    WindowTable &t = *s->windowTable;
+    if (t.classRegistered) return;
     // Another thread may hold the class already; windows are made all the same.
-    t.classRegistered = ws::register_window_class(windowClass);
+    t.classRegistered = register_plot_class(s);
     s->displayWidth = ws::screen_metric(ws::Metric::ScreenWidth);
     s->displayHeight = ws::screen_metric(ws::Metric::ScreenHeight);
     s->displayDepth = ws::screen_metric(ws::Metric::ColourDepth);
@@ -77,6 +84,13 @@ bool qqCreateWindow(GlobalRecord *ctx, int slot, int x, int y, int width, int he
     params.height = height + f.caption + 2 * f.y;
     params.userData = reinterpret_cast<std::intptr_t>(ctx);
     t.currentWindowHandle = ws::create_window(params);
+    // The thread that registered the class takes it away when its last
+    // window closes; then this thread registers it anew.
+    for (int attempt = 0; attempt < 3 && t.currentWindowHandle == 0; ++attempt) {
+        if (ws::window_class_exists(kPlotWindowClass)) break;
+        if (register_plot_class(s)) t.classRegistered = true;
+        t.currentWindowHandle = ws::create_window(params);
+    }
     if (t.currentWindowHandle == 0) {
         ws::message_box(ws::BoxRequest{0, "Window cannot be created", "kavini"});
         return false;
