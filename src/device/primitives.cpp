@@ -123,10 +123,10 @@ bool raster_picture(GlobalRecord *ctx)
     return is_raster_device(ctx->device.deviceCode) && qqvptr(ctx) != nullptr;
 }
 
-// Screen windows other than OpenGL ones draw their own pixel forms.
-bool screen_window(const GlobalRecord *ctx)
+// Screens and the memory raster draw in whole pixels of their own.
+bool pixel_picture(GlobalRecord *ctx)
 {
-    return is_screen_device(ctx->device.deviceCode) && ctx->device.deviceCode != 81;
+    return is_screen_device(ctx->device.deviceCode) || raster_picture(ctx);
 }
 
 // Pixel forms are exact only for points that reach the page as they are.
@@ -272,7 +272,7 @@ bool draw_pixel_rings(GlobalRecord *ctx, double x, double y, int w, int h, int t
     const int rings =
         static_cast<int>(std::clamp(span, 1.0, static_cast<double>(kMaxFrameOutlines)));
     const int sign = thickness > 0 ? 1 : -1;
-    auto pen = screen_window(ctx) ? qqwdrw : qqvdrw;
+    auto pen = is_screen_device(ctx->device.deviceCode) ? qqwdrw : qqvdrw;
     for (int j = 0; j < rings; ++j) {
         const int o = sign * j;
         pen(ctx, b.x1 - o, b.y1 - o, 3);
@@ -327,18 +327,15 @@ void dbox(GlobalRecord *ctx, double x1, double y1, double x2, double y2, int col
     const double top = std::max(std::min(y1, y2), static_cast<double>(k.clipYmin));
     const double bottom = std::min(std::max(y1, y2), static_cast<double>(k.clipYmax));
     if (left > right || top > bottom) return;
-    if (raster_picture(ctx)) {
-        // The raster fills in the box's colour; the current colour stays.
+    if (pixel_picture(ctx)) {
+        // The box is filled in its colour; the current colour stays.
         qqstrk(ctx);
         const PixelBox b = pixel_box(ctx, left, top, right, bottom);
-        qqvfll(ctx, b.x1, b.y1, b.x2, b.y2, colour);
-        return;
-    }
-    if (is_screen_device(ctx->device.deviceCode)) {
-        // The screen's box colour becomes its current colour; the plot's
-        // colour is taken back, so lines after the box keep theirs.
-        qqstrk(ctx);
-        const PixelBox b = pixel_box(ctx, left, top, right, bottom);
+        if (!is_screen_device(ctx->device.deviceCode)) {
+            qqvfll(ctx, b.x1, b.y1, b.x2, b.y2, colour);
+            return;
+        }
+        // The screen makes the box colour its own: the plot's is taken back.
         qqwfll(ctx, b.x1, b.y1, b.x2 - b.x1 + 1, b.y2 - b.y1 + 1, colour);
         if (colour != ctx->device.currentColour) qqwclr(ctx, ctx->device.currentColour);
         return;
@@ -371,7 +368,7 @@ void dframe(GlobalRecord *ctx, int x, int y, int w, int h, int thickness, double
     const double cx = x + static_cast<double>(k.plotOffsetX);
     const double cy = y + static_cast<double>(k.plotOffsetY);
     const Turn turn = turn_of(angle);
-    if (!turn.on && (raster_picture(ctx) || screen_window(ctx)) && drawn_as_given(ctx) &&
+    if (!turn.on && pixel_picture(ctx) && drawn_as_given(ctx) &&
         draw_pixel_rings(ctx, cx, cy, w, h, thickness)) {
         if (frame_colour != -1) qqsclr(ctx, colour);
         return;
@@ -410,15 +407,13 @@ void dsymbl(GlobalRecord *ctx, int n, int x, int y)
     const Turn turn = turn_of(a.symbolAngle);
     if (user) {
         draw_user_symbol(ctx, centre, turn);
-    } else if (!turn.on && (raster_picture(ctx) || screen_window(ctx)) && drawn_as_given(ctx)) {
-        // The raster's and the screen's own markers, in whole pixels about
-        // the centre pixel.
+    } else if (!turn.on && pixel_picture(ctx) && drawn_as_given(ctx)) {
+        // The device's own markers, in whole pixels about the centre pixel.
         qqstrk(ctx);
         int px = 0, py = 0;
         device_pixel(ctx, centre.x, centre.y, px, py);
         const int size = trunc_to_int(a.symbolSize * ctx->device.deviceScale);
-        if (screen_window(ctx)) qqwsym(ctx, n, px, py, size);
-        else qqvsym(ctx, n, px, py, size);
+        (is_screen_device(ctx->device.deviceCode) ? qqwsym : qqvsym)(ctx, n, px, py, size);
     } else {
         draw_table_symbol(ctx, n, centre, turn);
     }
@@ -437,22 +432,19 @@ void dsymbl(GlobalRecord *ctx, int n, int x, int y)
 
 void dpixel(GlobalRecord *ctx, int x, int y, int colour)
 {
-    // Screens set pixels with their driver; devices above 200 in the memory
-    // raster, if any.
-    const int code = ctx->device.deviceCode;
-    if (!is_screen_device(code) && (code <= 200 || qqvptr(ctx) == nullptr)) return;
+    // Screens set pixels with their driver; devices up to 200 that are no
+    // screens set none; every other device sets them in the memory raster,
+    // if any.
+    const bool screen = is_screen_device(ctx->device.deviceCode);
+    if (!screen && (ctx->device.deviceCode <= 200 || qqvptr(ctx) == nullptr)) return;
     const KernelFields &k = ctx->kernel;
     double px = x + static_cast<double>(k.plotOffsetX), py = y + static_cast<double>(k.plotOffsetY);
     if (pen_projects(ctx) && !qqprj3d(ctx, px, py)) return;
     int ix = 0, iy = 0;
     device_pixel(ctx, px, py, ix, iy);
-    if (!is_screen_device(code)) {
-        qqvpix(ctx, ix, iy, colour);
-        return;
-    }
-    // The pixel's colour becomes the screen's; the plot's is taken back.
-    qqwpix(ctx, ix, iy, colour);
-    if (colour != ctx->device.currentColour) qqwclr(ctx, ctx->device.currentColour);
+    (screen ? qqwpix : qqvpix)(ctx, ix, iy, colour);
+    // The screen makes the pixel's colour its own: the plot's is taken back.
+    if (screen && colour != ctx->device.currentColour) qqwclr(ctx, ctx->device.currentColour);
 }
 
 } // namespace kavrix

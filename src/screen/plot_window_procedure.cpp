@@ -47,7 +47,7 @@ void size_changed(ScreenState *s, const ws::Message &m)
     if (t.waitingAtEnd) t.sizeMovePending = true;
 }
 
-void paint(WindowTable &t, ws::WindowHandle window)
+void paint_plot_window(WindowTable &t, ws::WindowHandle window)
 {
     ws::begin_paint(window);
     copy_slots_to_windows(t, window);
@@ -211,7 +211,7 @@ std::intptr_t KavProc(const ws::Message &m)
                                      static_cast<std::intptr_t>(ws::MouseButton::Right)});
         return 0;
     case ws::MessageKind::Paint:
-        paint(t, m.window);
+        paint_plot_window(t, m.window);
         return 0;
     case ws::MessageKind::Close:
         close_requested(ctx, m.window);

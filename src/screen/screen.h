@@ -278,7 +278,7 @@ void qqwsbf(GlobalRecord *ctx);
 // clipped the row.
 void qqwrow(GlobalRecord *ctx, const std::uint8_t *row, int x, int y, int n, int mode);
 
-// Shows text in a message box with the given title.
+// Shows text in a message box with the given title and an OK button.
 void qqwmsg(GlobalRecord *ctx, const char *text, const char *title);
 
 // Whether screen window n is open and not kept from an earlier plot; for

@@ -1,7 +1,7 @@
 // The screen driver's smaller services to the device layer: pixel rows
-// (not drawn yet), the end-of-plot message, window states, the screen query
-// and the answers for external windows and widgets. Message boxes become
-// lines on the message output, so that nothing is lost.
+// (not drawn yet), the end-of-plot message box (on standard error when
+// nobody can see it), window states, the screen query and the answers for
+// external windows and widgets.
 
 #include "kernel/global_record.h"
 #include "screen/screen_driver.h"
@@ -10,10 +10,9 @@ namespace kavrix {
 
 void qqwrow(GlobalRecord *, const std::uint8_t *, int, int, int, int) {}
 
-void qqwmsg(GlobalRecord *ctx, const char *text, const char *title)
+void qqwmsg(GlobalRecord *, const char *text, const char *title)
 {
-    std::string line = std::string(title) + ": " + text + "\n";
-    qqprint(ctx, line.c_str());
+    windowing::message_box(windowing::BoxRequest{0, text, title});
 }
 
 int qqwsta(int window)

@@ -147,5 +147,8 @@ void flush_screen_polyline(ScreenState *s);
 // Makes the pen of the current colour, width, cap and join the pen of the
 // table and of drawingDc.
 void make_screen_pen(WindowTable &t, const ScreenState *s);
+// The other entries (qqwers, qqwclr, qqwdrw, qqwfll, qqwpix, qqwpol, qqwsym
+// and more) are declared with the device layer's services in screen.h; a new
+// back buffer is filled with colour 0 through qqwfll.
 
 } // namespace kavrix

@@ -82,6 +82,33 @@ TEST_F(ScreenWindowsTest, APlotOnXwinOpensItsWindowAtTheBottomRight)
     EXPECT_EQ(ctx->screen.screenState->pixelClip[2], 1279);
 }
 
+TEST_F(ScreenWindowsTest, WindowOptionsShapeTheNextScreenPlot)
+{
+    window(10, 20, 300, 200);
+    winjus("CENT");
+    EXPECT_EQ(ctx->screen.windowPlacement, 0) << "a corner sizes the window from the page again";
+    winjus("DOWN");
+    EXPECT_NE(messages.take().find("Warning 2:"), std::string::npos);
+    EXPECT_EQ(ctx->screen.windowJustify, 5);
+    winapp("WIND");
+    EXPECT_EQ(ctx->screen.applicationType, 1);
+    winapp("CONS");
+    EXPECT_EQ(ctx->screen.applicationType, 0);
+    wintyp("POPU");
+    x11mod("NOST");
+    open_plot();
+    // A centred popup: no frame, no caption, no title.
+    const ws::WindowHandle window = plot_window();
+    const ws::Rect frame = ws::screen_rect(window);
+    EXPECT_EQ(std::vector<int>({frame.left, frame.top, frame.width(), frame.height()}),
+              std::vector<int>({320, 87, 1280, 905}));
+    EXPECT_EQ(ws::window_text(window), " ");
+    // Without back buffer the context draws on the window's own picture.
+    EXPECT_EQ(current_window_slot(ctx)->slotDc.kind, drawing::ContextKind::Window);
+    wintyp("STAN");
+    EXPECT_NE(messages.take().find("Warning 3:"), std::string::npos) << "frames are chosen before the plot";
+}
+
 TEST_F(ScreenWindowsTest, KavfinWaitsForTheRightButtonAndReturns)
 {
     open_plot();
@@ -95,6 +122,20 @@ TEST_F(ScreenWindowsTest, KavfinWaitsForTheRightButtonAndReturns)
     EXPECT_EQ(ws::script_report().actionsTaken, 3);
     EXPECT_EQ(plot_window(), 0u) << "FULL closes the windows";
     EXPECT_EQ(ctx->kernel.level, 0);
+}
+
+TEST_F(ScreenWindowsTest, AWindowedProgramGetsTheProtocolInAMessageBox)
+{
+    winini();
+    metafl("GKSL");
+    setfil("plot.met");
+    kavini();
+    ws::install_script({script::answer_box(ws::BoxAnswer::Ok)});
+    kavfin();
+    const ws::ScriptReport report = ws::script_report();
+    ASSERT_EQ(report.boxes.size(), 1u);
+    EXPECT_EQ(report.boxes[0].rfind("kavfin:            END OF KAVRIX", 0), 0u) << report.boxes[0];
+    EXPECT_NE(report.boxes[0].find("Metafile     : plot.met"), std::string::npos);
 }
 
 // One plot per end mode and key: the title during the wait, what ends it,
@@ -243,10 +284,16 @@ TEST_F(ScreenWindowsTest, PageWaitAsksForTheNextPage)
 TEST_F(ScreenWindowsTest, FurtherWindowsOpenSwitchHideAndClose)
 {
     open_plot();
+    pagwin(0, 2000);
+    EXPECT_NE(messages.take().find("Warning 2:"), std::string::npos);
+    pagwin(1000, 2000);
     opnwin(3);
     EXPECT_EQ(winid(), 3);
     const ws::WindowHandle third = plot_window("KAVRIX 3 / Working");
     ASSERT_NE(third, 0u);
+    // An upright page of 999 x 1999 units in two thirds of the screen's height.
+    EXPECT_EQ(ws::client_rect(third).width(), 360);
+    EXPECT_EQ(ws::client_rect(third).height(), 720);
     EXPECT_EQ(ws::screen_rect(third).left, 0) << "window 3 sits top left like XWI3";
     EXPECT_EQ(ws::screen_rect(third).top, 0);
     EXPECT_NE(plot_window("KAVRIX 1"), 0u) << "the main window is idle";
@@ -307,6 +354,23 @@ TEST_F(ScreenWindowsTest, WindowErrorsAndWarnings)
     EXPECT_NE(messages.take().find("Warning 56:"), std::string::npos);
     EXPECT_EQ(plot_window(), 0u);
     kavfin();
+}
+
+TEST_F(ScreenWindowsTest, ACallersWindowThatIsNoWindowOfThisThreadIsRefused)
+{
+    open_plot();
+    winmod("NOER");
+    kavfin();
+    const ws::WindowHandle kept = plot_window();
+    ASSERT_NE(kept, 0u);
+    setxid(12345, "WIND");
+    metafl("XWI2");
+    kavini();
+    EXPECT_EQ(ctx->kernel.level, 0);
+    EXPECT_NE(messages.take().find("Warning 161:"), std::string::npos);
+    EXPECT_TRUE(ws::is_window(kept)) << "the window of the last plot is left alone";
+    EXPECT_EQ(window_table(ctx)->currentWindowHandle, kept);
+    setxid(0, "NONE");
 }
 
 struct WindowCall {
