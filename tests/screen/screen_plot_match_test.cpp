@@ -172,6 +172,43 @@ TEST_F(ScreenPlotMatchTest, DeviceSymbolsLookLikeTheRastersSymbols)
     }
 }
 
+// Values a careless caller gives reach the screen's primitives without harm:
+// far and huge symbols, lines, boxes and areas, very wide pens, long font
+// names and turned text.
+TEST_F(ScreenPlotMatchTest, ExtremeValuesOnAScreenWindowDoNoHarm)
+{
+    GlobalRecord *ctx = open_plot("XWIN");
+    test::MessageCapture messages;
+    messages.attach();
+    hsymbl(10000);
+    for (int n : {0, 15, 17, 21, 23}) {
+        symbol(n, 1000, 1000);
+        symbol(n, 2000000000, -2000000000);
+    }
+    linwid(10000);
+    lncap("ROUND");
+    line(-2000000000, 5, 2000000000, 5);
+    line(100, 100, 100, 100);
+    const int big = 2000000000;
+    const int ax[] = {-big, big, 0}, ay[] = {-big, -big, big};
+    areaf(ax, ay, 3);
+    linwid(1);
+    std::vector<int> many(70000), manyY(70000);
+    for (int i = 0; i < 70000; ++i) {
+        many[i] = i % 2 == 0 ? 100 : 2800;
+        manyY[i] = 100 + i / 40;
+    }
+    areaf(many.data(), manyY.data(), 70000);
+    const std::string longName(5000, 'A');
+    winfnt(longName.c_str());
+    height(10000);
+    angle(12345);
+    messag("Far and large", 1000, 1000);
+    sendbf();
+    EXPECT_NE(current_window_slot(ctx), nullptr);
+    kavfin();
+}
+
 // The screen takes the colour of an erase or a box as its own; what the
 // plot draws next is in the plot's colour all the same.
 TEST_F(ScreenPlotMatchTest, ErasingAndBoxesLeaveThePlotsColourCurrent)
