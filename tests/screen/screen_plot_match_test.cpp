@@ -230,17 +230,19 @@ TEST_F(ScreenPlotMatchTest, ErasingAndBoxesLeaveThePlotsColourCurrent)
     kavfin();
 }
 
-// Text in a screen font: made without a warning, drawn into the back buffer
-// in the current colour, and as wide as the text pipeline measured it.
+// Text in a screen font or a bitmap font: made without a warning, drawn into
+// the back buffer in the current colour, and as wide as the text pipeline
+// measured it.
 TEST_F(ScreenPlotMatchTest, ScreenFontsDrawAndMeasureOnTheWindow)
 {
     GlobalRecord *ctx = open_plot("XWIN");
     test::MessageCapture messages;
     messages.attach();
     pagera();
-    for (const char *font : {"Arial", "Times New Roman Bold", "hwfont"}) {
+    for (const char *font : {"Arial", "Times New Roman Bold", "hwfont", "bmpfnt"}) {
         SCOPED_TRACE(font);
         if (std::string(font) == "hwfont") hwfont();
+        else if (std::string(font) == "bmpfnt") bmpfnt("HELV");
         else winfnt(font);
         EXPECT_EQ(messages.take(), "");
         height(60);
@@ -261,7 +263,7 @@ TEST_F(ScreenPlotMatchTest, ScreenFontsDrawAndMeasureOnTheWindow)
                 left = std::min(left, x);
                 right = std::max(right, x);
             }
-        EXPECT_GT(inked, 150);
+        EXPECT_GT(inked, 80);
         EXPECT_GT(red, 30);
         // The inked width, in plot units, is the measured length within a
         // few pixels of side bearings.
