@@ -144,14 +144,22 @@ int qqIndexToPixel(const WindowTable &t, int index)
     return mode == kColourModeCont ? i % 128 + 10 : i;
 }
 
-int qqPixelToIndex(const WindowTable &t, int pixel)
+int qqPixelToIndex(const WindowTable &t, int value)
 {
     const int mode = t.screenColourMode;
-    if (!t.reducedPalette) return mode == kColourModeFull ? pixel : pixel - 10;
-    if (t.paletteKind == kPalette4Bit)
-        return mode == kColourModeNone ? four_bit_index_of_entry(pixel) : pixel;
-    const int v = mode == kColourModeFull ? pixel : pixel - 10;
-    return mode == kColourModeNone && v != 0 ? 2 * v - 1 : v;
+    const int pixel = std::clamp(value, 0, 255); // palette bitmaps hold bytes
+    int index = 0;
+    if (!t.reducedPalette) {
+        index = mode == kColourModeFull ? pixel : pixel - 10;
+    } else if (t.paletteKind == kPalette4Bit) {
+        index = mode == kColourModeNone ? four_bit_index_of_entry(pixel) : pixel;
+    } else {
+        const int v = mode == kColourModeFull ? pixel : pixel - 10;
+        index = mode == kColourModeNone && v != 0 ? 2 * v - 1 : v;
+    }
+    // A bitmap's pixel may be a static system colour or lie beyond the
+    // palette: the index stays one of the table's.
+    return std::clamp(index, 0, 255);
 }
 
 void qqGetColor(const ScreenState *s, int colour, std::uint8_t &red, std::uint8_t &green,

@@ -124,6 +124,15 @@ TEST(ScreenColourTest, PixelValuesOfPaletteBitmapsAndBack)
         EXPECT_EQ(qqIndexToPixel(t, c.index), c.pixel);
         EXPECT_EQ(qqPixelToIndex(t, c.pixel), c.back);
     }
+    // Pixels of the static system colours, or beyond the palette, still
+    // give indices of the table.
+    WindowTable t;
+    t.paletteKind = kPalette8Bit;
+    EXPECT_EQ(qqPixelToIndex(t, 3), 0);
+    t.reducedPalette = true;
+    EXPECT_EQ(qqPixelToIndex(t, 250), 255);
+    t.paletteKind = kPalette4Bit;
+    EXPECT_EQ(qqPixelToIndex(t, 200), 255);
 }
 
 TEST(ScreenColourTest, TheCurrentColourSetsPenAndTextColour)
