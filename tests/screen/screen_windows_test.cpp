@@ -219,9 +219,16 @@ TEST_F(ScreenWindowsTest, DelayModeShowsItsSecondsWaitsThemAndCloses)
 
     winopt(3, "MDEL");
     EXPECT_EQ(ctx->screen.windowDelayMs, 3);
-    // Seconds beyond an int of milliseconds are cut, not wrapped.
+    // Seconds beyond an int of milliseconds are cut, not wrapped, and so is a
+    // delay too long for the end code that carries it to kavfin.
     winopt(std::numeric_limits<int>::max(), "DELA");
     EXPECT_EQ(ctx->screen.windowDelayMs, std::numeric_limits<int>::max() / 1000 * 1000);
+    open_plot();
+    winmod("DELA");
+    winopt(std::numeric_limits<int>::max(), "DELA");
+    const std::int64_t before = clock.now;
+    kavfin();
+    EXPECT_EQ(clock.now - before, std::numeric_limits<int>::max() / 10 - 1);
 }
 
 TEST_F(ScreenWindowsTest, UnattendedPlotsReturnAtOnce)
