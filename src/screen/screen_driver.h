@@ -59,6 +59,9 @@ bool qqwopn(GlobalRecord *ctx, int deviceCode, int pageW, int pageH, int placeme
 void load_current_slot(WindowTable &t, ScreenState *s);
 void qqwsel(GlobalRecord *ctx, int id);
 void qqwcls(GlobalRecord *ctx, int id);
+// Makes window id current for drawing: its scale, geometry and page
+// (window_routines.cpp).
+void restore_window_geometry(GlobalRecord *ctx, int id);
 void qqwhid(GlobalRecord *ctx, int id, int hide);
 // 1 when window id is open and not kept from an earlier plot.
 int window_is_open(GlobalRecord *ctx, int id);

@@ -278,6 +278,14 @@ TEST_F(ScreenWindowsTest, PageWaitAsksForTheNextPage)
     EXPECT_EQ(plot_title(), "KAVRIX 1");
     EXPECT_NE(plot_window(), 0u) << "the page wait leaves the window open";
 
+    // A page wait in a window the user closes ends with the window.
+    opnwin(3);
+    ws::install_script({script::close({kPlotWindowClass, "KAVRIX 3 / Click MB2 for next page ..."})});
+    newpag();
+    EXPECT_EQ(window_is_open(ctx, 3), 0);
+    EXPECT_EQ(winid(), 1) << "drawing goes on in the main window";
+    EXPECT_EQ(window_table(ctx)->currentSlot, 0);
+
     winmod("NONE");
     ws::install_script({});
     newpag(); // no wait
@@ -490,6 +498,12 @@ TEST_F(ScreenWindowsTest, SendbfShowsTheBackBufferOnce)
     presented_images.clear();
     winupd();
     EXPECT_EQ(presented_images.size(), 1u);
+
+    // A quit message met while the queue is run belongs to a loop further
+    // out: it stays.
+    ws::post_quit_message(7);
+    sendbf();
+    EXPECT_EQ(ws::run_message_loop(), 7);
 
     ws::install_script({});
     winmod("NONE");
