@@ -73,6 +73,8 @@ TEST_F(ScreenWindowsTest, APlotOnXwinOpensItsWindowAtTheBottomRight)
     getwin(&x, &y, &w, &h);
     EXPECT_EQ(std::vector<int>({x, y, w, h}), std::vector<int>({632, 144, 1280, 905}));
     EXPECT_EQ(ctx->device.bitsPerPixel, 24);
+    getscr(&w, &h);
+    EXPECT_EQ(std::vector<int>({w, h}), std::vector<int>({1920, 1080}));
     EXPECT_EQ(winid(), 1);
     const WindowSlot *slot = current_window_slot(ctx);
     ASSERT_NE(slot, nullptr);
