@@ -111,6 +111,36 @@ TEST_F(ScreenWindowsTest, WindowOptionsShapeTheNextScreenPlot)
     EXPECT_NE(messages.take().find("Warning 3:"), std::string::npos) << "frames are chosen before the plot";
 }
 
+TEST_F(ScreenWindowsTest, OptionCodesReachTheCurrentWindow)
+{
+    open_plot();
+    opnwin(2);
+    const WindowSlot &slot = *current_window_slot(ctx);
+    const int clip[4] = {10, 20, 300, 400};
+    for (int i = 0; i < 4; ++i) qqwwid(ctx, kScreenClipXmin + i, clip[i], 1);
+    EXPECT_EQ(std::vector<int>(slot.slotClip, slot.slotClip + 4), std::vector<int>(clip, clip + 4));
+    qqwwid(ctx, kScreenClipMode, 0, 1);
+    const drawing::DeviceContext &dc = *window_table(ctx)->drawingDc;
+    ASSERT_TRUE(dc.state.clipped);
+    EXPECT_EQ(std::vector<int>({dc.state.clip.left, dc.state.clip.top, dc.state.clip.right, dc.state.clip.bottom}),
+              std::vector<int>({10, 20, 301, 401}));
+    EXPECT_EQ(ctx->screen.screenState->clipActive, 1);
+
+    qqwwid(ctx, kScreenPenWidth, 3, 1);
+    qqwwid(ctx, kScreenPenCap, 1, 1);
+    qqwwid(ctx, kScreenPenJoin, 0, 1);
+    EXPECT_EQ(dc.state.pen.width, 3);
+    EXPECT_TRUE(dc.state.pen.geometric);
+    EXPECT_EQ(dc.state.pen.cap, drawing::LineCap::Round);
+    EXPECT_EQ(dc.state.pen.join, drawing::LineJoin::Miter);
+
+    qqwwid(ctx, 30, 1, 1);
+    EXPECT_EQ(ws::cursor_shape(), ws::CursorShape::Cross);
+    EXPECT_EQ(qqwwid(ctx, 2, 0, 0), 2) << "the back buffer of window 2";
+    EXPECT_EQ(static_cast<ws::WindowHandle>(qqwwid(ctx, 0, 0, 0)), plot_window("KAVRIX 2 / Working") & 0x7FFFFFFF);
+    EXPECT_EQ(qqwwid(ctx, 1, 0, 0), -1);
+}
+
 TEST_F(ScreenWindowsTest, KavfinWaitsForTheRightButtonAndReturns)
 {
     open_plot();
