@@ -525,11 +525,20 @@ TEST_F(ScreenWindowsTest, SendbfShowsTheBackBufferOnce)
     EXPECT_EQ(presented_images[0].pixels[0], 0u);
     EXPECT_FALSE(slot->needsUpdate);
 
-    // A waiting paint shows the buffer itself; sendbf adds no second copy.
-    ws::invalidate(plot_window(), nullptr);
+    // A waiting paint shows the buffer itself; sendbf adds no second copy,
+    // but still shows the buffers of the windows that were not painted.
+    const ws::WindowHandle main = plot_window();
+    ws::invalidate(main, nullptr);
     presented_images.clear();
     winupd();
     EXPECT_EQ(presented_images.size(), 1u);
+    opnwin(3);
+    sendbf();
+    ws::invalidate(main, nullptr);
+    presented_images.clear();
+    winupd();
+    ASSERT_EQ(presented_images.size(), 2u);
+    EXPECT_NE(presented_images[0].window, presented_images[1].window);
 
     // A quit message met while the queue is run belongs to a loop further
     // out: it stays.
@@ -544,6 +553,43 @@ TEST_F(ScreenWindowsTest, SendbfShowsTheBackBufferOnce)
     presented_images.clear();
     sendbf(); // no window and no widget buffer: nothing to show
     EXPECT_TRUE(presented_images.empty());
+}
+
+TEST_F(ScreenWindowsTest, APlotInACallersWindowLeavesItsBufferToThatWindow)
+{
+    const ws::Presenter presenter = recording_presenter();
+    ws::set_presenter(&presenter);
+    const ws::WindowHandle widget = ws::test::open_recorder("widget");
+    WindowTable &t = *qqInitGlobalVar(ctx, 2)->windowTable;
+    t.externalWindowHandle = widget;
+    t.screenExternalFlag = true;
+    open_plot();
+    ASSERT_EQ(ctx->kernel.level, 1);
+    EXPECT_EQ(plot_window(), 0u) << "no window of our own";
+    const WindowSlot *slot = current_window_slot(ctx);
+    ASSERT_NE(slot, nullptr);
+    EXPECT_TRUE(slot->insideWidget);
+    EXPECT_EQ(slot->slotBitmap.width, ws::client_rect(widget).width());
+    drawing::set_pixel(current_window_slot(ctx)->slotDc, 1, 1, drawing::rgb(0, 0, 255));
+    ws::install_script({});
+    kavfin(); // no wait in a caller's window
+    EXPECT_TRUE(ws::is_window(widget));
+    ASSERT_EQ(t.widgetPixmaps.size(), 1u);
+    EXPECT_EQ(t.widgetPixmaps[0]->window, widget);
+    EXPECT_EQ(window_is_open(ctx, 1), 0);
+
+    presented_images.clear();
+    sendbf();
+    ASSERT_EQ(presented_images.size(), 1u);
+    EXPECT_EQ(presented_images[0].window, widget);
+    EXPECT_EQ(presented_images[0].pixels[presented_images[0].width + 1], 0x0000FFu);
+
+    // The next plot in the widget replaces the kept buffer.
+    open_plot();
+    kavfin();
+    ASSERT_EQ(t.widgetPixmaps.size(), 1u);
+    EXPECT_NE(t.widgetPixmaps[0], nullptr);
+    ws::destroy_window(widget);
 }
 
 TEST_F(ScreenWindowsTest, DrawWidgetBuffersReuseFreedPlacesAndFollowTheScrollBars)
