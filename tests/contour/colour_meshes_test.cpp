@@ -120,9 +120,7 @@ TEST_F(ColourMeshTest, RampsRenderInTheColoursOfTheirValues)
         for (const auto &r : routines) {
             SCOPED_TRACE(std::string(format) + " " + r.file);
             const std::string file = open_page(format, r.file);
-            linwid(12);
-            pagera();
-            linwid(1);
+            test::draw_page_border();
             nobar();
             graf3(0, 4, 0, 1, 0, 2, 0, 1, 0, 4, 0, 1);
             if (r.smooth) shdmod("SMOOTH", "SURFACE");
@@ -145,12 +143,10 @@ TEST_F(ColourMeshTest, RampsRenderInTheColoursOfTheirValues)
             }
             kavfin();
             EXPECT_EQ(messages->take(), "");
-            test::Image image;
-            test::PageFrame frame;
-            std::string error;
-            ASSERT_TRUE(test::read_rendered_page(file, image, frame, error)) << error;
+            const test::PageReading page = test::read_rendered_page(file);
+            ASSERT_EQ(page.error, "");
             for (std::size_t k = 0; k < points.size(); ++k) {
-                const int got = test::rendered_colour(image, frame, points[k].first, points[k].second);
+                const int got = page.colour(points[k].first, points[k].second);
                 EXPECT_TRUE(std::any_of(allowed[k].begin(), allowed[k].end(),
                                         [&](int want) { return near_rgb(got, want); }))
                     << "x = " << xs[k] << std::hex << ": got " << got << ", want about "
@@ -172,9 +168,7 @@ TEST_F(ColourMeshTest, CornerColoursRunAcrossTriangles)
         // pixels between the triangles then stay white though white is kept.
         scrmod("REVERS");
         const std::string file = open_page(format, "corners");
-        linwid(12);
-        pagera();
-        linwid(1);
+        test::draw_page_border();
         setind(20, 1, 0, 0);
         setind(21, 0, 0, 1);
         // From red at the first corner to blue at the others.
@@ -184,11 +178,9 @@ TEST_F(ColourMeshTest, CornerColoursRunAcrossTriangles)
         kavfin();
         scrmod("AUTO");
         EXPECT_EQ(messages->take(), "");
-        test::Image image;
-        test::PageFrame frame;
-        std::string error;
-        ASSERT_TRUE(test::read_rendered_page(file, image, frame, error)) << error;
-        const auto at = [&](double u, double v) { return test::rendered_colour(image, frame, u, v); };
+        const test::PageReading page = test::read_rendered_page(file);
+        ASSERT_EQ(page.error, "");
+        const auto at = [&](double u, double v) { return page.colour(u, v); };
         EXPECT_TRUE(near_rgb(at(215, 215), 0xff0000)) << std::hex << at(215, 215);
         EXPECT_TRUE(near_rgb(at(1250, 240), 0x0000ff)) << std::hex << at(1250, 240);
         EXPECT_TRUE(near_rgb(at(230, 950), 0x0000ff)) << std::hex << at(230, 950);

@@ -106,9 +106,7 @@ TEST_F(SurfaceContourTest, BandsRenderWhereThePlaneLiesBetweenTheLevels)
         for (const char *surface : {"FLAT", "SMOOTH"}) {
             SCOPED_TRACE(std::string(format) + " " + surface);
             const std::string file = open_page(format, "bands");
-            linwid(12);
-            pagera();
-            linwid(1);
+            test::draw_page_border();
             view3d(-3, -6, 6, "ABS"); // above the plane z = x
             graf3d(0, 10, 0, 2, 0, 10, 0, 2, 0, 10, 0, 2);
             band_colours();
@@ -119,12 +117,10 @@ TEST_F(SurfaceContourTest, BandsRenderWhereThePlaneLiesBetweenTheLevels)
             const double ox = ctx->kernel.plotOffsetX, oy = ctx->kernel.plotOffsetY;
             kavfin();
             EXPECT_EQ(messages->take(), "");
-            test::Image image;
-            test::PageFrame frame;
-            std::string error;
-            ASSERT_TRUE(test::read_rendered_page(file, image, frame, error)) << error;
+            const test::PageReading page = test::read_rendered_page(file);
+            ASSERT_EQ(page.error, "");
             for (std::size_t k = 0; k < at.size(); ++k) {
-                const int got = test::rendered_colour(image, frame, at[k].x + ox, at[k].y + oy);
+                const int got = page.colour(at[k].x + ox, at[k].y + oy);
                 const int want = samples[k].colour;
                 for (int shift : {16, 8, 0})
                     EXPECT_NEAR((got >> shift) & 0xff, (want >> shift) & 0xff, 40)
