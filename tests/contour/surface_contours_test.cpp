@@ -93,7 +93,7 @@ protected:
 };
 
 // The page a reader renders: the colour at points of the plane in each band
-// and just either side of the band borders.
+// and just either side of the band borders; lit, each band keeps its hue.
 TEST_F(SurfaceContourTest, BandsRenderWhereThePlaneLiesBetweenTheLevels)
 {
     if (!test::ghostscript_available()) GTEST_SKIP() << "gs not installed";
@@ -103,14 +103,19 @@ TEST_F(SurfaceContourTest, BandsRenderWhereThePlaneLiesBetweenTheLevels)
     } samples[] = {{1.25, kRed},   {2.2, kRed},     {2.8, kGreen}, {4.7, kGreen},
                    {5.3, kBlue},   {7.2, kBlue},    {7.8, kYellow}, {9.2, kYellow}};
     for (const char *format : {"POST", "PDF"}) {
-        for (const char *surface : {"FLAT", "SMOOTH"}) {
+        for (const char *surface : {"FLAT", "SMOOTH", "LIT"}) {
             SCOPED_TRACE(std::string(format) + " " + surface);
+            const bool lit = std::string(surface) == "LIT";
             const std::string file = open_page(format, "bands");
             test::draw_page_border();
             view3d(-3, -6, 6, "ABS"); // above the plane z = x
             graf3d(0, 10, 0, 2, 0, 10, 0, 2, 0, 10, 0, 2);
             band_colours();
-            shdmod(surface, "SURFACE");
+            shdmod(lit ? "SMOOTH" : surface, "SURFACE");
+            if (lit) {
+                light("ON");
+                litpos(1, -3, -6, 6, "ABS"); // beside the eye, above the plane
+            }
             ramp().draw();
             std::vector<test::PenStep> at;
             for (const auto &s : samples) at.push_back(user_at(true, s.x, 5, s.x));
@@ -122,9 +127,22 @@ TEST_F(SurfaceContourTest, BandsRenderWhereThePlaneLiesBetweenTheLevels)
             for (std::size_t k = 0; k < at.size(); ++k) {
                 const int got = page.colour(at[k].x + ox, at[k].y + oy);
                 const int want = samples[k].colour;
-                for (int shift : {16, 8, 0})
-                    EXPECT_NEAR((got >> shift) & 0xff, (want >> shift) & 0xff, 40)
-                        << "x = " << samples[k].x << std::hex << " got " << got;
+                SCOPED_TRACE(testing::Message() << "x = " << samples[k].x << std::hex << " got " << got);
+                if (!lit) {
+                    for (int shift : {16, 8, 0})
+                        EXPECT_NEAR((got >> shift) & 0xff, (want >> shift) & 0xff, 40);
+                    continue;
+                }
+                // The channels of the band colour stay well above the others.
+                int on = 255, off = 0;
+                for (int shift : {16, 8, 0}) {
+                    const int c = (got >> shift) & 0xff;
+                    if ((want >> shift) & 0xff)
+                        on = std::min(on, c);
+                    else
+                        off = std::max(off, c);
+                }
+                EXPECT_GT(on, off + 60);
             }
         }
     }
