@@ -155,6 +155,33 @@ static void shaded_surface_picture(const char *device, const char *file)
     kavfin();
 }
 
+/* The same waves with filled contours: bands of height between eight
+ * levels, their borders outlined along the levels, lit. */
+static void surface_contours_picture(const char *device, const char *file)
+{
+    enum { n = 40, nlev = 8 };
+    static double x[n], y[n], z[n * n], levels[nlev];
+    for (int i = 0; i < n; ++i) x[i] = y[i] = 6.0 * i / (n - 1);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) z[i * n + j] = waves(x[i], y[j]);
+    for (int k = 0; k < nlev; ++k) levels[k] = -2.0 + 0.5 * k; /* -2 .. 1.5 */
+    open_plot(device, file);
+    titlin("Filled contours on the surface of 2 sin(x) cos(y/2)", 2);
+    axspos(700, 1950);
+    axslen(1500, 1500);
+    view3d(-5, -5, 4, "ABS");
+    graf3d(0, 6, 0, 1, 0, 6, 0, 1, -2, 2, -2, 1);
+    box3d();
+    light("ON");
+    litpos(1, -3, -6, 6, "ABS");
+    shdmod("OFF", "CULL");
+    surmsh("ON");
+    conshd3d(x, n, y, n, z, levels, nlev);
+    title();
+    endgrf();
+    kavfin();
+}
+
 /* Lit solids in one depth sort: a sphere, a torus, a cone, an icosahedron,
  * a pyramid and a solid arrow, each hiding what lies behind it. */
 static void solids_picture(const char *device, const char *file)
@@ -376,6 +403,8 @@ int main(int argc, char **argv)
     shaded_surface_picture("PS", "shaded_surface.ps");
     shaded_surface_picture("PDF", "shaded_surface.pdf");
     shaded_surface_picture("SVG", "shaded_surface.svg");
+    surface_contours_picture("PS", "surface_contours.ps");
+    surface_contours_picture("PDF", "surface_contours.pdf");
     solids_picture("PS", "solids.ps");
     solids_picture("PDF", "solids.pdf");
     map_picture("PDF", "maps.pdf");
