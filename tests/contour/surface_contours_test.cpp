@@ -190,6 +190,23 @@ TEST_F(SurfaceContourTest, SidesAndOuterBandsChooseWhatIsDrawn)
     EXPECT_TRUE(covered(upper, {true, middle.x + ox, middle.y + oy}));
 }
 
+// A cell spanning 500 levels is cut until its list of 100 pieces is full;
+// the rest is drawn whole, without a message.
+TEST_F(SurfaceContourTest, ACellOfManyLevelsStopsCuttingWhenItsListIsFull)
+{
+    std::vector<double> levels;
+    for (int k = 1; k <= 500; ++k) levels.push_back(k * 0.019);
+    open_bare_svg();
+    conclr(nullptr, 0); // the colour scale for every band
+    survis("TOP");
+    const double x[2] = {0, 10}, y[2] = {0, 10}, z[4] = {0, 10, 0, 10};
+    conshd3d(x, 2, y, 2, z, levels.data(), 500);
+    EXPECT_EQ(messages->take(), "");
+    const std::size_t pieces = filled(close_svg()).size();
+    EXPECT_GT(pieces, 40u);
+    EXPECT_LE(pieces, 2u * 100);
+}
+
 // With the mesh on, the outlines drawn are the contour lines: each lies on
 // the plane's line x = z = level, in the mesh colour.
 TEST_F(SurfaceContourTest, MeshLinesFollowTheLevels)
