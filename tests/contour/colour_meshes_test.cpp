@@ -191,6 +191,32 @@ TEST_F(ColourMeshTest, CornerColoursRunAcrossTriangles)
     }
 }
 
+// Smooth cells reaching far beyond the page, or with values that are not
+// numbers, are cut to the raster or left out.
+TEST_F(ColourMeshTest, SmoothCellsFarOffThePage)
+{
+    open_page("PDF", "far");
+    test::draw_page_border();
+    nobar();
+    graf3(0, 4, 0, 1, 0, 2, 0, 1, 0, 4, 0, 1);
+    shdmod("SMOOTH", "SURFACE");
+    const double x[8] = {-1e300, 1e300, 1e300, -1e300, 1, 2, 2, NAN};
+    const double y[8] = {-1e300, -1e300, 1e300, 1e300, 0, 0, 1, 1};
+    const double z[8] = {0, 4, 4, 0, 1, 2, 3, 4};
+    crvqdr(x, y, z, 8);
+    const int i1[2] = {1, 5}, i2[2] = {2, 6}, i3[2] = {3, 8};
+    crvtri(x, y, z, 8, i1, i2, i3, 2);
+    double xp = 0, yp = 0;
+    qqrel2(ctx, 2, 1, xp, yp);
+    xp += ctx->kernel.plotOffsetX;
+    yp += ctx->kernel.plotOffsetY;
+    kavfin();
+    EXPECT_EQ(messages->take(), "");
+    const test::PageReading page = test::read_rendered_page("far.pdf");
+    ASSERT_EQ(page.error, "");
+    EXPECT_FALSE(near_rgb(page.colour(xp, yp), 0xffffff)); // the huge cell is there
+}
+
 TEST_F(ColourMeshTest, FlatCellsAndMeshOutlines)
 {
     const Ramp &r = ramp();
