@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "axes/figures.h"
+#include "contour/filled_bands.h"
 #include "contour/triangle_contours.h"
 #include "kavrix.h"
 
@@ -54,12 +55,14 @@ void fill_colour_cell(GlobalRecord *ctx, const ColourCell &c, bool smooth)
     }
     double mean = 0.0;
     for (int k = 0; k < c.n; ++k) mean += c.v[k] / c.n;
-    const int colour = jqqclr(ctx, mean);
-    // A quadrilateral as the triangles (0, 1, 2) and (0, 3, 2).
+    qqsclr(ctx, jqqclr(ctx, mean));
+    // A quadrilateral as the triangles (0, 1, 2) and (0, 3, 2); on PostScript
+    // and PDF each is outlined too, so that no hairline of the paper shows
+    // along the diagonal where a reader smooths the edges.
     for (int half = 0; half < c.n - 2; ++half) {
         const int k = half == 0 ? 1 : 3;
-        double tx[3] = {px[0], px[k], px[2]}, ty[3] = {py[0], py[k], py[2]};
-        qqftri(ctx, tx, ty, colour);
+        const double tx[3] = {px[0], px[k], px[2]}, ty[3] = {py[0], py[k], py[2]};
+        fill_plot_polygon(ctx, tx, ty, 3);
     }
 }
 

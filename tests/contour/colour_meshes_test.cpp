@@ -217,6 +217,40 @@ TEST_F(ColourMeshTest, SmoothCellsFarOffThePage)
     EXPECT_FALSE(near_rgb(page.colour(xp, yp), 0xffffff)); // the huge cell is there
 }
 
+// A flat quadrilateral is one colour on the page, its diagonal included,
+// however the reader smooths the edges of its two triangles.
+TEST_F(ColourMeshTest, FlatQuadrilateralsShowNoSeam)
+{
+    if (!test::ghostscript_available()) GTEST_SKIP() << "gs not installed";
+    for (const char *format : {"POST", "PDF"}) {
+        SCOPED_TRACE(format);
+        const std::string file = open_page(format, "seam");
+        test::draw_page_border();
+        nobar();
+        graf3(0, 4, 0, 1, 0, 2, 0, 1, 0, 4, 0, 1);
+        const double x[4] = {1, 3, 3, 1}, y[4] = {0.5, 0.5, 1.5, 1.5}, z[4] = {2, 2, 2, 2};
+        crvqdr(x, y, z, 4);
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        qqrel2(ctx, 1.1, 0.6, x0, y0);
+        qqrel2(ctx, 2.9, 1.4, x1, y1);
+        const double ox = ctx->kernel.plotOffsetX, oy = ctx->kernel.plotOffsetY;
+        const int want = scale_rgb(2);
+        kavfin();
+        EXPECT_EQ(messages->take(), "");
+        const test::PageReading page = test::read_rendered_page(file);
+        ASSERT_EQ(page.error, "");
+        int off = 0, worst = want;
+        for (double u = x0; u <= x1; u += 2)
+            for (double v = std::min(y0, y1); v <= std::max(y0, y1); v += 2) {
+                const int got = page.colour(u + ox, v + oy);
+                if (near_rgb(got, want)) continue;
+                ++off;
+                worst = got;
+            }
+        EXPECT_EQ(off, 0) << std::hex << "e.g. " << worst << " in a cell of " << want;
+    }
+}
+
 TEST_F(ColourMeshTest, FlatCellsAndMeshOutlines)
 {
     const Ramp &r = ramp();
