@@ -27,11 +27,11 @@ constexpr int kSurfacePieces = 100;
 // Polygons the depth sort makes room for up front; the store grows by itself.
 constexpr long long kReservedSortPolygons = 1'000'000;
 
-struct SurfaceTriangle {
+struct BandedTriangle {
     double x[3], y[3], z[3];
 };
 
-struct SurfaceGrid {
+struct BandedSurface {
     const double *x, *y, *z;
     int nx, ny;
 
@@ -50,12 +50,12 @@ struct SurfaceGrid {
 };
 
 // What one side of the surface needs while it cuts and draws pieces.
-struct SurfacePass {
+struct BandedSide {
     GlobalRecord *ctx;
     const FilledBands &bands;
     int side;         // 0 the top, 1 the bottom
     double normal[3]; // of the cell being cut, for lighting
-    SurfaceTriangle list[kSurfacePieces];
+    BandedTriangle list[kSurfacePieces];
     int count;
 
     // The band of a value: the first level above it, so that a value on a
@@ -72,7 +72,7 @@ struct SurfacePass {
 bool near_level(double z, double level) { return std::fabs(z - level) <= kLevelTolerance; }
 
 // The point where the edge a-b crosses the level o, in user coordinates.
-void level_crossing(const SurfaceTriangle &t, int a, int b, double o, double &x, double &y,
+void level_crossing(const BandedTriangle &t, int a, int b, double o, double &x, double &y,
                     double &z)
 {
     const double s = (o - t.z[a]) / (t.z[b] - t.z[a]);
@@ -84,7 +84,7 @@ void level_crossing(const SurfaceTriangle &t, int a, int b, double o, double &x,
 // The vertex colours of a piece in box coordinates: lit at each corner with
 // the cell's normal, or the band colour on a raster that shades per vertex;
 // the colour value the piece is output in.
-int piece_colour(const SurfacePass &p, const double *x, const double *y, const double *z,
+int piece_colour(const BandedSide &p, const double *x, const double *y, const double *z,
                  double *r, double *g, double *b, int colour)
 {
     const GlobalRecord *ctx = p.ctx;
@@ -99,7 +99,7 @@ int piece_colour(const SurfacePass &p, const double *x, const double *y, const d
 
 // Converts a piece of user points to box coordinates and outputs it with the
 // level edge `kind` (contourPolygonKind).
-void draw_piece(SurfacePass &p, const double ux[3], const double uy[3], const double uz[3],
+void draw_piece(BandedSide &p, const double ux[3], const double uy[3], const double uz[3],
                 int colour, int kind)
 {
     double x[kShadedPolygonCapacity], y[kShadedPolygonCapacity], z[kShadedPolygonCapacity];
@@ -120,16 +120,16 @@ struct PiecePoints {
     double x[5], y[5], z[5];
 };
 
-void draw_points(SurfacePass &p, const PiecePoints &q, int a, int b, int c, int colour, int kind)
+void draw_points(BandedSide &p, const PiecePoints &q, int a, int b, int c, int colour, int kind)
 {
     const double x[3] = {q.x[a], q.x[b], q.x[c]}, y[3] = {q.y[a], q.y[b], q.y[c]},
                  z[3] = {q.z[a], q.z[b], q.z[c]};
     draw_piece(p, x, y, z, colour, kind);
 }
 
-void append_points(SurfacePass &p, const PiecePoints &q, int a, int b, int c)
+void append_points(BandedSide &p, const PiecePoints &q, int a, int b, int c)
 {
-    SurfaceTriangle &t = p.list[p.count++];
+    BandedTriangle &t = p.list[p.count++];
     const int k[3] = {a, b, c};
     for (int i = 0; i < 3; ++i) {
         t.x[i] = q.x[k[i]];
@@ -141,7 +141,7 @@ void append_points(SurfacePass &p, const PiecePoints &q, int a, int b, int c)
 // Cuts off and draws the part of triangle t in band f, whose corners are
 // ordered R, S, Q (R in band f, S too when any other is); the rest goes to
 // the end of the list. o and m are the upper and lower level of the band.
-void cut_piece(SurfacePass &p, const SurfaceTriangle &t, const int order[3], bool s_in_band,
+void cut_lowest_band(BandedSide &p, const BandedTriangle &t, const int order[3], bool s_in_band,
                double o, double m, int colour)
 {
     const int R = 0, S = 1, Q = 2, I = 3, J = 4;
@@ -151,7 +151,7 @@ void cut_piece(SurfacePass &p, const SurfaceTriangle &t, const int order[3], boo
         q.y[i] = t.y[order[i]];
         q.z[i] = t.z[order[i]];
     }
-    const SurfaceTriangle ordered{{q.x[0], q.x[1], q.x[2]}, {q.y[0], q.y[1], q.y[2]},
+    const BandedTriangle ordered{{q.x[0], q.x[1], q.x[2]}, {q.y[0], q.y[1], q.y[2]},
                                   {q.z[0], q.z[1], q.z[2]}};
     const bool s_on = near_level(q.z[S], o), q_on = near_level(q.z[Q], o);
     if (s_in_band) {
@@ -189,9 +189,9 @@ void cut_piece(SurfacePass &p, const SurfaceTriangle &t, const int order[3], boo
 
 // Triangle k of the list: drawn whole when it lies in one band (or the list
 // is full), else its lowest band is cut off and drawn, the rest appended.
-void handle_triangle(SurfacePass &p, int k)
+void handle_triangle(BandedSide &p, int k)
 {
-    const SurfaceTriangle t = p.list[k];
+    const BandedTriangle t = p.list[k];
     const int band[3] = {p.band_of(t.z[0]), p.band_of(t.z[1]), p.band_of(t.z[2])};
     const bool whole =
         p.count + 3 > kSurfacePieces || (band[0] == band[1] && band[1] == band[2]);
@@ -212,7 +212,7 @@ void handle_triangle(SurfacePass &p, int k)
         qqgrgb(p.ctx, colour, &p.ctx->graf3d.materialDiffuse[0],
                &p.ctx->graf3d.materialDiffuse[1], &p.ctx->graf3d.materialDiffuse[2]);
     if (!whole) {
-        cut_piece(p, t, order, band[order[1]] == f, o, m, colour);
+        cut_lowest_band(p, t, order, band[order[1]] == f, o, m, colour);
         return;
     }
     int kind = -1;
@@ -225,12 +225,12 @@ void handle_triangle(SurfacePass &p, int k)
 
 // The first triangle of a cell in box coordinates decides culling and gives
 // the normal for lighting every piece of the cell; false for a culled cell.
-bool prepare_cell(SurfacePass &p)
+bool prepare_cell(BandedSide &p)
 {
     const GlobalRecord *ctx = p.ctx;
     const int cull = ctx->kernel.cullMode;
     if (cull == 0 && ctx->graf3d.lightingOn != 1) return true;
-    SurfaceTriangle t = p.list[0];
+    BandedTriangle t = p.list[0];
     qqbas3d(ctx, t.x, t.y, t.z, 3);
     if (cull != 0 && jqqbfc(ctx, t.x, t.y, t.z, p.side) == cull) return false;
     const double p0[3] = {t.x[0], t.y[0], t.z[0]}, p1[3] = {t.x[1], t.y[1], t.z[1]},
@@ -240,10 +240,10 @@ bool prepare_cell(SurfacePass &p)
 }
 
 // One side of the surface, cell by cell.
-void draw_surface_side(GlobalRecord *ctx, const SurfaceGrid &s, const FilledBands &bands,
+void draw_surface_side(GlobalRecord *ctx, const BandedSurface &s, const FilledBands &bands,
                        int side)
 {
-    SurfacePass p{ctx, bands, side, {0.0, 0.0, 1.0}, {}, 0};
+    BandedSide p{ctx, bands, side, {0.0, 0.0, 1.0}, {}, 0};
     double diffuse[3];
     std::copy(ctx->graf3d.materialDiffuse, ctx->graf3d.materialDiffuse + 3, diffuse);
     for (int i = 0; i + 1 < s.nx; ++i) {
@@ -262,7 +262,7 @@ void draw_surface_side(GlobalRecord *ctx, const SurfaceGrid &s, const FilledBand
     std::copy(diffuse, diffuse + 3, ctx->graf3d.materialDiffuse);
 }
 
-long long count_surface_nan(const SurfaceGrid &s)
+long long count_surface_nan(const BandedSurface &s)
 {
     long long n = 0;
     for (int i = 0; i < s.nx; ++i)
@@ -343,7 +343,7 @@ private:
     int colour_, pattern_, face_, method_;
 };
 
-void surface_contours(GlobalRecord *ctx, const SurfaceGrid &s, const double *zlev, int nlev)
+void surface_contours(GlobalRecord *ctx, const BandedSurface &s, const double *zlev, int nlev)
 {
     check_listed_colours(ctx, nlev);
     if (!contour_grid_usable(ctx, s.x, s.y, s.z, s.nx, s.ny) ||
@@ -383,7 +383,7 @@ KAVRIX_API void conshd3d(const double *x, int nx, const double *y, int ny, const
 {
     GlobalRecord *ctx = jqqlev(3, 3, "conshd3d");
     if (ctx == nullptr || qqini3d(ctx, 0) != 0) return;
-    surface_contours(ctx, SurfaceGrid{x, y, z, nx, ny}, zlev, nlev);
+    surface_contours(ctx, BandedSurface{x, y, z, nx, ny}, zlev, nlev);
 }
 
 KAVRIX_API void mshclr(int colour)

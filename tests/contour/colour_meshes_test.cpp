@@ -67,7 +67,7 @@ struct Ramp {
     }
 };
 
-const Ramp &ramp()
+const Ramp &value_ramp()
 {
     static const Ramp r;
     return r;
@@ -109,11 +109,11 @@ TEST_F(ColourMeshTest, RampsRenderInTheColoursOfTheirValues)
         std::function<void()> draw;
         bool smooth;
     } routines[] = {
-        {"crvmat", [] { ramp().cells(); }, false},
-        {"crvqdr", [] { ramp().quadrilaterals(); }, false},
-        {"crvqdr_smooth", [] { ramp().quadrilaterals(); }, true},
-        {"crvtri", [] { ramp().triangles(); }, false},
-        {"crvtri_smooth", [] { ramp().triangles(); }, true},
+        {"crvmat", [] { value_ramp().cells(); }, false},
+        {"crvqdr", [] { value_ramp().quadrilaterals(); }, false},
+        {"crvqdr_smooth", [] { value_ramp().quadrilaterals(); }, true},
+        {"crvtri", [] { value_ramp().triangles(); }, false},
+        {"crvtri_smooth", [] { value_ramp().triangles(); }, true},
     };
     const double xs[] = {0.875, 2.125, 3.625}; // inside strips, away from their borders
     for (const char *format : {"POST", "PDF"}) {
@@ -253,7 +253,7 @@ TEST_F(ColourMeshTest, FlatQuadrilateralsShowNoSeam)
 
 TEST_F(ColourMeshTest, FlatCellsAndMeshOutlines)
 {
-    const Ramp &r = ramp();
+    const Ramp &r = value_ramp();
     // Two squares inside the clipping window, where the SVG writer fills
     // polygons itself (a fill crossing the window is hatched).
     const double x[8] = {1, 2, 2, 1, 2, 3, 3, 2}, y[8] = {0.5, 0.5, 1.5, 1.5, 0.5, 0.5, 1.5, 1.5};
@@ -291,7 +291,7 @@ TEST_F(ColourMeshTest, FlatCellsAndMeshOutlines)
 
 TEST_F(ColourMeshTest, RefusedCalls)
 {
-    const Ramp &r = ramp();
+    const Ramp &r = value_ramp();
     const int n = static_cast<int>(r.px.size());
     const int beyond[1] = {n + 1};
     const struct {

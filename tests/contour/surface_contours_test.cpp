@@ -15,7 +15,7 @@
 namespace kavrix {
 namespace {
 
-constexpr int kRed = 0xff0000, kGreen = 0x00ff00, kBlue = 0x0000ff, kYellow = 0xffff00;
+constexpr int kBandRed = 0xff0000, kBandGreen = 0x00ff00, kBandBlue = 0x0000ff, kBandYellow = 0xffff00;
 const double kBandLevels[4] = {0, 2.5, 5, 7.5};
 
 // A 4 by 4 grid over 0..10 whose values are z(x, y).
@@ -37,7 +37,7 @@ struct PlaneGrid {
     }
 };
 
-const PlaneGrid &ramp()
+const PlaneGrid &plane_ramp()
 {
     static const PlaneGrid g([](double u, double) { return u; });
     return g;
@@ -100,8 +100,8 @@ TEST_F(SurfaceContourTest, BandsRenderWhereThePlaneLiesBetweenTheLevels)
     const struct {
         double x;
         int colour;
-    } samples[] = {{1.25, kRed},   {2.2, kRed},     {2.8, kGreen}, {4.7, kGreen},
-                   {5.3, kBlue},   {7.2, kBlue},    {7.8, kYellow}, {9.2, kYellow}};
+    } samples[] = {{1.25, kBandRed},   {2.2, kBandRed},     {2.8, kBandGreen}, {4.7, kBandGreen},
+                   {5.3, kBandBlue},   {7.2, kBandBlue},    {7.8, kBandYellow}, {9.2, kBandYellow}};
     for (const char *format : {"POST", "PDF"}) {
         for (const char *surface : {"FLAT", "SMOOTH", "LIT"}) {
             SCOPED_TRACE(std::string(format) + " " + surface);
@@ -116,7 +116,7 @@ TEST_F(SurfaceContourTest, BandsRenderWhereThePlaneLiesBetweenTheLevels)
                 light("ON");
                 litpos(1, -3, -6, 6, "ABS"); // beside the eye, above the plane
             }
-            ramp().draw();
+            plane_ramp().draw();
             std::vector<test::PenStep> at;
             for (const auto &s : samples) at.push_back(user_at(true, s.x, 5, s.x));
             const double ox = ctx->kernel.plotOffsetX, oy = ctx->kernel.plotOffsetY;
@@ -167,7 +167,7 @@ TEST_F(SurfaceContourTest, SidesAndOuterBandsChooseWhatIsDrawn)
         survis(sides);
         shdmod(cells, "CELL");
         shdmod("OFF", "CULL");
-        ramp().draw(levels, nlev);
+        plane_ramp().draw(levels, nlev);
         EXPECT_EQ(messages->take(), "");
         const std::vector<test::Element> f = filled(close_svg());
         if (out != nullptr) *out = f;
@@ -218,7 +218,7 @@ TEST_F(SurfaceContourTest, MeshLinesFollowTheLevels)
     for (double level : kBandLevels)
         lines.push_back({user_at(true, level, 0, level), user_at(true, level, 10, level)});
     const double ox = ctx->kernel.plotOffsetX, oy = ctx->kernel.plotOffsetY;
-    ramp().draw();
+    plane_ramp().draw();
     EXPECT_EQ(messages->take(), "");
     const std::vector<test::Element> all = close_svg();
     // The level whose projected line passes within a unit of the point, or -1.
@@ -251,7 +251,7 @@ TEST_F(SurfaceContourTest, MeshLinesFollowTheLevels)
 
 TEST_F(SurfaceContourTest, RefusedCalls)
 {
-    const PlaneGrid &g = ramp();
+    const PlaneGrid &g = plane_ramp();
     const double same[3] = {1, 2, 2}, bad[1] = {NAN};
     const struct {
         const char *name;
