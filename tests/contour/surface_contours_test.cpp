@@ -159,6 +159,18 @@ TEST_F(SurfaceContourTest, ValueOnALevelTakesTheBandAbove)
     for (const test::Element &e : cells) EXPECT_EQ(e.colour, "#0000ff");
 }
 
+// A node that is not a number leaves out the one cell it is a corner of.
+TEST_F(SurfaceContourTest, NotANumberLeavesItsCellOut)
+{
+    PlaneGrid g([](double, double) { return 5.0; });
+    g.z[0] = NAN;
+    open_bare_svg();
+    survis("TOP");
+    g.draw();
+    EXPECT_EQ(messages->take(), "");
+    EXPECT_EQ(filled(close_svg()).size(), 2u * 8);
+}
+
 TEST_F(SurfaceContourTest, SidesAndOuterBandsChooseWhatIsDrawn)
 {
     const auto count = [&](const char *sides, const char *cells, const double *levels, int nlev,
