@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "device/rendered_picture.h"
+#include "device/wmf.h"
 #include "plot_fixture.h"
 
 namespace kavrix {
@@ -379,6 +380,122 @@ TEST_F(WmfTest, SolidAreasAreMetafilePolygons)
     EXPECT_EQ(p.u16(0), 3);
     const int expected[6] = {15, 27, 205, 27, 105, 307}; // origin added
     for (int i = 0; i < 6; ++i) EXPECT_EQ(p.u16(1 + i), expected[i]) << i;
+}
+
+// What a screen draws on the metafile's device context reaches the file: a
+// clip inside a save, text with its font, escapement and alignment, a wider
+// clip (the context's own save is given back first), the restore, and a
+// polygon with a hole as one record. A font replaced inside a save is
+// deleted only once the save is restored.
+TEST_F(WmfTest, ScreenTextAndClipsReachTheMetafile)
+{
+    struct Kind {
+        const char *device, *file;
+        int save, restore, clip, font, align, text, polyPolygon, remove;
+    };
+    const Kind kinds[] = {{"WMF", "kavrix.wmf", 0x001E, 0x0127, 0x0416, 0x02FB, 0x012E, 0x0A32, 0x0538, 0x01F0},
+                          {"EMF", "kavrix.emf", 33, 34, 30, 82, 22, 84, 8, 40}};
+    for (const Kind &k : kinds) {
+        SCOPED_TRACE(k.device);
+        wmfmod("STAN", "FORM");
+        open_metafile(k.device);
+        drawing::DeviceContext &dc = ctx->device.wmfWriter->meta.dc;
+        drawing::save_context(dc);
+        drawing::intersect_clip(dc, drawing::Rect{100, 100, 400, 300});
+        auto font = std::make_shared<drawing::Font>();
+        font->request = drawing::FontRequest{"Arial", 200, 450, 700, true};
+        drawing::select_font(dc, font);
+        drawing::set_text_align(dc, drawing::kAlignCenter | drawing::kAlignBaseline);
+        drawing::text_out(dc, 250, 200, U"Hi", {60, 30});
+        const drawing::Rect wider{50, 50, 500, 500};
+        drawing::select_clip(dc, &wider);
+        drawing::restore_context(dc, -1);
+        const drawing::Point rings[8] = {{0, 0}, {90, 0}, {90, 90}, {0, 90}, {30, 30}, {60, 30}, {60, 60}, {30, 60}};
+        const int counts[2] = {4, 4};
+        drawing::poly_polygon(dc, rings, counts, 2);
+        const std::string bytes = close_metafile(k.file);
+        const bool wmf = k.file[7] == 'w';
+        const std::vector<Record> all = wmf ? read_wmf_records(bytes, 0) : read_emf_records(bytes);
+
+        std::vector<Record> seen;
+        for (const Record &r : all)
+            if (r.function == k.save || r.function == k.restore || r.function == k.clip || r.function == k.align ||
+                r.function == k.text || r.function == k.polyPolygon || r.function == k.remove)
+                seen.push_back(r);
+        // Removals before the drawing are the writer's own pens.
+        std::vector<int> functions;
+        bool started = false;
+        for (const Record &r : seen) {
+            started = started || r.function == k.save;
+            if (started) functions.push_back(r.function);
+        }
+        // The restore of the clip's save takes the alignment back, so it is
+        // set again.
+        const std::vector<int> expected = {k.save,    k.save,  k.clip, k.align,   k.text,   k.restore,
+                                           k.align,   k.save,  k.clip, k.restore, k.remove, k.polyPolygon};
+        ASSERT_EQ(functions, expected);
+        const auto clips = of_kind(all, k.clip), restores = of_kind(all, k.restore);
+        const auto fonts = of_kind(all, k.font), texts = of_kind(all, k.text);
+        ASSERT_EQ(clips.size(), 2u);
+        ASSERT_EQ(restores.size(), 2u);
+        ASSERT_EQ(fonts.size(), 1u);
+        if (wmf) {
+            EXPECT_EQ(clips[1].u16(3), 50);   // left, last of bottom, right, top, left
+            EXPECT_EQ(clips[1].u16(1), 500);  // right
+            EXPECT_EQ(static_cast<std::int16_t>(restores[1].u16(0)), -2);
+            EXPECT_EQ(fonts[0].u16(2), 450);  // escapement
+            EXPECT_EQ(fonts[0].u16(4), 700);  // weight
+            EXPECT_EQ(of_kind(all, k.align)[0].u16(0), 6 | 24);
+            EXPECT_EQ(texts[0].params.substr(8, 2), "Hi");
+            EXPECT_EQ(texts[0].u16(5), 60);  // the advances after the text
+            EXPECT_EQ(texts[0].u16(6), 30);
+            EXPECT_EQ(of_kind(all, k.polyPolygon)[0].u16(0), 2);
+        } else {
+            EXPECT_EQ(clips[1].i32(0), 50);
+            EXPECT_EQ(clips[1].i32(2), 500);
+            EXPECT_EQ(restores[1].i32(0), -2);
+            EXPECT_EQ(fonts[0].i32(3), 450);
+            EXPECT_EQ(fonts[0].i32(5), 700);
+            EXPECT_EQ(of_kind(all, k.align)[0].i32(0), 6 | 24);
+            EXPECT_EQ(texts[0].params.substr(68, 4), std::string("H\0i\0", 4));
+            EXPECT_EQ(texts[0].i32(18), 60);
+            EXPECT_EQ(texts[0].i32(19), 30);
+            EXPECT_EQ(of_kind(all, k.polyPolygon)[0].i32(4), 2);
+        }
+    }
+}
+
+// A reader honours the context's clip and its restore: a fill over the whole
+// page shows only in its left half.
+TEST_F(WmfTest, LibwmfHonoursTheClipOfTheContext)
+{
+    if (!test::have_programs("wmf2eps gs")) GTEST_SKIP() << "libwmf-bin or gs missing (scripts/install-deps.sh)";
+    wmfmod("PLAC", "FORM");
+    setfil("clip.wmf");
+    scrmod("REVERS");
+    open_metafile("WMF");
+    linwid(12);
+    pagera();
+    const WmfWriter &w = *ctx->device.wmfWriter;
+    drawing::DeviceContext &dc = ctx->device.wmfWriter->meta.dc;
+    drawing::save_context(dc);
+    drawing::intersect_clip(dc, drawing::Rect{0, 0, w.metaWidth / 2, w.metaHeight});
+    // A polygon: libwmf's PostScript output garbles rectangles.
+    dc.state.brush = drawing::Brush{drawing::BrushStyle::Solid, drawing::rgb(255, 0, 0), nullptr};
+    const int right = w.metaWidth - 20, bottom = w.metaHeight - 20;
+    const drawing::Point corners[4] = {{20, 20}, {right, 20}, {right, bottom}, {20, bottom}};
+    drawing::polygon(dc, corners, 4);
+    drawing::restore_context(dc, -1);  // the page border, drawn at the end, is not clipped
+    kavfin();
+    scrmod("AUTO");
+    wmfmod("STAN", "FORM");
+    ASSERT_TRUE(test::run("wmf2eps -o clip.eps clip.wmf")) << read_file("reader.log");
+    test::Image image;
+    ASSERT_TRUE(test::render_page("clip.eps", 100, image));
+    const test::PageFrame page = test::find_page(image, 2969, 2099);
+    ASSERT_TRUE(page.found());
+    EXPECT_TRUE(test::colour_near(image, page, 700, 1000, test::is_red, 0));
+    EXPECT_TRUE(test::colour_near(image, page, 2200, 1000, test::is_white, 0));
 }
 
 } // namespace

@@ -133,7 +133,11 @@ std::shared_ptr<const Font> create_font(const FontRequest &request)
     return font;
 }
 
-void select_font(DeviceContext &dc, std::shared_ptr<const Font> font) { dc.state.font = std::move(font); }
+void select_font(DeviceContext &dc, std::shared_ptr<const Font> font)
+{
+    dc.state.font = std::move(font);
+    if (detail::is_recording(dc)) detail::record(dc, detail::recorded(RecordedOp::Font));
+}
 
 namespace detail {
 

@@ -225,12 +225,32 @@ Colour get_pixel(const DeviceContext &dc, int x, int y)
     return surface_pixel(*dc.surface, x, y);
 }
 
-void move_to(DeviceContext &dc, int x, int y) { dc.state.position = Point{x, y}; }
+namespace {
+
+// Moves and lines reach a recorder as themselves, so a metafile keeps its
+// current position as the drawing did.
+bool record_position(DeviceContext &dc, RecordedOp op)
+{
+    if (!detail::is_recording(dc)) return false;
+    RecordedCall call = detail::recorded(op);
+    call.points = {dc.state.position};
+    detail::record(dc, std::move(call));
+    return true;
+}
+
+}  // namespace
+
+void move_to(DeviceContext &dc, int x, int y)
+{
+    dc.state.position = Point{x, y};
+    record_position(dc, RecordedOp::MoveTo);
+}
 
 void line_to(DeviceContext &dc, int x, int y)
 {
     const Point from = dc.state.position;
     dc.state.position = Point{x, y};
+    if (record_position(dc, RecordedOp::LineTo)) return;
     const Point points[2] = {from, Point{x, y}};
     polyline(dc, points, 2);
 }
