@@ -37,7 +37,18 @@ bool same_brush(const Brush &a, const Brush &b)
 
 int pen_style_bits(const Pen &pen)
 {
-    if (pen.style == PenStyle::Null) return kPenNull;
+    switch (pen.style) {
+    case PenStyle::Null:
+        return kPenNull;
+    case PenStyle::Dash:
+    case PenStyle::Dot:
+    case PenStyle::DashDot:
+    case PenStyle::DashDotDot:
+        // The records number them 1 to 4 in this order, as the layer does.
+        return static_cast<int>(pen.style) - static_cast<int>(PenStyle::Dash) + 1;
+    default:
+        break;
+    }
     const int cap = pen.cap == drawing::LineCap::Round    ? kPenCapRound
                     : pen.cap == drawing::LineCap::Square ? kPenCapSquare
                                                           : kPenCapFlat;

@@ -76,7 +76,11 @@ struct LogicalPalette {
     std::vector<Colour> entries;
 };
 
-enum class PenStyle { Solid, Null };
+// Dashed styles repeat their pattern of pixels along a one-pixel path
+// (dash 18 on, 6 off; dot 3, 3; dash-dot 9, 6, 3, 6; dash-dot-dot 9, 3, 3,
+// 3, 3, 3); the gaps take the background colour unless the background is
+// transparent. Wider pens draw them solid.
+enum class PenStyle { Solid, Null, Dash, Dot, DashDot, DashDotDot };
 enum class LineCap { Round, Square, Flat };
 enum class LineJoin { Round, Bevel, Miter };
 
@@ -84,6 +88,9 @@ enum class LineJoin { Round, Bevel, Miter };
 // width above 1 draws with its caps and joins, at most kMaxPenWidth wide
 // (its footprint is gathered pixel by pixel).
 constexpr int kMaxPenWidth = 256;
+// A miter join longer than this many pen widths (a turn sharper than about
+// 11.5 degrees) is drawn bevelled.
+constexpr double kMiterLimit = 10.0;
 struct Pen {
     PenStyle style = PenStyle::Solid;
     int width = 1;

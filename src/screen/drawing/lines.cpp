@@ -107,6 +107,32 @@ void cover_bevel(Point p, Point v, Point q, int w, const Rect &box, detail::Cove
     }
 }
 
+// The miter of a join at v: the outer wedge grown to the point where the
+// two outer edges meet. False when that point lies farther from the centre
+// line than the miter limit allows (a sharp turn), for a bevel instead.
+bool cover_miter(Point p, Point v, Point q, int w, const Rect &box, detail::Coverage &coverage)
+{
+    const double l1 = std::hypot(v.x - p.x, v.y - p.y), l2 = std::hypot(q.x - v.x, q.y - v.y);
+    if (l1 == 0 || l2 == 0) return false;
+    const double d1x = (v.x - p.x) / l1, d1y = (v.y - p.y) / l1, d2x = (q.x - v.x) / l2, d2y = (q.y - v.y) / l2;
+    // Unit normals; the outer side is the one the next segment turns away from.
+    const double n1x = -d1y, n1y = d1x, n2x = -d2y, n2y = d2x;
+    const double turn = n1x * d2x + n1y * d2y;
+    if (turn == 0) return true;  // straight on: nothing to join
+    const double side = turn > 0 ? -1.0 : 1.0;
+    const double cosine = n1x * n2x + n1y * n2y;
+    // The miter's length over the pen width is 1 / sin(half the angle
+    // between the segments) = sqrt(2 / (1 + cosine)).
+    if (1 + cosine <= 2.0 / (kMiterLimit * kMiterLimit)) return false;
+    const double h = w / 2.0, reach = h / (1 + cosine);
+    const double cx = v.x + 0.5, cy = v.y + 0.5;
+    detail::Ring r;
+    r.x = {cx, cx + side * n1x * h, cx + side * (n1x + n2x) * reach, cx + side * n2x * h};
+    r.y = {cy, cy + side * n1y * h, cy + side * (n1y + n2y) * reach, cy + side * n2y * h};
+    cover_ring(r, box, coverage);
+    return true;
+}
+
 }  // namespace
 
 namespace detail {
@@ -156,7 +182,7 @@ void stroke_path(const Pen &pen, const std::vector<Point> &points, bool closed, 
         const Point p = path[(i + n - 1) % n], v = path[i], q = path[(i + 1) % n];
         if (pen.join == LineJoin::Round)
             stamp_disc(v.x, v.y, w, coverage);
-        else
+        else if (pen.join == LineJoin::Bevel || !cover_miter(p, v, q, w, box, coverage))
             cover_bevel(p, v, q, w, box, coverage);
     }
 }
@@ -186,12 +212,68 @@ void cover_ring(const detail::Ring &ring, const Rect &box, detail::Coverage &cov
 
 }  // namespace
 
+namespace {
+
+// The on and off runs of a dashed style, in pixels; empty for solid.
+std::vector<int> dash_pattern(PenStyle style)
+{
+    switch (style) {
+    case PenStyle::Dash:
+        return {18, 6};
+    case PenStyle::Dot:
+        return {3, 3};
+    case PenStyle::DashDot:
+        return {9, 6, 3, 6};
+    case PenStyle::DashDotDot:
+        return {9, 3, 3, 3, 3, 3};
+    default:
+        return {};
+    }
+}
+
+// A one-pixel dashed path: the pattern runs on from segment to segment;
+// dash pixels take the pen, gap pixels the background unless it is
+// transparent. A pixel met by both is a dash pixel.
+void draw_dashed(DeviceContext &dc, const std::vector<Point> &path, bool closed, const std::vector<int> &pattern)
+{
+    const Rect box = drawable_box(dc);
+    long long period = 0;
+    for (int run : pattern) period += run;
+    detail::Coverage on, off;
+    long long travelled = 0;
+    const std::size_t n = path.size(), segments = closed && n > 1 ? n : n - 1;
+    for (std::size_t i = 0; i < segments; ++i) {
+        const Point a = path[i], b = path[(i + 1) % n];
+        line_pixels(a.x, a.y, b.x, b.y, false, box, [&](int x, int y) {
+            // Steps along the major axis from the segment's start.
+            const long long step = std::max(std::llabs(std::int64_t{x} - a.x), std::llabs(std::int64_t{y} - a.y));
+            long long phase = (travelled + step) % period;
+            std::size_t k = 0;
+            while (phase >= pattern[k]) phase -= pattern[k++];
+            (k % 2 == 0 ? on : off).add(x, y);
+        });
+        travelled += std::max(std::llabs(std::int64_t{b.x} - a.x), std::llabs(std::int64_t{b.y} - a.y));
+    }
+    detail::paint_coverage(dc, on, resolve_colour(dc, dc.state.pen.colour));
+    if (dc.state.transparentBackground) return;
+    // Gap pixels that a dash also covers keep the dash.
+    std::sort(on.keys.begin(), on.keys.end());
+    std::erase_if(off.keys, [&](std::uint64_t k) { return std::binary_search(on.keys.begin(), on.keys.end(), k); });
+    detail::paint_coverage(dc, off, resolve_colour(dc, dc.state.backgroundColour));
+}
+
+}  // namespace
+
 namespace detail {
 
 void draw_outline(DeviceContext &dc, const std::vector<Point> &path, bool closed)
 {
     const Pen &pen = dc.state.pen;
     if (pen.style == PenStyle::Null || path.empty()) return;
+    if (const auto pattern = dash_pattern(pen.style); !pattern.empty() && detail::drawn_width(pen) == 1 && path.size() > 1) {
+        draw_dashed(dc, path, closed, pattern);
+        return;
+    }
     const Rect box = drawable_box(dc);
     detail::Coverage coverage;
     if (detail::drawn_width(pen) == 1 && !closed) {

@@ -230,6 +230,56 @@ const PrimitiveCase kPrimitiveCases[] = {
      ".###........\n"
      ".###........\n"
      "............\n"},
+    {"a miter join fills the outer corner",
+     [](DeviceContext &dc) {
+         dc.state.pen = wide_pen(3, LineCap::Flat);
+         dc.state.pen.join = LineJoin::Miter;
+         const auto p = pts({{2, 7}, {2, 2}, {7, 2}});
+         polyline(dc, p.data(), 3);
+     },
+     "............\n"
+     ".######.....\n"
+     ".######.....\n"
+     ".######.....\n"
+     ".###........\n"
+     ".###........\n"
+     ".###........\n"
+     "............\n"
+     "............\n"
+     "............\n"},
+    {"a turn sharper than the miter limit is bevelled",
+     [](DeviceContext &dc) {
+         dc.state.pen = wide_pen(3, LineCap::Flat);
+         dc.state.pen.join = LineJoin::Miter;
+         const auto p = pts({{1, 4}, {10, 4}, {1, 5}});
+         polyline(dc, p.data(), 3);
+     },
+     "............\n"
+     "............\n"
+     "............\n"
+     ".##########.\n"
+     ".##########.\n"
+     ".##########.\n"
+     "..####......\n"
+     "............\n"
+     "............\n"
+     "............\n"},
+    {"a dotted pen's pattern runs on round the corner",
+     [](DeviceContext &dc) {
+         dc.state.pen.style = PenStyle::Dot;
+         const auto p = pts({{0, 1}, {11, 1}, {11, 9}});
+         polyline(dc, p.data(), 3);
+     },
+     "............\n"
+     "###...###...\n"
+     "...........#\n"
+     "...........#\n"
+     "...........#\n"
+     "............\n"
+     "............\n"
+     "............\n"
+     "...........#\n"
+     "............\n"},
     {"a clip set after a save is gone after the restore",
      [](DeviceContext &dc) {
          const int level = save_context(dc);
@@ -330,6 +380,30 @@ TEST(DrawingLineTest, SteepLinesFromFarAwayKeepTheirCourse)
     polyline(canvas.dc, p.data(), 2);
     // y = 3x / 4 through the origin, rounded half up.
     for (int x = 0; x < 12; ++x) EXPECT_EQ(surface_pixel(canvas.surface, x, (6 * x + 4) / 8), kInk) << x;
+}
+
+// The gaps of a dashed line take the background colour, unless the
+// background is transparent; a closed figure's pattern starts at its first
+// vertex.
+TEST(DrawingDashTest, GapsTakeTheBackgroundUnlessItIsTransparent)
+{
+    const Colour pen = rgb(200, 0, 0), background = rgb(0, 0, 200);
+    for (bool transparent : {false, true}) {
+        SCOPED_TRACE(transparent);
+        Canvas canvas;
+        DeviceContext &dc = canvas.dc;
+        select_pen(dc, Pen{PenStyle::DashDot, 1, pen, LineCap::Round, LineJoin::Round, false});
+        set_background(dc, background, transparent);
+        move_to(dc, 0, 0);
+        line_to(dc, 12, 0);
+        const Colour gap = transparent ? kPaper : background;
+        const Colour expected[12] = {pen, pen, pen, pen, pen, pen, pen, pen, pen, gap, gap, gap};
+        for (int x = 0; x < 12; ++x) EXPECT_EQ(surface_pixel(canvas.surface, x, 0), expected[x]) << x;
+        dc.state.brush.style = BrushStyle::Null;
+        rectangle(dc, Rect{0, 2, 12, 10});
+        EXPECT_EQ(surface_pixel(canvas.surface, 0, 2), pen);
+        EXPECT_EQ(surface_pixel(canvas.surface, 11, 2), gap);  // 9 on, 6 off: the eleventh pixel
+    }
 }
 
 TEST(DrawingContextTest, RestoreTakesDepthsAndRefusesWhatWasNotSaved)
