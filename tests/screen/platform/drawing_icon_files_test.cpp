@@ -203,7 +203,7 @@ TEST_F(DrawingIconFileTest, MalformedBitmapsAreRefused)
         {"rows before the palette", [](Bytes &b) { put32(b, 10, 20); }},
         {"rows past the end", [](Bytes &b) { put32(b, 10, 0x7FFFFFF0u); }},
         {"header size 20", [](Bytes &b) { put32(b, 14, 20); }},
-        {"run-length compression", [](Bytes &b) { put32(b, 14 + 16, 1); }},
+        {"4-bit runs in an 8-bit bitmap", [](Bytes &b) { put32(b, 14 + 16, 2); }},
         {"height past the rows", [](Bytes &b) { put32(b, 14 + 8, 3000); }},
         {"too many pixels", [](Bytes &b) {
              put32(b, 14 + 4, 16000);
@@ -219,6 +219,121 @@ TEST_F(DrawingIconFileTest, MalformedBitmapsAreRefused)
     for (std::size_t n = 0; n + 1 < good.size(); ++n)
         EXPECT_FALSE(read_bitmap(good.data(), n, s)) << n;
     EXPECT_FALSE(load_bitmap_file("missing.bmp", s));
+}
+
+// A run-length encoded bitmap of 8 or 4 bits, 6 x 4 pixels, whose palette
+// entry i is (i, 255 - i, 37 i).
+Bytes run_length_bitmap(int bits, const std::vector<std::uint8_t> &codes)
+{
+    const std::size_t entries = std::size_t{1} << bits, rows = 14 + 40 + 4 * entries;
+    Bytes b(rows, 0);
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(b, 10, static_cast<std::uint32_t>(rows));
+    put32(b, 14, 40);
+    put32(b, 14 + 4, 6);
+    put32(b, 14 + 8, 4);
+    put16(b, 14 + 12, 1);
+    put16(b, 14 + 14, static_cast<unsigned>(bits));
+    put32(b, 14 + 16, bits == 8 ? 1 : 2);
+    put32(b, 14 + 20, static_cast<std::uint32_t>(codes.size()));
+    for (std::size_t i = 0; i < entries; ++i) {
+        b[54 + 4 * i] = static_cast<std::uint8_t>(37 * i);  // blue, green, red
+        b[54 + 4 * i + 1] = static_cast<std::uint8_t>(255 - i);
+        b[54 + 4 * i + 2] = static_cast<std::uint8_t>(i);
+    }
+    b.insert(b.end(), codes.begin(), codes.end());
+    put32(b, 2, static_cast<std::uint32_t>(b.size()));
+    return b;
+}
+
+struct RunLengthCase {
+    const char *name;
+    int bits;
+    std::vector<std::uint8_t> codes;
+};
+
+// Runs, ends of rows and pixels as they are (padded to a word): Pillow's
+// reader must see the same pixels. (It reads jumps and odd 4-bit counts
+// otherwise, and no picture that ends early; those are checked below.)
+TEST_F(DrawingIconFileTest, RunLengthBitmapsReadAsPillowReadsThem)
+{
+    const RunLengthCase cases[] = {
+        {"8-bit runs and ends of rows", 8, {3, 5, 3, 9, 0, 0, 6, 200, 0, 0, 2, 1, 4, 2, 0, 0, 6, 7, 0, 1}},
+        {"8-bit pixels as they are", 8,
+         {0, 3, 10, 20, 30, 0, 3, 40, 0, 0, 0, 6, 1, 2, 3, 4, 5, 6, 0, 0, 6, 9, 0, 0, 6, 11, 0, 1}},
+        {"4-bit runs alternate their two pixels", 4,
+         {5, 0x12, 0, 0, 6, 0x3F, 0, 0, 6, 0x45, 0, 0, 6, 0x67, 0, 1}},
+        {"4-bit pixels as they are", 4,
+         {0, 4, 0x12, 0x34, 2, 0x56, 0, 0, 6, 1, 0, 0, 6, 2, 0, 0, 6, 3, 0, 1}},
+    };
+    std::string script = "from PIL import Image\n";
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Bytes file = run_length_bitmap(cases[i].bits, cases[i].codes);
+        std::ofstream("r" + std::to_string(i) + ".bmp", std::ios::binary)
+            .write(reinterpret_cast<const char *>(file.data()), static_cast<std::streamsize>(file.size()));
+        script += "im = Image.open('r" + std::to_string(i) + ".bmp').convert('RGB')\n"
+                  "open('r" + std::to_string(i) + ".txt', 'w').write(' '.join('%d' % (r << 16 | g << 8 | b) for r, g, b in im.getdata()))\n";
+    }
+    pillow(script);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const Bytes file = run_length_bitmap(cases[i].bits, cases[i].codes);
+        Surface s;
+        ASSERT_TRUE(read_bitmap(file.data(), file.size(), s));
+        std::ifstream seen("r" + std::to_string(i) + ".txt");
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 6; ++x) {
+                unsigned v = 0;
+                ASSERT_TRUE(seen >> v);
+                const Colour c = surface_pixel(s, x, y);
+                EXPECT_EQ(static_cast<unsigned>(red_of(c) << 16 | green_of(c) << 8 | blue_of(c)), v) << x << ", " << y;
+            }
+    }
+}
+
+Colour run_length_entry(int i) { return rgb(i, 255 - i, (37 * i) & 255); }
+
+// Jumps leave entry 0 behind them, an odd count of 4-bit pixels is padded,
+// and a picture may end early.
+TEST(DrawingRunLengthTest, JumpsAndOddCountsReachTheirPixels)
+{
+    const Bytes jumps = run_length_bitmap(8, {2, 9, 0, 2, 2, 1, 2, 8, 0, 1});
+    Surface s;
+    ASSERT_TRUE(read_bitmap(jumps.data(), jumps.size(), s));
+    EXPECT_EQ(surface_pixel(s, 1, 3), run_length_entry(9));  // bottom row first
+    EXPECT_EQ(surface_pixel(s, 2, 3), run_length_entry(0));
+    EXPECT_EQ(surface_pixel(s, 3, 2), run_length_entry(0));
+    EXPECT_EQ(surface_pixel(s, 4, 2), run_length_entry(8));  // two right, one up
+    EXPECT_EQ(surface_pixel(s, 5, 2), run_length_entry(8));
+    EXPECT_EQ(surface_pixel(s, 0, 0), run_length_entry(0));
+    const Bytes odd = run_length_bitmap(4, {0, 5, 0x12, 0x34, 0x50, 0, 2, 0xEE, 0, 1});
+    ASSERT_TRUE(read_bitmap(odd.data(), odd.size(), s));
+    EXPECT_EQ(surface_pixel(s, 4, 3), run_length_entry(5));
+    EXPECT_EQ(surface_pixel(s, 5, 3), run_length_entry(14));  // the run after the padding
+}
+
+// Codes that run out of data are refused; runs past a row's end are dropped.
+TEST(DrawingRunLengthTest, TruncatedCodesAreRefusedAndLongRunsClipped)
+{
+    const RunLengthCase refused[] = {
+        {"no end of picture", 8, {3, 5, 0, 0}},
+        {"pixels past the data", 8, {0, 9, 1, 2, 3}},
+        {"a jump without its bytes", 4, {0, 2, 1}},
+        {"half a code", 8, {3}},
+    };
+    for (const RunLengthCase &c : refused) {
+        const Bytes file = run_length_bitmap(c.bits, c.codes);
+        Surface s;
+        EXPECT_FALSE(read_bitmap(file.data(), file.size(), s)) << c.name;
+        EXPECT_TRUE(s.bits.empty()) << c.name;
+    }
+    const Bytes longRun = run_length_bitmap(8, {255, 3, 0, 0, 1, 4, 0, 1});
+    Surface s;
+    ASSERT_TRUE(read_bitmap(longRun.data(), longRun.size(), s));
+    EXPECT_EQ(surface_pixel(s, 5, 3), run_length_entry(3));  // the bottom row, full
+    EXPECT_EQ(surface_pixel(s, 0, 2), run_length_entry(4));  // the next row starts afresh
+    EXPECT_EQ(surface_pixel(s, 1, 2), run_length_entry(0));  // entry 0 where no code reached
 }
 
 TEST(DrawingSystemIconTest, EverySystemIconIsDrawnWithTransparentCorners)
