@@ -29,6 +29,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "raster/png_picture.h"
 #include "screen/drawing/drawing_internal.h"
 
 namespace kavrix::drawing {
@@ -277,10 +278,30 @@ bool apply_mask(const Bytes &in, std::size_t at, Surface &s)
     return true;
 }
 
+// A PNG icon image through the raster PNG reader, bounded by the icon sides.
+bool decode_png_icon(const Bytes &image, Icon &icon)
+{
+    PngPicture picture;
+    const long long most = std::min<long long>(kMaxPixels, static_cast<long long>(kMaxIconSide) * kMaxIconSide);
+    if (!decode_png_picture(image.data, image.size, most, picture)) return false;
+    if (picture.width > kMaxIconSide || picture.height > kMaxIconSide) return false;
+    if (!make_surface(icon.image, picture.width, picture.height, 32)) return false;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const std::uint8_t *from = picture.rgba.data() + (static_cast<std::size_t>(y) * picture.width + x) * 4;
+            std::uint8_t *to = icon.image.bits.data() + static_cast<std::size_t>(y) * icon.image.rowBytes + x * 4u;
+            to[0] = from[2];
+            to[1] = from[1];
+            to[2] = from[0];
+            to[3] = from[3];
+        }
+    return true;
+}
+
 bool decode_icon_image(const Bytes &image, Icon &icon)
 {
     static const std::uint8_t kPng[4] = {0x89, 'P', 'N', 'G'};
-    if (image.has(0, 4) && std::memcmp(image.data, kPng, 4) == 0) return false;
+    if (image.has(0, 4) && std::memcmp(image.data, kPng, 4) == 0) return decode_png_icon(image, icon);
     DibHeader h;
     if (!parse_dib_header(image, 0, kMaxIconSide, true, h) || h.topDown) return false;
     const std::size_t rows = h.paletteAt + static_cast<std::size_t>(h.paletteEntries) * h.paletteEntryBytes;

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -70,37 +71,70 @@ protected:
     }
 };
 
+// Icon images as bitmaps with a mask and as PNG files, both with alpha.
 TEST_F(DrawingIconFileTest, IconsWrittenByPillowKeepTheirPixelsAndAlpha)
 {
-    pillow("from PIL import Image\n"
-           "im = Image.new('RGBA', (32, 32), (0, 0, 0, 0))\n"
-           "for x in range(8, 24):\n"
-           "  for y in range(4, 12): im.putpixel((x, y), (200, 10, 20, 255))\n"
-           "im.putpixel((1, 30), (0, 120, 0, 128))\n"
-           "im.save('a.ico', sizes=[(16, 16), (32, 32)], bitmap_format='bmp')");
-    const Bytes file = slurp("a.ico");
-    Icon icon;
-    ASSERT_TRUE(read_icon(file.data(), file.size(), 32, 32, icon));
-    ASSERT_EQ(icon.image.width, 32);
-    EXPECT_EQ(surface_pixel(icon.image, 10, 5), rgb(200, 10, 20));
-    auto alpha = [&](int x, int y) { return icon.image.bits[static_cast<std::size_t>(y) * icon.image.rowBytes + x * 4u + 3]; };
-    EXPECT_EQ(alpha(10, 5), 255);
-    EXPECT_EQ(alpha(0, 0), 0);
-    EXPECT_EQ(alpha(1, 30), 128);  // the bottom rows come first in the file
-    ASSERT_TRUE(read_icon(file.data(), file.size(), 16, 16, icon));
-    EXPECT_EQ(icon.image.width, 16);
-    ASSERT_TRUE(load_icon_file("a.ico", 0, 0, icon));  // 0: the largest
-    EXPECT_EQ(icon.image.width, 32);
+    for (const std::string format : {"bmp", "png"}) {
+        SCOPED_TRACE(format);
+        pillow("from PIL import Image\n"
+               "im = Image.new('RGBA', (32, 32), (0, 0, 0, 0))\n"
+               "for x in range(8, 24):\n"
+               "  for y in range(4, 12): im.putpixel((x, y), (200, 10, 20, 255))\n"
+               "im.putpixel((1, 30), (0, 120, 0, 128))\n"
+               "im.save('a.ico', sizes=[(16, 16), (32, 32)], bitmap_format='" + format + "')");
+        const Bytes file = slurp("a.ico");
+        Icon icon;
+        ASSERT_TRUE(read_icon(file.data(), file.size(), 32, 32, icon));
+        ASSERT_EQ(icon.image.width, 32);
+        EXPECT_EQ(surface_pixel(icon.image, 10, 5), rgb(200, 10, 20));
+        auto alpha = [&](int x, int y) { return icon.image.bits[static_cast<std::size_t>(y) * icon.image.rowBytes + x * 4u + 3]; };
+        EXPECT_EQ(alpha(10, 5), 255);
+        EXPECT_EQ(alpha(0, 0), 0);
+        EXPECT_EQ(alpha(1, 30), 128);  // bitmaps store the bottom rows first
+        ASSERT_TRUE(read_icon(file.data(), file.size(), 16, 16, icon));
+        EXPECT_EQ(icon.image.width, 16);
+        ASSERT_TRUE(load_icon_file("a.ico", 0, 0, icon));  // 0: the largest
+        EXPECT_EQ(icon.image.width, 32);
 
-    // Drawn with its alpha: the half-covered pixel is a mix.
-    Surface s;
-    make_surface(s, 40, 40, 32);
-    DeviceContext dc = memory_context(&s);
-    fill_rect(dc, Rect{0, 0, 40, 40}, Brush{BrushStyle::Solid, rgb(255, 255, 255), nullptr});
-    draw_icon(dc, 2, 2, icon);
-    EXPECT_EQ(surface_pixel(s, 12, 7), rgb(200, 10, 20));
-    EXPECT_EQ(surface_pixel(s, 2, 2), rgb(255, 255, 255));
-    EXPECT_EQ(surface_pixel(s, 3, 32), rgb(127, 187, 127));
+        // Drawn with its alpha: the half-covered pixel is a mix.
+        Surface s;
+        make_surface(s, 40, 40, 32);
+        DeviceContext dc = memory_context(&s);
+        fill_rect(dc, Rect{0, 0, 40, 40}, Brush{BrushStyle::Solid, rgb(255, 255, 255), nullptr});
+        draw_icon(dc, 2, 2, icon);
+        EXPECT_EQ(surface_pixel(s, 12, 7), rgb(200, 10, 20));
+        EXPECT_EQ(surface_pixel(s, 2, 2), rgb(255, 255, 255));
+        EXPECT_EQ(surface_pixel(s, 3, 32), rgb(127, 187, 127));
+    }
+}
+
+// A PNG image inside an icon is bounded like the bitmaps: too wide, cut
+// short or damaged, the icon is refused.
+TEST_F(DrawingIconFileTest, DamagedPngIconImagesAreRefused)
+{
+    pillow("from PIL import Image\n"
+           "Image.new('RGBA', (32, 32), (9, 8, 7, 255)).save('p.ico', sizes=[(32, 32)])");
+    const Bytes good = slurp("p.ico");
+    const std::size_t png = good[6 + 12] | good[6 + 13] << 8;
+    ASSERT_EQ(good[png + 1], 'P');
+    Icon icon;
+    ASSERT_TRUE(read_icon(good.data(), good.size(), 32, 32, icon));
+    EXPECT_EQ(surface_pixel(icon.image, 31, 31), rgb(9, 8, 7));
+    struct PngDamage {
+        const char *name;
+        std::function<void(Bytes &)> apply;
+    };
+    const PngDamage damage[] = {
+        {"wider than an icon may be", [&](Bytes &b) { b[png + 16 + 2] = 0x10; }},  // width 4128
+        {"image data cut short", [&](Bytes &b) { b.resize(b.size() - 40); put32(b, 6 + 8, static_cast<std::uint32_t>(b.size() - png)); }},
+        {"compressed data damaged", [&](Bytes &b) { b[png + 33 + 8 + 1] ^= 0xFF; }},
+    };
+    for (const PngDamage &d : damage) {
+        Bytes file = good;
+        d.apply(file);
+        EXPECT_FALSE(read_icon(file.data(), file.size(), 32, 32, icon)) << d.name;
+        EXPECT_TRUE(icon.image.bits.empty()) << d.name;
+    }
 }
 
 TEST_F(DrawingIconFileTest, BitmapsWrittenByPillowReadBackInEveryDepth)
