@@ -511,6 +511,25 @@ TEST(DrawingRecordingTest, OperationsReachTheRecorderWithTheirPointsAndClips)
     EXPECT_EQ(calls[2].points[1].y, 4);
     EXPECT_EQ(calls[3].text, U"Hi");
     EXPECT_EQ(calls[4].op, RecordedOp::Restore);
+
+    // Selections, moves and lines come as themselves; a fill carries its
+    // brush; the rings of a polygon come in one call.
+    calls.clear();
+    select_pen(dc, Pen{PenStyle::Dash, 1, kInk, LineCap::Round, LineJoin::Round, false});
+    move_to(dc, 1, 1);
+    line_to(dc, 5, 1);
+    fill_rect(dc, Rect{0, 0, 2, 2}, Brush{BrushStyle::Solid, kPaper, nullptr});
+    const auto rings = pts({{0, 0}, {9, 0}, {9, 9}, {3, 3}, {6, 3}, {6, 6}});
+    const int counts[2] = {3, 3};
+    poly_polygon(dc, rings.data(), counts, 2);
+    ASSERT_EQ(calls.size(), 5u);
+    EXPECT_EQ(calls[0].op, RecordedOp::Pen);
+    EXPECT_EQ(calls[1].op, RecordedOp::MoveTo);
+    EXPECT_EQ(calls[2].op, RecordedOp::LineTo);
+    EXPECT_EQ(calls[2].points[0].x, 5);
+    EXPECT_EQ(calls[3].brush.colour, kPaper);
+    EXPECT_EQ(calls[4].points.size(), 6u);
+    EXPECT_EQ(calls[4].counts, (std::vector<int>{3, 3}));
 }
 
 }  // namespace
