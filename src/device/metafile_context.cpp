@@ -68,9 +68,9 @@ int record_align(int align)
 }
 
 // One interval of work per call, with the metafile and the context it records.
-class Writer {
+class RecordWriter {
 public:
-    Writer(MetafileContext &c, const DeviceContext &dc) : c_(c), m_(c.records), dc_(dc) {}
+    RecordWriter(MetafileContext &c, const DeviceContext &dc) : c_(c), m_(c.records), dc_(dc) {}
 
     void selection(RecordedOp op);
     void draw(const RecordedCall &call);
@@ -108,7 +108,7 @@ private:
     const DeviceContext &dc_;
 };
 
-void Writer::retire(int object)
+void RecordWriter::retire(int object)
 {
     if (object < 0 || object == c_.nullPen) return;
     if (c_.saved.empty())
@@ -117,7 +117,7 @@ void Writer::retire(int object)
         c_.retired.push_back(object);
 }
 
-void Writer::release_retired()
+void RecordWriter::release_retired()
 {
     if (!c_.saved.empty()) return;
     const MetafileSelection &s = c_.current;
@@ -126,7 +126,7 @@ void Writer::release_retired()
     c_.retired.clear();
 }
 
-void Writer::select_pen_now()
+void RecordWriter::select_pen_now()
 {
     const int object = make_pen(dc_.state.pen);
     metafile_select(m_, object);
@@ -134,7 +134,7 @@ void Writer::select_pen_now()
     c_.current.pen = MetafilePen{object, dc_.state.pen};
 }
 
-void Writer::select_brush_now()
+void RecordWriter::select_brush_now()
 {
     const int object = make_brush(dc_.state.brush);
     metafile_select(m_, object);
@@ -142,7 +142,7 @@ void Writer::select_brush_now()
     c_.current.brush = MetafileBrush{object, dc_.state.brush};
 }
 
-void Writer::select_font_now()
+void RecordWriter::select_font_now()
 {
     const drawing::Font *font = dc_.state.font.get();
     if (font == nullptr) return;  // the metafile keeps the font it has
@@ -154,7 +154,7 @@ void Writer::select_font_now()
     c_.current.fontValue = dc_.state.font;
 }
 
-void Writer::selection(RecordedOp op)
+void RecordWriter::selection(RecordedOp op)
 {
     const drawing::ContextState &s = dc_.state;
     MetafileSelection &cur = c_.current;
@@ -190,7 +190,7 @@ void Writer::selection(RecordedOp op)
 }
 
 // Text state set directly in the context is written before the text.
-void Writer::sync_text_state()
+void RecordWriter::sync_text_state()
 {
     const drawing::ContextState &s = dc_.state;
     const MetafileSelection &cur = c_.current;
@@ -202,7 +202,7 @@ void Writer::sync_text_state()
 }
 
 template <typename Draw>
-void Writer::with_objects(bool filled, Draw draw)
+void RecordWriter::with_objects(bool filled, Draw draw)
 {
     MetafileSelection &cur = c_.current;
     const bool penDiffers = !same_pen(dc_.state.pen, cur.pen.pen);
@@ -241,7 +241,7 @@ std::vector<std::int32_t> xy_of(const std::vector<drawing::Point> &points)
     return xy;
 }
 
-void Writer::draw(const RecordedCall &call)
+void RecordWriter::draw(const RecordedCall &call)
 {
     const Rect &r = call.rect;
     const auto &p = call.points;
@@ -309,7 +309,7 @@ void Writer::draw(const RecordedCall &call)
     }
 }
 
-void Writer::reselect(const MetafileSelection &wanted)
+void RecordWriter::reselect(const MetafileSelection &wanted)
 {
     MetafileSelection &cur = c_.current;
     if (wanted.pen.object >= 0 && wanted.pen.object != cur.pen.object) metafile_select(m_, wanted.pen.object);
@@ -328,7 +328,7 @@ void Writer::reselect(const MetafileSelection &wanted)
     cur.clip = clip;
 }
 
-void Writer::clip(const RecordedCall &call)
+void RecordWriter::clip(const RecordedCall &call)
 {
     MetafileSelection &cur = c_.current;
     const bool wanted = call.level != 0;
@@ -357,13 +357,13 @@ void Writer::clip(const RecordedCall &call)
     cur.clip = r;
 }
 
-void Writer::save()
+void RecordWriter::save()
 {
     metafile_save(m_);
     c_.saved.push_back(MetafileSave{c_.current, false});
 }
 
-void Writer::restore(int level)
+void RecordWriter::restore(int level)
 {
     // The context's own saves, without the ones made for clips.
     std::vector<std::size_t> own;
@@ -386,7 +386,7 @@ void Writer::restore(int level)
 
 void record_into(void *self, const DeviceContext &dc, const RecordedCall &call)
 {
-    Writer w(*static_cast<MetafileContext *>(self), dc);
+    RecordWriter w(*static_cast<MetafileContext *>(self), dc);
     switch (call.op) {
     case RecordedOp::Pen:
     case RecordedOp::Brush:
