@@ -3,6 +3,7 @@
 // "Times") are mapped to metric-compatible free faces first, so text keeps
 // the widths those names promise.
 
+#include "screen/drawing/drawing_internal.h"
 #include "screen/drawing/font_faces.h"
 
 #include FT_SYNTHESIS_H
