@@ -337,8 +337,8 @@ void RecordWriter::clip(const RecordedCall &call)
     const bool narrower = cur.clipped && r.left >= cur.clip.left && r.top >= cur.clip.top &&
                           r.right <= cur.clip.right && r.bottom <= cur.clip.bottom;
     // Wider, or none: back to the save made for the clip when it is the last
-    // one. A clip made before the context's own last save can only be
-    // narrowed further.
+    // one. A clip made before the context's own last save is reset in EMF;
+    // in WMF it can only be narrowed further.
     if (!(wanted && narrower) && !c_.saved.empty() && c_.saved.back().forClip) {
         const MetafileSelection before = cur;
         metafile_restore(m_, -1);
@@ -346,6 +346,8 @@ void RecordWriter::clip(const RecordedCall &call)
         c_.saved.pop_back();
         reselect(before);
         release_retired();
+    } else if (cur.clipped && !(wanted && narrower) && metafile_reset_clip(m_)) {
+        cur.clipped = false;
     }
     if (!wanted) return;
     if (!cur.clipped) {

@@ -76,6 +76,8 @@ constexpr int kEmfRestoreDc = 34;
 constexpr int kEmfEllipse = 42;
 constexpr int kEmfArc = 45;
 constexpr int kEmfChord = 46;
+constexpr int kEmfSelectClipRgn = 67;
+constexpr int kRegionCopy = 5;
 constexpr std::uint32_t kEmfNullBrush = 0x80000005u;
 constexpr int kBrushNull = 1;
 constexpr int kOpaque = 2;
@@ -485,6 +487,14 @@ void metafile_intersect_clip(MetafileRecords &m, int left, int top, int right, i
         wmf_record(m, kWmfIntersectClipRect, wmf_box(b, left, top, right, bottom));
     else
         emf_record(m, kEmfIntersectClipRect, b.i32(left).i32(top).i32(right).i32(bottom));
+}
+
+bool metafile_reset_clip(MetafileRecords &m)
+{
+    if (m.kind != MetafileKind::Emf) return false;
+    // No region data with the copy mode: the default clip, the whole picture.
+    emf_record(m, kEmfSelectClipRgn, Bytes().u32(0).u32(kRegionCopy));
+    return true;
 }
 
 void metafile_ellipse(MetafileRecords &m, int left, int top, int right, int bottom)

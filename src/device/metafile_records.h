@@ -101,6 +101,8 @@ void metafile_text_align(MetafileRecords &m, int align);
 void metafile_save(MetafileRecords &m);
 void metafile_restore(MetafileRecords &m, int level);
 void metafile_intersect_clip(MetafileRecords &m, int left, int top, int right, int bottom);
+// Back to no clip: EMF only (false, and nothing written, for WMF).
+bool metafile_reset_clip(MetafileRecords &m);
 void metafile_ellipse(MetafileRecords &m, int left, int top, int right, int bottom);
 // An arc, or a chord when asked: box is left, top, right, bottom; ends the
 // start and end points x, y, x, y.

@@ -465,6 +465,35 @@ TEST_F(WmfTest, ScreenTextAndClipsReachTheMetafile)
     }
 }
 
+// A clip made before a save and widened after it: EMF resets the clip and
+// sets the wider one in a save of its own; WMF has no reset, so the clip
+// can only narrow there.
+TEST_F(WmfTest, AClipWidenedAfterASaveIsResetInEmf)
+{
+    for (const char *device : {"EMF", "WMF"}) {
+        SCOPED_TRACE(device);
+        const bool emf = device[0] == 'E';
+        wmfmod("STAN", "FORM");
+        open_metafile(device);
+        drawing::DeviceContext &dc = ctx->device.wmfWriter->meta.dc;
+        drawing::intersect_clip(dc, drawing::Rect{10, 10, 20, 20});
+        drawing::save_context(dc);
+        const drawing::Rect wider{0, 0, 100, 100};
+        drawing::select_clip(dc, &wider);
+        const std::string bytes = close_metafile(emf ? "kavrix.emf" : "kavrix.wmf");
+        const std::vector<Record> all = emf ? read_emf_records(bytes) : read_wmf_records(bytes, 0);
+        std::vector<int> clipping;
+        for (const Record &r : all)
+            if (emf ? (r.function == 33 || r.function == 30 || r.function == 67)
+                    : (r.function == 0x001E || r.function == 0x0416))
+                clipping.push_back(r.function);
+        if (emf)
+            EXPECT_EQ(clipping, (std::vector<int>{33, 30, 33, 67, 33, 30}));  // own save, clip; save; reset; own save, clip
+        else
+            EXPECT_EQ(clipping, (std::vector<int>{0x001E, 0x0416, 0x001E, 0x0416}));
+    }
+}
+
 // A reader honours the context's clip and its restore: a fill over the whole
 // page shows only in its left half.
 TEST_F(WmfTest, LibwmfHonoursTheClipOfTheContext)
