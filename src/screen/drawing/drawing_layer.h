@@ -79,7 +79,8 @@ struct LogicalPalette {
 // Dashed styles repeat their pattern of pixels along a one-pixel path
 // (dash 18 on, 6 off; dot 3, 3; dash-dot 9, 6, 3, 6; dash-dot-dot 9, 3, 3,
 // 3, 3, 3); the gaps take the background colour unless the background is
-// transparent. Wider pens draw them solid.
+// transparent. A wider pen's runs are that many pen widths, each dash drawn
+// with the pen's caps, and its gaps are left as they are.
 enum class PenStyle { Solid, Null, Dash, Dot, DashDot, DashDotDot };
 enum class LineCap { Round, Square, Flat };
 enum class LineJoin { Round, Bevel, Miter };

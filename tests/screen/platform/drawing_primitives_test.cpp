@@ -280,6 +280,23 @@ const PrimitiveCase kPrimitiveCases[] = {
      "............\n"
      "...........#\n"
      "............\n"},
+    {"a wide dotted pen's runs are pen widths long",
+     [](DeviceContext &dc) {
+         dc.state.pen = wide_pen(3, LineCap::Flat);
+         dc.state.pen.style = PenStyle::Dot;
+         const auto p = pts({{0, 4}, {12, 4}});
+         polyline(dc, p.data(), 2);
+     },
+     "............\n"
+     "............\n"
+     "............\n"
+     "#########...\n"
+     "#########...\n"
+     "#########...\n"
+     "............\n"
+     "............\n"
+     "............\n"
+     "............\n"},
     {"a clip set after a save is gone after the restore",
      [](DeviceContext &dc) {
          const int level = save_context(dc);
@@ -404,6 +421,31 @@ TEST(DrawingDashTest, GapsTakeTheBackgroundUnlessItIsTransparent)
         EXPECT_EQ(surface_pixel(canvas.surface, 0, 2), pen);
         EXPECT_EQ(surface_pixel(canvas.surface, 11, 2), gap);  // 9 on, 6 off: the eleventh pixel
     }
+}
+
+// A wide dashed line from far away is cut only where it crosses the
+// surface, and its dashes keep their places there.
+TEST(DrawingDashTest, WideDashesFromFarAwayReachTheSurface)
+{
+    Canvas canvas;
+    canvas.dc.state.pen = wide_pen(2, LineCap::Flat);
+    canvas.dc.state.pen.style = PenStyle::Dot;  // 6 on, 6 off
+    const auto p = pts({{-1200000000, 5}, {2000000000, 5}});
+    polyline(canvas.dc, p.data(), 2);
+    // -1200000000 is a whole number of 12-pixel periods before 0.
+    EXPECT_EQ(canvas.picture().substr(4 * 13, 26), "######......\n######......\n");
+}
+
+// Wide solid pens with far end points too: their direction is worked out
+// without overflowing.
+TEST(DrawingLineTest, WideLinesFromFarAwayCrossTheSurface)
+{
+    Canvas canvas;
+    canvas.dc.state.pen = wide_pen(3, LineCap::Flat);
+    canvas.dc.state.pen.join = LineJoin::Miter;
+    const auto p = pts({{-2000000000, 5}, {2000000000, 5}, {2000000000, -2000000000}});
+    polyline(canvas.dc, p.data(), 3);
+    EXPECT_EQ(canvas.picture().substr(4 * 13, 39), "############\n############\n############\n");
 }
 
 TEST(DrawingContextTest, RestoreTakesDepthsAndRefusesWhatWasNotSaved)
