@@ -62,8 +62,12 @@ int pen_style_bits(const Pen &pen)
 // bottom 8, baseline 24.
 int record_align(int align)
 {
-    const int h = (align & drawing::kAlignRight) != 0 ? 2 : (align & drawing::kAlignCenter) != 0 ? 6 : 0;
-    const int v = (align & drawing::kAlignBottom) != 0 ? 8 : (align & drawing::kAlignBaseline) != 0 ? 24 : 0;
+    const int h = (align & drawing::kAlignRight) != 0    ? 2
+                  : (align & drawing::kAlignCenter) != 0 ? 6
+                                                         : 0;
+    const int v = (align & drawing::kAlignBottom) != 0     ? 8
+                  : (align & drawing::kAlignBaseline) != 0 ? 24
+                                                           : 0;
     return h | v;
 }
 
@@ -83,7 +87,8 @@ private:
     int make_pen(const Pen &pen)
     {
         if (pen.style == PenStyle::Null) return c_.nullPen;
-        return metafile_create_pen(m_, pen_style_bits(pen), std::max(pen.width, 0), colour(pen.colour));
+        return metafile_create_pen(m_, pen_style_bits(pen), std::max(pen.width, 0),
+                                   colour(pen.colour));
     }
     int make_brush(const Brush &brush)
     {
@@ -100,8 +105,7 @@ private:
     void reselect(const MetafileSelection &wanted);
     // Draws with the context's pen (and brush) selected; a pen or brush set
     // directly in the context is made for this drawing only.
-    template <typename Draw>
-    void with_objects(bool filled, Draw draw);
+    template <typename Draw> void with_objects(bool filled, Draw draw);
 
     MetafileContext &c_;
     MetafileRecords &m_;
@@ -122,7 +126,8 @@ void RecordWriter::release_retired()
     if (!c_.saved.empty()) return;
     const MetafileSelection &s = c_.current;
     for (int object : c_.retired)
-        if (object != s.pen.object && object != s.brush.object && object != s.font) metafile_delete(m_, object);
+        if (object != s.pen.object && object != s.brush.object && object != s.font)
+            metafile_delete(m_, object);
     c_.retired.clear();
 }
 
@@ -145,9 +150,10 @@ void RecordWriter::select_brush_now()
 void RecordWriter::select_font_now()
 {
     const drawing::Font *font = dc_.state.font.get();
-    if (font == nullptr) return;  // the metafile keeps the font it has
+    if (font == nullptr) return; // the metafile keeps the font it has
     const drawing::FontRequest &r = font->request;
-    const int object = metafile_create_font(m_, {r.height, r.escapement, r.weight, r.italic, r.face});
+    const int object =
+        metafile_create_font(m_, {r.height, r.escapement, r.weight, r.italic, r.face});
     metafile_select(m_, object);
     retire(c_.current.font);
     c_.current.font = object;
@@ -174,8 +180,10 @@ void RecordWriter::selection(RecordedOp op)
         break;
     case RecordedOp::Background:
         // Only what changed, so that a mode alone is one record.
-        if (s.backgroundColour != cur.backgroundColour) metafile_background_colour(m_, colour(s.backgroundColour));
-        if (s.transparentBackground != cur.transparent) metafile_background_mode(m_, s.transparentBackground);
+        if (s.backgroundColour != cur.backgroundColour)
+            metafile_background_colour(m_, colour(s.backgroundColour));
+        if (s.transparentBackground != cur.transparent)
+            metafile_background_mode(m_, s.transparentBackground);
         cur.backgroundColour = s.backgroundColour;
         cur.transparent = s.transparentBackground;
         break;
@@ -201,8 +209,7 @@ void RecordWriter::sync_text_state()
     if (s.textAlign != cur.textAlign) selection(RecordedOp::TextAlign);
 }
 
-template <typename Draw>
-void RecordWriter::with_objects(bool filled, Draw draw)
+template <typename Draw> void RecordWriter::with_objects(bool filled, Draw draw)
 {
     MetafileSelection &cur = c_.current;
     const bool penDiffers = !same_pen(dc_.state.pen, cur.pen.pen);
@@ -265,7 +272,8 @@ void RecordWriter::draw(const RecordedCall &call)
         metafile_move_to(m_, dc_.state.position.x, dc_.state.position.y);
         break;
     case RecordedOp::Polygon: {
-        const std::vector<int> counts = call.counts.empty() ? std::vector<int>{static_cast<int>(p.size())} : call.counts;
+        const std::vector<int> counts =
+            call.counts.empty() ? std::vector<int>{static_cast<int>(p.size())} : call.counts;
         with_objects(true, [&] { metafile_poly_polygon(m_, xy_of(p), counts); });
         break;
     }
@@ -312,7 +320,8 @@ void RecordWriter::draw(const RecordedCall &call)
 void RecordWriter::reselect(const MetafileSelection &wanted)
 {
     MetafileSelection &cur = c_.current;
-    if (wanted.pen.object >= 0 && wanted.pen.object != cur.pen.object) metafile_select(m_, wanted.pen.object);
+    if (wanted.pen.object >= 0 && wanted.pen.object != cur.pen.object)
+        metafile_select(m_, wanted.pen.object);
     if (wanted.brush.object >= 0 && wanted.brush.object != cur.brush.object)
         metafile_select(m_, wanted.brush.object);
     if (wanted.font >= 0 && wanted.font != cur.font) metafile_select(m_, wanted.font);
@@ -381,7 +390,8 @@ void RecordWriter::restore(int level)
     c_.saved.resize(index);
     // What was selected before the restore and is not now goes.
     for (int object : {before.pen.object, before.brush.object, before.font})
-        if (object != c_.current.pen.object && object != c_.current.brush.object && object != c_.current.font)
+        if (object != c_.current.pen.object && object != c_.current.brush.object &&
+            object != c_.current.font)
             retire(object);
     release_retired();
 }

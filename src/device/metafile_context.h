@@ -55,11 +55,11 @@ struct MetafileSave {
 
 struct MetafileContext {
     MetafileRecords records;
-    drawing::DeviceContext dc;  // the recording context to draw on
-    int nullPen = -1;           // outline of fills without one
+    drawing::DeviceContext dc; // the recording context to draw on
+    int nullPen = -1;          // outline of fills without one
     MetafileSelection current;
     std::vector<MetafileSave> saved;
-    std::vector<int> retired;  // objects to delete when no save is open
+    std::vector<int> retired; // objects to delete when no save is open
 };
 
 // What the metafile starts with: its kind, file and size; the WMF window

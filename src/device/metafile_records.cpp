@@ -475,7 +475,10 @@ namespace {
 // right, bottom.
 Bytes &wmf_box(Bytes &b, int left, int top, int right, int bottom)
 {
-    return b.u16(wmf_coordinate(bottom)).u16(wmf_coordinate(right)).u16(wmf_coordinate(top)).u16(wmf_coordinate(left));
+    return b.u16(wmf_coordinate(bottom))
+        .u16(wmf_coordinate(right))
+        .u16(wmf_coordinate(top))
+        .u16(wmf_coordinate(left));
 }
 
 } // namespace
@@ -523,12 +526,14 @@ void metafile_arc(MetafileRecords &m, bool chord, const int box[4], const int en
 void metafile_pixel(MetafileRecords &m, int x, int y, ColourRef colour)
 {
     if (m.kind == MetafileKind::Wmf)
-        wmf_record(m, kWmfSetPixel, Bytes().u32(colour).u16(wmf_coordinate(y)).u16(wmf_coordinate(x)));
+        wmf_record(m, kWmfSetPixel,
+                   Bytes().u32(colour).u16(wmf_coordinate(y)).u16(wmf_coordinate(x)));
     else
         emf_record(m, kEmfSetPixel, Bytes().i32(x).i32(y).u32(colour));
 }
 
-void metafile_poly_polygon(MetafileRecords &m, const std::vector<std::int32_t> &xy, const std::vector<int> &counts)
+void metafile_poly_polygon(MetafileRecords &m, const std::vector<std::int32_t> &xy,
+                           const std::vector<int> &counts)
 {
     std::size_t total = 0;
     for (int n : counts) {
@@ -565,7 +570,8 @@ void metafile_poly_polygon(MetafileRecords &m, const std::vector<std::int32_t> &
     emf_record(m, kEmfPolyPolygon, b);
 }
 
-void metafile_text(MetafileRecords &m, int x, int y, const std::u32string &text, const std::vector<int> &advances)
+void metafile_text(MetafileRecords &m, int x, int y, const std::u32string &text,
+                   const std::vector<int> &advances)
 {
     if (text.size() == 1) {
         metafile_character(m, x, y, static_cast<int>(text[0]), advances.empty() ? 0 : advances[0]);
@@ -578,7 +584,8 @@ void metafile_text(MetafileRecords &m, int x, int y, const std::u32string &text,
         // Latin-1 bytes padded to a word, then one spacing value each.
         Bytes b;
         b.u16(wmf_coordinate(y)).u16(wmf_coordinate(x)).u16(static_cast<int>(n)).u16(0);
-        for (std::size_t i = 0; i < n; ++i) b.u8(text[i] >= 32 && text[i] <= 255 ? static_cast<int>(text[i]) : '?');
+        for (std::size_t i = 0; i < n; ++i)
+            b.u8(text[i] >= 32 && text[i] <= 255 ? static_cast<int>(text[i]) : '?');
         b.pad_to(2);
         for (std::size_t i = 0; i < n; ++i) b.u16(wmf_coordinate(advance(i)));
         wmf_record(m, kWmfExtTextOut, b);

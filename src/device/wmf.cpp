@@ -77,7 +77,8 @@ drawing::Pen line_pen(const GlobalRecord *ctx, int width, ColourRef colour)
     const KernelFields &k = ctx->kernel;
     using drawing::LineCap;
     using drawing::LineJoin;
-    const LineCap cap = k.lineCap == 0 ? LineCap::Flat : (k.lineCap == 1 ? LineCap::Round : LineCap::Square);
+    const LineCap cap =
+        k.lineCap == 0 ? LineCap::Flat : (k.lineCap == 1 ? LineCap::Round : LineCap::Square);
     const LineJoin join =
         k.lineJoin == 2 ? LineJoin::Bevel : (k.lineJoin == 1 ? LineJoin::Round : LineJoin::Miter);
     return drawing::Pen{drawing::PenStyle::Solid, width, colour, cap, join, true};
@@ -234,7 +235,8 @@ void qqwmf5(GlobalRecord *ctx, int x, int y, int width, int height, int r, int g
 {
     WmfWriter *w = active_wmf_writer(ctx);
     if (w == nullptr) return;
-    drawing::fill_rect(w->meta.dc, drawing::Rect{x, y, x + width, y + height}, solid_brush(colour_ref(r, g, b)));
+    drawing::fill_rect(w->meta.dc, drawing::Rect{x, y, x + width, y + height},
+                       solid_brush(colour_ref(r, g, b)));
 }
 
 void qqwmf6(GlobalRecord *ctx, int a, int b, int mode)
@@ -255,11 +257,13 @@ void qqwmf6(GlobalRecord *ctx, int a, int b, int mode)
     // stays selected.
     std::vector<drawing::Point> vertices;
     vertices.reserve(points.size() / 2);
-    for (std::size_t i = 0; i + 1 < points.size(); i += 2) vertices.push_back(drawing::Point{points[i], points[i + 1]});
+    for (std::size_t i = 0; i + 1 < points.size(); i += 2)
+        vertices.push_back(drawing::Point{points[i], points[i + 1]});
     drawing::DeviceContext &dc = w->meta.dc;
     const drawing::Brush standing = dc.state.brush;
     dc.state.brush = solid_brush(w->colour);
-    drawing::polygon(dc, vertices.data(), static_cast<int>(std::min<std::size_t>(vertices.size(), INT_MAX)));
+    drawing::polygon(dc, vertices.data(),
+                     static_cast<int>(std::min<std::size_t>(vertices.size(), INT_MAX)));
     dc.state.brush = standing;
     points.clear();
 }
@@ -275,7 +279,8 @@ int metafile_select_font(GlobalRecord *ctx, const char *name, int pixelHeight, i
     // Escapements are tenths of a degree in (-3600, 3600).
     const int tenths = static_cast<int>((static_cast<long long>(angle) % 360) * 10);
     auto font = std::make_shared<drawing::Font>();
-    font->request = drawing::FontRequest{choice.faceName, height, tenths, choice.bold ? kBoldWeight : 0, choice.italic};
+    font->request = drawing::FontRequest{choice.faceName, height, tenths,
+                                         choice.bold ? kBoldWeight : 0, choice.italic};
     drawing::select_font(w->meta.dc, std::move(font));
     w->hasFont = true;
     w->fontFace = choice.face;

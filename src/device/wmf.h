@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "device/metafile_fonts.h"
 #include "device/metafile_context.h"
+#include "device/metafile_fonts.h"
 #include "device/metafile_records.h"
 
 namespace kavrix {

@@ -19,6 +19,7 @@ struct PngPicture {
 // Decodes every colour type and depth, plain or interlaced, with its opacity
 // (not blended with a background). False, and an empty picture, for a
 // damaged file or one of more than maxPixels pixels.
-bool decode_png_picture(const std::uint8_t *data, std::size_t size, long long maxPixels, PngPicture &picture);
+bool decode_png_picture(const std::uint8_t *data, std::size_t size, long long maxPixels,
+                        PngPicture &picture);
 
 } // namespace kavrix

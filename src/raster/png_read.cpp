@@ -328,8 +328,10 @@ int decode_passes(RowInflater &z, const PngHeader &h, int &paletteStatus, Put pu
         return status;
     const int passes = h.interlaced ? 7 : 1;
     for (int pass = 0; pass < passes; ++pass) {
-        const int row0 = h.interlaced ? kRow0[pass] : kPlain[0], rowStep = h.interlaced ? kRowStep[pass] : kPlain[1];
-        const int col0 = h.interlaced ? kCol0[pass] : kPlain[2], colStep = h.interlaced ? kColStep[pass] : kPlain[3];
+        const int row0 = h.interlaced ? kRow0[pass] : kPlain[0],
+                  rowStep = h.interlaced ? kRowStep[pass] : kPlain[1];
+        const int col0 = h.interlaced ? kCol0[pass] : kPlain[2],
+                  colStep = h.interlaced ? kColStep[pass] : kPlain[3];
         const int n = qqpngpix(h.width, col0, colStep);
         if (n == 0 || row0 >= h.height) continue; // an empty pass has no rows at all
         std::fill(b.previous.begin(), b.previous.end(), 0);
@@ -345,9 +347,10 @@ int decode_passes(RowInflater &z, const PngHeader &h, int &paletteStatus, Put pu
 // The seven Adam7 passes into a whole stored picture.
 int qqpngdc2(RowInflater &z, const PngHeader &h, ImageStore &s, int &paletteStatus)
 {
-    return decode_passes(z, h, paletteStatus, [&s](const RowBuffers &b, int row, int first, int step, int n) {
-        put_pass_row(s, b, row, first, step, n);
-    });
+    return decode_passes(z, h, paletteStatus,
+                         [&s](const RowBuffers &b, int row, int first, int step, int n) {
+                             put_pass_row(s, b, row, first, step, n);
+                         });
 }
 
 // Interlaced files are decoded into a store: the thread's in store mode,
@@ -403,7 +406,8 @@ int qqpipng(GlobalRecord *ctx, const char *fileName, const ImageTarget &target)
     return read_image_file(ctx, fileName, target, decode_png);
 }
 
-bool decode_png_picture(const std::uint8_t *data, std::size_t size, long long maxPixels, PngPicture &picture)
+bool decode_png_picture(const std::uint8_t *data, std::size_t size, long long maxPixels,
+                        PngPicture &picture)
 {
     picture = PngPicture{};
     if (data == nullptr) return false;
@@ -428,10 +432,12 @@ bool decode_png_picture(const std::uint8_t *data, std::size_t size, long long ma
     int paletteStatus = kReadOk;
     const auto put = [&out](const RowBuffers &b, int row, int first, int step, int n) {
         for (int k = 0; k < n; ++k) {
-            const std::size_t at = static_cast<std::size_t>(row) * static_cast<std::size_t>(out.width) +
-                                   static_cast<std::size_t>(first) +
-                                   static_cast<std::size_t>(k) * static_cast<std::size_t>(step);
-            std::copy_n(b.rgb.data() + 3 * static_cast<std::size_t>(k), 3, out.rgba.data() + 4 * at);
+            const std::size_t at =
+                static_cast<std::size_t>(row) * static_cast<std::size_t>(out.width) +
+                static_cast<std::size_t>(first) +
+                static_cast<std::size_t>(k) * static_cast<std::size_t>(step);
+            std::copy_n(b.rgb.data() + 3 * static_cast<std::size_t>(k), 3,
+                        out.rgba.data() + 4 * at);
             out.rgba[4 * at + 3] = b.alpha[static_cast<std::size_t>(k)];
         }
     };

@@ -393,8 +393,9 @@ TEST_F(WmfTest, ScreenTextAndClipsReachTheMetafile)
         const char *device, *file;
         int save, restore, clip, font, align, text, polyPolygon, remove;
     };
-    const Kind kinds[] = {{"WMF", "kavrix.wmf", 0x001E, 0x0127, 0x0416, 0x02FB, 0x012E, 0x0A32, 0x0538, 0x01F0},
-                          {"EMF", "kavrix.emf", 33, 34, 30, 82, 22, 84, 8, 40}};
+    const Kind kinds[] = {
+        {"WMF", "kavrix.wmf", 0x001E, 0x0127, 0x0416, 0x02FB, 0x012E, 0x0A32, 0x0538, 0x01F0},
+        {"EMF", "kavrix.emf", 33, 34, 30, 82, 22, 84, 8, 40}};
     for (const Kind &k : kinds) {
         SCOPED_TRACE(k.device);
         wmfmod("STAN", "FORM");
@@ -410,7 +411,8 @@ TEST_F(WmfTest, ScreenTextAndClipsReachTheMetafile)
         const drawing::Rect wider{50, 50, 500, 500};
         drawing::select_clip(dc, &wider);
         drawing::restore_context(dc, -1);
-        const drawing::Point rings[8] = {{0, 0}, {90, 0}, {90, 90}, {0, 90}, {30, 30}, {60, 30}, {60, 60}, {30, 60}};
+        const drawing::Point rings[8] = {{0, 0},   {90, 0},  {90, 90}, {0, 90},
+                                         {30, 30}, {60, 30}, {60, 60}, {30, 60}};
         const int counts[2] = {4, 4};
         drawing::poly_polygon(dc, rings, counts, 2);
         const std::string bytes = close_metafile(k.file);
@@ -419,8 +421,9 @@ TEST_F(WmfTest, ScreenTextAndClipsReachTheMetafile)
 
         std::vector<Record> seen;
         for (const Record &r : all)
-            if (r.function == k.save || r.function == k.restore || r.function == k.clip || r.function == k.align ||
-                r.function == k.text || r.function == k.polyPolygon || r.function == k.remove)
+            if (r.function == k.save || r.function == k.restore || r.function == k.clip ||
+                r.function == k.align || r.function == k.text || r.function == k.polyPolygon ||
+                r.function == k.remove)
                 seen.push_back(r);
         // Removals before the drawing are the writer's own pens.
         std::vector<int> functions;
@@ -431,8 +434,9 @@ TEST_F(WmfTest, ScreenTextAndClipsReachTheMetafile)
         }
         // The restore of the clip's save takes the alignment back, so it is
         // set again.
-        const std::vector<int> expected = {k.save,    k.save,  k.clip, k.align,   k.text,   k.restore,
-                                           k.align,   k.save,  k.clip, k.restore, k.remove, k.polyPolygon};
+        const std::vector<int> expected = {k.save, k.save,    k.clip,   k.align,
+                                           k.text, k.restore, k.align,  k.save,
+                                           k.clip, k.restore, k.remove, k.polyPolygon};
         ASSERT_EQ(functions, expected);
         const auto clips = of_kind(all, k.clip), restores = of_kind(all, k.restore);
         const auto fonts = of_kind(all, k.font), texts = of_kind(all, k.text);
@@ -440,14 +444,14 @@ TEST_F(WmfTest, ScreenTextAndClipsReachTheMetafile)
         ASSERT_EQ(restores.size(), 2u);
         ASSERT_EQ(fonts.size(), 1u);
         if (wmf) {
-            EXPECT_EQ(clips[1].u16(3), 50);   // left, last of bottom, right, top, left
-            EXPECT_EQ(clips[1].u16(1), 500);  // right
+            EXPECT_EQ(clips[1].u16(3), 50);  // left, last of bottom, right, top, left
+            EXPECT_EQ(clips[1].u16(1), 500); // right
             EXPECT_EQ(static_cast<std::int16_t>(restores[1].u16(0)), -2);
-            EXPECT_EQ(fonts[0].u16(2), 450);  // escapement
-            EXPECT_EQ(fonts[0].u16(4), 700);  // weight
+            EXPECT_EQ(fonts[0].u16(2), 450); // escapement
+            EXPECT_EQ(fonts[0].u16(4), 700); // weight
             EXPECT_EQ(of_kind(all, k.align)[0].u16(0), 6 | 24);
             EXPECT_EQ(texts[0].params.substr(8, 2), "Hi");
-            EXPECT_EQ(texts[0].u16(5), 60);  // the advances after the text
+            EXPECT_EQ(texts[0].u16(5), 60); // the advances after the text
             EXPECT_EQ(texts[0].u16(6), 30);
             EXPECT_EQ(of_kind(all, k.polyPolygon)[0].u16(0), 2);
         } else {
@@ -488,7 +492,9 @@ TEST_F(WmfTest, AClipWidenedAfterASaveIsResetInEmf)
                     : (r.function == 0x001E || r.function == 0x0416))
                 clipping.push_back(r.function);
         if (emf)
-            EXPECT_EQ(clipping, (std::vector<int>{33, 30, 33, 67, 33, 30}));  // own save, clip; save; reset; own save, clip
+            EXPECT_EQ(clipping,
+                      (std::vector<int>{33, 30, 33, 67, 33,
+                                        30})); // own save, clip; save; reset; own save, clip
         else
             EXPECT_EQ(clipping, (std::vector<int>{0x001E, 0x0416, 0x001E, 0x0416}));
     }
@@ -498,7 +504,8 @@ TEST_F(WmfTest, AClipWidenedAfterASaveIsResetInEmf)
 // page shows only in its left half.
 TEST_F(WmfTest, LibwmfHonoursTheClipOfTheContext)
 {
-    if (!test::have_programs("wmf2eps gs")) GTEST_SKIP() << "libwmf-bin or gs missing (scripts/install-deps.sh)";
+    if (!test::have_programs("wmf2eps gs"))
+        GTEST_SKIP() << "libwmf-bin or gs missing (scripts/install-deps.sh)";
     wmfmod("PLAC", "FORM");
     setfil("clip.wmf");
     scrmod("REVERS");
@@ -514,7 +521,7 @@ TEST_F(WmfTest, LibwmfHonoursTheClipOfTheContext)
     const int right = w.metaWidth - 20, bottom = w.metaHeight - 20;
     const drawing::Point corners[4] = {{20, 20}, {right, 20}, {right, bottom}, {20, bottom}};
     drawing::polygon(dc, corners, 4);
-    drawing::restore_context(dc, -1);  // the page border, drawn at the end, is not clipped
+    drawing::restore_context(dc, -1); // the page border, drawn at the end, is not clipped
     kavfin();
     scrmod("AUTO");
     wmfmod("STAN", "FORM");
