@@ -227,7 +227,9 @@ bool decode_runs(const Bytes &in, std::size_t at, const DibHeader &h, Surface &o
         store(x++, h.height - 1 - y, palette_colour(in, h, index));
     };
     const bool four = h.bits == 4;
-    const auto pixel_of = [four](unsigned byte, unsigned i) { return four ? (i % 2 == 0 ? byte >> 4 : byte & 15u) : byte; };
+    const auto pixel_of = [four](unsigned byte, unsigned i) {
+        return four ? (i % 2 == 0 ? byte >> 4 : byte & 15u) : byte;
+    };
     std::size_t p = at;
     while (y < h.height) {
         if (!in.has(p, 2)) return false;

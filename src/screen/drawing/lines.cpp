@@ -93,7 +93,8 @@ void cover_segment(Point a, Point b, int w, bool squareStart, bool squareEnd, co
 // The wedge that fills the outer side of a bevel join at v.
 void cover_bevel(Point p, Point v, Point q, int w, const Rect &box, detail::Coverage &coverage)
 {
-    const double l1 = std::hypot(double(v.x) - p.x, double(v.y) - p.y), l2 = std::hypot(double(q.x) - v.x, double(q.y) - v.y);
+    const double l1 = std::hypot(double(v.x) - p.x, double(v.y) - p.y);
+    const double l2 = std::hypot(double(q.x) - v.x, double(q.y) - v.y);
     if (l1 == 0 || l2 == 0) return;
     const double h = w / 2.0;
     const double n1x = -(double(v.y) - p.y) / l1 * h, n1y = (double(v.x) - p.x) / l1 * h;
@@ -112,9 +113,11 @@ void cover_bevel(Point p, Point v, Point q, int w, const Rect &box, detail::Cove
 // line than the miter limit allows (a sharp turn), for a bevel instead.
 bool cover_miter(Point p, Point v, Point q, int w, const Rect &box, detail::Coverage &coverage)
 {
-    const double l1 = std::hypot(double(v.x) - p.x, double(v.y) - p.y), l2 = std::hypot(double(q.x) - v.x, double(q.y) - v.y);
+    const double l1 = std::hypot(double(v.x) - p.x, double(v.y) - p.y);
+    const double l2 = std::hypot(double(q.x) - v.x, double(q.y) - v.y);
     if (l1 == 0 || l2 == 0) return false;
-    const double d1x = (double(v.x) - p.x) / l1, d1y = (double(v.y) - p.y) / l1, d2x = (double(q.x) - v.x) / l2, d2y = (double(q.y) - v.y) / l2;
+    const double d1x = (double(v.x) - p.x) / l1, d1y = (double(v.y) - p.y) / l1;
+    const double d2x = (double(q.x) - v.x) / l2, d2y = (double(q.y) - v.y) / l2;
     // Unit normals; the outer side is the one the next segment turns away from.
     const double n1x = -d1y, n1y = d1x, n2x = -d2y, n2y = d2x;
     const double turn = n1x * d2x + n1y * d2y;
@@ -289,8 +292,8 @@ bool span_in_box(Point a, Point b, const Rect &box, double margin, double &from,
 // dash is a piece of the path of its own, drawn with the pen's caps and
 // joins. The gaps stay as they are. Only the parts of segments near the box
 // are cut, so far end points cost nothing.
-std::vector<std::vector<Point>> wide_dashes(const std::vector<Point> &path, bool closed, const std::vector<int> &pattern,
-                                            int width, const Rect &box)
+std::vector<std::vector<Point>> wide_dashes(const std::vector<Point> &path, bool closed,
+                                            const std::vector<int> &pattern, int width, const Rect &box)
 {
     double period = 0;
     for (int run : pattern) period += double(run) * width;
@@ -359,7 +362,8 @@ void draw_outline(DeviceContext &dc, const std::vector<Point> &path, bool closed
             draw_dashed(dc, path, closed, pattern);
             return;
         }
-        for (const auto &dash : wide_dashes(path, closed, pattern, w, box)) detail::stroke_path(pen, dash, false, coverage, box);
+        for (const auto &dash : wide_dashes(path, closed, pattern, w, box))
+            detail::stroke_path(pen, dash, false, coverage, box);
         detail::paint_coverage(dc, coverage, resolve_colour(dc, pen.colour));
         return;
     }

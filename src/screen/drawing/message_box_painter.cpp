@@ -99,7 +99,9 @@ int message_box_text_width(const std::string &text)
     DeviceContext dc = memory_context(nullptr);
     select_font(dc, box_font());
     int widest = 0;
-    for_each_box_line(text, [&](const std::u32string &line) { widest = std::max(widest, text_extent(dc, line).width); });
+    for_each_box_line(text, [&](const std::u32string &line) {
+        widest = std::max(widest, text_extent(dc, line).width);
+    });
     return widest;
 }
 

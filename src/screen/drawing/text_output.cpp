@@ -193,7 +193,8 @@ Rect text_out(DeviceContext &dc, int x, int y, std::u32string_view text, const s
     Rect ink{};
     for (std::size_t i = 0; i < text.size(); ++i) {
         FT_Set_Transform(face.face, &turn, &pen);
-        if (detail::load_glyph(face, text[i], true)) blit_glyph(dc, box, face.face->glyph, originX, originY, colour, ink);
+        if (detail::load_glyph(face, text[i], true))
+            blit_glyph(dc, box, face.face->glyph, originX, originY, colour, ink);
         // The unrotated whole-pixel advance, turned along the baseline.
         const double advance = static_cast<double>(advance_of(face, text, i, advances)) * 64;
         pen.x += static_cast<FT_Pos>(std::lround(advance * c));
