@@ -427,6 +427,7 @@ void record_into(void *self, const DeviceContext &dc, const RecordedCall &call)
 
 void start_metafile_context(MetafileContext &context, const MetafileStart &start)
 {
+    context = MetafileContext{}; // a writer kept from an earlier plot starts afresh
     MetafileRecords &m = context.records;
     start_metafile(m, start.kind, *start.out, start.headerOffset, start.width, start.height);
     metafile_anisotropic_window(m, start.windowWidth, start.windowHeight);
