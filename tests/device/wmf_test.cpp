@@ -469,6 +469,63 @@ TEST_F(WmfTest, ScreenTextAndClipsReachTheMetafile)
     }
 }
 
+// Ellipses, arcs, chords and pixels drawn on the context are records with
+// their boxes and end points; a pen or brush set straight in the context
+// serves that shape only.
+TEST_F(WmfTest, ShapesAndPixelsOfTheContextAreRecords)
+{
+    struct Kind {
+        const char *device, *file;
+        int ellipse, arc, chord, pixel, pen, remove;
+    };
+    const Kind kinds[] = {{"WMF", "kavrix.wmf", 0x0418, 0x0817, 0x0830, 0x041F, 0x02FA, 0x01F0},
+                          {"EMF", "kavrix.emf", 42, 45, 46, 15, 95, 40}};
+    for (const Kind &k : kinds) {
+        SCOPED_TRACE(k.device);
+        const bool wmf = k.file[7] == 'w';
+        wmfmod("STAN", "FORM");
+        open_metafile(k.device);
+        drawing::DeviceContext &dc = ctx->device.wmfWriter->meta.dc;
+        drawing::ellipse(dc, drawing::Rect{10, 20, 110, 80});
+        drawing::arc(dc, drawing::Rect{10, 20, 110, 80}, drawing::Point{110, 50}, drawing::Point{60, 20});
+        dc.state.pen.colour = drawing::rgb(0, 0, 255);
+        drawing::chord(dc, drawing::Rect{0, 0, 40, 40}, drawing::Point{40, 20}, drawing::Point{0, 20});
+        drawing::set_pixel(dc, 7, 9, drawing::rgb(1, 2, 3));
+        const std::string bytes = close_metafile(k.file);
+        const std::vector<Record> all = wmf ? read_wmf_records(bytes, 0) : read_emf_records(bytes);
+        const auto ellipses = of_kind(all, k.ellipse), arcs = of_kind(all, k.arc);
+        const auto chords = of_kind(all, k.chord), pixels = of_kind(all, k.pixel);
+        ASSERT_EQ(ellipses.size(), 1u);
+        ASSERT_EQ(arcs.size(), 1u);
+        ASSERT_EQ(chords.size(), 1u);
+        ASSERT_EQ(pixels.size(), 1u);
+        // The chord's blue pen is made before it and deleted after it.
+        std::size_t chordAt = 0;
+        for (std::size_t i = 0; i < all.size(); ++i)
+            if (all[i].function == k.chord) chordAt = i;
+        ASSERT_GE(chordAt, 2u);
+        EXPECT_EQ(all[chordAt - 2].function, k.pen);
+        EXPECT_EQ(all[chordAt + 2].function, k.remove);
+        if (wmf) {
+            EXPECT_EQ(ellipses[0].u16(0), 80);  // bottom, right, top, left
+            EXPECT_EQ(ellipses[0].u16(3), 10);
+            EXPECT_EQ(arcs[0].u16(0), 20);  // end y, end x, start y, start x, then the box
+            EXPECT_EQ(arcs[0].u16(3), 110);
+            EXPECT_EQ(arcs[0].u16(4), 80);
+            EXPECT_EQ(pixels[0].u16(2), 9);
+            EXPECT_EQ(pixels[0].u16(3), 7);
+            EXPECT_EQ(pixels[0].u16(0), 0x0201);
+        } else {
+            EXPECT_EQ(ellipses[0].i32(0), 10);  // left, top, right, bottom
+            EXPECT_EQ(ellipses[0].i32(3), 80);
+            EXPECT_EQ(arcs[0].i32(4), 110);  // the box, then start and end
+            EXPECT_EQ(arcs[0].i32(7), 20);
+            EXPECT_EQ(pixels[0].i32(0), 7);
+            EXPECT_EQ(pixels[0].i32(2), 0x030201);
+        }
+    }
+}
+
 // A clip made before a save and widened after it: EMF resets the clip and
 // sets the wider one in a save of its own; WMF has no reset, so the clip
 // can only narrow there.
