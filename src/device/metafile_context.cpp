@@ -71,7 +71,7 @@ int record_align(int align)
     return h | v;
 }
 
-// One interval of work per call, with the metafile and the context it records.
+// Writes one recorded call: the metafile, and the context the call came from.
 class RecordWriter {
 public:
     RecordWriter(MetafileContext &c, const DeviceContext &dc) : c_(c), m_(c.records), dc_(dc) {}
@@ -114,7 +114,7 @@ private:
 
 void RecordWriter::retire(int object)
 {
-    if (object < 0 || object == c_.nullPen) return;
+    if (object == kNoMetafileObject || object == c_.nullPen) return;
     if (c_.saved.empty())
         metafile_delete(m_, object);
     else
@@ -215,9 +215,9 @@ template <typename Draw> void RecordWriter::with_objects(bool filled, Draw draw)
     const bool penDiffers = !same_pen(dc_.state.pen, cur.pen.pen);
     const bool brushDiffers = filled && !same_brush(dc_.state.brush, cur.brush.brush);
     // Nothing selected yet to go back to: the context's own becomes selected.
-    if (penDiffers && cur.pen.object < 0) select_pen_now();
-    if (brushDiffers && cur.brush.object < 0) select_brush_now();
-    int tempPen = -1, tempBrush = -1;
+    if (penDiffers && cur.pen.object == kNoMetafileObject) select_pen_now();
+    if (brushDiffers && cur.brush.object == kNoMetafileObject) select_brush_now();
+    int tempPen = kNoMetafileObject, tempBrush = kNoMetafileObject;
     if (!same_pen(dc_.state.pen, cur.pen.pen)) {
         tempPen = make_pen(dc_.state.pen);
         metafile_select(m_, tempPen);
@@ -227,11 +227,11 @@ template <typename Draw> void RecordWriter::with_objects(bool filled, Draw draw)
         metafile_select(m_, tempBrush);
     }
     draw();
-    if (tempPen >= 0) {
+    if (tempPen != kNoMetafileObject) {
         metafile_select(m_, cur.pen.object);
         if (tempPen != c_.nullPen) metafile_delete(m_, tempPen);
     }
-    if (tempBrush >= 0) {
+    if (tempBrush != kNoMetafileObject) {
         metafile_select(m_, cur.brush.object);
         metafile_delete(m_, tempBrush);
     }
@@ -281,8 +281,8 @@ void RecordWriter::draw(const RecordedCall &call)
         // A brush of its own and no outline, as a fill draws; then the
         // selection as it was.
         if (call.brush.style == BrushStyle::Null) break;
-        if (c_.current.pen.object < 0) select_pen_now();
-        if (c_.current.brush.object < 0) select_brush_now();
+        if (c_.current.pen.object == kNoMetafileObject) select_pen_now();
+        if (c_.current.brush.object == kNoMetafileObject) select_brush_now();
         const int brush = make_brush(call.brush);
         metafile_select(m_, brush);
         metafile_select(m_, c_.nullPen);
@@ -320,11 +320,12 @@ void RecordWriter::draw(const RecordedCall &call)
 void RecordWriter::reselect(const MetafileSelection &wanted)
 {
     MetafileSelection &cur = c_.current;
-    if (wanted.pen.object >= 0 && wanted.pen.object != cur.pen.object)
+    if (wanted.pen.object != kNoMetafileObject && wanted.pen.object != cur.pen.object)
         metafile_select(m_, wanted.pen.object);
-    if (wanted.brush.object >= 0 && wanted.brush.object != cur.brush.object)
+    if (wanted.brush.object != kNoMetafileObject && wanted.brush.object != cur.brush.object)
         metafile_select(m_, wanted.brush.object);
-    if (wanted.font >= 0 && wanted.font != cur.font) metafile_select(m_, wanted.font);
+    if (wanted.font != kNoMetafileObject && wanted.font != cur.font)
+        metafile_select(m_, wanted.font);
     if (wanted.textColour != cur.textColour) metafile_text_colour(m_, colour(wanted.textColour));
     if (wanted.backgroundColour != cur.backgroundColour)
         metafile_background_colour(m_, colour(wanted.backgroundColour));

@@ -22,13 +22,17 @@
 
 namespace kavrix {
 
+// No object: neither a WMF index nor an EMF handle (stock EMF handles are
+// negative as int, so a sign says nothing).
+inline constexpr int kNoMetafileObject = -1;
+
 // An object of the metafile and the state it was made for.
 struct MetafilePen {
-    int object = -1;
+    int object = kNoMetafileObject;
     drawing::Pen pen;
 };
 struct MetafileBrush {
-    int object = -1;
+    int object = kNoMetafileObject;
     drawing::Brush brush;
 };
 
@@ -37,7 +41,7 @@ struct MetafileBrush {
 struct MetafileSelection {
     MetafilePen pen;
     MetafileBrush brush;
-    int font = -1;
+    int font = kNoMetafileObject;
     std::shared_ptr<const drawing::Font> fontValue;
     drawing::Colour textColour = 0;
     drawing::Colour backgroundColour = drawing::rgb(255, 255, 255);
@@ -56,7 +60,7 @@ struct MetafileSave {
 struct MetafileContext {
     MetafileRecords records;
     drawing::DeviceContext dc; // the recording context to draw on
-    int nullPen = -1;          // outline of fills without one
+    int nullPen = kNoMetafileObject; // outline of fills without one
     MetafileSelection current;
     std::vector<MetafileSave> saved;
     std::vector<int> retired; // objects to delete when no save is open

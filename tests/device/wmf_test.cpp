@@ -476,10 +476,11 @@ TEST_F(WmfTest, ShapesAndPixelsOfTheContextAreRecords)
 {
     struct Kind {
         const char *device, *file;
-        int ellipse, arc, chord, pixel, pen, remove;
+        int ellipse, arc, chord, pixel, pen, remove, rectangle, select;
     };
-    const Kind kinds[] = {{"WMF", "kavrix.wmf", 0x0418, 0x0817, 0x0830, 0x041F, 0x02FA, 0x01F0},
-                          {"EMF", "kavrix.emf", 42, 45, 46, 15, 95, 40}};
+    const Kind kinds[] = {
+        {"WMF", "kavrix.wmf", 0x0418, 0x0817, 0x0830, 0x041F, 0x02FA, 0x01F0, 0x041B, 0x012D},
+        {"EMF", "kavrix.emf", 42, 45, 46, 15, 95, 40, 43, 37}};
     for (const Kind &k : kinds) {
         SCOPED_TRACE(k.device);
         const bool wmf = k.file[7] == 'w';
@@ -491,6 +492,8 @@ TEST_F(WmfTest, ShapesAndPixelsOfTheContextAreRecords)
         dc.state.pen.colour = drawing::rgb(0, 0, 255);
         drawing::chord(dc, drawing::Rect{0, 0, 40, 40}, drawing::Point{40, 20}, drawing::Point{0, 20});
         drawing::set_pixel(dc, 7, 9, drawing::rgb(1, 2, 3));
+        dc.state.pen.style = drawing::PenStyle::Null;  // a stock object in EMF
+        drawing::rectangle(dc, drawing::Rect{1, 2, 3, 4});
         const std::string bytes = close_metafile(k.file);
         const std::vector<Record> all = wmf ? read_wmf_records(bytes, 0) : read_emf_records(bytes);
         const auto ellipses = of_kind(all, k.ellipse), arcs = of_kind(all, k.arc);
@@ -506,6 +509,14 @@ TEST_F(WmfTest, ShapesAndPixelsOfTheContextAreRecords)
         ASSERT_GE(chordAt, 2u);
         EXPECT_EQ(all[chordAt - 2].function, k.pen);
         EXPECT_EQ(all[chordAt + 2].function, k.remove);
+        // The null pen of the rectangle is selected for it only.
+        std::size_t boxAt = 0;
+        for (std::size_t i = 0; i < all.size(); ++i)
+            if (all[i].function == k.rectangle) boxAt = i;
+        ASSERT_GT(boxAt, chordAt);
+        EXPECT_EQ(all[boxAt - 1].function, k.select);
+        EXPECT_EQ(all[boxAt + 1].function, k.select);
+        EXPECT_NE(all[boxAt - 1].params, all[boxAt + 1].params);
         if (wmf) {
             EXPECT_EQ(ellipses[0].u16(0), 80);  // bottom, right, top, left
             EXPECT_EQ(ellipses[0].u16(3), 10);
