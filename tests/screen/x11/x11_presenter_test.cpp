@@ -147,21 +147,23 @@ std::vector<long> long_property(Display *peer, Window window, const char *name)
 }
 
 // The top-level X window whose _NET_WM_NAME is the title; requests of the
-// library's connection may reach the server a moment after it returned.
-Window find_by_title(Display *peer, const std::string &title)
+// library's connection may reach the server a moment after it returned, so
+// the search waits a little for the window to come (or, with `gone`, to go).
+Window find_by_title(Display *peer, const std::string &title, bool gone = false)
 {
+    Window found = 0;
     for (int attempt = 0; attempt < 200; ++attempt) {
         Window root = 0, parent = 0, *children = nullptr;
         unsigned count = 0;
         XQueryTree(peer, DefaultRootWindow(peer), &root, &parent, &children, &count);
-        Window found = 0;
+        found = 0;
         for (unsigned i = 0; i < count && !found; ++i)
             if (text_property(peer, children[i], "_NET_WM_NAME") == title) found = children[i];
         if (children) XFree(children);
-        if (found) return found;
+        if ((found != 0) != gone) return found;
         usleep(10000);
     }
-    return 0;
+    return found;
 }
 
 void send_event(Display *peer, Window window, XEvent &event, long mask)
@@ -464,6 +466,26 @@ TEST_F(X11PresenterTest, PopupsOwnersTopmostIconAndPointerReachTheServer)
     }
     EXPECT_EQ(rootX, 123);
     EXPECT_EQ(rootY, 45);
+}
+
+// Each plotting thread has its own connection: a window of a second thread
+// gets its input in that thread's loop while the first thread has windows
+// of its own.
+TEST_F(X11PresenterTest, AWindowOfAnotherThreadIsServedByThatThread)
+{
+    open_window("first thread");
+    int code = 0;
+    std::thread plotter([&] {
+        WindowHandle window = open_window("second thread", 300, 200);
+        code = window ? run_loop_with_watchdog() : -3;
+    });
+    Window shown = find_by_title(peer_, "second thread");
+    EXPECT_NE(shown, 0u);
+    if (shown) send_button(peer_, shown, Button3, false, 3, 4);
+    plotter.join();
+    EXPECT_EQ(code, 7);
+    EXPECT_NE(find_by_title(peer_, "first thread"), 0u);
+    EXPECT_EQ(find_by_title(peer_, "second thread", true), 0u) << "closed with its thread";
 }
 
 // Without a display the headless presenter is chosen, loops are unattended
