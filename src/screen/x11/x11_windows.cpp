@@ -17,6 +17,9 @@ constexpr long kWindowEvents = ExposureMask | StructureNotifyMask | ButtonPressM
                                ButtonReleaseMask | PointerMotionMask | KeyPressMask |
                                KeyReleaseMask;
 constexpr int kIconSize = 32;
+// Window managers show icons of a few dozen pixels; a larger icon file would
+// only make a property of many megabytes, so it is not shown.
+constexpr int kLargestIcon = 512;
 
 bool same_rect(const Rect &a, const Rect &b)
 {
@@ -76,7 +79,8 @@ void show_icon(Connection &c, ShownWindow &shown, std::intptr_t icon)
     const drawing::Icon *use = nullptr;
     if (!icon_image(icon, made, use) || !use) return;
     const drawing::Surface &s = use->image;
-    if (s.bitsPerPixel != 32 || s.width <= 0 || s.height <= 0 ||
+    if (s.bitsPerPixel != 32 || s.width <= 0 || s.height <= 0 || s.width > kLargestIcon ||
+        s.height > kLargestIcon ||
         s.bits.size() < static_cast<std::size_t>(s.rowBytes) * s.height)
         return;
     std::vector<unsigned long> data{static_cast<unsigned long>(s.width),
