@@ -103,9 +103,9 @@ void close_connection()
     Connection *c = thread_own;
     thread_own = nullptr;
     if (!c) return;
-    // Closing the display destroys its windows and cursors with it; a lost
-    // display only frees its memory.
-    if (!c->lost) XFreeGC(c->display, c->gc);
+    // Closing the display destroys its windows and cursors with it; on a lost
+    // display these calls only free the memory.
+    XFreeGC(c->display, c->gc);
     XCloseDisplay(c->display);
     {
         std::lock_guard lock(display_lock);

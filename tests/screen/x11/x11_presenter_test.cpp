@@ -488,6 +488,33 @@ TEST_F(X11PresenterTest, AWindowOfAnotherThreadIsServedByThatThread)
     EXPECT_EQ(find_by_title(peer_, "second thread", true), 0u) << "closed with its thread";
 }
 
+// Xlib ends the process when the server goes away, unless told otherwise:
+// here the program lives on, the headless presenter takes over and the
+// waiting loop ends as it does without a display.
+TEST_F(X11PresenterTest, ALostServerEndsTheWaitInsteadOfTheProgram)
+{
+    XvfbServer doomed;
+    ASSERT_TRUE(doomed.start()) << doomed.problem();
+    ScopedVariable display("DISPLAY", doomed.display().c_str());
+    int code = 0;
+    bool selected = false;
+    bool shown = false;
+    std::thread plotter([&] {
+        selected = select_presenter(true);
+        open_window("doomed");
+        Display *peer = XOpenDisplay(doomed.display().c_str());
+        shown = peer && find_by_title(peer, "doomed") != 0;
+        if (peer) XCloseDisplay(peer);
+        doomed.stop();
+        code = run_message_loop(); // no watchdog: its timer would keep the loop waiting
+    });
+    plotter.join();
+    EXPECT_TRUE(selected);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(code, -1);
+    EXPECT_STREQ(current_presenter().name, "headless");
+}
+
 // Without a display the headless presenter is chosen, loops are unattended
 // and the same program returns at once; a plotting thread of its own opens
 // (or fails to open) its own connection.
