@@ -70,6 +70,7 @@ std::intptr_t input_procedure(const Message &message)
     case MessageKind::ButtonDown:
     case MessageKind::MouseWheel:
     case MessageKind::Size:
+    case MessageKind::Move:
         seen().push_back(message);
         return 0;
     case MessageKind::ButtonUp:
@@ -399,27 +400,35 @@ TEST_F(X11PresenterTest, CloseBoxIsACloseRequestUnlessGreyed)
     EXPECT_EQ(seen_of(MessageKind::Close).size(), 1u);
 }
 
-TEST_F(X11PresenterTest, ResizeByTheUserGivesSizeMessagesAndOneSizeMoveEnd)
+TEST_F(X11PresenterTest, ResizeAndMoveByTheUserGiveSizeAndMoveMessagesAndOneSizeMoveEnd)
 {
     WindowHandle window = open_window("resize");
     Window shown = find_by_title(peer_, "resize");
     ASSERT_NE(shown, 0u);
     const Rect frameBefore = window_rect(window);
+    const Point originBefore = client_to_screen(window, Point{0, 0});
+    seen().clear(); // the Size and Move of the window's creation
     XResizeWindow(peer_, shown, 260, 180);
     XSync(peer_, False);
-    XResizeWindow(peer_, shown, 320, 240);
+    XMoveResizeWindow(peer_, shown, 60, 70, 320, 240);
     XSync(peer_, False);
     EXPECT_EQ(run_loop_with_watchdog(), 8); // ended by SizeMoveEnd
 
     EXPECT_EQ(client_rect(window).width(), 320);
     EXPECT_EQ(client_rect(window).height(), 240);
+    const Point origin = client_to_screen(window, Point{0, 0});
+    EXPECT_EQ(origin.x, 60);
+    EXPECT_EQ(origin.y, 70);
+    // The layer's frame keeps its decorations around the moved client area.
     const Rect frameAfter = window_rect(window);
-    EXPECT_EQ(frameAfter.left, frameBefore.left); // the frame grows from its corner
-    EXPECT_EQ(frameAfter.top, frameBefore.top);
+    EXPECT_EQ(frameAfter.left - frameBefore.left, 60 - originBefore.x);
+    EXPECT_EQ(frameAfter.top - frameBefore.top, 70 - originBefore.y);
     std::vector<Message> sizes = seen_of(MessageKind::Size);
-    ASSERT_FALSE(sizes.empty());
-    EXPECT_EQ(sizes.back().point.x, 320);
-    EXPECT_EQ(sizes.back().point.y, 240);
+    ASSERT_EQ(sizes.size(), 2u);
+    EXPECT_EQ(sizes[0].point.x, 260);
+    EXPECT_EQ(sizes[1].point.x, 320);
+    EXPECT_EQ(sizes[1].point.y, 240);
+    EXPECT_FALSE(seen_of(MessageKind::Move).empty());
     EXPECT_EQ(seen_of(MessageKind::SizeMoveEnd).size(), 1u);
 }
 
