@@ -4,6 +4,8 @@
 // process on a protocol error or a lost connection; ours keep it running.
 
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <set>
 
@@ -141,9 +143,17 @@ Connection *thread_connection()
     return thread_own;
 }
 
-void retry_connection()
+Connection *fresh_connection()
 {
+    if (thread_ending) return nullptr;
+    Connection *c = thread_own;
+    if (c && !c->lost) XSync(c->display, False); // a lost server shows here
+    const char *wanted = std::getenv("DISPLAY");
+    const bool elsewhere = c && !c->lost && c->windows.empty() &&
+                           (!wanted || std::strcmp(wanted, DisplayString(c->display)) != 0);
+    if (c && (c->lost || elsewhere)) close_connection();
     open_failed = false;
+    return thread_connection();
 }
 
 std::int64_t steady_milliseconds()

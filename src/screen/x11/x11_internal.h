@@ -78,8 +78,10 @@ struct Connection {
 // The calling thread's connection, opened on first use; null when the display
 // cannot be opened (or was lost, or the thread is ending).
 Connection *thread_connection();
-// Forgets an earlier failure of this thread, so the next use tries again.
-void retry_connection();
+// The thread's connection for a new plot: a connection whose server has gone,
+// or one without windows to another display than DISPLAY names now, is
+// replaced, and an earlier failure to open is tried again.
+Connection *fresh_connection();
 // Milliseconds of the steady clock, for the debounced end of a resize.
 std::int64_t steady_milliseconds();
 

@@ -48,8 +48,7 @@ bool select_presenter(bool showWindows)
         windowing::set_presenter(nullptr);
         return false;
     }
-    retry_connection();
-    Connection *c = thread_connection();
+    Connection *c = fresh_connection();
     if (!c) {
         windowing::set_presenter(nullptr);
         return false;
