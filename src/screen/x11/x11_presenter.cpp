@@ -44,6 +44,10 @@ bool headless_forced()
 
 bool select_presenter(bool showWindows)
 {
+    // A presenter the program (or a test) installed itself stays.
+    const windowing::Presenter &installed = windowing::current_presenter();
+    if (&installed != &windowing::headless_presenter && &installed != &x11_presenter)
+        return installed.hasUser;
     if (!showWindows || headless_forced()) {
         windowing::set_presenter(nullptr);
         return false;

@@ -15,7 +15,8 @@ inline constexpr const char *kHeadlessVariable = "KAVRIX_HEADLESS";
 // does not force headless output and the calling thread can open the display
 // of DISPLAY; otherwise installs the headless presenter, which makes loops
 // unattended. True when windows will reach a display. Each call decides
-// again, so a program may change DISPLAY or the variable between plots.
+// again, so a program may change DISPLAY or the variable between plots. A
+// presenter of another kind installed with set_presenter is left in place.
 bool select_presenter(bool showWindows);
 
 // True when the environment forces headless output.
