@@ -138,6 +138,8 @@ void take_motion(Connection &c, XMotionEvent event, WindowHandle top)
 void take_configure(Connection &c, const XConfigureEvent &event, WindowHandle top)
 {
     ShownWindow &shown = c.windows[top];
+    // Older than our last move or resize: the layer has moved on since.
+    if (event.serial < shown.configureSerial) return;
     Point origin{event.x, event.y};
     if (!event.send_event) { // relative to a window manager's frame: ask for the screen position
         Window child = 0;

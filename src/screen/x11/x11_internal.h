@@ -59,6 +59,7 @@ struct ShownWindow {
     int width = 0;
     int height = 0;
     std::int64_t sizeMoveEndDue = 0; // steady milliseconds; 0 when no resize is under way
+    unsigned long configureSerial = 0; // the request of our last move or resize
 };
 
 struct Connection {

@@ -172,6 +172,11 @@ ShownWindow *create_shown(Connection &c, WindowHandle window)
                               CWBackPixel | CWEventMask | CWBitGravity | CWCursor, &attributes);
     if (!id) return nullptr;
     XSetWMProtocols(c.display, id, &c.atoms.deleteWindow, 1);
+    XWMHints wmHints{};
+    wmHints.flags = InputHint | StateHint;
+    wmHints.input = True; // the window manager gives it the keyboard
+    wmHints.initial_state = NormalState;
+    XSetWMHints(c.display, id, &wmHints);
     set_class_hint(c, id, windowing::class_name_of(window));
     set_size_hints(c, id, style, r);
     if ((style & windowing::kStylePopup) && !(style & windowing::kStyleCaption))
@@ -191,6 +196,7 @@ void show_geometry(Connection &c, ShownWindow &shown, WindowHandle window)
     if (same_rect(r, shown.known)) return;
     shown.known = r;
     set_size_hints(c, shown.id, windowing::window_style(window), r);
+    shown.configureSerial = NextRequest(c.display);
     XMoveResizeWindow(c.display, shown.id, r.left, r.top, static_cast<unsigned>(r.width()),
                       static_cast<unsigned>(r.height()));
 }

@@ -275,6 +275,31 @@ TEST_F(X11PresenterTest, ResizeAndMoveByTheUserGiveSizeAndMoveMessagesAndOneSize
     EXPECT_EQ(seen_of(MessageKind::SizeMoveEnd).size(), 1u);
 }
 
+// The server reports our own moves back a moment later; by then the layer
+// may have moved the window again, and the old report must not move it back
+// as if the user had.
+TEST_F(X11PresenterTest, OwnMovesAreNotMistakenForTheUsers)
+{
+    WindowHandle window = open_window("moved twice");
+    ASSERT_NE(find_by_title(peer_, "moved twice"), 0u);
+    seen().clear();
+    move_window(window, 50, 60, 300, 200);
+    move_window(window, 70, 80, 340, 220);
+    const Rect wanted = window_rect(window);
+    for (int i = 0; i < 40; ++i) { // longer than the quiet time of a resize
+        Message message;
+        while (peek_message(message, true)) dispatch_message(message);
+        usleep(10000);
+    }
+    const Rect now = window_rect(window);
+    EXPECT_EQ(now.left, wanted.left);
+    EXPECT_EQ(now.top, wanted.top);
+    EXPECT_EQ(now.width(), wanted.width());
+    EXPECT_EQ(now.height(), wanted.height());
+    EXPECT_EQ(seen_of(MessageKind::Size).size(), 2u) << "only the layer's own two";
+    EXPECT_TRUE(seen_of(MessageKind::SizeMoveEnd).empty());
+}
+
 TEST_F(X11PresenterTest, PopupsOwnersTopmostIconAndPointerReachTheServer)
 {
     WindowHandle owner = open_window("owner");
