@@ -41,17 +41,19 @@ bool any_widget_pixmap(const WindowTable &t)
 
 } // namespace
 
-bool drain_messages()
+std::vector<ws::WindowHandle> drain_messages()
 {
-    if (ws::queue_status() == 0) return false;
-    bool painted = false;
+    std::vector<ws::WindowHandle> painted;
+    if (ws::queue_status() == 0) return painted;
     ws::Message m;
     while (ws::peek_message(m, true)) {
         if (m.kind == ws::MessageKind::Quit) {
             ws::post_quit_message(static_cast<int>(m.first));
             break;
         }
-        if (m.kind == ws::MessageKind::Paint) painted = true;
+        // Only the plot window procedure shows our buffers when it paints.
+        if (m.kind == ws::MessageKind::Paint && ws::window_procedure(m.window) == KavProc)
+            painted.push_back(m.window);
         ws::translate_message(m);
         ws::dispatch_message(m);
     }
@@ -121,11 +123,17 @@ void qqwsbf(GlobalRecord *ctx)
     WindowTable *t = window_table(ctx);
     if (t == nullptr || (!any_slot_open(*t) && !any_widget_pixmap(*t))) return;
     flush_screen_polyline(ctx->screen.screenState);
-    if (drain_messages()) return;
-    // The messages may have closed every window.
+    // Windows painted meanwhile show their buffers already; the others are
+    // copied now (a paint of one window does not show another's buffer).
+    const std::vector<ws::WindowHandle> painted = drain_messages();
     if ((t = window_table(ctx)) == nullptr) return;
-    copy_widget_pixmaps(*t, 0);
-    copy_slots_to_windows(*t, 0);
+    const auto unpainted = [&painted](ws::WindowHandle w) {
+        return std::find(painted.begin(), painted.end(), w) == painted.end();
+    };
+    for (const auto &p : t->widgetPixmaps)
+        if (p != nullptr && unpainted(p->window)) copy_widget_pixmaps(*t, p->window);
+    for (const WindowSlot &slot : t->windowSlots)
+        if (slot.open && unpainted(slot.slotWindow)) copy_slots_to_windows(*t, slot.slotWindow);
 }
 
 void qqwmb2(GlobalRecord *ctx)

@@ -91,6 +91,8 @@ void qqwfin(GlobalRecord *ctx, int endCode)
     s->savedPicture.reset();
     t.windowOpening = false;
     keep_windows(t);
+    // Options of later plots on other devices no longer reach the windows.
+    s->screenOutputActive = 0;
     if (t.waitEndMode == kEndNone || t.screenExternalFlag) {
         t.waitEndMode = kNoEndWait;
         return;

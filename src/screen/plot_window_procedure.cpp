@@ -63,8 +63,14 @@ void close_requested(GlobalRecord *ctx, ws::WindowHandle window)
     WindowTable &t = *s->windowTable;
     const int i = slot_of_window(t, window);
     if (i < 0) return;
-    if (i == t.mainSlot) qqCloseWindows(s);
-    else qqwcls(ctx, i + 1);
+    if (i == t.mainSlot) {
+        qqCloseWindows(s);
+        return;
+    }
+    qqwcls(ctx, i + 1);
+    // A plot drawing into that window goes on in the main window, as after clswin.
+    if (ctx->kernel.level >= 1 && ctx->device.currentWindowId == i + 1)
+        restore_window_geometry(ctx, t.mainSlot + 1);
 }
 
 void right_button_released(GlobalRecord *ctx, ws::WindowHandle window)

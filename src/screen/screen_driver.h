@@ -7,6 +7,7 @@
 #endif
 
 #include <string>
+#include <vector>
 
 #include "screen/screen_windows.h"
 
@@ -59,6 +60,9 @@ bool qqwopn(GlobalRecord *ctx, int deviceCode, int pageW, int pageH, int placeme
 void load_current_slot(WindowTable &t, ScreenState *s);
 void qqwsel(GlobalRecord *ctx, int id);
 void qqwcls(GlobalRecord *ctx, int id);
+// Makes window id current for drawing: its scale, geometry and page
+// (window_routines.cpp).
+void restore_window_geometry(GlobalRecord *ctx, int id);
 void qqwhid(GlobalRecord *ctx, int id, int hide);
 // 1 when window id is open and not kept from an earlier plot.
 int window_is_open(GlobalRecord *ctx, int id);
@@ -87,10 +91,10 @@ bool run_wait_loop();
 
 // ---- Back buffers (back_buffer_copy.cpp)
 
-// Runs what waits in the thread's queue without waiting; true when a paint
-// was among it (the paint has shown the buffers then). A quit message met
-// here is put back for the loop it belongs to.
-bool drain_messages();
+// Runs what waits in the thread's queue without waiting; returns the plot
+// windows painted meanwhile (they showed their buffers). A quit message met here is put back for the loop it
+// belongs to.
+std::vector<windowing::WindowHandle> drain_messages();
 
 // Shows width x height pixels of a buffer from (sx, sy) in the window.
 void present_buffer(windowing::WindowHandle window, const drawing::Surface &buffer, int sx, int sy,

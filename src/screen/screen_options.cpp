@@ -83,15 +83,11 @@ void make_screen_pen(WindowTable &t, const ScreenState *s)
     if (t.drawingDc != nullptr) t.drawingDc->state.pen = pen;
 }
 
-// Code 33 on screen output: the context clips to the pixel rectangle while
-// clipping is on.
-void select_screen_clip(WindowTable &t, const ScreenState *s, int value)
+// Code 33 on screen output: the context clips to the pixel rectangle, which
+// the callers set to the whole picture when they switch clipping off.
+void select_screen_clip(WindowTable &t, const ScreenState *s)
 {
     if (t.drawingDc == nullptr) return;
-    if (value == 1) {
-        drawing::select_clip(*t.drawingDc, nullptr);
-        return;
-    }
     const drawing::Rect r{s->pixelClip[0], s->pixelClip[1], s->pixelClip[2] + 1, s->pixelClip[3] + 1};
     drawing::select_clip(*t.drawingDc, &r);
 }
@@ -138,7 +134,7 @@ bool set_window_option(GlobalRecord *ctx, ScreenState *s, int code, int value)
     case kScreenClipMode:
         if (native_output(ctx, s)) {
             flush_screen_polyline(s);
-            select_screen_clip(*t, s, value);
+            select_screen_clip(*t, s);
         }
         s->clipActive = value != 1 ? 1 : 0;
         return true;

@@ -18,18 +18,25 @@ namespace {
 constexpr int kNoBackingStore = 1;
 constexpr int kPixmapsOnly = 3;
 
-void qqInitScreenVar(ScreenState *s)
+// Registers the class of plot windows for the process; false when it
+// exists already (another thread's).
+bool register_plot_class(const ScreenState *s)
 {
-    WindowTable &t = *s->windowTable;
-    if (t.classRegistered) return;
     ws::WindowClass windowClass;
     windowClass.name = kPlotWindowClass;
     windowClass.procedure = KavProc;
     windowClass.classStyle = ws::kClassRedrawOnResize;
     windowClass.background = s->whiteBackground == 1 ? 0xFFFFFF : 0x000000;
     windowClass.cursor = ws::CursorShape::Arrow;
+    return ws::register_window_class(windowClass);
+}
+
+void qqInitScreenVar(ScreenState *s)
+{
+    WindowTable &t = *s->windowTable;
+    if (t.classRegistered) return;
     // Another thread may hold the class already; windows are made all the same.
-    t.classRegistered = ws::register_window_class(windowClass);
+    t.classRegistered = register_plot_class(s);
     s->displayWidth = ws::screen_metric(ws::Metric::ScreenWidth);
     s->displayHeight = ws::screen_metric(ws::Metric::ScreenHeight);
     s->displayDepth = ws::screen_metric(ws::Metric::ColourDepth);
@@ -78,6 +85,13 @@ bool qqCreateWindow(GlobalRecord *ctx, int slot, int x, int y, int width, int he
     params.height = height + f.caption + 2 * f.y;
     params.userData = reinterpret_cast<std::intptr_t>(ctx);
     t.currentWindowHandle = ws::create_window(params);
+    // The thread that registered the class takes it away when its last
+    // window closes; then this thread registers it anew.
+    for (int attempt = 0; attempt < 3 && t.currentWindowHandle == 0; ++attempt) {
+        if (ws::window_class_exists(kPlotWindowClass)) break;
+        if (register_plot_class(s)) t.classRegistered = true;
+        t.currentWindowHandle = ws::create_window(params);
+    }
     if (t.currentWindowHandle == 0) {
         ws::message_box(ws::BoxRequest{0, "Window cannot be created", "kavini"});
         return false;
@@ -115,6 +129,21 @@ void place_window(GlobalRecord *ctx, int deviceCode, int pageW, int pageH, int p
         window_position(f, screenW, screenH, deviceCode, t.windowJustifyCode, width, height, x, y);
 }
 
+// A slot that could not be opened: the window made for it goes again (a
+// caller's window stays) and the window that was current stays current.
+void abandon_opening(ScreenState *s, WindowSlot &slot, int wasCurrent, ws::WindowHandle made)
+{
+    WindowTable &t = *s->windowTable;
+    slot.open = false;
+    slot.insideWidget = false;
+    slot.slotDc = drawing::DeviceContext{};
+    slot.slotBitmap = drawing::Surface{};
+    slot.slotWindow = 0;
+    if (made != 0) ws::destroy_window(made);
+    t.currentSlot = wasCurrent;
+    load_current_slot(t, s);
+}
+
 } // namespace
 
 bool qqwopn(GlobalRecord *ctx, int deviceCode, int pageW, int pageH, int placement, int &x, int &y,
@@ -149,15 +178,16 @@ bool qqwopn(GlobalRecord *ctx, int deviceCode, int pageW, int pageH, int placeme
     }
     t.previousSlot = index;
     t.windowOpening = true;
-    const bool opened = t.screenExternalFlag
-                            ? open_external_window(ctx, slot)
-                            : qqCreateWindow(ctx, index, x, y, width, height);
-    if (!opened || (!t.screenExternalFlag && slot.slotBitmap.bits.empty())) {
-        slot.open = false;
-        if (t.currentWindowHandle != 0 && !slot.insideWidget) ws::destroy_window(t.currentWindowHandle);
-        // The window that was current stays current.
-        t.currentSlot = wasCurrent;
-        load_current_slot(t, s);
+    bool opened = false;
+    ws::WindowHandle made = 0;
+    if (t.screenExternalFlag) {
+        opened = open_external_window(ctx, slot);
+    } else if (qqCreateWindow(ctx, index, x, y, width, height)) {
+        made = t.currentWindowHandle;
+        opened = !slot.slotBitmap.bits.empty();
+    }
+    if (!opened) {
+        abandon_opening(s, slot, wasCurrent, made);
         return false;
     }
     slot.slotWindow = t.currentWindowHandle;
@@ -171,7 +201,7 @@ bool qqwopn(GlobalRecord *ctx, int deviceCode, int pageW, int pageH, int placeme
     if (t.screenExternalFlag) {
         qqDeleteWidgetPixmap(t, t.currentWindowHandle);
         if (!qqCreatePixmap(ctx, t.currentWindowHandle)) {
-            slot.open = false;
+            abandon_opening(s, slot, wasCurrent, 0);
             return false;
         }
     }

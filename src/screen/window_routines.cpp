@@ -76,6 +76,20 @@ void save_window_geometry(GlobalRecord *ctx, int id)
     d.savedPageHeight[w] = ctx->kernel.pageHeight;
 }
 
+// Strokes what is pending in the current window and shows it before another
+// window becomes current; returns the colour to set again afterwards.
+int leave_current_window(GlobalRecord *ctx)
+{
+    const int colour = ctx->device.currentColour;
+    qqstrk(ctx);
+    qqwsbf(ctx);
+    return colour;
+}
+
+} // namespace
+
+namespace kavrix {
+
 // The window becomes current for drawing: its scale, geometry and page.
 void restore_window_geometry(GlobalRecord *ctx, int id)
 {
@@ -94,17 +108,7 @@ void restore_window_geometry(GlobalRecord *ctx, int id)
     k.clipYmax = k.pageHeight;
 }
 
-// Strokes what is pending in the current window and shows it before another
-// window becomes current; returns the colour to set again afterwards.
-int leave_current_window(GlobalRecord *ctx)
-{
-    const int colour = ctx->device.currentColour;
-    qqstrk(ctx);
-    qqwsbf(ctx);
-    return colour;
-}
-
-} // namespace
+} // namespace kavrix
 
 extern "C" {
 

@@ -73,6 +73,8 @@ TEST_F(ScreenWindowsTest, APlotOnXwinOpensItsWindowAtTheBottomRight)
     getwin(&x, &y, &w, &h);
     EXPECT_EQ(std::vector<int>({x, y, w, h}), std::vector<int>({632, 144, 1280, 905}));
     EXPECT_EQ(ctx->device.bitsPerPixel, 24);
+    getscr(&w, &h);
+    EXPECT_EQ(std::vector<int>({w, h}), std::vector<int>({1920, 1080}));
     EXPECT_EQ(winid(), 1);
     const WindowSlot *slot = current_window_slot(ctx);
     ASSERT_NE(slot, nullptr);
@@ -107,6 +109,36 @@ TEST_F(ScreenWindowsTest, WindowOptionsShapeTheNextScreenPlot)
     EXPECT_EQ(current_window_slot(ctx)->slotDc.kind, drawing::ContextKind::Window);
     wintyp("STAN");
     EXPECT_NE(messages.take().find("Warning 3:"), std::string::npos) << "frames are chosen before the plot";
+}
+
+TEST_F(ScreenWindowsTest, OptionCodesReachTheCurrentWindow)
+{
+    open_plot();
+    opnwin(2);
+    const WindowSlot &slot = *current_window_slot(ctx);
+    const int clip[4] = {10, 20, 300, 400};
+    for (int i = 0; i < 4; ++i) qqwwid(ctx, kScreenClipXmin + i, clip[i], 1);
+    EXPECT_EQ(std::vector<int>(slot.slotClip, slot.slotClip + 4), std::vector<int>(clip, clip + 4));
+    qqwwid(ctx, kScreenClipMode, 0, 1);
+    const drawing::DeviceContext &dc = *window_table(ctx)->drawingDc;
+    ASSERT_TRUE(dc.state.clipped);
+    EXPECT_EQ(std::vector<int>({dc.state.clip.left, dc.state.clip.top, dc.state.clip.right, dc.state.clip.bottom}),
+              std::vector<int>({10, 20, 301, 401}));
+    EXPECT_EQ(ctx->screen.screenState->clipActive, 1);
+
+    qqwwid(ctx, kScreenPenWidth, 3, 1);
+    qqwwid(ctx, kScreenPenCap, 1, 1);
+    qqwwid(ctx, kScreenPenJoin, 0, 1);
+    EXPECT_EQ(dc.state.pen.width, 3);
+    EXPECT_TRUE(dc.state.pen.geometric);
+    EXPECT_EQ(dc.state.pen.cap, drawing::LineCap::Round);
+    EXPECT_EQ(dc.state.pen.join, drawing::LineJoin::Miter);
+
+    qqwwid(ctx, 30, 1, 1);
+    EXPECT_EQ(ws::cursor_shape(), ws::CursorShape::Cross);
+    EXPECT_EQ(qqwwid(ctx, 2, 0, 0), 2) << "the back buffer of window 2";
+    EXPECT_EQ(static_cast<ws::WindowHandle>(qqwwid(ctx, 0, 0, 0)), plot_window("KAVRIX 2 / Working") & 0x7FFFFFFF);
+    EXPECT_EQ(qqwwid(ctx, 1, 0, 0), -1);
 }
 
 TEST_F(ScreenWindowsTest, KavfinWaitsForTheRightButtonAndReturns)
@@ -219,9 +251,16 @@ TEST_F(ScreenWindowsTest, DelayModeShowsItsSecondsWaitsThemAndCloses)
 
     winopt(3, "MDEL");
     EXPECT_EQ(ctx->screen.windowDelayMs, 3);
-    // Seconds beyond an int of milliseconds are cut, not wrapped.
+    // Seconds beyond an int of milliseconds are cut, not wrapped, and so is a
+    // delay too long for the end code that carries it to kavfin.
     winopt(std::numeric_limits<int>::max(), "DELA");
     EXPECT_EQ(ctx->screen.windowDelayMs, std::numeric_limits<int>::max() / 1000 * 1000);
+    open_plot();
+    winmod("DELA");
+    winopt(std::numeric_limits<int>::max(), "DELA");
+    const std::int64_t before = clock.now;
+    kavfin();
+    EXPECT_EQ(clock.now - before, std::numeric_limits<int>::max() / 10 - 1);
 }
 
 TEST_F(ScreenWindowsTest, UnattendedPlotsReturnAtOnce)
@@ -270,6 +309,14 @@ TEST_F(ScreenWindowsTest, PageWaitAsksForTheNextPage)
     EXPECT_EQ(title, "KAVRIX 1 / Click MB2 for next page ...");
     EXPECT_EQ(plot_title(), "KAVRIX 1");
     EXPECT_NE(plot_window(), 0u) << "the page wait leaves the window open";
+
+    // A page wait in a window the user closes ends with the window.
+    opnwin(3);
+    ws::install_script({script::close({kPlotWindowClass, "KAVRIX 3 / Click MB2 for next page ..."})});
+    newpag();
+    EXPECT_EQ(window_is_open(ctx, 3), 0);
+    EXPECT_EQ(winid(), 1) << "drawing goes on in the main window";
+    EXPECT_EQ(window_table(ctx)->currentSlot, 0);
 
     winmod("NONE");
     ws::install_script({});
@@ -354,6 +401,23 @@ TEST_F(ScreenWindowsTest, WindowErrorsAndWarnings)
     EXPECT_NE(messages.take().find("Warning 56:"), std::string::npos);
     EXPECT_EQ(plot_window(), 0u);
     kavfin();
+}
+
+TEST_F(ScreenWindowsTest, ACallersWindowThatIsNoWindowOfThisThreadIsRefused)
+{
+    open_plot();
+    winmod("NOER");
+    kavfin();
+    const ws::WindowHandle kept = plot_window();
+    ASSERT_NE(kept, 0u);
+    setxid(12345, "WIND");
+    metafl("XWI2");
+    kavini();
+    EXPECT_EQ(ctx->kernel.level, 0);
+    EXPECT_NE(messages.take().find("Warning 161:"), std::string::npos);
+    EXPECT_TRUE(ws::is_window(kept)) << "the window of the last plot is left alone";
+    EXPECT_EQ(window_table(ctx)->currentWindowHandle, kept);
+    setxid(0, "NONE");
 }
 
 struct WindowCall {
@@ -461,11 +525,26 @@ TEST_F(ScreenWindowsTest, SendbfShowsTheBackBufferOnce)
     EXPECT_EQ(presented_images[0].pixels[0], 0u);
     EXPECT_FALSE(slot->needsUpdate);
 
-    // A waiting paint shows the buffer itself; sendbf adds no second copy.
-    ws::invalidate(plot_window(), nullptr);
+    // A waiting paint shows the buffer itself; sendbf adds no second copy,
+    // but still shows the buffers of the windows that were not painted.
+    const ws::WindowHandle main = plot_window();
+    ws::invalidate(main, nullptr);
     presented_images.clear();
     winupd();
     EXPECT_EQ(presented_images.size(), 1u);
+    opnwin(3);
+    sendbf();
+    ws::invalidate(main, nullptr);
+    presented_images.clear();
+    winupd();
+    ASSERT_EQ(presented_images.size(), 2u);
+    EXPECT_NE(presented_images[0].window, presented_images[1].window);
+
+    // A quit message met while the queue is run belongs to a loop further
+    // out: it stays.
+    ws::post_quit_message(7);
+    sendbf();
+    EXPECT_EQ(ws::run_message_loop(), 7);
 
     ws::install_script({});
     winmod("NONE");
@@ -474,6 +553,43 @@ TEST_F(ScreenWindowsTest, SendbfShowsTheBackBufferOnce)
     presented_images.clear();
     sendbf(); // no window and no widget buffer: nothing to show
     EXPECT_TRUE(presented_images.empty());
+}
+
+TEST_F(ScreenWindowsTest, APlotInACallersWindowLeavesItsBufferToThatWindow)
+{
+    const ws::Presenter presenter = recording_presenter();
+    ws::set_presenter(&presenter);
+    const ws::WindowHandle widget = ws::test::open_recorder("widget");
+    WindowTable &t = *qqInitGlobalVar(ctx, 2)->windowTable;
+    t.externalWindowHandle = widget;
+    t.screenExternalFlag = true;
+    open_plot();
+    ASSERT_EQ(ctx->kernel.level, 1);
+    EXPECT_EQ(plot_window(), 0u) << "no window of our own";
+    const WindowSlot *slot = current_window_slot(ctx);
+    ASSERT_NE(slot, nullptr);
+    EXPECT_TRUE(slot->insideWidget);
+    EXPECT_EQ(slot->slotBitmap.width, ws::client_rect(widget).width());
+    drawing::set_pixel(current_window_slot(ctx)->slotDc, 1, 1, drawing::rgb(0, 0, 255));
+    ws::install_script({});
+    kavfin(); // no wait in a caller's window
+    EXPECT_TRUE(ws::is_window(widget));
+    ASSERT_EQ(t.widgetPixmaps.size(), 1u);
+    EXPECT_EQ(t.widgetPixmaps[0]->window, widget);
+    EXPECT_EQ(window_is_open(ctx, 1), 0);
+
+    presented_images.clear();
+    sendbf();
+    ASSERT_EQ(presented_images.size(), 1u);
+    EXPECT_EQ(presented_images[0].window, widget);
+    EXPECT_EQ(presented_images[0].pixels[presented_images[0].width + 1], 0x0000FFu);
+
+    // The next plot in the widget replaces the kept buffer.
+    open_plot();
+    kavfin();
+    ASSERT_EQ(t.widgetPixmaps.size(), 1u);
+    EXPECT_NE(t.widgetPixmaps[0], nullptr);
+    ws::destroy_window(widget);
 }
 
 TEST_F(ScreenWindowsTest, DrawWidgetBuffersReuseFreedPlacesAndFollowTheScrollBars)
