@@ -132,13 +132,32 @@ TEST_F(X11PlotWindowTest, PersonAtTheDisplaySeesTheBackBufferAndEndsTheWait)
     EXPECT_TRUE(report.pixels == expected) << "the window does not show the back buffer";
 }
 
+// No display, a batch job's setting or pixmaps-only output: nothing is shown
+// and the same plot returns at once, although a server would be there.
 TEST_F(X11PlotWindowTest, WithoutADisplayTheSamePlotReturnsAtOnce)
 {
-    ScopedVariable display("DISPLAY", nullptr);
-    open_plot();
-    EXPECT_STREQ(windowing::current_presenter().name, "headless");
-    kavfin();
-    EXPECT_EQ(kavrix::test::record()->kernel.level, 0);
+    struct Case {
+        const char *what;
+        bool display;
+        const char *headless;
+        const char *store;
+    };
+    const Case cases[] = {
+        {"no DISPLAY", false, nullptr, "STOR"},
+        {"headless forced", true, "1", "STOR"},
+        {"pixmaps only", true, nullptr, "PIXM"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedVariable display("DISPLAY", c.display ? server_->display().c_str() : nullptr);
+        ScopedVariable headless(kHeadlessVariable, c.headless);
+        x11mod(c.store);
+        open_plot();
+        EXPECT_STREQ(windowing::current_presenter().name, "headless");
+        kavfin();
+        EXPECT_EQ(kavrix::test::record()->kernel.level, 0);
+        x11mod("STOR");
+    }
 }
 
 } // namespace kavrix::x11::test
