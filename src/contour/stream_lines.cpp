@@ -18,9 +18,6 @@ namespace kavrix {
 
 namespace {
 
-// The factor of candidate seeds: 0.999 in single precision.
-constexpr double kSeedTestFactor = 0.9990000128746033;
-
 // Arrows along one half of a line, in plot coordinates: one is due when the
 // path since the last one exceeds half the spacing (first arrow) or the
 // spacing; one closer than a tenth of the spacing to the last tip is left
@@ -155,12 +152,11 @@ bool first_seeded_line(GlobalRecord *ctx, const StreamGrid &g, StreamLine &line)
 
 // Seeds lines at the distance sep on both sides of every point of the
 // current line, drawing and queueing each one traced.
-void seed_beside(GlobalRecord *ctx, const StreamGrid &g, const StreamLine &cur, double sep,
+void seed_beside(GlobalRecord *ctx, const StreamTrace2d &trace, const StreamLine &cur, double sep,
                  StreamLine &next)
 {
     const int n = cur.nf + cur.nb;
     if (n < 2) return;
-    const StreamReach reach = stream_reach(ctx);
     for (double offset : {sep, -sep}) {
         for (int j = 0; j < n; ++j) {
             double cx, cy;
@@ -171,41 +167,57 @@ void seed_beside(GlobalRecord *ctx, const StreamGrid &g, const StreamLine &cur, 
             int status;
             qqseed3(ctx, cx, cy, 0, kSeedTestFactor, status);
             if (status != 0) continue;
-            qqstm0(ctx, g, reach, cx, cy, 1, next);
+            trace(cx, cy, 1, next);
             file_line(ctx, next, 1);
             qqstm2(ctx, next);
         }
     }
 }
 
-// The automatic seeding over the whole field. No first line: nothing drawn.
-void seed_stream_lines(GlobalRecord *ctx, const StreamGrid &g, StreamLine &cur, StreamLine &next)
+} // namespace
+
+void seed_lines_2d(GlobalRecord *ctx, const double box[4], double sep,
+                   const std::function<bool(StreamLine &)> &first_line, const StreamTrace2d &trace)
 {
-    const double sep = (g.xmax - g.xmin) * ctx->contour.streamSeparation;
+    StreamLine cur, next;
     int status;
-    qqseed1(ctx, g.xmin, g.xmax, g.ymin, g.ymax, 0, 0, sep, 2, 0, status);
+    qqseed1(ctx, box[0], box[1], box[2], box[3], 0, 0, sep, 2, 0, status);
     if (status != 0) {
         warnin(ctx, 53);
         return;
     }
-    if (first_seeded_line(ctx, g, cur)) {
+    if (first_line(cur)) {
         qqstm2(ctx, cur);
         file_line(ctx, cur, 0);
         do {
-            seed_beside(ctx, g, cur, sep, next);
+            seed_beside(ctx, trace, cur, sep, next);
             qqseed2(ctx, cur.x, cur.y, nullptr, cur.nf, cur.nb, status);
         } while (status == 0);
     }
-    qqseed1(ctx, g.xmin, g.xmax, g.ymin, g.ymax, 0, 0, sep, 2, 1, status);
+    qqseed1(ctx, box[0], box[1], box[2], box[3], 0, 0, sep, 2, 1, status);
     if (status != 0) warnin(ctx, 53);
+}
+
+namespace {
+
+// The automatic seeding over the whole field of a grid.
+void seed_stream_lines(GlobalRecord *ctx, const StreamGrid &g)
+{
+    const double box[4] = {g.xmin, g.xmax, g.ymin, g.ymax};
+    const StreamReach reach = stream_reach(ctx);
+    seed_lines_2d(ctx, box, (g.xmax - g.xmin) * ctx->contour.streamSeparation,
+                  [&](StreamLine &line) { return first_seeded_line(ctx, g, line); },
+                  [&](double x0, double y0, int seeded, StreamLine &line) {
+                      qqstm0(ctx, g, reach, x0, y0, seeded, line);
+                  });
 }
 
 void draw_streams(GlobalRecord *ctx, const StreamGrid &g, const double *xp, const double *yp, int n)
 {
-    StreamLine line, next;
+    StreamLine line;
     AxisClipping clipping(ctx);
     if (n == 0) {
-        seed_stream_lines(ctx, g, line, next);
+        seed_stream_lines(ctx, g);
         return;
     }
     for (int k = 0; k < n; ++k) {

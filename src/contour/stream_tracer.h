@@ -5,11 +5,15 @@
 #error "stream_tracer.h is internal to the Kavrix library"
 #endif
 
+#include <functional>
 #include <vector>
 
 namespace kavrix {
 
 struct GlobalRecord;
+
+// The factor of candidate seeds: 0.999 in single precision.
+inline constexpr double kSeedTestFactor = 0.9990000128746033;
 
 // A vector field on the grid x (nx values) by y (ny values), both strictly
 // monotonic; u and v at index i * ny + j.
@@ -68,5 +72,15 @@ void qqstm2(GlobalRecord *ctx, const StreamLine &line);
 // left, at (xa, ya) for mode 1 and at (xb, yb) for mode 2.
 void qqstm3(double xa, double ya, double xb, double yb, int mode, double offset, double &cx,
             double &cy);
+
+// Traces the line through (x0, y0); seeded 1 for the automatic seeding.
+using StreamTrace2d = std::function<void(double x0, double y0, int seeded, StreamLine &line)>;
+
+// The automatic seeding of evenly spaced 2D lines over box (x min, x max,
+// y min, y max) at the distance sep: first_line finds the first line, then
+// lines are seeded on both sides of every drawn line in turn. Each line is
+// drawn as it is traced; warning 53 when the seed grid lacks memory.
+void seed_lines_2d(GlobalRecord *ctx, const double box[4], double sep,
+                   const std::function<bool(StreamLine &)> &first_line, const StreamTrace2d &trace);
 
 } // namespace kavrix

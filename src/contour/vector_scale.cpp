@@ -1,7 +1,8 @@
 // The closest pair of a point set by a plane sweep: points enter in X order,
 // and only those less than the best distance behind in X stay active, kept in
 // Y order, so each point is compared with the few active points within the
-// best distance in Y.
+// best distance in Y. Points in 3D are swept the same way, the distance
+// taken in 3D: the pruning by X and Y distances stays exact.
 
 #include "contour/vector_scale.h"
 
@@ -16,7 +17,8 @@ namespace {
 struct ByY {
     bool operator()(const FieldPoint &a, const FieldPoint &b) const
     {
-        return a.y < b.y || (a.y == b.y && a.x < b.x);
+        if (a.y != b.y) return a.y < b.y;
+        return a.x < b.x || (a.x == b.x && a.z < b.z);
     }
 };
 
@@ -43,7 +45,8 @@ double closest_pair_squared(std::vector<FieldPoint> points, double ignore2)
             const double dy = it->y - p.y;
             if (best2 >= 0 && dy > std::sqrt(best2)) break;
             const double dx = p.x - it->x;
-            const double d2 = dx * dx + dy * dy;
+            const double dz = p.z - it->z;
+            const double d2 = dx * dx + dy * dy + dz * dz;
             if (d2 > ignore2 && (best2 < 0 || d2 < best2)) best2 = d2;
         }
         active.insert(p);

@@ -9,12 +9,13 @@
 
 namespace kavrix {
 
+// A point of a field; 2D fields leave z at 0.
 struct FieldPoint {
-    double x, y;
+    double x, y, z = 0;
 };
 
 // The smallest squared distance between two of the points, pairs not above
-// ignore2 apart left out; negative when there is no such pair. An exact
+// ignore2 apart left out (in 3D for 3D points); negative when there is no such pair. An exact
 // plane sweep: O(n log n) for spread points, the same minimum as comparing
 // every pair.
 double closest_pair_squared(std::vector<FieldPoint> points, double ignore2);

@@ -1,0 +1,228 @@
+// 3D vector fields: field3d between given start and end points, vecf3d from
+// vectors at scattered points and vecmat3d from vectors on a grid, the last
+// two with the automatic length scale. Each arrow is a 3D arrow of the
+// arrow code; with arrow colour -2 it takes the colour of its length.
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <new>
+#include <optional>
+#include <vector>
+
+#include "contour/vector_scale.h"
+#include "graf3d/data_3d.h"
+#include "kavrix.h"
+#include "kernel/global_record.h"
+
+namespace kavrix {
+
+namespace {
+
+// The checks the three routines open with; false after the warning.
+bool field_3d_usable(GlobalRecord *ctx, int ivec, std::initializer_list<int> counts,
+                     std::initializer_list<const void *> arrays)
+{
+    if (ivec < -2 || ivec > 9999) {
+        warnin(ctx, 2);
+        return false;
+    }
+    if (ctx->axes.axisSystemType != 3) {
+        warnin(ctx, 35);
+        return false;
+    }
+    for (const int n : counts) {
+        if (n < 1) {
+            warni1(ctx, 2, n);
+            return false;
+        }
+    }
+    for (const void *a : arrays) {
+        if (a == nullptr) {
+            warnin(ctx, 2);
+            return false;
+        }
+    }
+    return true;
+}
+
+// An arrow of the field: user start point and vector end, and the length
+// that colours it.
+struct FieldArrow {
+    double x1, y1, z1, x2, y2, z2, length;
+};
+
+// The drawing of one call: the hidden surfaces of solid arrows, the colour
+// scale of colouring by length, and the colour of entry restored.
+class FieldDrawing3d {
+public:
+    FieldDrawing3d(GlobalRecord *ctx, int ivec) : ctx_(ctx), ivec_(ivec), colour_(ctx->device.currentColour)
+    {
+        if (ivec == -2) hidden_.emplace(ctx);
+    }
+    ~FieldDrawing3d()
+    {
+        hidden_.reset();
+        if (ctx_->device.currentColour != colour_) qqsclr(ctx_, colour_);
+    }
+    FieldDrawing3d(const FieldDrawing3d &) = delete;
+    FieldDrawing3d &operator=(const FieldDrawing3d &) = delete;
+
+    bool failed() const { return hidden_ && hidden_->failed(); }
+
+    // The colour scale over the lengths lo..hi, or the zscale range.
+    void scale_colours(double lo, double hi)
+    {
+        if (ctx_->axes.arrowColour != -2) return;
+        const Graf3dFields &g = ctx_->graf3d;
+        if (g.zScaleSet == 1) lo = g.zScaleRange[0], hi = g.zScaleRange[1];
+        if (lo <= hi) setzpa(ctx_, lo, hi);
+    }
+
+    void arrow(const FieldArrow &a)
+    {
+        for (const double v : {a.x1, a.y1, a.z1, a.x2, a.y2, a.z2})
+            if (!std::isfinite(v)) return;
+        double b1[3], b2[3];
+        qqpos3(ctx_, a.x1, a.y1, a.z1, b1[0], b1[1], b1[2]);
+        qqpos3(ctx_, a.x2, a.y2, a.z2, b2[0], b2[1], b2[2]);
+        if (ctx_->axes.arrowColour == -2) qqsclr(ctx_, jqqclr(ctx_, a.length));
+        qqvec3(ctx_, b1[0], b1[1], b1[2], b2[0], b2[1], b2[2], ivec_, kRelativeArrow);
+    }
+
+private:
+    GlobalRecord *ctx_;
+    int ivec_, colour_;
+    std::optional<AutoHiddenSurfaces> hidden_;
+};
+
+bool inside_range_3d(const GlobalRecord *ctx, const FieldPoint &p)
+{
+    const double *r = ctx->graf3d.userRange3d;
+    return p.x >= r[0] && p.x <= r[1] && p.y >= r[2] && p.y <= r[3] && p.z >= r[4] && p.z <= r[5];
+}
+
+double length3(double u, double v, double w) { return std::sqrt(u * u + v * v + w * w); }
+
+// The scale of vecf3d and vecmat3d: arrowScale when set, else the closest
+// spacing of the points inside the axis range over their longest vector.
+// Negative after warning 53 when the points do not fit into memory.
+template <class Point>
+double field_scale_3d(GlobalRecord *ctx, const double *u, const double *v, const double *w,
+                      long long n, Point point)
+{
+    const double eps = ctx->kernel.epsilon;
+    if (ctx->axes.arrowScale > eps) return ctx->axes.arrowScale;
+    try {
+        std::vector<FieldPoint> inside;
+        double max_len2 = 0;
+        for (long long k = 0; k < n; ++k) {
+            const FieldPoint p = point(k);
+            if (!inside_range_3d(ctx, p)) continue;
+            inside.push_back(p);
+            const double len2 = u[k] * u[k] + v[k] * v[k] + w[k] * w[k];
+            if (len2 > max_len2) max_len2 = len2;
+        }
+        return vector_scale(inside, max_len2, eps);
+    } catch (const std::bad_alloc &) {
+        warnin(ctx, 53);
+        return -1;
+    }
+}
+
+// The smallest and largest length of n vectors, skipping those without one.
+void length_range(const double *u, const double *v, const double *w, long long n, double &lo,
+                  double &hi)
+{
+    lo = HUGE_VAL, hi = -HUGE_VAL;
+    for (long long k = 0; k < n; ++k) {
+        const double len = length3(u[k], v[k], w[k]);
+        if (!std::isfinite(len)) continue;
+        lo = std::min(lo, len);
+        hi = std::max(hi, len);
+    }
+}
+
+// Draws the vectors of vecf3d and vecmat3d at point(k), k = 0..n-1.
+template <class Point>
+void draw_vectors(GlobalRecord *ctx, const double *u, const double *v, const double *w,
+                  long long n, int ivec, Point point)
+{
+    const double s = field_scale_3d(ctx, u, v, w, n, point);
+    if (s < 0) return;
+    FieldDrawing3d drawing(ctx, ivec);
+    if (drawing.failed()) return;
+    double lo, hi;
+    length_range(u, v, w, n, lo, hi);
+    drawing.scale_colours(lo, hi);
+    for (long long k = 0; k < n; ++k) {
+        const FieldPoint p = point(k);
+        drawing.arrow({p.x, p.y, p.z, p.x + s * u[k], p.y + s * v[k], p.z + s * w[k],
+                       length3(u[k], v[k], w[k])});
+    }
+}
+
+} // namespace
+
+} // namespace kavrix
+
+using namespace kavrix;
+
+extern "C" {
+
+KAVRIX_API void field3d(const double *x1, const double *y1, const double *z1, const double *x2,
+                        const double *y2, const double *z2, int n, int ivec)
+{
+    GlobalRecord *ctx = jqqlev(3, 3, "field3d");
+    if (ctx == nullptr || !field_3d_usable(ctx, ivec, {n}, {x1, y1, z1, x2, y2, z2})) return;
+    FieldDrawing3d drawing(ctx, ivec);
+    if (drawing.failed()) return;
+    auto length_of = [&](int i) { return length3(x2[i] - x1[i], y2[i] - y1[i], z2[i] - z1[i]); };
+    double lo = HUGE_VAL, hi = -HUGE_VAL;
+    for (int i = 0; i < n; ++i) {
+        const double len = length_of(i);
+        if (!std::isfinite(len)) continue;
+        lo = std::min(lo, len);
+        hi = std::max(hi, len);
+    }
+    drawing.scale_colours(lo, hi);
+    for (int i = 0; i < n; ++i) {
+        const double xs[2] = {x1[i], x2[i]}, ys[2] = {y1[i], y2[i]}, zs[2] = {z1[i], z2[i]};
+        if (jqqlg3(ctx, xs, ys, zs, 2) != 0) continue;
+        chksc3(ctx, xs, ys, zs, 2);
+        drawing.arrow({x1[i], y1[i], z1[i], x2[i], y2[i], z2[i], length_of(i)});
+    }
+}
+
+KAVRIX_API void vecf3d(const double *xv, const double *yv, const double *zv, const double *xp,
+                       const double *yp, const double *zp, int n, int ivec)
+{
+    GlobalRecord *ctx = jqqlev(3, 3, "vecf3d");
+    if (ctx == nullptr || !field_3d_usable(ctx, ivec, {n}, {xv, yv, zv, xp, yp, zp}) ||
+        jqqlg3(ctx, xp, yp, zp, n) != 0)
+        return;
+    chksc3(ctx, xp, yp, zp, n);
+    draw_vectors(ctx, xv, yv, zv, n, ivec,
+                 [&](long long k) { return FieldPoint{xp[k], yp[k], zp[k]}; });
+}
+
+KAVRIX_API void vecmat3d(const double *xv, const double *yv, const double *zv, int nx, int ny,
+                         int nz, const double *xp, const double *yp, const double *zp, int ivec)
+{
+    GlobalRecord *ctx = jqqlev(3, 3, "vecmat3d");
+    if (ctx == nullptr || !field_3d_usable(ctx, ivec, {nx, ny, nz}, {xv, yv, zv, xp, yp, zp}))
+        return;
+    const long long n = static_cast<long long>(nx) * ny * nz;
+    if (n > INT_MAX) {
+        warnin(ctx, 2);
+        return;
+    }
+    if (jqqlgx(ctx, xp, nx, 1) != 0 || jqqlgx(ctx, yp, ny, 2) != 0 || jqqlgx(ctx, zp, nz, 3) != 0)
+        return;
+    const long long plane = static_cast<long long>(ny) * nz;
+    draw_vectors(ctx, xv, yv, zv, n, ivec, [&](long long k) {
+        return FieldPoint{xp[k / plane], yp[k / nz % ny], zp[k % nz]};
+    });
+}
+
+} // extern "C"
