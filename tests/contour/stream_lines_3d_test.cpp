@@ -113,10 +113,18 @@ TEST_F(Stream3dTest, AutomaticSeedingFillsTheBoxWithLines)
     const Field3 f([](double x, double, double z, double &u, double &v, double &w) {
         u = -(z - 5), v = 0.3, w = x - 5; // a screw about the Y axis
     });
-    const std::vector<test::PenStep> got = steps_of([&] { f.draw(nullptr, nullptr, nullptr, 0); });
-    int lines = 0;
-    for (const test::PenStep &s : got) lines += s.draw ? 0 : 1;
-    EXPECT_GT(lines, 10);
+    auto lines_at = [&](double separation) {
+        int lines = 0;
+        for (const test::PenStep &s : steps_of([&] {
+                 stmval(separation, "DIST");
+                 f.draw(nullptr, nullptr, nullptr, 0);
+             }))
+            lines += s.draw ? 0 : 1;
+        return lines;
+    };
+    const int dense = lines_at(0.02), sparse = lines_at(0.05);
+    EXPECT_GT(sparse, 10);
+    EXPECT_GT(dense, 3 * sparse); // lines 2.5 times closer in two directions
     EXPECT_EQ(messages->take(), "");
 }
 
