@@ -18,56 +18,6 @@ namespace kavrix {
 
 namespace {
 
-// Arrows along one half of a line, in plot coordinates: one is due when the
-// path since the last one exceeds half the spacing (first arrow) or the
-// spacing; one closer than a tenth of the spacing to the last tip is left
-// out. upstream: the half runs against the field, so its arrows are turned.
-class LineArrows {
-public:
-    LineArrows(GlobalRecord *ctx, double spacing, bool upstream)
-        : ctx_(ctx), d_(spacing), upstream_(upstream)
-    {
-    }
-
-    void point(double x, double y)
-    {
-        if (!started_) {
-            started_ = true;
-            px_ = x;
-            py_ = y;
-            return;
-        }
-        path_ += std::hypot(x - px_, y - py_);
-        const double due = drawn_ ? d_ : d_ / 2;
-        if (path_ > due) {
-            if (drawn_ && std::hypot(x - tipx_, y - tipy_) < d_ / 10) return;
-            draw(x, y);
-        }
-        px_ = x;
-        py_ = y;
-    }
-
-private:
-    void draw(double x, double y)
-    {
-        const int code = ctx_->contour.streamArrowCode;
-        if (upstream_)
-            qqvec(ctx_, x, y, px_, py_, code, kStreamArrow, 0);
-        else
-            qqvec(ctx_, px_, py_, x, y, code, kStreamArrow, 0);
-        tipx_ = upstream_ ? px_ : x;
-        tipy_ = upstream_ ? py_ : y;
-        drawn_ = true;
-        path_ = 0;
-    }
-
-    GlobalRecord *ctx_;
-    double d_;
-    bool upstream_;
-    bool started_ = false, drawn_ = false;
-    double px_ = 0, py_ = 0, tipx_ = 0, tipy_ = 0, path_ = 0;
-};
-
 // Draws points first..first+count-1 of the line as one polyline.
 void draw_half(GlobalRecord *ctx, const StreamLine &line, int first, int count, bool upstream)
 {
@@ -85,11 +35,16 @@ void draw_half(GlobalRecord *ctx, const StreamLine &line, int first, int count, 
     if (ctx->contour.streamArrows != 1) return;
     const AxisFields &a = ctx->axes;
     if (a.arrowColour >= 0) qqsclr(ctx, a.arrowColour);
-    LineArrows arrows(ctx, a.axisLength[0] * ctx->contour.streamArrowSpacing, upstream);
+    const int code = ctx->contour.streamArrowCode;
+    LineArrows<2, std::function<void(const double *, const double *)>> arrows(
+        a.axisLength[0] * ctx->contour.streamArrowSpacing, upstream,
+        [&](const double *from, const double *to) {
+            qqvec(ctx, from[0], from[1], to[0], to[1], code, kStreamArrow, 0);
+        });
     for (int k = 0; k < count; ++k) {
-        double xp, yp;
-        qqrel2(ctx, line.x[first + k], line.y[first + k], xp, yp);
-        arrows.point(xp, yp);
+        double p[2];
+        qqrel2(ctx, line.x[first + k], line.y[first + k], p[0], p[1]);
+        arrows.point(p);
     }
     if (ctx->device.currentColour != colour) qqsclr(ctx, colour);
 }

@@ -107,52 +107,6 @@ void trace_3d(GlobalRecord *ctx, const StreamGrid3d &g, const double *seed, int 
     }, seed, line);
 }
 
-// Arrows along one half of a 3D line, path lengths in box units: one is due
-// when the path since the last one exceeds half the spacing (first arrow) or
-// the spacing; one closer than a tenth of the spacing to the last tip is
-// left out. upstream: the half runs against the field.
-class LineArrows3d {
-public:
-    LineArrows3d(GlobalRecord *ctx, double spacing, bool upstream)
-        : ctx_(ctx), d_(spacing), upstream_(upstream)
-    {
-    }
-
-    void point(const double *b)
-    {
-        if (!started_) {
-            started_ = true;
-            std::copy(b, b + 3, last_);
-            return;
-        }
-        path_ += dist(b, last_);
-        if (path_ > (drawn_ ? d_ : d_ / 2) && !(drawn_ && dist(b, tip_) < d_ / 10)) draw(b);
-        std::copy(b, b + 3, last_);
-    }
-
-private:
-    static double dist(const double *a, const double *b)
-    {
-        return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
-    }
-
-    void draw(const double *b)
-    {
-        const double *from = upstream_ ? b : last_, *to = upstream_ ? last_ : b;
-        qqvec3(ctx_, from[0], from[1], from[2], to[0], to[1], to[2],
-               ctx_->contour.streamArrowCode, kStreamArrow);
-        std::copy(to, to + 3, tip_);
-        drawn_ = true;
-        path_ = 0;
-    }
-
-    GlobalRecord *ctx_;
-    double d_;
-    bool upstream_;
-    bool started_ = false, drawn_ = false;
-    double last_[3] = {}, tip_[3] = {}, path_ = 0;
-};
-
 void box_point(const GlobalRecord *ctx, const Path3 &line, int k, double *b)
 {
     qqpos3(ctx, line.c[0][k], line.c[1][k], line.c[2][k], b[0], b[1], b[2]);
@@ -173,7 +127,13 @@ void draw_half_3d(GlobalRecord *ctx, const Path3 &line, int first, int count, bo
     if (ctx->device.currentColour != colour) qqsclr(ctx, colour);
     if (ctx->contour.streamArrows != 1) return;
     if (ctx->axes.arrowColour >= 0) qqsclr(ctx, ctx->axes.arrowColour);
-    LineArrows3d arrows(ctx, ctx->contour.streamArrowSpacing * ctx->axes.box3dLength[0], upstream);
+    const int code = ctx->contour.streamArrowCode;
+    // Path lengths in box units.
+    LineArrows<3, std::function<void(const double *, const double *)>> arrows(
+        ctx->contour.streamArrowSpacing * ctx->axes.box3dLength[0], upstream,
+        [&](const double *from, const double *to) {
+            qqvec3(ctx, from[0], from[1], from[2], to[0], to[1], to[2], code, kStreamArrow);
+        });
     for (int k = 0; k < count; ++k) {
         box_point(ctx, line, first + k, b);
         arrows.point(b);
@@ -297,20 +257,13 @@ void draw_streams_3d(GlobalRecord *ctx, const StreamGrid3d &g, const double *xp,
     }
 }
 
+// The checks of stream3d after its level: the system, counts and arrays,
+// the size of the grid and its monotonic axes.
 bool stream_3d_usable(GlobalRecord *ctx, const double *const *arrays, int nx, int ny, int nz)
 {
-    for (const int k : {nx, ny, nz}) {
-        if (k < 2) {
-            warni1(ctx, 2, k);
-            return false;
-        }
-    }
-    for (int i = 0; i < 6; ++i) {
-        if (arrays[i] == nullptr) {
-            warnin(ctx, 2);
-            return false;
-        }
-    }
+    if (!data_3d_usable(ctx, {nx, ny, nz}, 2,
+                        {arrays[0], arrays[1], arrays[2], arrays[3], arrays[4], arrays[5]}))
+        return false;
     if (static_cast<long long>(nx) * ny * nz > INT_MAX) {
         warnin(ctx, 2);
         return false;
@@ -333,10 +286,6 @@ KAVRIX_API void stream3d(const double *u, const double *v, const double *w, int 
 {
     GlobalRecord *ctx = jqqlev(3, 3, "stream3d");
     if (ctx == nullptr) return;
-    if (ctx->axes.axisSystemType != 3) {
-        warnin(ctx, 35);
-        return;
-    }
     const double *arrays[6] = {u, v, w, x, y, z};
     if (!stream_3d_usable(ctx, arrays, nx, ny, nz)) return;
     if (n < 0 || (n > 0 && (xp == nullptr || yp == nullptr || zp == nullptr))) {

@@ -5,7 +5,10 @@
 #error "vector_scale.h is internal to the Kavrix library"
 #endif
 
+#include <new>
 #include <vector>
+
+#include "kernel/global_record.h"
 
 namespace kavrix {
 
@@ -23,5 +26,31 @@ double closest_pair_squared(std::vector<FieldPoint> points, double ignore2);
 // The factor that takes vectors of largest squared length max_len2 to the
 // spacing of the points; 1 without a pair or without a vector above epsilon.
 double vector_scale(const std::vector<FieldPoint> &inside, double max_len2, double epsilon);
+
+// The scale of a field of n vectors at point(k), k = 0..n-1: arrowScale
+// when it is set, else automatic over the points that inside(p) accepts,
+// length2(k) giving the squared length of vector k. Negative after warning
+// 53 when the points do not fit into memory.
+template <class Point, class Inside, class Length2>
+double field_scale(GlobalRecord *ctx, long long n, Point point, Inside inside, Length2 length2)
+{
+    const double eps = ctx->kernel.epsilon;
+    if (ctx->axes.arrowScale > eps) return ctx->axes.arrowScale;
+    try {
+        std::vector<FieldPoint> kept;
+        double max_len2 = 0;
+        for (long long k = 0; k < n; ++k) {
+            const FieldPoint p = point(k);
+            if (!inside(p)) continue;
+            kept.push_back(p);
+            const double len2 = length2(k);
+            if (len2 > max_len2) max_len2 = len2;
+        }
+        return vector_scale(kept, max_len2, eps);
+    } catch (const std::bad_alloc &) {
+        warnin(ctx, 53);
+        return -1;
+    }
+}
 
 } // namespace kavrix

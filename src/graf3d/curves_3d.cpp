@@ -17,26 +17,6 @@ namespace kavrix {
 
 namespace {
 
-// The checks the three routines open with; false after the warning.
-bool curve_3d_usable(GlobalRecord *ctx, int n, int least, std::initializer_list<const void *> arrays)
-{
-    if (ctx->axes.axisSystemType != 3) {
-        warnin(ctx, 35);
-        return false;
-    }
-    if (n < least) {
-        warni1(ctx, 2, n);
-        return false;
-    }
-    for (const void *a : arrays) {
-        if (a == nullptr) {
-            warnin(ctx, 2);
-            return false;
-        }
-    }
-    return true;
-}
-
 bool finite_point(const double *x, const double *y, const double *z, int i)
 {
     return std::isfinite(x[i]) && std::isfinite(y[i]) && std::isfinite(z[i]);
@@ -195,7 +175,7 @@ KAVRIX_API void curv3d(const double *x, const double *y, const double *z, int n)
     GlobalRecord *ctx = jqqlev(3, 3, "curv3d");
     if (ctx == nullptr) return;
     ctx->axes.areaCurve = 0;
-    if (!curve_3d_usable(ctx, n, 1, {x, y, z}) || jqqlg3(ctx, x, y, z, n) != 0) return;
+    if (!data_3d_usable(ctx, {n}, 1, {x, y, z}) || jqqlg3(ctx, x, y, z, n) != 0) return;
     KeptColourAndPattern kept(ctx);
     std::optional<AutoHiddenSurfaces> hidden;
     if (ctx->kernel.symbol3dMode == 1 || ctx->kernel.curveTubeMode == 1) {
@@ -211,7 +191,7 @@ KAVRIX_API void crvt3d(const double *x, const double *y, const double *z, const 
                        const int *ic, int n)
 {
     GlobalRecord *ctx = jqqlev(3, 3, "crvt3d");
-    if (ctx == nullptr || !curve_3d_usable(ctx, n, 2, {x, y, z, r, ic}) ||
+    if (ctx == nullptr || !data_3d_usable(ctx, {n}, 2, {x, y, z, r, ic}) ||
         jqqlg3(ctx, x, y, z, n) != 0)
         return;
     KeptColourAndPattern kept(ctx);
@@ -225,7 +205,7 @@ KAVRIX_API void curv4d(const double *x, const double *y, const double *z, const 
     GlobalRecord *ctx = jqqlev(3, 3, "curv4d");
     if (ctx == nullptr) return;
     ctx->axes.areaCurve = 0;
-    if (!curve_3d_usable(ctx, n, 1, {x, y, z, w}) || jqqlg3(ctx, x, y, z, n) != 0) return;
+    if (!data_3d_usable(ctx, {n}, 1, {x, y, z, w}) || jqqlg3(ctx, x, y, z, n) != 0) return;
     Graf3dFields &g = ctx->graf3d;
     double lo = HUGE_VAL, hi = -HUGE_VAL;
     for (int i = 0; i < n; ++i) {

@@ -16,6 +16,28 @@ int jqqlg3(GlobalRecord *ctx, const double *x, const double *y, const double *z,
     return 0;
 }
 
+bool data_3d_usable(GlobalRecord *ctx, std::initializer_list<int> counts, int least,
+                    std::initializer_list<const void *> arrays)
+{
+    if (ctx->axes.axisSystemType != 3) {
+        warnin(ctx, 35);
+        return false;
+    }
+    for (const int n : counts) {
+        if (n < least) {
+            warni1(ctx, 2, n);
+            return false;
+        }
+    }
+    for (const void *a : arrays) {
+        if (a == nullptr) {
+            warnin(ctx, 2);
+            return false;
+        }
+    }
+    return true;
+}
+
 void chksc3(GlobalRecord *ctx, const double *x, const double *y, const double *z, int n)
 {
     const KernelFields &k = ctx->kernel;

@@ -6,6 +6,7 @@
 #error "data_3d.h is internal to the Kavrix library"
 #endif
 
+#include <initializer_list>
 #include <optional>
 
 #include "graf3d/shaded_faces.h"
@@ -15,6 +16,12 @@ namespace kavrix {
 // 1 after warning 27 when a value cannot be shown on a logarithmic X, Y or
 // Z axis (the first failing axis warns), else 0.
 int jqqlg3(GlobalRecord *ctx, const double *x, const double *y, const double *z, int n);
+
+// The checks of a 3D data routine: a 3D axis system (else warning 35),
+// every count at least `least` (else warning 2 with the first that is not)
+// and no null array (else warning 2). False after the warning.
+bool data_3d_usable(GlobalRecord *ctx, std::initializer_list<int> counts, int least,
+                    std::initializer_list<const void *> arrays);
 
 // Reports the points outside the 3D axis scaling, one uncounted message
 // each, when points are checked.

@@ -27,23 +27,7 @@ bool field_3d_usable(GlobalRecord *ctx, int ivec, std::initializer_list<int> cou
         warnin(ctx, 2);
         return false;
     }
-    if (ctx->axes.axisSystemType != 3) {
-        warnin(ctx, 35);
-        return false;
-    }
-    for (const int n : counts) {
-        if (n < 1) {
-            warni1(ctx, 2, n);
-            return false;
-        }
-    }
-    for (const void *a : arrays) {
-        if (a == nullptr) {
-            warnin(ctx, 2);
-            return false;
-        }
-    }
-    return true;
+    return data_3d_usable(ctx, counts, 1, arrays);
 }
 
 // An arrow of the field: user start point and vector end, and the length
@@ -104,32 +88,6 @@ bool inside_range_3d(const GlobalRecord *ctx, const FieldPoint &p)
 
 double length3(double u, double v, double w) { return std::sqrt(u * u + v * v + w * w); }
 
-// The scale of vecf3d and vecmat3d: arrowScale when set, else the closest
-// spacing of the points inside the axis range over their longest vector.
-// Negative after warning 53 when the points do not fit into memory.
-template <class Point>
-double field_scale_3d(GlobalRecord *ctx, const double *u, const double *v, const double *w,
-                      long long n, Point point)
-{
-    const double eps = ctx->kernel.epsilon;
-    if (ctx->axes.arrowScale > eps) return ctx->axes.arrowScale;
-    try {
-        std::vector<FieldPoint> inside;
-        double max_len2 = 0;
-        for (long long k = 0; k < n; ++k) {
-            const FieldPoint p = point(k);
-            if (!inside_range_3d(ctx, p)) continue;
-            inside.push_back(p);
-            const double len2 = u[k] * u[k] + v[k] * v[k] + w[k] * w[k];
-            if (len2 > max_len2) max_len2 = len2;
-        }
-        return vector_scale(inside, max_len2, eps);
-    } catch (const std::bad_alloc &) {
-        warnin(ctx, 53);
-        return -1;
-    }
-}
-
 // The smallest and largest length of n vectors, skipping those without one.
 void length_range(const double *u, const double *v, const double *w, long long n, double &lo,
                   double &hi)
@@ -148,7 +106,9 @@ template <class Point>
 void draw_vectors(GlobalRecord *ctx, const double *u, const double *v, const double *w,
                   long long n, int ivec, Point point)
 {
-    const double s = field_scale_3d(ctx, u, v, w, n, point);
+    const double s = field_scale(
+        ctx, n, point, [&](const FieldPoint &p) { return inside_range_3d(ctx, p); },
+        [&](long long k) { return u[k] * u[k] + v[k] * v[k] + w[k] * w[k]; });
     if (s < 0) return;
     FieldDrawing3d drawing(ctx, ivec);
     if (drawing.failed()) return;
