@@ -2,8 +2,9 @@
 // vector scale on 100,000 scattered points (and the all-pairs search it
 // replaces on 5,000), evenly seeded stream lines of a 200 x 200 vortex field
 // drawn on a null device, and the line integral convolution of that field;
-// in 3D the closest pair of scattered points and of a grid (whose many
-// points level in X and Y are the sweep's hardest case), evenly seeded
+// in 3D the closest pair of scattered points and of a grid given as
+// scattered points (the sweep's hardest case: many points level in its two
+// coordinates), evenly seeded
 // stream lines of a 3D screw field and the faces of a helix tube.
 // Run: build/<dir>/bench/stream_field_bench
 

@@ -101,15 +101,12 @@ void length_range(const double *u, const double *v, const double *w, long long n
     }
 }
 
-// Draws the vectors of vecf3d and vecmat3d at point(k), k = 0..n-1.
+// Draws the vectors of vecf3d and vecmat3d at point(k), k = 0..n-1, scaled
+// by s.
 template <class Point>
 void draw_vectors(GlobalRecord *ctx, const double *u, const double *v, const double *w,
-                  long long n, int ivec, Point point)
+                  long long n, int ivec, double s, Point point)
 {
-    const double s = field_scale(
-        ctx, n, point, [&](const FieldPoint &p) { return inside_range_3d(ctx, p); },
-        [&](long long k) { return u[k] * u[k] + v[k] * v[k] + w[k] * w[k]; });
-    if (s < 0) return;
     FieldDrawing3d drawing(ctx, ivec);
     if (drawing.failed()) return;
     double lo, hi;
@@ -119,6 +116,46 @@ void draw_vectors(GlobalRecord *ctx, const double *u, const double *v, const dou
         const FieldPoint p = point(k);
         drawing.arrow({p.x, p.y, p.z, p.x + s * u[k], p.y + s * v[k], p.z + s * w[k],
                        length3(u[k], v[k], w[k])});
+    }
+}
+
+// The automatic scale of vecmat3d: the grid values inside the axis ranges
+// form a smaller grid, whose closest pair is its smallest step along one
+// axis. Negative after warning 53.
+double grid_scale_3d(GlobalRecord *ctx, const double *u, const double *v, const double *w,
+                     const int *counts, const double *const *values)
+{
+    const double eps = ctx->kernel.epsilon;
+    if (ctx->axes.arrowScale > eps) return ctx->axes.arrowScale;
+    const double *range = ctx->graf3d.userRange3d;
+    try {
+        std::vector<double> inside[3];
+        std::vector<char> kept[3];
+        for (int a = 0; a < 3; ++a)
+            for (int i = 0; i < counts[a]; ++i) {
+                const double t = values[a][i];
+                kept[a].push_back(t >= range[2 * a] && t <= range[2 * a + 1] ? 1 : 0);
+                if (kept[a].back() != 0) inside[a].push_back(t);
+            }
+        const long long ny = counts[1], nz = counts[2], n = counts[0] * ny * nz;
+        double max_len2 = 0;
+        for (long long k = 0; k < n; ++k) {
+            if (kept[0][k / (ny * nz)] == 0 || kept[1][k / nz % ny] == 0 || kept[2][k % nz] == 0)
+                continue;
+            max_len2 = std::max(max_len2, u[k] * u[k] + v[k] * v[k] + w[k] * w[k]);
+        }
+        double d2 = lattice_closest_squared(inside, 3, eps);
+        if (d2 == kLatticeUndecided) {
+            std::vector<FieldPoint> points;
+            for (const double x : inside[0])
+                for (const double y : inside[1])
+                    for (const double z : inside[2]) points.push_back({x, y, z});
+            d2 = closest_pair_squared(std::move(points), eps);
+        }
+        return scale_for_spacing(d2, max_len2, eps);
+    } catch (const std::bad_alloc &) {
+        warnin(ctx, 53);
+        return -1;
     }
 }
 
@@ -162,8 +199,11 @@ KAVRIX_API void vecf3d(const double *xv, const double *yv, const double *zv, con
         jqqlg3(ctx, xp, yp, zp, n) != 0)
         return;
     chksc3(ctx, xp, yp, zp, n);
-    draw_vectors(ctx, xv, yv, zv, n, ivec,
-                 [&](long long k) { return FieldPoint{xp[k], yp[k], zp[k]}; });
+    auto point = [&](long long k) { return FieldPoint{xp[k], yp[k], zp[k]}; };
+    const double s = field_scale(
+        ctx, n, point, [&](const FieldPoint &p) { return inside_range_3d(ctx, p); },
+        [&](long long k) { return xv[k] * xv[k] + yv[k] * yv[k] + zv[k] * zv[k]; });
+    if (s >= 0) draw_vectors(ctx, xv, yv, zv, n, ivec, s, point);
 }
 
 KAVRIX_API void vecmat3d(const double *xv, const double *yv, const double *zv, int nx, int ny,
@@ -179,8 +219,12 @@ KAVRIX_API void vecmat3d(const double *xv, const double *yv, const double *zv, i
     }
     if (jqqlgx(ctx, xp, nx, 1) != 0 || jqqlgx(ctx, yp, ny, 2) != 0 || jqqlgx(ctx, zp, nz, 3) != 0)
         return;
+    const int counts[3] = {nx, ny, nz};
+    const double *values[3] = {xp, yp, zp};
+    const double s = grid_scale_3d(ctx, xv, yv, zv, counts, values);
+    if (s < 0) return;
     const long long plane = static_cast<long long>(ny) * nz;
-    draw_vectors(ctx, xv, yv, zv, n, ivec, [&](long long k) {
+    draw_vectors(ctx, xv, yv, zv, n, ivec, s, [&](long long k) {
         return FieldPoint{xp[k / plane], yp[k / nz % ny], zp[k % nz]};
     });
 }

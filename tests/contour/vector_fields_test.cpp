@@ -43,6 +43,25 @@ TEST(VectorScaleTest, ClosestPairMatchesEveryPairComparison)
         }
         EXPECT_EQ(closest_pair_squared(p, 1e-35), brute_closest(p, 1e-35)) << round;
     }
+    // Points along a line in z and in a plane (swept along their widest
+    // coordinates), and a lattice, whose closest pair is also its smallest
+    // step along one axis unless steps too small to count could add up.
+    std::vector<FieldPoint> lattice, line, plane;
+    const std::vector<double> axes[3] = {{0, 0.5, 1.5, 1.0}, {2, 2.7}, {0.3, 0, 0.9, 0.6}};
+    for (const double x : axes[0])
+        for (const double y : axes[1])
+            for (const double z : axes[2]) lattice.push_back({x, y, z});
+    for (int k = 0; k < 300; ++k) {
+        line.push_back({2, 2, 0.1 * k});
+        plane.push_back({1, 0.3 * (k % 17), 0.2 * k});
+    }
+    for (const auto &p : {lattice, line, plane})
+        EXPECT_EQ(closest_pair_squared(p, 1e-35), brute_closest(p, 1e-35));
+    EXPECT_EQ(lattice_closest_squared(axes, 3, 1e-35), brute_closest(lattice, 1e-35));
+    const std::vector<double> tiny[2] = {{0, 1e-20}, {5, 5 + 1e-20}};
+    EXPECT_EQ(lattice_closest_squared(tiny, 2, 1e-35), kLatticeUndecided);
+    const std::vector<double> single[3] = {{1}, {2, 2}, {3}};
+    EXPECT_LT(lattice_closest_squared(single, 3, 1e-35), 0);
     EXPECT_LT(closest_pair_squared({{1, 1}}, 1e-35), 0);
     EXPECT_LT(closest_pair_squared({{1, 1}, {1, 1}}, 1e-35), 0);
     EXPECT_EQ(vector_scale({{0, 0}, {3, 4}}, 4.0, 1e-35), 2.5);
