@@ -113,18 +113,28 @@ TEST_F(Stream3dTest, AutomaticSeedingFillsTheBoxWithLines)
     const Field3 f([](double x, double, double z, double &u, double &v, double &w) {
         u = -(z - 5), v = 0.3, w = x - 5; // a screw about the Y axis
     });
-    auto lines_at = [&](double separation) {
+    // Lines (pen moves) at a separation, after the settings of `set`.
+    auto lines_at = [&](double separation, const std::function<void()> &set) {
         int lines = 0;
         for (const test::PenStep &s : steps_of([&] {
+                 set();
                  stmval(separation, "DIST");
                  f.draw(nullptr, nullptr, nullptr, 0);
              }))
             lines += s.draw ? 0 : 1;
         return lines;
     };
-    const int dense = lines_at(0.02), sparse = lines_at(0.05);
+    const int dense = lines_at(0.02, [] {}), sparse = lines_at(0.05, [] {});
     EXPECT_GT(sparse, 10);
     EXPECT_GT(dense, 3 * sparse); // lines 2.5 times closer in two directions
+    // The user transformation turns the picture, not the seeds in the field:
+    // unclipped, the same lines are drawn.
+    const int unclipped = lines_at(0.05, [] { clip3d("NONE"); });
+    EXPECT_EQ(lines_at(0.05, [] {
+                  clip3d("NONE");
+                  tr3rot(30, 0, 20);
+              }),
+              unclipped);
     EXPECT_EQ(messages->take(), "");
 }
 
@@ -241,8 +251,9 @@ TEST_F(StreamTrianglesTest, AutomaticSeedingStartsAtTheTriangles)
 
 TEST_F(StreamTrianglesTest, BadArgumentsWarnAndDrawNothing)
 {
-    SquareField bad_vertex, f;
+    SquareField bad_vertex, nan_point, f;
     bad_vertex.i3[7] = 122; // one past the last point
+    nan_point.y[30] = std::nan("");
     const double out[1] = {11}, in[1] = {5};
     const std::vector<std::pair<std::function<void()>, const char *>> cases = {
         {[&] { stmtri(f.u.data(), f.v.data(), f.x.data(), f.y.data(), 3, f.i1.data(), f.i2.data(),
@@ -254,6 +265,7 @@ TEST_F(StreamTrianglesTest, BadArgumentsWarnAndDrawNothing)
         {[&] { bad_vertex.triangles(in, in, 1); }, "Warning 2"},
         {[&] { f.triangles(out, in, 1); }, "180"},
         {[&] { f.triangles(nullptr, in, 1); }, "Warning 2"},
+        {[&] { nan_point.triangles(in, in, 1); }, "Warning 2"},
     };
     for (const auto &[draw, warning] : cases) {
         SCOPED_TRACE(warning);

@@ -3,6 +3,7 @@
 // call restores, refused arguments, and a page of curves and tubes read back
 // through ghostscript and poppler.
 
+#include <cmath>
 #include <functional>
 #include <set>
 #include <string>
@@ -102,6 +103,14 @@ TEST_F(Curves3dTest, TubesAndSymbolsReachThePage)
         {"thick tube", [] { shdmod("3D", "CURV"); thkc3d(0.5); curv3d(kX + 1, kY + 1, kZ + 1, 2); },
          40 * 2},
         {"tapered tube", [&] { crvt3d(kX, kY, kZ, r, colours, 3); }, 2 * 40 * 2},
+        // No tube reaches a point that is not a number.
+        {"tube broken at a NaN",
+         [] {
+             const double y[5] = {2, 6, std::nan(""), 8, 5};
+             shdmod("3D", "CURV");
+             curv3d(kX, y, kZ, 5);
+         },
+         2 * 8 * 2},
         {"3D symbols", [] { shdmod("3D", "SYMB"); incmrk(-1); marker(5); curv3d(kX, kY, kZ, 2); },
          2 * 50 * 2},
         // Both passes: AUTO sides become BOTH for the call.

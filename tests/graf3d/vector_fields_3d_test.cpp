@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "plot_3d_fixture.h"
+#include "support/ghostscript.h"
 
 namespace kavrix {
 namespace {
@@ -124,6 +125,24 @@ TEST_F(VectorFields3dTest, SolidArrowsGoThroughTheDepthSort)
     for (const test::Element &e : close_svg()) filled += e.filled ? 1 : 0;
     EXPECT_GT(filled, 20u); // two lit cones of 10 x 5 faces
     EXPECT_EQ(messages->take(), "");
+}
+
+// Smooth solid arrows on a PostScript page go through a z-buffer opened for
+// the call; ghostscript sees the lit cones.
+TEST_F(VectorFields3dTest, SmoothSolidArrowsRenderThroughAZBuffer)
+{
+    if (!test::ghostscript_available()) GTEST_SKIP() << "gs not installed";
+    const std::string file = open_page_3d("PSCL", "smooth_arrows");
+    shdmod("SMOOTH", "SURFACE");
+    light("ON");
+    const double p[3] = {2, 5, 8}, v[3] = {2, 2, 2};
+    vecf3d(v, v, v, p, p, p, 3, -2);
+    EXPECT_EQ(ctx->graf3d.zBufferActive, 0);
+    kavfin();
+    EXPECT_EQ(messages->take(), "");
+    const test::PagePixels page = test::render_first_page(file, 36, 842, 595);
+    ASSERT_EQ(page.error, "");
+    EXPECT_GT(test::page_ink(page).pixels, 100u);
 }
 
 TEST_F(VectorFields3dTest, BadArgumentsWarnAndDrawNothing)
