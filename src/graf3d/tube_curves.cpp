@@ -71,7 +71,7 @@ void first_frame(Segment &s)
 }
 
 // The segments of the path, skipping points closer than eps to the last one
-// kept; next[k] tells whether segment k joins the one after it.
+// kept; joined[k] tells whether segment k joins the one after it.
 void split_segments(const TubePath &path, double eps, std::vector<Segment> &segs,
                     std::vector<char> &joined)
 {
