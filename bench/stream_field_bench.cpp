@@ -5,7 +5,8 @@
 // in 3D the closest pair of scattered points and of a grid given as
 // scattered points (the sweep's hardest case: many points level in its two
 // coordinates), evenly seeded
-// stream lines of a 3D screw field and the faces of a helix tube.
+// stream lines of a 3D screw field, seeded stream lines of the vortex on
+// the triangles of a 100 x 100 grid, and the faces of a helix tube.
 // Run: build/<dir>/bench/stream_field_bench
 
 #include <benchmark/benchmark.h>
@@ -134,6 +135,30 @@ void BM_Stream3dSeeded(benchmark::State &state)
     remove_bench_folder();
 }
 
+void BM_StreamTrianglesSeeded(benchmark::State &state)
+{
+    // The vortex on the two triangles of each cell of its grid.
+    const Vortex f(100);
+    std::vector<double> x, y;
+    std::vector<int> i1, i2, i3;
+    for (int i = 0; i < f.n; ++i)
+        for (int j = 0; j < f.n; ++j) x.push_back(f.x[i]), y.push_back(f.x[j]);
+    for (int i = 0; i + 1 < f.n; ++i)
+        for (int j = 0; j + 1 < f.n; ++j) {
+            const int a = i * f.n + j + 1, b = a + f.n;
+            i1.insert(i1.end(), {a, a});
+            i2.insert(i2.end(), {b, b + 1});
+            i3.insert(i3.end(), {b + 1, a + 1});
+        }
+    GlobalRecord *ctx = open_null_plot();
+    graf(0, 10, 0, 2, 0, 10, 0, 2);
+    for (auto _ : state)
+        stmtri(f.u.data(), f.v.data(), x.data(), y.data(), f.n * f.n, i1.data(), i2.data(),
+               i3.data(), static_cast<int>(i1.size()), nullptr, nullptr, 0);
+    close_null_plot(ctx);
+    remove_bench_folder();
+}
+
 void BM_HelixTubeFaces(benchmark::State &state)
 {
     TubePath path;
@@ -161,4 +186,5 @@ BENCHMARK(BM_LicFast)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClosestPairSweep3d)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClosestPairGrid3d)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Stream3dSeeded)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamTrianglesSeeded)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HelixTubeFaces)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -4,8 +4,10 @@
 // lines are.
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <new>
+#include <vector>
 
 #include "axes/figures.h"
 #include "contour/stream_paths.h"
@@ -40,22 +42,102 @@ bool jqqbcc(double px, double py, const double *p1, const double *p2, const doub
     return s >= 0 && t >= 0 && s + t <= 1;
 }
 
-// Finds triangles of points, the remembered one first.
+// The triangles filed by the cells of a grid over their bounding box: each
+// triangle in every cell its own box (a little widened against rounding)
+// overlaps, in triangle order. The triangles holding a point are all in
+// the point's cell, so the first of them there is the first in order.
+class TriangleCells {
+public:
+    TriangleCells(const TriangleField &f, const double box[4]) : f_(f)
+    {
+        for (int a = 0; a < 2; ++a) {
+            low_[a] = box[2 * a];
+            const double extent = box[2 * a + 1] - box[2 * a];
+            margin_[a] = extent * 1e-9;
+            cells_[a] = std::clamp(static_cast<int>(std::sqrt(static_cast<double>(f.ntri))), 1,
+                                   1024);
+            width_[a] = extent > 0 ? extent / cells_[a] : 1.0;
+        }
+        first_.assign(static_cast<std::size_t>(cells_[0]) * cells_[1] + 1, 0);
+        // Counted first; slivers across many cells make the filing too
+        // large, and the search runs over all triangles instead.
+        long long total = 0;
+        for (int k = 0; k < f.ntri; ++k) total += span(k, [](long long) {});
+        if (total > 16LL * f.ntri + static_cast<long long>(first_.size()) || total > INT_MAX)
+            return;
+        for (int k = 0; k < f.ntri; ++k) span(k, [&](long long c) { ++first_[c + 1]; });
+        for (std::size_t c = 1; c < first_.size(); ++c) first_[c] += first_[c - 1];
+        items_.resize(static_cast<std::size_t>(total));
+        std::vector<int> fill(first_.begin(), first_.end() - 1);
+        for (int k = 0; k < f.ntri; ++k) span(k, [&](long long c) { items_[fill[c]++] = k; });
+        filed_ = true;
+    }
+
+    // Calls look(k) for the triangles that may hold (px, py), in order,
+    // until it returns true; the index of that triangle or -1.
+    template <class Look> int search(double px, double py, Look look) const
+    {
+        if (!filed_) {
+            for (int k = 0; k < f_.ntri; ++k)
+                if (look(k)) return k;
+            return -1;
+        }
+        const int i = cell(px, 0), j = cell(py, 1);
+        if (i < 0 || j < 0) return -1;
+        const long long c = static_cast<long long>(i) * cells_[1] + j;
+        for (int q = first_[c]; q < first_[c + 1]; ++q)
+            if (look(items_[q])) return items_[q];
+        return -1;
+    }
+
+private:
+    int cell(double v, int a) const
+    {
+        // A point rounded just outside the box still finds its triangle.
+        const double t = (v - low_[a]) / width_[a];
+        if (!(t > -1 && t < cells_[a] + 1)) return -1;
+        return static_cast<int>(std::clamp(t, 0.0, cells_[a] - 1.0));
+    }
+    int clamped_cell(double v, int a) const
+    {
+        const double t = (v - low_[a]) / width_[a];
+        if (!(t > 0)) return 0;
+        return static_cast<int>(std::min(t, cells_[a] - 1.0));
+    }
+
+    // Calls file(cell) for the cells triangle k's box overlaps; their number.
+    template <class File> long long span(int k, File file) const
+    {
+        const int v[3] = {f_.i1[k] - 1, f_.i2[k] - 1, f_.i3[k] - 1};
+        double lo[2] = {HUGE_VAL, HUGE_VAL}, hi[2] = {-HUGE_VAL, -HUGE_VAL};
+        for (const int p : v) {
+            const double c[2] = {f_.x[p], f_.y[p]};
+            for (int a = 0; a < 2; ++a) lo[a] = std::min(lo[a], c[a]), hi[a] = std::max(hi[a], c[a]);
+        }
+        const int i0 = clamped_cell(lo[0] - margin_[0], 0), i1 = clamped_cell(hi[0] + margin_[0], 0);
+        const int j0 = clamped_cell(lo[1] - margin_[1], 1), j1 = clamped_cell(hi[1] + margin_[1], 1);
+        for (int i = i0; i <= i1; ++i)
+            for (int j = j0; j <= j1; ++j) file(static_cast<long long>(i) * cells_[1] + j);
+        return static_cast<long long>(i1 - i0 + 1) * (j1 - j0 + 1);
+    }
+
+    const TriangleField &f_;
+    double low_[2] = {}, width_[2] = {}, margin_[2] = {};
+    int cells_[2] = {1, 1};
+    std::vector<int> first_, items_;
+    bool filed_ = false;
+};
+
+// Finds the triangles of points, the remembered one first.
 class TriangleLocator {
 public:
-    explicit TriangleLocator(const TriangleField &f) : f_(f) {}
+    TriangleLocator(const TriangleField &f, const TriangleCells &cells) : f_(f), cells_(cells) {}
 
     // The triangle holding (px, py) with its weights, or -1.
     int find(double px, double py, double &s, double &t) const
     {
         if (last_ >= 0 && holds(last_, px, py, s, t)) return last_;
-        last_ = -1;
-        for (int k = 0; k < f_.ntri; ++k) {
-            if (holds(k, px, py, s, t)) {
-                last_ = k;
-                break;
-            }
-        }
+        last_ = cells_.search(px, py, [&](int k) { return holds(k, px, py, s, t); });
         return last_;
     }
 
@@ -69,6 +151,7 @@ private:
     }
 
     const TriangleField &f_;
+    const TriangleCells &cells_;
     mutable int last_ = -1;
 };
 
@@ -92,10 +175,11 @@ bool triangle_field_at(const TriangleField &f, const TriangleLocator &where, con
 
 // Traces the line through (x0, y0) into a 2D stream line; a new point must
 // lie in a triangle, and for seeded lines be accepted by the seed grid.
-void trace_on_triangles(GlobalRecord *ctx, const TriangleField &f, const StreamPace &pace,
-                        double x0, double y0, int seeded, StreamLine &line)
+void trace_on_triangles(GlobalRecord *ctx, const TriangleField &f, const TriangleCells &cells,
+                        const StreamPace &pace, double x0, double y0, int seeded,
+                        StreamLine &line)
 {
-    const TriangleLocator where(f);
+    const TriangleLocator where(f, cells);
     StreamPath<2> path;
     path.c[0].swap(line.x);
     path.c[1].swap(line.y);
@@ -123,7 +207,7 @@ bool triangles_usable(GlobalRecord *ctx, const TriangleField &f)
         warni1(ctx, 2, f.n);
         return false;
     }
-    if (f.ntri < 2) {
+    if (f.ntri < 2 || f.ntri > INT_MAX / 3) {
         warni1(ctx, 2, f.ntri);
         return false;
     }
@@ -159,8 +243,9 @@ void draw_triangle_streams(GlobalRecord *ctx, const TriangleField &f, const doub
     const ContourFields &c = ctx->contour;
     const StreamPace pace =
         stream_pace(ctx, (box[1] - box[0]) * c.streamStep, (box[1] - box[0]) * c.streamCloseFactor);
+    const TriangleCells cells(f, box);
     auto trace = [&](double x0, double y0, int seeded, StreamLine &line) {
-        trace_on_triangles(ctx, f, pace, x0, y0, seeded, line);
+        trace_on_triangles(ctx, f, cells, pace, x0, y0, seeded, line);
     };
     AxisClipping clipping(ctx);
     if (nseed == 0) {
@@ -176,7 +261,7 @@ void draw_triangle_streams(GlobalRecord *ctx, const TriangleField &f, const doub
                       trace);
         return;
     }
-    const TriangleLocator where(f);
+    const TriangleLocator where(f, cells);
     StreamLine line;
     for (int k = 0; k < nseed; ++k) {
         double s, t;

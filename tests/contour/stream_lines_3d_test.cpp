@@ -239,6 +239,28 @@ TEST_F(StreamTrianglesTest, LinesMatchTheSameFieldOnAGrid)
     EXPECT_EQ(messages->take(), "");
 }
 
+// Two triangles on either side of the square's diagonal with points of
+// their own, the field along X in the lower one and along Y in the upper
+// one: a start point on the diagonal takes the field of the first triangle.
+TEST_F(StreamTrianglesTest, AStartOnASharedEdgeTakesTheFirstTriangle)
+{
+    const double x[6] = {0, 10, 10, 0, 10, 0}, y[6] = {0, 0, 10, 0, 10, 10};
+    const double u[6] = {1, 1, 1, 0, 0, 0}, v[6] = {0, 0, 0, 1, 1, 1};
+    const double xp[1] = {5}, yp[1] = {5};
+    for (const bool lower_first : {true, false}) {
+        SCOPED_TRACE(lower_first);
+        const int lower[3] = {1, 2, 3}, upper[3] = {4, 5, 6};
+        const int *a = lower_first ? lower : upper, *b = lower_first ? upper : lower;
+        const int i1[2] = {a[0], b[0]}, i2[2] = {a[1], b[1]}, i3[2] = {a[2], b[2]};
+        const std::vector<test::PenStep> got = steps_of(
+            [&] { stmtri(u, v, x, y, 6, i1, i2, i3, 2, xp, yp, 1); });
+        ASSERT_GE(got.size(), 2u);
+        // Page Y grows downwards: a line up the page has a smaller Y.
+        const double dx = got[1].x - got[0].x, dy = got[1].y - got[0].y;
+        EXPECT_EQ(std::fabs(dx) > std::fabs(dy), lower_first);
+    }
+}
+
 TEST_F(StreamTrianglesTest, AutomaticSeedingStartsAtTheTriangles)
 {
     const SquareField f;
