@@ -88,6 +88,27 @@ TEST_F(Curves3dTest, NegativeMarkerStepDrawsSymbolsOnly)
     expect_steps(every_second, chosen);
 }
 
+// With the colour cycle, each curve takes the next colour and claims the
+// next legend slot, as 2D curves do.
+TEST_F(Curves3dTest, CurvesCycleTheirColoursAndFillLegendSlots)
+{
+    open_svg_3d();
+    chncrv("COLOR");
+    char buffer[160] = "";
+    legini(buffer, 2, 20);
+    curv3d(kX, kY, kZ, 3);
+    curv3d(kY, kZ, kX, 3);
+    // The first curve after legini claims slot 1, the second slot 2, each
+    // with its own colour.
+    EXPECT_EQ(ctx->axes.legendSlotCount, 2);
+    EXPECT_NE(ctx->axes.legendColour[0], ctx->axes.legendColour[1]);
+    std::set<std::string> colours;
+    for (const test::Element &e : close_svg())
+        if (!e.filled) colours.insert(e.colour);
+    EXPECT_EQ(colours.size(), 2u);
+    EXPECT_EQ(messages->take(), "");
+}
+
 TEST_F(Curves3dTest, TubesAndSymbolsReachThePage)
 {
     struct Case {
