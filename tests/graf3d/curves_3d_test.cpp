@@ -210,8 +210,8 @@ TEST_F(Curves3dTest, BadArgumentsWarnAndDrawNothing)
     }
 }
 
-// A page of a curve, a helix tube and coloured symbols renders through
-// ghostscript and poppler with the tube's lit shades.
+// A page of a curve, a helix tube, coloured symbols and a tube coloured by
+// its points renders through ghostscript and poppler with the lit shades.
 TEST_F(Curves3dTest, PagesRenderThroughGhostscriptAndPoppler)
 {
     if (!test::ghostscript_available()) GTEST_SKIP() << "gs not installed";
@@ -232,6 +232,10 @@ TEST_F(Curves3dTest, PagesRenderThroughGhostscriptAndPoppler)
         shdmod("2D", "CURV");
         curv3d(z.data(), x.data(), y.data(), 80);
         curv4d(y.data(), z.data(), x.data(), w.data(), 20);
+        std::vector<double> r(80, 0.05);
+        std::vector<int> colours(80, -1);
+        for (int i = 0; i < 80; ++i) colours[i] = i < 40 ? intrgb(1, 0, 0) : intrgb(0, 0, 1);
+        crvt3d(x.data(), z.data(), y.data(), r.data(), colours.data(), 80);
         kavfin();
         EXPECT_EQ(messages->take(), "");
         const test::PagePixels page = test::render_first_page(file, 36, 842, 595);

@@ -127,6 +127,37 @@ TEST_F(VectorFields3dTest, SolidArrowsGoThroughTheDepthSort)
     EXPECT_EQ(messages->take(), "");
 }
 
+// Fields of projected and of lit solid arrows render through ghostscript
+// (PostScript) and poppler (PDF).
+TEST_F(VectorFields3dTest, PagesRenderThroughGhostscriptAndPoppler)
+{
+    if (!test::ghostscript_available()) GTEST_SKIP() << "gs not installed";
+    const double axis[4] = {1, 4, 6, 9};
+    double u[64], v[64], w[64];
+    for (int k = 0; k < 64; ++k) {
+        u[k] = axis[k / 4 % 4] - 5;
+        v[k] = 5 - axis[k / 16];
+        w[k] = 1;
+    }
+    for (const char *format : {"PSCL", "PDF"}) {
+        SCOPED_TRACE(format);
+        const std::string file = open_page_3d(format, "fields_3d");
+        light("ON");
+        vecclr(-2);
+        vecmat3d(u, v, w, 4, 4, 4, axis, axis, axis, -2);
+        vecclr(-1);
+        vecf3d(u, v, w, axis, axis, axis, 4, 1201);
+        field3d(axis, axis, axis, axis + 1, axis + 1, axis, 3, 1201);
+        kavfin();
+        EXPECT_EQ(messages->take(), "");
+        const test::PagePixels page = test::render_first_page(file, 36, 842, 595);
+        ASSERT_EQ(page.error, "");
+        const test::PageInk ink = test::page_ink(page);
+        EXPECT_GT(ink.pixels, 1000u);
+        EXPECT_GT(ink.colours, 20u);
+    }
+}
+
 // Smooth solid arrows on a PostScript page go through a z-buffer opened for
 // the call; ghostscript sees the lit cones.
 TEST_F(VectorFields3dTest, SmoothSolidArrowsRenderThroughAZBuffer)
