@@ -317,9 +317,7 @@ TEST_F(StreamPagesTest, PagesRenderThroughGhostscriptAndPoppler)
         square.triangles(nullptr, nullptr, 0);
         kavfin();
         EXPECT_EQ(messages->take(), "");
-        const test::PagePixels page = test::render_first_page(file, 36, 842, 595);
-        ASSERT_EQ(page.error, "");
-        EXPECT_GT(test::page_ink(page).pixels, 3000u);
+        EXPECT_GT(rendered_ink(file).pixels, 3000u);
     }
 }
 

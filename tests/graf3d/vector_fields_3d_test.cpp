@@ -150,9 +150,7 @@ TEST_F(VectorFields3dTest, PagesRenderThroughGhostscriptAndPoppler)
         field3d(axis, axis, axis, axis + 1, axis + 1, axis, 3, 1201);
         kavfin();
         EXPECT_EQ(messages->take(), "");
-        const test::PagePixels page = test::render_first_page(file, 36, 842, 595);
-        ASSERT_EQ(page.error, "");
-        const test::PageInk ink = test::page_ink(page);
+        const test::PageInk ink = rendered_ink(file);
         EXPECT_GT(ink.pixels, 1000u);
         EXPECT_GT(ink.colours, 20u);
     }
@@ -171,9 +169,7 @@ TEST_F(VectorFields3dTest, SmoothSolidArrowsRenderThroughAZBuffer)
     EXPECT_EQ(ctx->graf3d.zBufferActive, 0);
     kavfin();
     EXPECT_EQ(messages->take(), "");
-    const test::PagePixels page = test::render_first_page(file, 36, 842, 595);
-    ASSERT_EQ(page.error, "");
-    EXPECT_GT(test::page_ink(page).pixels, 100u);
+    EXPECT_GT(rendered_ink(file).pixels, 100u);
 }
 
 TEST_F(VectorFields3dTest, BadArgumentsWarnAndDrawNothing)
