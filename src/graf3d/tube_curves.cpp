@@ -190,10 +190,12 @@ void tube_path_faces(const TubePath &path, int m, double epsilon, const Placemen
 
 namespace {
 
-// Segments around: tubeSegments, or 200 times the largest radius within 8..40.
+// Segments around: tubeSegments (kept within the solids' bound), or 200
+// times the largest radius within 8..40.
 int ring_segments(const GlobalRecord *ctx, const TubePath &path)
 {
-    if (ctx->graf3d.tubeSegments != 0) return ctx->graf3d.tubeSegments;
+    const int given = ctx->graf3d.tubeSegments;
+    if (given != 0) return std::clamp(given, 3, kMaxSolidSegments);
     double largest = 0;
     for (const double r : path.radius) largest = std::max(largest, r);
     return std::clamp(static_cast<int>(std::min(200 * largest, 1e6)), 8, 40);
