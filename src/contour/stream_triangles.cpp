@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "axes/figures.h"
+#include "contour/seed_grid.h"
 #include "contour/stream_paths.h"
 #include "kavrix.h"
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "graf3d/shaded_faces.h"
 #include "kavrix.h"

@@ -36,15 +36,16 @@ protected:
     }
 };
 
-const double kX[5] = {1, 3, 5, 7, 9}, kY[5] = {2, 6, 3, 8, 5}, kZ[5] = {5, 4, 6, 2, 7};
+const double kCurveX[5] = {1, 3, 5, 7, 9}, kCurveY[5] = {2, 6, 3, 8, 5},
+             kCurveZ[5] = {5, 4, 6, 2, 7};
 
 TEST_F(Curves3dTest, LinesFollowTheProjectedPoints)
 {
     const std::vector<test::PenStep> baseline = steps_of([] {});
-    const std::vector<test::PenStep> got = steps_of([] { curv3d(kX, kY, kZ, 5); });
+    const std::vector<test::PenStep> got = steps_of([] { curv3d(kCurveX, kCurveY, kCurveZ, 5); });
     open_3d();
     std::vector<test::PenStep> want(baseline);
-    for (int i = 0; i < 5; ++i) want.push_back(user_at(i > 0, kX[i], kY[i], kZ[i]));
+    for (int i = 0; i < 5; ++i) want.push_back(user_at(i > 0, kCurveX[i], kCurveY[i], kCurveZ[i]));
     close_plot();
     expect_steps(got, want);
 }
@@ -54,14 +55,14 @@ TEST_F(Curves3dTest, ThickCurvesDrawShiftedPasses)
     const std::size_t base = steps_of([] {}).size();
     const std::vector<test::PenStep> got = steps_of([] {
         thkcrv(3);
-        curv3d(kX, kY, kZ, 2);
+        curv3d(kCurveX, kCurveY, kCurveZ, 2);
     });
     // Three passes of a move and a draw; the first one unshifted, the
     // second one plot unit to one side, the third to the other.
     ASSERT_EQ(got.size(), base + 6);
     const test::PenStep *p = got.data() + base;
     open_3d();
-    const test::PenStep a = user_at(false, kX[0], kY[0], kZ[0]);
+    const test::PenStep a = user_at(false, kCurveX[0], kCurveY[0], kCurveZ[0]);
     close_plot();
     EXPECT_NEAR(p[0].x, a.x, 0.02);
     EXPECT_NEAR(p[0].y, a.y, 0.02);
@@ -76,11 +77,11 @@ TEST_F(Curves3dTest, NegativeMarkerStepDrawsSymbolsOnly)
 {
     const std::vector<test::PenStep> every_second = steps_of([] {
         incmrk(-2);
-        curv3d(kX, kY, kZ, 5);
+        curv3d(kCurveX, kCurveY, kCurveZ, 5);
     });
     const std::vector<test::PenStep> chosen = steps_of([] {
-        const double x[3] = {kX[0], kX[2], kX[4]}, y[3] = {kY[0], kY[2], kY[4]},
-                     z[3] = {kZ[0], kZ[2], kZ[4]};
+        const double x[3] = {kCurveX[0], kCurveX[2], kCurveX[4]}, y[3] = {kCurveY[0], kCurveY[2], kCurveY[4]},
+                     z[3] = {kCurveZ[0], kCurveZ[2], kCurveZ[4]};
         incmrk(-1);
         curv3d(x, y, z, 3);
     });
@@ -96,8 +97,8 @@ TEST_F(Curves3dTest, CurvesCycleTheirColoursAndFillLegendSlots)
     chncrv("COLOR");
     char buffer[160] = "";
     legini(buffer, 2, 20);
-    curv3d(kX, kY, kZ, 3);
-    curv3d(kY, kZ, kX, 3);
+    curv3d(kCurveX, kCurveY, kCurveZ, 3);
+    curv3d(kCurveY, kCurveZ, kCurveX, 3);
     // The first curve after legini claims slot 1, the second slot 2, each
     // with its own colour.
     EXPECT_EQ(ctx->axes.legendSlotCount, 2);
@@ -120,22 +121,22 @@ TEST_F(Curves3dTest, TubesAndSymbolsReachThePage)
     const int colours[3] = {-1, 30, 200};
     const std::vector<Case> cases = {
         // 200 x 0.04 gives 8 segments around, 40 at most.
-        {"default tube", [] { shdmod("3D", "CURV"); curv3d(kX, kY, kZ, 3); }, 2 * 8 * 2},
-        {"thick tube", [] { shdmod("3D", "CURV"); thkc3d(0.5); curv3d(kX + 1, kY + 1, kZ + 1, 2); },
+        {"default tube", [] { shdmod("3D", "CURV"); curv3d(kCurveX, kCurveY, kCurveZ, 3); }, 2 * 8 * 2},
+        {"thick tube", [] { shdmod("3D", "CURV"); thkc3d(0.5); curv3d(kCurveX + 1, kCurveY + 1, kCurveZ + 1, 2); },
          40 * 2},
-        {"tapered tube", [&] { crvt3d(kX, kY, kZ, r, colours, 3); }, 2 * 40 * 2},
+        {"tapered tube", [&] { crvt3d(kCurveX, kCurveY, kCurveZ, r, colours, 3); }, 2 * 40 * 2},
         // No tube reaches a point that is not a number.
         {"tube broken at a NaN",
          [] {
              const double y[5] = {2, 6, std::nan(""), 8, 5};
              shdmod("3D", "CURV");
-             curv3d(kX, y, kZ, 5);
+             curv3d(kCurveX, y, kCurveZ, 5);
          },
          2 * 8 * 2},
-        {"3D symbols", [] { shdmod("3D", "SYMB"); incmrk(-1); marker(5); curv3d(kX, kY, kZ, 2); },
+        {"3D symbols", [] { shdmod("3D", "SYMB"); incmrk(-1); marker(5); curv3d(kCurveX, kCurveY, kCurveZ, 2); },
          2 * 50 * 2},
         // Both passes: AUTO sides become BOTH for the call.
-        {"coloured symbols", [] { marker(1); curv4d(kX, kY, kZ, kX, 4); }, 4 * 4 * 2},
+        {"coloured symbols", [] { marker(1); curv4d(kCurveX, kCurveY, kCurveZ, kCurveX, 4); }, 4 * 4 * 2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,13 +154,13 @@ TEST_F(Curves3dTest, TubeColoursFollowThePointsAndSymbolsTheScale)
     const double r[3] = {0.1, 0.1, 0.1};
     const int colours[3] = {intrgb(1, 0, 0), intrgb(0, 0, 1), -1};
     std::set<std::string> tube;
-    for (const test::Element &e : filled_by([&] { crvt3d(kX, kY, kZ, r, colours, 3); }))
+    for (const test::Element &e : filled_by([&] { crvt3d(kCurveX, kCurveY, kCurveZ, r, colours, 3); }))
         tube.insert(e.colour);
     EXPECT_EQ(tube, (std::set<std::string>{"#ff0000", "#0000ff"}));
 
     std::set<std::string> symbols;
     const double w[2] = {0, 1};
-    for (const test::Element &e : filled_by([&] { curv4d(kX, kY, kZ, w, 2); }))
+    for (const test::Element &e : filled_by([&] { curv4d(kCurveX, kCurveY, kCurveZ, w, 2); }))
         symbols.insert(e.colour);
     EXPECT_EQ(symbols.size(), 2u); // the lowest and the highest colour of the scale
 }
@@ -172,9 +173,9 @@ TEST_F(Curves3dTest, CallsRestoreWhatTheyChange)
     const double r[2] = {0.1, 0.1};
     const int colours[2] = {20, 30};
     for (const std::function<void()> &draw : std::vector<std::function<void()>>{
-             [] { shdmod("3D", "CURV"); curv3d(kX, kY, kZ, 3); shdmod("2D", "CURV"); },
-             [&] { crvt3d(kX, kY, kZ, r, colours, 2); },
-             [] { curv4d(kX, kY, kZ, kZ, 5); }}) {
+             [] { shdmod("3D", "CURV"); curv3d(kCurveX, kCurveY, kCurveZ, 3); shdmod("2D", "CURV"); },
+             [&] { crvt3d(kCurveX, kCurveY, kCurveZ, r, colours, 2); },
+             [] { curv4d(kCurveX, kCurveY, kCurveZ, kCurveZ, 5); }}) {
         draw();
         EXPECT_EQ(ctx->device.shadingPattern, 3);
         EXPECT_EQ(ctx->device.currentColour, 50);
@@ -192,12 +193,12 @@ TEST_F(Curves3dTest, BadArgumentsWarnAndDrawNothing)
     const double r[1] = {0.1};
     const int c[1] = {1};
     const std::vector<std::pair<std::function<void()>, const char *>> cases = {
-        {[] { curv3d(kX, kY, kZ, 0); }, "Warning 2"},
-        {[] { curv4d(kX, kY, kZ, kX, -1); }, "Warning 2"},
-        {[&] { crvt3d(kX, kY, kZ, r, c, 1); }, "Warning 2"},
-        {[] { curv3d(kX, nullptr, kZ, 2); }, "Warning 2"},
+        {[] { curv3d(kCurveX, kCurveY, kCurveZ, 0); }, "Warning 2"},
+        {[] { curv4d(kCurveX, kCurveY, kCurveZ, kCurveX, -1); }, "Warning 2"},
+        {[&] { crvt3d(kCurveX, kCurveY, kCurveZ, r, c, 1); }, "Warning 2"},
+        {[] { curv3d(kCurveX, nullptr, kCurveZ, 2); }, "Warning 2"},
         {[] { thkc3d(-1); }, "Warning 2"},
-        {[] { shdmod("SMOOTH", "SURF"); shdmod("3D", "CURV"); curv3d(kX, kY, kZ, 3); },
+        {[] { shdmod("SMOOTH", "SURF"); shdmod("3D", "CURV"); curv3d(kCurveX, kCurveY, kCurveZ, 3); },
          "Warning 40"},
     };
     for (const auto &[draw, warning] : cases) {

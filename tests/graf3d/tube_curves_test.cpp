@@ -24,7 +24,7 @@ TubePath tube_path(const std::vector<double> &x, const std::vector<double> &y,
     return p;
 }
 
-TubeFaces faces_of(const TubePath &path, int m)
+TubeFaces tube_faces_of(const TubePath &path, int m)
 {
     TubeFaces out;
     tube_path_faces(path, m, 1e-9, Placement{}, [&](SolidFace &f, int source) {
@@ -46,7 +46,7 @@ double distance_from_axis(const SolidFace &f, int k)
     return std::hypot(c[0], c[1], c[2]) / std::hypot(d[0], d[1], d[2]);
 }
 
-double distance(const SolidFace &f, int k, const SolidFace &g, int l)
+double corner_distance(const SolidFace &f, int k, const SolidFace &g, int l)
 {
     return std::hypot(f.x[k] - g.x[l], f.y[k] - g.y[l], f.z[k] - g.z[l]);
 }
@@ -67,30 +67,30 @@ TubePath helix(int n, double r)
 TEST(TubeCurveFaces, HelixCornersLieAtTheRadiusAndJointsAreShared)
 {
     const int m = 12, n = 60;
-    const TubeFaces t = faces_of(helix(n, 0.07), m);
+    const TubeFaces t = tube_faces_of(helix(n, 0.07), m);
     ASSERT_EQ(t.faces.size(), static_cast<std::size_t>((n - 1) * m));
     for (std::size_t i = 0; i < t.faces.size(); ++i) {
         SCOPED_TRACE(i);
         for (int k = 0; k < 4; ++k) EXPECT_NEAR(distance_from_axis(t.faces[i], k), 0.07, 1e-9);
         // The end corners of one segment are the start corners of the next.
         if (i + m < t.faces.size()) {
-            EXPECT_LT(distance(t.faces[i], 3, t.faces[i + m], 0), 1e-12);
-            EXPECT_LT(distance(t.faces[i], 2, t.faces[i + m], 1), 1e-12);
+            EXPECT_LT(corner_distance(t.faces[i], 3, t.faces[i + m], 0), 1e-12);
+            EXPECT_LT(corner_distance(t.faces[i], 2, t.faces[i + m], 1), 1e-12);
         }
     }
 }
 
 TEST(TubeCurveFaces, TaperedSegmentsMeetExactly)
 {
-    const TubeFaces t = faces_of(tube_path({0, 0.5, 0.9}, {0, 0.1, 0.5}, {0, 0, 0.2}, {0.1, 0.2, 0.1}), 8);
+    const TubeFaces t = tube_faces_of(tube_path({0, 0.5, 0.9}, {0, 0.1, 0.5}, {0, 0, 0.2}, {0.1, 0.2, 0.1}), 8);
     ASSERT_EQ(t.faces.size(), 16u);
     for (int i = 0; i < 8; ++i) {
-        EXPECT_EQ(distance(t.faces[i], 3, t.faces[i + 8], 0), 0.0);
+        EXPECT_EQ(corner_distance(t.faces[i], 3, t.faces[i + 8], 0), 0.0);
         EXPECT_NEAR(distance_from_axis(t.faces[i], 0), 0.1, 1e-12);
         EXPECT_NEAR(distance_from_axis(t.faces[i + 8], 3), 0.1, 1e-12);
     }
     // Straight on, the joint is the ring itself.
-    const TubeFaces s = faces_of(tube_path({0, 0.5, 1}, {0, 0, 0}, {0, 0, 0}, {0.1, 0.2, 0.1}), 8);
+    const TubeFaces s = tube_faces_of(tube_path({0, 0.5, 1}, {0, 0, 0}, {0, 0, 0}, {0.1, 0.2, 0.1}), 8);
     for (int i = 0; i < 8; ++i) EXPECT_NEAR(s.faces[i].x[3], 0.5, 1e-12);
 }
 
@@ -112,7 +112,7 @@ TEST(TubeCurveFaces, NoCornerReachesFarFromThePath)
     cases[2].path.gapBefore[2] = 1;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const TubeFaces t = faces_of(c.path, 8);
+        const TubeFaces t = tube_faces_of(c.path, 8);
         ASSERT_FALSE(t.faces.empty());
         for (const SolidFace &f : t.faces) {
             for (int k = 0; k < 4; ++k) {
@@ -126,13 +126,13 @@ TEST(TubeCurveFaces, NoCornerReachesFarFromThePath)
         }
     }
     // The gap segment itself has no faces: two segments of 8 faces are left.
-    EXPECT_EQ(faces_of(cases[2].path, 8).faces.size(), 16u);
+    EXPECT_EQ(tube_faces_of(cases[2].path, 8).faces.size(), 16u);
 }
 
 TEST(TubeCurveFaces, CoincidentPointsGiveNoFacesAndFacesKnowTheirPoint)
 {
     const TubeFaces t =
-        faces_of(tube_path({0, 0, 0.5, 0.5, 1}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0.2}, {0.1, 0.1, 0.1, 0.1, 0.1}), 8);
+        tube_faces_of(tube_path({0, 0, 0.5, 0.5, 1}, {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0.2}, {0.1, 0.1, 0.1, 0.1, 0.1}), 8);
     ASSERT_EQ(t.faces.size(), 16u);
     EXPECT_EQ(t.sources.front(), 0);
     EXPECT_EQ(t.sources.back(), 2);
