@@ -31,6 +31,7 @@
 #include "hostile_sweep.h"
 #include "kavrix.h"
 #include "kernel/global_record.h"
+#include "screen/drawing/drawing_layer.h"
 #include "support/kavrix_test.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -197,6 +198,9 @@ void clear_folder(const std::filesystem::path &folder)
     progress->current = -1;
     leave_thread_mode();
     test::reset_record();
+    // The child leaves by _exit, so fontconfig's caches, which the leak
+    // checker cannot follow, are let go here as exit would.
+    kavrix::drawing::finish_font_matching();
     // One leak check per child: it scans the whole process and costs more
     // than hundreds of calls.
 #ifdef KAVRIX_SWEEP_LEAK_CHECK

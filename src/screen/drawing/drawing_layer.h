@@ -283,6 +283,9 @@ std::shared_ptr<const Font> create_font(const FontRequest &request);
 // The face name fontconfig is asked for ("Arial" and friends map to metric
 // compatible free faces).
 std::string resolve_face_name(std::string_view name);
+// Lets fontconfig go (it holds caches that leak checkers cannot follow);
+// the next font look-up loads it again. Runs at exit by itself.
+void finish_font_matching();
 void select_font(DeviceContext &dc, std::shared_ptr<const Font> font);
 TextMetrics text_metrics(const DeviceContext &dc);
 // Advance width of the text and the font's height, unrotated.

@@ -39,20 +39,28 @@ constexpr FaceAlias kFaceAliases[] = {
     {"Arial Unicode MS", "DejaVu Sans"}, {"System", "DejaVu Sans"},
 };
 
+// The fontconfig configuration of every look-up, loaded at the first one.
+FcConfig *font_config = nullptr;
+
+void finish_font_config_locked()
+{
+    if (font_config == nullptr) return;
+    FcConfigDestroy(font_config);
+    font_config = nullptr;
+    FcFini();
+}
+
 // Asks fontconfig for the file of the family with weight and slant.
 bool match_font_file(const std::string &family, int weight, bool italic, std::string &file, int &index)
 {
     std::lock_guard<std::mutex> hold(detail::freetype_lock());
-    static FcConfig *config = nullptr;
+    FcConfig *config = font_config;
     if (config == nullptr) {
-        config = FcInitLoadConfigAndFonts();
+        config = font_config = FcInitLoadConfigAndFonts();
         // Fontconfig keeps caches until it is finished; finish it at exit
         // so that leak checkers see nothing of ours left behind.
-        if (config != nullptr) std::atexit([] {
-            FcConfigDestroy(config);
-            config = nullptr;
-            FcFini();
-        });
+        static const bool registered = std::atexit(finish_font_matching) == 0;
+        (void)registered;
     }
     if (config == nullptr) return false;
     FcPattern *pattern = FcPatternCreate();
@@ -132,6 +140,12 @@ std::shared_ptr<const Font> create_font(const FontRequest &request)
     font->file = file;
     font->face = std::move(face);
     return font;
+}
+
+void finish_font_matching()
+{
+    std::lock_guard<std::mutex> hold(detail::freetype_lock());
+    finish_font_config_locked();
 }
 
 void select_font(DeviceContext &dc, std::shared_ptr<const Font> font)
