@@ -91,6 +91,7 @@ struct ScreenState {
     int whiteBackground;     // 1 in reverse screen mode (white background)
     int screenOutputActive;  // 0 while the record serves the memory raster
     int blendMode;           // 1 after raster creation; read by the blending routines
+    int savedBlendMode;      // blendMode kept while the transparency layer is the target
     int blendWithBackground; // 1 transparent drawing blends with the background
 
     // Current colour

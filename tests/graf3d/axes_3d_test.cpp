@@ -1,0 +1,127 @@
+// The axes graf3d draws around the box, read back from the HPGL pen: each
+// axis on the edge the view calls for, with its ticks at the right user
+// values (so a reversed axis really runs backwards), in the standard style
+// on the box faces and with placed labels in the others.
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "graf3d/axes_3d.h"
+#include "graf3d/plot_3d_fixture.h"
+
+namespace kavrix {
+namespace {
+
+struct Edge3d {
+    // The user point where the axis line lies: the axis's own coordinate is
+    // replaced by the tick value.
+    double x, y, z;
+};
+
+struct AxisView {
+    double eye[3];
+    int axisCase; // 0: not checked (placed labels)
+    Edge3d edges[3]; // X, Y, Z
+};
+
+class Axes3dTest : public test::Plot3dTest {
+protected:
+    // Opens the 0..10 system (first label 0, step 3, two ticks per label:
+    // ticks every 1.5, majors at 0, 3, 6, 9) seen from eye, axes drawn.
+    void draw_axes(const double eye[3], const char *style)
+    {
+        open_plot();
+        labl3d(style);
+        view3d(eye[0], eye[1], eye[2], "ABS");
+        graf3d(0, 10, 0, 3, 0, 10, 0, 3, 0, 10, 0, 3);
+        EXPECT_EQ(messages->take(), "");
+    }
+    struct Probe {
+        int axis;
+        double value, x, y;
+    };
+
+    // Whether a pen step lands within 1.5 plot units of the user point.
+    static bool touches(const std::vector<test::PenStep> &steps, double xp, double yp)
+    {
+        for (const test::PenStep &s : steps)
+            if (std::hypot(s.x - xp, s.y - yp) < 1.5) return true;
+        return false;
+    }
+
+    // Ticks at 1.5, 4.5, 7.5 on each axis's edge, none at 2.5, 5.5, 8.5.
+    void expect_ticks_on_edges(const AxisView &view, const char *style)
+    {
+        draw_axes(view.eye, style);
+        std::vector<Probe> probes;
+        for (int k = 0; k < 3; ++k)
+            for (double v : {1.5, 2.5, 4.5, 5.5, 7.5, 8.5}) {
+                double p[3] = {view.edges[k].x, view.edges[k].y, view.edges[k].z};
+                p[k] = v;
+                const test::PenStep at = user_at(false, p[0], p[1], p[2]);
+                probes.push_back({k, v, at.x, at.y});
+            }
+        if (view.axisCase != 0) {
+            EXPECT_EQ(face_axis_case(ctx), view.axisCase);
+        }
+        const auto steps = close_plot();
+        for (const Probe &p : probes) {
+            SCOPED_TRACE("axis " + std::to_string(p.axis) + " at " + std::to_string(p.value));
+            const bool tick = std::fmod(p.value, 3.0) == 1.5;
+            EXPECT_EQ(touches(steps, p.x, p.y), tick);
+        }
+    }
+};
+
+// The default view, a view from behind (X and Y reversed) and one from
+// below (X and Y along the upper edges of their rectangles).
+TEST_F(Axes3dTest, FaceAxesTakeTheEdgesOfTheirViewCase)
+{
+    const AxisView views[] = {
+        {{4, -5, 4}, 21, {{0, 0, 0}, {10, 0, 0}, {0, 0, 0}}},
+        {{-4, 5, 4}, 9, {{0, 10, 0}, {0, 0, 0}, {10, 10, 0}}},
+        {{4, -5, -4}, 19, {{0, 0, 0}, {10, 0, 0}, {0, 0, 0}}},
+    };
+    for (const AxisView &view : views) {
+        SCOPED_TRACE("case " + std::to_string(view.axisCase));
+        expect_ticks_on_edges(view, "STAN");
+    }
+}
+
+// Placed labels: the axes lie on the bottom edges of the view quadrant.
+TEST_F(Axes3dTest, PlacedAxesTakeTheEdgesOfTheViewQuadrant)
+{
+    const AxisView views[] = {
+        {{4, -5, 4}, 0, {{0, 0, 0}, {10, 0, 0}, {0, 0, 0}}},
+        {{4, 5, 4}, 0, {{0, 10, 0}, {10, 0, 0}, {10, 0, 0}}},
+        {{-4, 5, 4}, 0, {{0, 10, 0}, {0, 0, 0}, {10, 10, 0}}},
+        {{-4, -5, 4}, 0, {{0, 0, 0}, {0, 0, 0}, {0, 10, 0}}},
+    };
+    for (const char *style : {"HORI", "PARA", "OTHE"})
+        for (const AxisView &view : views) {
+            SCOPED_TRACE(std::string(style) + " eye " + std::to_string(view.eye[0]) + ", " +
+                         std::to_string(view.eye[1]));
+            expect_ticks_on_edges(view, style);
+        }
+}
+
+TEST_F(Axes3dTest, ViewClassesUseTheWholeBoxHeightForZ)
+{
+    const struct {
+        double eye[3];
+        int axisCase;
+    } cases[] = {{{4, -5, 4}, 21}, {{-4, 5, 4}, 9}, {{4, -5, -4}, 19}, {{0, 0, 1.5}, 14},
+                 {{0, 0, 2.5}, 15}, {{-2, -2, -2.5}, 1}};
+    for (const auto &c : cases) {
+        open_plot();
+        nograf();
+        view3d(c.eye[0], c.eye[1], c.eye[2], "ABS");
+        graf3d(0, 10, 0, 2, 0, 10, 0, 2, 0, 10, 0, 2);
+        EXPECT_EQ(face_axis_case(ctx), c.axisCase) << c.eye[2];
+        close_plot();
+    }
+}
+
+} // namespace
+} // namespace kavrix
