@@ -202,5 +202,39 @@ TEST_F(TransparencyTest, TheZBufferBlendsSpansAsItDrawsThem)
     kavfin();
 }
 
+// Solids and solid arrow heads open a section of their own under AUTO when
+// the opacity is below 1: their back and front faces, drawn over one another,
+// blend with the page once.
+TEST_F(TransparencyTest, AutomaticSectionsOfSolidsAndArrowHeads)
+{
+    for (bool automatic : {false, true}) {
+        SCOPED_TRACE(automatic);
+        open_raster();
+        recfll(0, 0, 2969, 2099, intrgb(0, 0, 1));
+        nograf();
+        view3d(4, -5, 4, "ABS");
+        graf3d(0, 10, 0, 2, 0, 10, 0, 2, 0, 10, 0, 2);
+        tprval(0.5);
+        tprmod(automatic ? "AUTO" : "NOAU", "FIGU");
+        color("RED");
+        sphe3d(3, 3, 5, 2, 20, 10);
+        survis("BOTH");
+        vectr3(0.4, 0.4, -0.8, 0.4, 0.4, 0.8, -2); // box coordinates
+        EXPECT_EQ(ctx->graf3d.transparencyOn, 0);
+        EXPECT_EQ(messages->take(), "");
+        const Rgb want = automatic ? Rgb{128, 0, 126} : Rgb{255, 0, 0};
+        // Box points: the sphere's centre and a point inside the arrow head.
+        const double probes[2][3] = {{-0.4, -0.4, 0}, {0.44, 0.4, 0.6}};
+        for (const auto &p : probes) {
+            SCOPED_TRACE(p[2]);
+            double xp = 0, yp = 0;
+            ASSERT_TRUE(project_clip_point(ctx, qqgsc3(ctx, p[0], p[1], p[2]), xp, yp));
+            const double scale = ctx->screen.screenState->pictureWidth / 2969.0;
+            expect_rgb(pixel(static_cast<int>(xp * scale), static_cast<int>(yp * scale)), want);
+        }
+        kavfin();
+    }
+}
+
 } // namespace
 } // namespace kavrix
