@@ -28,11 +28,15 @@ struct AxisView {
 class Axes3dTest : public test::Plot3dTest {
 protected:
     // Opens the 0..10 system (first label 0, step 3, two ticks per label:
-    // ticks every 1.5, majors at 0, 3, 6, 9) seen from eye, axes drawn.
+    // ticks every 1.5, majors at 0, 3, 6, 9) seen from eye, axes and names
+    // drawn.
     void draw_axes(const double eye[3], const char *style)
     {
         open_plot();
         labl3d(style);
+        name("X-axis", "X");
+        name("Y-axis", "Y");
+        name("Z-axis", "Z");
         view3d(eye[0], eye[1], eye[2], "ABS");
         graf3d(0, 10, 0, 3, 0, 10, 0, 3, 0, 10, 0, 3);
         EXPECT_EQ(messages->take(), "");
@@ -103,6 +107,40 @@ TEST_F(Axes3dTest, PlacedAxesTakeTheEdgesOfTheViewQuadrant)
             SCOPED_TRACE(std::string(style) + " eye " + std::to_string(view.eye[0]) + ", " +
                          std::to_string(view.eye[1]));
             expect_ticks_on_edges(view, style);
+        }
+}
+
+// Placed labels and names are set off outwards: nothing the axes draw lies
+// inside the projected bottom of the box, whichever quadrant the view
+// point is in and whichever style turns the text.
+TEST_F(Axes3dTest, PlacedLabelsStayOutsideTheBoxBottom)
+{
+    const double eyes[4][3] = {{4, -5, 4}, {4, 5, 4}, {-4, 5, 4}, {-4, -5, 4}};
+    for (const char *style : {"HORI", "PARA", "OTHE"})
+        for (const auto &eye : eyes) {
+            SCOPED_TRACE(std::string(style) + " eye " + std::to_string(eye[0]) + ", " +
+                         std::to_string(eye[1]));
+            draw_axes(eye, style);
+            // The corners of the bottom in the order they go round.
+            const double corners[4][2] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+            double px[4], py[4];
+            for (int k = 0; k < 4; ++k) {
+                const test::PenStep at = user_at(false, corners[k][0], corners[k][1], 0);
+                px[k] = at.x;
+                py[k] = at.y;
+            }
+            int inside = 0;
+            for (const test::PenStep &s : close_plot()) {
+                int positive = 0;
+                for (int k = 0; k < 4; ++k) {
+                    const int j = (k + 1) % 4;
+                    const double ex = px[j] - px[k], ey = py[j] - py[k];
+                    const double cross = (ex * (s.y - py[k]) - ey * (s.x - px[k])) / std::hypot(ex, ey);
+                    positive += cross > 3 ? 1 : cross < -3 ? -1 : 0;
+                }
+                inside += positive == 4 || positive == -4 ? 1 : 0;
+            }
+            EXPECT_EQ(inside, 0);
         }
 }
 
