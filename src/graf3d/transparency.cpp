@@ -73,6 +73,16 @@ std::uint8_t blend(std::uint8_t old, std::uint8_t drawn, int alpha)
     return static_cast<std::uint8_t>(old + q);
 }
 
+// A section ends the way it began, whether or not a z-buffer was opened or
+// closed inside it: a layer is composed (else it would stay the drawing
+// target and its drawing would never be seen), direct blending is switched
+// off.
+int closing_operation(const GlobalRecord *ctx)
+{
+    const ScreenState *s = ctx->screen.screenState;
+    return s != nullptr && s->blendMode == 2 ? 2 : 4;
+}
+
 } // namespace
 
 int qqBlendImage(ScreenState *s)
@@ -142,7 +152,7 @@ void qqalpha(GlobalRecord *ctx, int mode)
     // The opacity may have been set before the raster existed.
     qqwext(ctx, 19, g.transparencyAlpha);
     qqwext(ctx, 21, g.transparencyBack);
-    const int operation = mode + (g.zBufferActive != 0 ? 2 : 0);
+    const int operation = mode == 1 ? (g.zBufferActive != 0 ? 3 : 1) : closing_operation(ctx);
     if (qqwabl(ctx, operation) != 0) {
         warnin(ctx, 53);
         return;

@@ -202,6 +202,27 @@ TEST_F(TransparencyTest, TheZBufferBlendsSpansAsItDrawsThem)
     kavfin();
 }
 
+// A section begun before the z-buffer and ended inside it still composes its
+// layer, and the picture is the drawing target again.
+TEST_F(TransparencyTest, ASectionEndsTheWayItBegan)
+{
+    open_raster();
+    nograf();
+    graf3d(0, 10, 0, 2, 0, 10, 0, 2, 0, 10, 0, 2);
+    tprval(0.5);
+    tprini();
+    red_square();
+    ASSERT_EQ(zbfini(), 0);
+    tprfin();
+    zbffin();
+    const ScreenState &s = *ctx->screen.screenState;
+    EXPECT_EQ(s.pixelRows, s.rasterBuffer.get());
+    EXPECT_EQ(s.alphaBlendOn, 0);
+    expect_rgb(over_blue(), {128, 0, 126});
+    EXPECT_EQ(messages->take(), "");
+    kavfin();
+}
+
 // Solids and solid arrow heads open a section of their own under AUTO when
 // the opacity is below 1: their back and front faces, drawn over one another,
 // blend with the page once.
