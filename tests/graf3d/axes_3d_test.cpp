@@ -144,6 +144,28 @@ TEST_F(Axes3dTest, PlacedLabelsStayOutsideTheBoxBottom)
         }
 }
 
+// A logarithmic X axis from 10^0 to 10^3 with two ticks per label has minor
+// ticks at 2..9 times each power of ten, in both styles.
+TEST_F(Axes3dTest, LogarithmicAxesTickEveryDecadeFactor)
+{
+    for (const char *style : {"STAN", "HORI"}) {
+        SCOPED_TRACE(style);
+        open_plot();
+        labl3d(style);
+        axsscl("LOG", "X");
+        ticks(2, "X");
+        view3d(4, -5, 4, "ABS");
+        graf3d(0, 3, 0, 1, 0, 10, 0, 3, 0, 10, 0, 3);
+        EXPECT_EQ(messages->take(), "");
+        std::vector<test::PenStep> probes;
+        for (double v : {2.0, 5.0, 9.0, 20.0, 70.0, 300.0, 900.0, 1.5, 35.0, 450.0})
+            probes.push_back(user_at(false, v, 0, 0));
+        const auto steps = close_plot();
+        for (std::size_t k = 0; k < probes.size(); ++k)
+            EXPECT_EQ(touches(steps, probes[k].x, probes[k].y), k < 7) << k;
+    }
+}
+
 TEST_F(Axes3dTest, ViewClassesUseTheWholeBoxHeightForZ)
 {
     const struct {
