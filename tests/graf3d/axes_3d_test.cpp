@@ -3,7 +3,10 @@
 // values (so a reversed axis really runs backwards), in the standard style
 // on the box faces and with placed labels in the others.
 
+#include <array>
 #include <cmath>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -164,6 +167,35 @@ TEST_F(Axes3dTest, LogarithmicAxesTickEveryDecadeFactor)
         for (std::size_t k = 0; k < probes.size(); ++k)
             EXPECT_EQ(touches(steps, probes[k].x, probes[k].y), k < 7) << k;
     }
+}
+
+// In the default view the faces show every X label and leave out the first
+// Y and Z label; flab3d hands that choice to axends.
+TEST_F(Axes3dTest, Flab3dKeepsTheAxisEndSettings)
+{
+    auto draw = [this](bool keep, const char *nofirst) {
+        open_plot();
+        if (keep) flab3d();
+        if (nofirst != nullptr) axends("NOFI", nofirst);
+        view3d(4, -5, 4, "ABS");
+        graf3d(0, 10, 0, 2, 0, 10, 0, 2, 0, 10, 0, 2);
+        EXPECT_EQ(messages->take(), "");
+        return close_plot();
+    };
+    // Segments without their direction: ticks alternate the end they start from.
+    auto segments = [](const std::vector<test::PenStep> &steps) {
+        std::multiset<std::array<double, 4>> out;
+        for (std::size_t i = 1; i < steps.size(); ++i) {
+            if (!steps[i].draw) continue;
+            std::array<double, 4> s{steps[i - 1].x, steps[i - 1].y, steps[i].x, steps[i].y};
+            if (std::make_pair(s[2], s[3]) < std::make_pair(s[0], s[1])) s = {s[2], s[3], s[0], s[1]};
+            out.insert(s);
+        }
+        return out;
+    };
+    const auto faces = segments(draw(false, nullptr));
+    EXPECT_EQ(segments(draw(true, "YZ")), faces);
+    EXPECT_GT(segments(draw(true, nullptr)).size(), faces.size());
 }
 
 TEST_F(Axes3dTest, ViewClassesUseTheWholeBoxHeightForZ)
