@@ -207,6 +207,27 @@ TEST_F(PlyOutputTest, SwitchingMessagesAndEmptyCollections)
     EXPECT_EQ(ctx->graf3d.plyEnabled, 0);
 }
 
+// A name the file-naming rule refuses keeps the polygons for a later plyfin.
+TEST_F(PlyOutputTest, ARefusedNameKeepsTheCollection)
+{
+    filmod("BREAK");
+    {
+        std::ofstream taken("taken.ply");
+        taken << "keep\n";
+    }
+    open_3d();
+    plyini("STAN");
+    quad(-0.5, -0.5, 0.5, 0.5, 0, 1);
+    plyfin("taken.ply", "x");
+    EXPECT_EQ(messages->take(), " <<<< Warning 169: Plotfile does exist in plyfin!\n");
+    EXPECT_NE(ctx->graf3d.plyStore, nullptr);
+    plyini("STAN");
+    plyfin("free.ply", "x");
+    EXPECT_EQ(messages->take(), "");
+    close_plot();
+    EXPECT_EQ(read_ply("free.ply").vertices.size(), 4u);
+}
+
 // What assimp finds in a file.
 struct ReaderCounts {
     long vertices = -1, faces = -1;
