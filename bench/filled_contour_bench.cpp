@@ -1,8 +1,9 @@
 // Delaunay triangulation of 10^5 and 10^6 random points and of a lattice of
 // 10^6 points, where every circle test is a tie (triang), and the
 // filled contours of a 1000 x 1000 grid at 20 levels (conshd, cell by cell
-// and as polygons) and of its triangles (confll), drawn on a null device
-// that only counts vectors.
+// and as polygons) and of its triangles (confll), and of a 300 x 300 grid
+// as a surface in a 3D axis system, both sides through the depth sort
+// (conshd3d), drawn on a null device that only counts vectors.
 // Run: build/<dir>/bench/filled_contour_bench
 
 #include <benchmark/benchmark.h>
@@ -104,5 +105,20 @@ void BM_ConfllGrid(benchmark::State &state)
     remove_bench_folder();
 }
 BENCHMARK(BM_ConfllGrid)->Unit(benchmark::kMillisecond);
+
+void BM_Conshd3d(benchmark::State &state)
+{
+    static const ContourSurface s(300);
+    for (auto _ : state) {
+        GlobalRecord *ctx = open_null_plot();
+        graf3d(0, 6.3, 0, 1, 0, 6.3, 0, 1, -2, 2, -2, 1);
+        conshd3d(s.x.data(), s.n, s.x.data(), s.n, s.z.data(), s.levels, kSurfaceLevels);
+        benchmark::DoNotOptimize(ctx->device.vectorCount);
+        endgrf();
+        close_null_plot(ctx);
+    }
+    remove_bench_folder();
+}
+BENCHMARK(BM_Conshd3d)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -130,17 +130,25 @@ static void surface_picture(const char *device, const char *file)
     kavfin();
 }
 
-/* The same waves as a lit shaded surface of a 40 by 40 grid, coloured by
- * height and painted from back to front. */
-static void shaded_surface_picture(const char *device, const char *file)
+/* The waves on a 40 by 40 grid, for the lit surface pages. */
+enum { WAVES_GRID = 40 };
+static double waves_x[WAVES_GRID], waves_z[WAVES_GRID * WAVES_GRID];
+
+static void waves_grid(void)
 {
-    enum { n = 40 };
-    static double x[n], y[n], z[n * n];
-    for (int i = 0; i < n; ++i) x[i] = y[i] = 6.0 * i / (n - 1);
+    const int n = WAVES_GRID;
+    for (int i = 0; i < n; ++i) waves_x[i] = 6.0 * i / (n - 1);
     for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) z[i * n + j] = waves(x[i], y[j]);
+        for (int j = 0; j < n; ++j) waves_z[i * n + j] = waves(waves_x[i], waves_x[j]);
+}
+
+/* A page with the 3D axis system of the waves, its box and a light beside
+ * the view point; the back sides are drawn too. */
+static void open_lit_waves(const char *device, const char *file, const char *heading)
+{
+    waves_grid();
     open_plot(device, file);
-    titlin("Lit shaded surface of 2 sin(x) cos(y/2)", 2);
+    titlin(heading, 2);
     axspos(700, 1950);
     axslen(1500, 1500);
     view3d(-5, -5, 4, "ABS");
@@ -149,10 +157,35 @@ static void shaded_surface_picture(const char *device, const char *file)
     light("ON");
     litpos(1, -3, -6, 6, "ABS");
     shdmod("OFF", "CULL");
-    surshd(x, n, y, n, z);
+}
+
+static void close_lit_waves(void)
+{
     title();
     endgrf();
     kavfin();
+}
+
+/* The waves as a lit shaded surface, coloured by height and painted from
+ * back to front. */
+static void shaded_surface_picture(const char *device, const char *file)
+{
+    open_lit_waves(device, file, "Lit shaded surface of 2 sin(x) cos(y/2)");
+    surshd(waves_x, WAVES_GRID, waves_x, WAVES_GRID, waves_z);
+    close_lit_waves();
+}
+
+/* The same waves with filled contours: bands of height between eight
+ * levels, their borders outlined along the levels. */
+static void surface_contours_picture(const char *device, const char *file)
+{
+    enum { nlev = 8 };
+    double levels[nlev];
+    for (int k = 0; k < nlev; ++k) levels[k] = -2.0 + 0.5 * k; /* -2 .. 1.5 */
+    open_lit_waves(device, file, "Filled contours on the surface of 2 sin(x) cos(y/2)");
+    surmsh("ON");
+    conshd3d(waves_x, WAVES_GRID, waves_x, WAVES_GRID, waves_z, levels, nlev);
+    close_lit_waves();
 }
 
 /* Lit solids in one depth sort: a sphere, a torus, a cone, an icosahedron,
@@ -376,6 +409,8 @@ int main(int argc, char **argv)
     shaded_surface_picture("PS", "shaded_surface.ps");
     shaded_surface_picture("PDF", "shaded_surface.pdf");
     shaded_surface_picture("SVG", "shaded_surface.svg");
+    surface_contours_picture("PS", "surface_contours.ps");
+    surface_contours_picture("PDF", "surface_contours.pdf");
     solids_picture("PS", "solids.ps");
     solids_picture("PDF", "solids.pdf");
     map_picture("PDF", "maps.pdf");

@@ -373,6 +373,8 @@ KAVRIX_API void grid3d(int nx, int ny, const char *option); /* grid lines on the
 KAVRIX_API void surshd(const double *xray, int nx, const double *yray, int ny, const double *zmat); /* shaded surface coloured by z */
 KAVRIX_API void surshc(const double *xray, int nx, const double *yray, int ny, const double *zmat, const double *wmat); /* shaded surface coloured by w */
 KAVRIX_API void surmsh(const char *copt);    /* cells: OFF filled, ON with outline, ONLY outline, LINE edges, POIN corners */
+KAVRIX_API void mshclr(int colour);          /* colour of mesh lines on shaded output, -1 the current colour */
+KAVRIX_API void mshcrv(int n);               /* segments around tube curves, n < 4 automatic */
 KAVRIX_API void surfcp(double (*zfun)(double, double, int), double a1, double a2, double astp, double b1, double b2, double bstp); /* shaded parametric surface, zfun(a, b, k) gives x, y, z */
 KAVRIX_API void surtri(const double *xray, const double *yray, const double *zray, int n, const int *i1ray, const int *i2ray, const int *i3ray, int ntri); /* shaded surface of triangles over points */
 KAVRIX_API void suriso(const double *xray, int nx, const double *yray, int ny, const double *zray, int nz, const double *wmat, double wlev); /* isosurface w = wlev of a 3D grid */
@@ -783,10 +785,12 @@ KAVRIX_API void conclr(const int *colours, int n); /* colours of the filled cont
 KAVRIX_API void confll(const double *x, const double *y, const double *z, int n, const int *i1, const int *i2, const int *i3, int ntri, const double *zlev, int nlev); /* filled contours of triangles */
 KAVRIX_API void conshd(const double *x, int nx, const double *y, int ny, const double *z, const double *zlev, int nlev); /* filled contours of a rectangular grid */
 KAVRIX_API void conshd2(const double *x, const double *y, const double *z, int nx, int ny, const double *zlev, int nlev); /* filled contours of a curvilinear grid */
+KAVRIX_API void conshd3d(const double *x, int nx, const double *y, int ny, const double *z, const double *zlev, int nlev); /* filled contours on a surface in a 3D axis system */
 KAVRIX_API void contri(const double *x, const double *y, const double *z, int n, const int *i1, const int *i2, const int *i3, int ntri, double zlev); /* contour lines of triangles */
 KAVRIX_API void tripts(const double *x, const double *y, const double *z, int n, const int *i1, const int *i2, const int *i3, int ntri, double zlev, double *xray, double *yray, int maxpts, int *nray, int maxray, int *nlins); /* the points of contri's lines */
 KAVRIX_API int triang(const double *x, const double *y, int n, int *i1, int *i2, int *i3, int nmax); /* Delaunay triangulation, returns the triangle count */
 KAVRIX_API void trifll(const double *x, const double *y); /* fills a triangle of plot coordinates */
+KAVRIX_API void triflc(const double *x, const double *y, const int *ic, int n); /* triangles of plot coordinates, colours shaded from their corners */
 KAVRIX_API void conlab(const char *text);     /* text of CONL labels, up to 20 characters */
 KAVRIX_API void congap(double xfac);          /* gap beside labels, factor of the height >= 0 */
 KAVRIX_API void conmod(double xfac, double yfac); /* room around labels >= 0, path/chord limit > 1 */
@@ -795,6 +799,8 @@ KAVRIX_API void mdfmat(int nx, int ny, double weight); /* window and weight of g
 /* ---- Contours: colour surfaces --------------------------------------------------------- */
 
 KAVRIX_API void crvmat(const double *zmat, int nx, int ny, int ixpts, int iypts); /* matrix as coloured cells in a graf3 system */
+KAVRIX_API void crvqdr(const double *x, const double *y, const double *z, int n); /* quadrilaterals of every four points, coloured by their values */
+KAVRIX_API void crvtri(const double *x, const double *y, const double *z, int n, const int *i1, const int *i2, const int *i3, int ntri); /* triangles coloured by their corner values */
 
 /* ---- Contours: vector fields, stream lines and line integral convolution --------------- */
 

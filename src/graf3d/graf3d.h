@@ -325,6 +325,9 @@ void qqztri(GlobalRecord *ctx, const double x[3], const double y[3], const doubl
             const double r[3], const double g[3], const double b[3]);
 void qqztri_reference(GlobalRecord *ctx, const double x[3], const double y[3],
                       const double z[3], const double r[3], const double g[3], const double b[3]);
+// A triangle of plot coordinates (no origin shift) with a colour value per
+// corner, the colours running across it, at depth 0: in front of everything.
+void qqtric(GlobalRecord *ctx, const double x[3], const double y[3], const int colours[3]);
 // A depth-tested line of one pixel width between two pixel points in a
 // colour value; a line pixel wins against a depth up to depthTolerance
 // nearer, so that lines on a surface stay visible.

@@ -170,6 +170,17 @@ void qqztri_reference(GlobalRecord *ctx, const double x[3], const double y[3],
     fill_gouraud_triangle(ctx, x, y, z, r, g, b, false);
 }
 
+void qqtric(GlobalRecord *ctx, const double x[3], const double y[3], const int colours[3])
+{
+    double px[3], py[3], r[3], g[3], b[3];
+    const double depth[3] = {0.0, 0.0, 0.0};
+    for (int i = 0; i < 3; ++i) {
+        plot_to_pixels(ctx, x[i], y[i], px[i], py[i]);
+        qqgrgb(ctx, colours[i], &r[i], &g[i], &b[i]);
+    }
+    qqztri(ctx, px, py, depth, r, g, b);
+}
+
 } // namespace kavrix
 
 using namespace kavrix;

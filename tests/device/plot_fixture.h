@@ -63,6 +63,23 @@ protected:
         ctx->device.deviceScale = 1.0;
     }
 
+    // Opens a page on a PostScript device ("POST", "PSCL", ...) or PDF,
+    // written to "<name>.ps" or "<name>.pdf" (the name returned); a file of
+    // an earlier plot of that name is removed, so that the new plot takes
+    // its name rather than a numbered one.
+    std::string open_page(const char *format, const char *name)
+    {
+        const std::string file = std::string(name) + (std::string(format) == "PDF" ? ".pdf" : ".ps");
+        std::filesystem::remove(file);
+        metafl(format);
+        setfil(file.c_str());
+        kavini();
+        messages->attach();
+        ctx = record();
+        ctx->kernel.protocolMode = 0;
+        return file;
+    }
+
     // Ends the SVG plot and lists what it drew.
     std::vector<Element> close_svg()
     {

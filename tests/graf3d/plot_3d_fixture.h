@@ -37,13 +37,7 @@ protected:
     // comes between this and kavfin.
     std::string open_page_3d(const char *format, const char *name)
     {
-        const std::string file = std::string(name) + (format[1] == 'S' ? ".ps" : ".pdf");
-        metafl(format);
-        setfil(file.c_str());
-        kavini();
-        messages->attach();
-        ctx = test::record();
-        ctx->kernel.protocolMode = 0;
+        const std::string file = open_page(format, name);
         nograf();
         graf3d(0, 10, 0, 2, 0, 10, 0, 2, 0, 10, 0, 2);
         return file;
