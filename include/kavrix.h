@@ -580,6 +580,22 @@ KAVRIX_API void winupd(void);                /* show buffered screen output */
 KAVRIX_API void winini(void);                /* the program is a windowed application (level 0) */
 KAVRIX_API void window(int nx, int ny, int nw, int nh); /* screen window position and size, pixels; also the picture size */
 KAVRIX_API void winsiz(int nw, int nh);      /* screen window and raster, SVG, Java, EMF picture size, pixels */
+KAVRIX_API void winjus(const char *option); /* corner of screen windows: RBOT, RTOP, LTOP, LBOT, CENT */
+KAVRIX_API void wintyp(const char *option); /* screen windows with frame (STAN) or without (POPU) */
+KAVRIX_API void winmod(const char *option); /* end of a screen plot: FULL, NOER, NONE, NOHO, DELA, NOMB */
+KAVRIX_API void winkey(const char *option); /* key that also ends the end wait: NONE, RETU, ESCA */
+KAVRIX_API void winopt(int n, const char *option); /* delay of winmod DELA: n seconds (DELA) or ms (MDEL) */
+KAVRIX_API void winapp(const char *option); /* console (CONS) or windowed (WIND) program */
+KAVRIX_API void x11mod(const char *option); /* back buffers of screen windows: STOR, NOST, AUTO, PIXM */
+KAVRIX_API void opnwin(int id);              /* open screen window id 1..8 and draw into it */
+KAVRIX_API void selwin(int id);              /* draw into open screen window id */
+KAVRIX_API void clswin(int id);              /* close screen window id (not the main window) */
+KAVRIX_API void hidwin(int id, const char *option); /* hide (YES) or show (NO) screen window id */
+KAVRIX_API int winid(void);                  /* ID of the current screen window */
+KAVRIX_API void wintit(const char *text);    /* title of the current screen window */
+KAVRIX_API void winico(const char *file);    /* icon of the screen windows from an icon file */
+KAVRIX_API void pagwin(int nw, int nh);      /* page size in plot units of windows opened later */
+KAVRIX_API void winfin(void);                /* close every screen window of the thread */
 
 /* ---- Device: lines and colours --------------------------------------------------------- */
 

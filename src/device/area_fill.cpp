@@ -44,21 +44,26 @@ bool may_fill_natively(const GlobalRecord *ctx)
            ctx->maps.projection <= 29;
 }
 
-// The memory raster fills in pixels: the points become device points, left
-// unrounded so that the raster decides which pixel centres lie inside. More
-// than 99 crossings on a pixel row give warning 26 (the first 99 are filled).
-bool fill_raster(GlobalRecord *ctx, double *xs, double *ys, int n)
+// The memory raster and the screens fill in pixels: the points become device
+// points, left unrounded so that the device decides which pixel centres lie
+// inside. The raster gives warning 26 for more than 99 crossings on a pixel
+// row (the first 99 are filled), a screen warning 53 when it has no memory.
+bool fill_pixels(GlobalRecord *ctx, double *xs, double *ys, int n)
 {
-    if (qqvptr(ctx) == nullptr) return false;
+    const bool screen = is_screen_device(ctx->device.deviceCode);
+    if (!screen && qqvptr(ctx) == nullptr) return false;
     const KernelFields &k = ctx->kernel;
     for (int i = 0; i < n; ++i)
         y_down_point(ctx, xs[i] + k.plotOffsetX, ys[i] + k.plotOffsetY, xs[i], ys[i]);
-    if (qqvpol(ctx, xs, ys, n) != 0) warnin(ctx, 26);
+    if (screen) {
+        if (qqwpol(ctx, xs, ys, n) != 0) warnin(ctx, 53);
+    } else if (qqvpol(ctx, xs, ys, n) != 0) {
+        warnin(ctx, 26);
+    }
     return true;
 }
 
-// The writer's own fill; false when the area has to be hatched. Screens
-// fill with their driver, which this build does not have.
+// The writer's own fill; false when the area has to be hatched.
 bool fill_natively(GlobalRecord *ctx, const double *xs, const double *ys, int n)
 {
     const VectorWriter *writer = active_writer(ctx);
@@ -172,8 +177,9 @@ void dareaf(GlobalRecord *ctx, double *xs, double *ys, int n)
     if (n < 1) return;
     try {
         if (may_fill_natively(ctx)) {
-            const bool raster = is_raster_device(ctx->device.deviceCode);
-            if (raster ? fill_raster(ctx, xs, ys, n) : fill_natively(ctx, xs, ys, n)) return;
+            const int code = ctx->device.deviceCode;
+            const bool pixels = is_raster_device(code) || is_screen_device(code);
+            if (pixels ? fill_pixels(ctx, xs, ys, n) : fill_natively(ctx, xs, ys, n)) return;
         }
         if (ctx->device.shadingPattern == kSolidShadingPattern) {
             arealx(ctx, xs, ys, n);

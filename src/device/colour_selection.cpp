@@ -80,6 +80,7 @@ void qqsclr(GlobalRecord *ctx, int colour)
     d.currentColour = colour;
     const int code = d.deviceCode;
     if (is_raster_device(code)) qqvclr(ctx, colour);
+    if (is_screen_device(code)) qqwclr(ctx, colour);
     if (code <= 200 || is_raster_device(code)) return;
     const VectorWriter *writer = active_writer(ctx);
     if (writer == nullptr) return;

@@ -138,11 +138,13 @@ void xjdraw(GlobalRecord *ctx, double x, double y, int mode)
 {
     DeviceFields &d = ctx->device;
     if (mode == 2) ++d.vectorCount;
-    if (is_raster_device(d.deviceCode)) {
-        // The raster queues whole pixels; it knows only moves and draws.
+    const bool screen = is_screen_device(d.deviceCode);
+    if (screen || is_raster_device(d.deviceCode)) {
+        // The raster and the screens queue whole pixels; they know only
+        // moves and draws.
         double dx = 0, dy = 0;
         if ((mode == 2 || mode == 3) && convert_to_device(ctx, x, y, dx, dy))
-            qqvdrw(ctx, trunc_to_int(dx), trunc_to_int(dy), mode);
+            (screen ? qqwdrw : qqvdrw)(ctx, trunc_to_int(dx), trunc_to_int(dy), mode);
         return;
     }
     const VectorWriter *writer = active_writer(ctx);

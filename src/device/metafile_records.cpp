@@ -38,6 +38,17 @@ constexpr int kWmfCreateBrush = 0x02FC;
 constexpr int kWmfPolygon = 0x0324;
 constexpr int kWmfRectangle = 0x041B;
 constexpr int kWmfTextOut = 0x0521;
+constexpr int kWmfSaveDc = 0x001E;
+constexpr int kWmfSetBkColor = 0x0201;
+constexpr int kWmfSetTextAlign = 0x012E;
+constexpr int kWmfRestoreDc = 0x0127;
+constexpr int kWmfIntersectClipRect = 0x0416;
+constexpr int kWmfEllipse = 0x0418;
+constexpr int kWmfSetPixel = 0x041F;
+constexpr int kWmfPolyPolygon = 0x0538;
+constexpr int kWmfArc = 0x0817;
+constexpr int kWmfChord = 0x0830;
+constexpr int kWmfExtTextOut = 0x0A32;
 constexpr int kWmfHeaderBytes = 18;
 
 // EMF record types
@@ -55,6 +66,21 @@ constexpr int kEmfCreateBrush = 39;
 constexpr int kEmfCreateFont = 82;
 constexpr int kEmfExtTextOutW = 84;
 constexpr int kEmfExtCreatePen = 95;
+constexpr int kEmfPolyPolygon = 8;
+constexpr int kEmfSetPixel = 15;
+constexpr int kEmfSetTextAlign = 22;
+constexpr int kEmfSetBkColor = 25;
+constexpr int kEmfIntersectClipRect = 30;
+constexpr int kEmfSaveDc = 33;
+constexpr int kEmfRestoreDc = 34;
+constexpr int kEmfEllipse = 42;
+constexpr int kEmfArc = 45;
+constexpr int kEmfChord = 46;
+constexpr int kEmfSelectClipRgn = 67;
+constexpr int kRegionCopy = 5;
+constexpr std::uint32_t kEmfNullBrush = 0x80000005u;
+constexpr int kBrushNull = 1;
+constexpr int kOpaque = 2;
 constexpr std::uint32_t kEmfStockObject = 0x80000000u;
 constexpr std::uint32_t kEmfNullPen = kEmfStockObject | 8;
 // The reference device: 96 pixels per inch, 960 pixels on 254 mm.
@@ -391,6 +417,193 @@ void metafile_character(MetafileRecords &m, int x, int y, int code, int advance)
     b.i32(0).i32(0).i32(-1).i32(-1); // no clipping rectangle
     b.u32(kTextOffset + 4);          // one spacing value after the padded character
     b.u16(unit).u16(0).i32(advance);
+    emf_record(m, kEmfExtTextOutW, b);
+}
+
+int metafile_hollow_brush(MetafileRecords &m)
+{
+    if (m.kind == MetafileKind::Emf) return static_cast<int>(kEmfNullBrush);
+    const int object = allocate_object(m);
+    wmf_record(m, kWmfCreateBrush, Bytes().u16(kBrushNull).u32(0).u16(0));
+    return object;
+}
+
+void metafile_background_colour(MetafileRecords &m, ColourRef colour)
+{
+    if (m.kind == MetafileKind::Wmf)
+        wmf_record(m, kWmfSetBkColor, Bytes().u32(colour));
+    else
+        emf_record(m, kEmfSetBkColor, Bytes().u32(colour));
+}
+
+void metafile_background_mode(MetafileRecords &m, bool transparent)
+{
+    const int mode = transparent ? kTransparent : kOpaque;
+    if (m.kind == MetafileKind::Wmf)
+        wmf_record(m, kWmfSetBkMode, Bytes().u16(mode));
+    else
+        emf_record(m, kEmfSetBkMode, Bytes().u32(static_cast<std::uint32_t>(mode)));
+}
+
+void metafile_text_align(MetafileRecords &m, int align)
+{
+    if (m.kind == MetafileKind::Wmf)
+        wmf_record(m, kWmfSetTextAlign, Bytes().u16(align));
+    else
+        emf_record(m, kEmfSetTextAlign, Bytes().u32(static_cast<std::uint32_t>(align)));
+}
+
+void metafile_save(MetafileRecords &m)
+{
+    if (m.kind == MetafileKind::Wmf)
+        wmf_record(m, kWmfSaveDc, Bytes());
+    else
+        emf_record(m, kEmfSaveDc, Bytes());
+}
+
+void metafile_restore(MetafileRecords &m, int level)
+{
+    if (m.kind == MetafileKind::Wmf)
+        wmf_record(m, kWmfRestoreDc, Bytes().u16(std::clamp(level, -32768, 32767)));
+    else
+        emf_record(m, kEmfRestoreDc, Bytes().i32(level));
+}
+
+namespace {
+
+// WMF boxes are written bottom, right, top, left; EMF boxes left, top,
+// right, bottom.
+Bytes &wmf_box(Bytes &b, int left, int top, int right, int bottom)
+{
+    return b.u16(wmf_coordinate(bottom))
+        .u16(wmf_coordinate(right))
+        .u16(wmf_coordinate(top))
+        .u16(wmf_coordinate(left));
+}
+
+} // namespace
+
+void metafile_intersect_clip(MetafileRecords &m, int left, int top, int right, int bottom)
+{
+    Bytes b;
+    if (m.kind == MetafileKind::Wmf)
+        wmf_record(m, kWmfIntersectClipRect, wmf_box(b, left, top, right, bottom));
+    else
+        emf_record(m, kEmfIntersectClipRect, b.i32(left).i32(top).i32(right).i32(bottom));
+}
+
+bool metafile_reset_clip(MetafileRecords &m)
+{
+    if (m.kind != MetafileKind::Emf) return false;
+    // No region data with the copy mode: the default clip, the whole picture.
+    emf_record(m, kEmfSelectClipRgn, Bytes().u32(0).u32(kRegionCopy));
+    return true;
+}
+
+void metafile_ellipse(MetafileRecords &m, int left, int top, int right, int bottom)
+{
+    Bytes b;
+    if (m.kind == MetafileKind::Wmf)
+        wmf_record(m, kWmfEllipse, wmf_box(b, left, top, right, bottom));
+    else
+        emf_record(m, kEmfEllipse, b.i32(left).i32(top).i32(right).i32(bottom));
+}
+
+void metafile_arc(MetafileRecords &m, bool chord, const int box[4], const int ends[4])
+{
+    Bytes b;
+    if (m.kind == MetafileKind::Wmf) {
+        b.u16(wmf_coordinate(ends[3])).u16(wmf_coordinate(ends[2]));
+        b.u16(wmf_coordinate(ends[1])).u16(wmf_coordinate(ends[0]));
+        wmf_record(m, chord ? kWmfChord : kWmfArc, wmf_box(b, box[0], box[1], box[2], box[3]));
+        return;
+    }
+    for (int i = 0; i < 4; ++i) b.i32(box[i]);
+    for (int i = 0; i < 4; ++i) b.i32(ends[i]);
+    emf_record(m, chord ? kEmfChord : kEmfArc, b);
+}
+
+void metafile_pixel(MetafileRecords &m, int x, int y, ColourRef colour)
+{
+    if (m.kind == MetafileKind::Wmf)
+        wmf_record(m, kWmfSetPixel,
+                   Bytes().u32(colour).u16(wmf_coordinate(y)).u16(wmf_coordinate(x)));
+    else
+        emf_record(m, kEmfSetPixel, Bytes().i32(x).i32(y).u32(colour));
+}
+
+void metafile_poly_polygon(MetafileRecords &m, const std::vector<std::int32_t> &xy,
+                           const std::vector<int> &counts)
+{
+    std::size_t total = 0;
+    for (int n : counts) {
+        if (n < 2) return;
+        total += static_cast<std::size_t>(n);
+    }
+    if (counts.empty() || 2 * total != xy.size()) return;
+    if (counts.size() == 1) {
+        metafile_polygon(m, xy);
+        return;
+    }
+    Bytes b;
+    if (m.kind == MetafileKind::Wmf) {
+        // Counts and the record's size are 16-bit and 32-bit words; larger
+        // figures are not written.
+        if (total > kMaxWmfPoints || counts.size() > kMaxWmfPoints) return;
+        b.u16(static_cast<int>(counts.size()));
+        for (int n : counts) b.u16(n);
+        for (int v : xy) b.u16(wmf_coordinate(v));
+        wmf_record(m, kWmfPolyPolygon, b);
+        return;
+    }
+    int left = xy[0], right = xy[0], top = xy[1], bottom = xy[1];
+    for (std::size_t i = 0; i < total; ++i) {
+        left = std::min(left, xy[2 * i]);
+        right = std::max(right, xy[2 * i]);
+        top = std::min(top, xy[2 * i + 1]);
+        bottom = std::max(bottom, xy[2 * i + 1]);
+    }
+    b.i32(left).i32(top).i32(right).i32(bottom);
+    b.u32(static_cast<std::uint32_t>(counts.size())).u32(static_cast<std::uint32_t>(total));
+    for (int n : counts) b.u32(static_cast<std::uint32_t>(n));
+    for (int v : xy) b.i32(v);
+    emf_record(m, kEmfPolyPolygon, b);
+}
+
+void metafile_text(MetafileRecords &m, int x, int y, const std::u32string &text,
+                   const std::vector<int> &advances)
+{
+    if (text.size() == 1) {
+        metafile_character(m, x, y, static_cast<int>(text[0]), advances.empty() ? 0 : advances[0]);
+        return;
+    }
+    const std::size_t n = std::min<std::size_t>(text.size(), kMaxWmfPoints);
+    if (n == 0) return;
+    const auto advance = [&](std::size_t i) { return i < advances.size() ? advances[i] : 0; };
+    if (m.kind == MetafileKind::Wmf) {
+        // Latin-1 bytes padded to a word, then one spacing value each.
+        Bytes b;
+        b.u16(wmf_coordinate(y)).u16(wmf_coordinate(x)).u16(static_cast<int>(n)).u16(0);
+        for (std::size_t i = 0; i < n; ++i)
+            b.u8(text[i] >= 32 && text[i] <= 255 ? static_cast<int>(text[i]) : '?');
+        b.pad_to(2);
+        for (std::size_t i = 0; i < n; ++i) b.u16(wmf_coordinate(advance(i)));
+        wmf_record(m, kWmfExtTextOut, b);
+        return;
+    }
+    constexpr std::uint32_t kTextOffset = 76;
+    const std::uint32_t textBytes = static_cast<std::uint32_t>((2 * n + 3) / 4 * 4);
+    Bytes b;
+    b.i32(0).i32(0).i32(-1).i32(-1).u32(1).u32(0).u32(0);
+    b.i32(x).i32(y).u32(static_cast<std::uint32_t>(n)).u32(kTextOffset).u32(0);
+    b.i32(0).i32(0).i32(-1).i32(-1);
+    b.u32(kTextOffset + textBytes);
+    for (std::size_t i = 0; i < n; ++i) {
+        const char32_t c = text[i];
+        b.u16(c >= 32 && c <= 0xFFFF && (c < 0xD800 || c > 0xDFFF) ? static_cast<int>(c) : '?');
+    }
+    b.pad_to(4);
+    for (std::size_t i = 0; i < n; ++i) b.i32(advance(i));
     emf_record(m, kEmfExtTextOutW, b);
 }
 

@@ -90,4 +90,30 @@ void metafile_transparent_text(MetafileRecords &m);
 // device units: a Latin-1 byte in WMF, a UTF-16 unit in EMF.
 void metafile_character(MetafileRecords &m, int x, int y, int code, int advance);
 
+// A brush that fills nothing (a stock object in EMF).
+int metafile_hollow_brush(MetafileRecords &m);
+// Background colour, and its mode: transparent or opaque cells behind text.
+void metafile_background_colour(MetafileRecords &m, ColourRef colour);
+void metafile_background_mode(MetafileRecords &m, bool transparent);
+void metafile_text_align(MetafileRecords &m, int align);
+// The context's state: save pushes it, restore takes a level (negative:
+// counted back from the last save).
+void metafile_save(MetafileRecords &m);
+void metafile_restore(MetafileRecords &m, int level);
+void metafile_intersect_clip(MetafileRecords &m, int left, int top, int right, int bottom);
+// Back to no clip: EMF only (false, and nothing written, for WMF).
+bool metafile_reset_clip(MetafileRecords &m);
+void metafile_ellipse(MetafileRecords &m, int left, int top, int right, int bottom);
+// An arc, or a chord when asked: box is left, top, right, bottom; ends the
+// start and end points x, y, x, y.
+void metafile_arc(MetafileRecords &m, bool chord, const int box[4], const int ends[4]);
+void metafile_pixel(MetafileRecords &m, int x, int y, ColourRef colour);
+// Polygons of counts[i] points each (x, y pairs in xy), filled together.
+void metafile_poly_polygon(MetafileRecords &m, const std::vector<std::int32_t> &xy,
+                           const std::vector<int> &counts);
+// A text at (x, y) with the advance of each character (missing ones 0); one
+// character is the record metafile_character writes.
+void metafile_text(MetafileRecords &m, int x, int y, const std::u32string &text,
+                   const std::vector<int> &advances);
+
 } // namespace kavrix

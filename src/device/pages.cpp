@@ -23,6 +23,7 @@ constexpr int kDisplayWindows = 2;
 void erase_picture(GlobalRecord *ctx)
 {
     qqstrk(ctx);
+    if (ctx->device.deviceCode <= 200) qqwers(ctx);
     if (is_raster_device(ctx->device.deviceCode)) qqvers(ctx);
     const VectorWriter *writer = active_writer(ctx);
     if (writer != nullptr && writer->erase != nullptr) writer->erase(ctx);

@@ -8,6 +8,7 @@
 // is made.
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "device/devices.h"
@@ -138,11 +139,21 @@ bool file_device_available(int code)
     return device_writer(code) != nullptr;
 }
 
+// The end code of a screen plot: end mode and key, or for DELA the delay.
+int screen_end_code(const ScreenFields &s)
+{
+    constexpr int kEndDelay = 4;
+    if (s.windowEndMode != kEndDelay) return s.windowEndMode + 10 * s.windowKey;
+    // The delay rides in the code's upper digits; a longer one is cut.
+    return kEndDelay + 10 * std::min(s.windowDelayMs, std::numeric_limits<int>::max() / 10 - 1);
+}
+
 void kavi01(GlobalRecord *ctx)
 {
     DeviceFields &d = ctx->device;
     d.currentWindowId = d.deviceCode >= 80 ? 1 : d.deviceCode - 71;
-    const int option = d.screenMode;
+    const ScreenFields &s = ctx->screen;
+    const int option = s.windowType * 100 + s.windowJustify * 10 + d.screenMode;
     int width = 0, height = 0;
     if (qqwini(ctx, option, width, height) != 0) {
         refuse_device(ctx);
@@ -376,7 +387,7 @@ KAVRIX_API void kavfin(void)
     int mode = 1;
     if (is_screen_device(code)) {
         mode = 0;
-        qqwfin(ctx, 0);
+        qqwfin(ctx, screen_end_code(ctx->screen));
     } else if (is_raster_device(code)) {
         if (!write_raster_file(ctx)) mode = 0;
         qqvfin(ctx);

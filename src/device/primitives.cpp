@@ -123,6 +123,12 @@ bool raster_picture(GlobalRecord *ctx)
     return is_raster_device(ctx->device.deviceCode) && qqvptr(ctx) != nullptr;
 }
 
+// Screens and the memory raster draw in whole pixels of their own.
+bool pixel_picture(GlobalRecord *ctx)
+{
+    return is_screen_device(ctx->device.deviceCode) || raster_picture(ctx);
+}
+
 // Pixel forms are exact only for points that reach the page as they are.
 bool drawn_as_given(const GlobalRecord *ctx)
 {
@@ -320,11 +326,14 @@ void dbox(GlobalRecord *ctx, double x1, double y1, double x2, double y2, int col
     const double top = std::max(std::min(y1, y2), static_cast<double>(k.clipYmin));
     const double bottom = std::min(std::max(y1, y2), static_cast<double>(k.clipYmax));
     if (left > right || top > bottom) return;
-    if (raster_picture(ctx)) {
-        // The raster fills in the box's colour; the current colour stays.
+    if (pixel_picture(ctx)) {
+        // The box is filled in its colour; the current colour stays.
         qqstrk(ctx);
         const PixelBox b = pixel_box(ctx, left, top, right, bottom);
-        qqvfll(ctx, b.x1, b.y1, b.x2, b.y2, colour);
+        if (is_screen_device(ctx->device.deviceCode))
+            qqwfll(ctx, b.x1, b.y1, b.x2 - b.x1 + 1, b.y2 - b.y1 + 1, colour);
+        else
+            qqvfll(ctx, b.x1, b.y1, b.x2, b.y2, colour);
         return;
     }
 
@@ -394,12 +403,13 @@ void dsymbl(GlobalRecord *ctx, int n, int x, int y)
     const Turn turn = turn_of(a.symbolAngle);
     if (user) {
         draw_user_symbol(ctx, centre, turn);
-    } else if (!turn.on && raster_picture(ctx) && drawn_as_given(ctx)) {
-        // The raster's own markers, in whole pixels about the centre pixel.
+    } else if (!turn.on && pixel_picture(ctx) && drawn_as_given(ctx)) {
+        // The device's own markers, in whole pixels about the centre pixel.
         qqstrk(ctx);
         int px = 0, py = 0;
         device_pixel(ctx, centre.x, centre.y, px, py);
-        qqvsym(ctx, n, px, py, trunc_to_int(a.symbolSize * ctx->device.deviceScale));
+        const int size = trunc_to_int(a.symbolSize * ctx->device.deviceScale);
+        (is_screen_device(ctx->device.deviceCode) ? qqwsym : qqvsym)(ctx, n, px, py, size);
     } else {
         draw_table_symbol(ctx, n, centre, turn);
     }
@@ -418,15 +428,17 @@ void dsymbl(GlobalRecord *ctx, int n, int x, int y)
 
 void dpixel(GlobalRecord *ctx, int x, int y, int colour)
 {
-    // Screens (up to 200) set pixels with their driver, which this build does
-    // not have; every other device sets them in the memory raster, if any.
-    if (ctx->device.deviceCode <= 200 || qqvptr(ctx) == nullptr) return;
+    // Screens set pixels with their driver; devices up to 200 that are no
+    // screens set none; every other device sets them in the memory raster,
+    // if any.
+    const bool screen = is_screen_device(ctx->device.deviceCode);
+    if (!screen && (ctx->device.deviceCode <= 200 || qqvptr(ctx) == nullptr)) return;
     const KernelFields &k = ctx->kernel;
     double px = x + static_cast<double>(k.plotOffsetX), py = y + static_cast<double>(k.plotOffsetY);
     if (pen_projects(ctx) && !qqprj3d(ctx, px, py)) return;
     int ix = 0, iy = 0;
     device_pixel(ctx, px, py, ix, iy);
-    qqvpix(ctx, ix, iy, colour);
+    (screen ? qqwpix : qqvpix)(ctx, ix, iy, colour);
 }
 
 } // namespace kavrix

@@ -1,7 +1,7 @@
 // Windows metafiles: WMF (device 221, extension "wmf") and EMF (device 231,
-// extension "emf"), drawn into our own metafile device context
-// (metafile_records.h) with pens, brushes, lines, rectangles and polygons,
-// and the wmfmod setting.
+// extension "emf"), drawn through our own metafile device context
+// (metafile_context.h, a recording context of the drawing layer) with pens,
+// brushes, lines, rectangles, polygons and text, and the wmfmod setting.
 //
 // WMF units are twips (1440 per inch), or 254 per inch when the page would
 // pass 32700 twips; the picture is mapped with MM_ANISOTROPIC onto a window
@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -70,28 +71,45 @@ std::string placeable_header(int width, int height, bool twips_fallback)
     return text;
 }
 
-// The pen of the current colour: cap and join as lncap and lnjoin set them.
-int pen_style(const GlobalRecord *ctx)
+// The pen of a colour and width: cap and join as lncap and lnjoin set them.
+drawing::Pen line_pen(const GlobalRecord *ctx, int width, ColourRef colour)
 {
     const KernelFields &k = ctx->kernel;
-    const int cap = k.lineCap == 0 ? kPenCapFlat : (k.lineCap == 1 ? kPenCapRound : kPenCapSquare);
-    const int join =
-        k.lineJoin == 2 ? kPenJoinBevel : (k.lineJoin == 1 ? kPenJoinRound : kPenJoinMiter);
-    return kPenSolid | cap | join;
+    using drawing::LineCap;
+    using drawing::LineJoin;
+    const LineCap cap =
+        k.lineCap == 0 ? LineCap::Flat : (k.lineCap == 1 ? LineCap::Round : LineCap::Square);
+    const LineJoin join =
+        k.lineJoin == 2 ? LineJoin::Bevel : (k.lineJoin == 1 ? LineJoin::Round : LineJoin::Miter);
+    return drawing::Pen{drawing::PenStyle::Solid, width, colour, cap, join, true};
 }
 
-// Creates the output file under the library lock and starts the records.
+drawing::Brush solid_brush(ColourRef colour)
+{
+    return drawing::Brush{drawing::BrushStyle::Solid, colour, nullptr};
+}
+
+// Creates the output file under the library lock and starts the metafile
+// context. The window is 20 units larger than the picture; a page near
+// INT_MAX saturates (the record holds 16-bit values anyway).
 int open_metafile_file(GlobalRecord *ctx, WmfWriter &w)
 {
     DeviceFields &d = ctx->device;
     if (const int status = open_plot_file(ctx, true); status != 0) return status;
-    std::uint64_t offset = 0;
+    MetafileStart start;
     if (w.placeable == 1) {
         out_write(d.outputFile, placeable_header(w.metaWidth, w.metaHeight, w.twipsFallback == 1));
-        offset = kPlaceableBytes;
+        start.headerOffset = kPlaceableBytes;
     }
-    const MetafileKind kind = w.metaDevice == kWmfDevice ? MetafileKind::Wmf : MetafileKind::Emf;
-    start_metafile(w.records, kind, d.outputFile, offset, w.metaWidth, w.metaHeight);
+    const auto widened = [](int v) { return v > INT_MAX - 20 ? INT_MAX : v + 20; };
+    start.kind = w.metaDevice == kWmfDevice ? MetafileKind::Wmf : MetafileKind::Emf;
+    start.out = &d.outputFile;
+    start.width = w.metaWidth;
+    start.height = w.metaHeight;
+    start.windowWidth = widened(w.metaWidth);
+    start.windowHeight = widened(w.metaHeight);
+    start.brush = drawing::rgb(255, 255, 255);
+    start_metafile_context(w.meta, start);
     return 0;
 }
 
@@ -173,30 +191,23 @@ int qqwmf1(GlobalRecord *ctx, int device, int width, int height, int placeable, 
     w.placeable = device == kWmfDevice ? placeable : 0;
     w.twipsFallback = twips;
     w.penCreated = 0;
-    w.font = -1;
+    w.hasFont = false;
     w.colour = colour_ref(0, 0, 0);
     w.polygonPoints.clear();
     if (open_metafile_file(ctx, w) != 0) {
         release_wmf_writer(ctx);
         return kStatusFileError;
     }
-    MetafileRecords &m = w.records;
-    // The window is 20 units larger than the picture; a page near INT_MAX
-    // saturates (the record holds 16-bit values anyway).
-    const auto widened = [](int v) { return v > INT_MAX - 20 ? INT_MAX : v + 20; };
-    metafile_anisotropic_window(m, widened(width), widened(height));
-    w.whiteBrush = metafile_create_brush(m, colour_ref(255, 255, 255));
-    metafile_select(m, w.whiteBrush);
-    w.nullPen = metafile_null_pen(m);
-    w.currentPen = metafile_create_pen(m, pen_style(ctx), 1, w.colour);
-    metafile_select(m, w.currentPen);
-    metafile_transparent_text(m); // characters are drawn without a box behind them
+    drawing::DeviceContext &dc = w.meta.dc;
+    drawing::select_pen(dc, line_pen(ctx, 1, w.colour));
+    // Characters are drawn without a box behind them.
+    drawing::set_background(dc, drawing::rgb(255, 255, 255), true);
     return 0;
 }
 
 void qqwmf2(GlobalRecord *ctx)
 {
-    if (WmfWriter *w = active_wmf_writer(ctx)) finish_metafile(w->records);
+    if (WmfWriter *w = active_wmf_writer(ctx)) finish_metafile_context(w->meta);
     release_wmf_writer(ctx);
 }
 
@@ -204,14 +215,10 @@ void qqwmf3(GlobalRecord *ctx, int r, int g, int b, int width)
 {
     WmfWriter *w = active_wmf_writer(ctx);
     if (w == nullptr) return;
-    MetafileRecords &m = w->records;
     w->colour = colour_ref(r, g, b);
-    const int pen = metafile_create_pen(m, pen_style(ctx), std::max(width, 0), w->colour);
-    metafile_select(m, pen);
-    metafile_delete(m, w->currentPen);
-    w->currentPen = pen;
+    drawing::select_pen(w->meta.dc, line_pen(ctx, std::max(width, 0), w->colour));
     w->penCreated = 1;
-    metafile_text_colour(m, w->colour);
+    drawing::set_text_colour(w->meta.dc, w->colour);
 }
 
 void qqwmf4(GlobalRecord *ctx, double x, double y, int mode)
@@ -219,23 +226,17 @@ void qqwmf4(GlobalRecord *ctx, double x, double y, int mode)
     WmfWriter *w = active_wmf_writer(ctx);
     if (w == nullptr) return;
     if (mode == 2)
-        metafile_line_to(w->records, device_int(x), device_int(y));
+        drawing::line_to(w->meta.dc, device_int(x), device_int(y));
     else
-        metafile_move_to(w->records, device_int(x), device_int(y));
+        drawing::move_to(w->meta.dc, device_int(x), device_int(y));
 }
 
 void qqwmf5(GlobalRecord *ctx, int x, int y, int width, int height, int r, int g, int b)
 {
     WmfWriter *w = active_wmf_writer(ctx);
     if (w == nullptr) return;
-    MetafileRecords &m = w->records;
-    const int brush = metafile_create_brush(m, colour_ref(r, g, b));
-    metafile_select(m, brush);
-    metafile_select(m, w->nullPen);
-    metafile_rectangle(m, x, y, x + width, y + height);
-    metafile_select(m, w->currentPen);
-    metafile_select(m, w->whiteBrush);
-    metafile_delete(m, brush);
+    drawing::fill_rect(w->meta.dc, drawing::Rect{x, y, x + width, y + height},
+                       solid_brush(colour_ref(r, g, b)));
 }
 
 void qqwmf6(GlobalRecord *ctx, int a, int b, int mode)
@@ -252,12 +253,18 @@ void qqwmf6(GlobalRecord *ctx, int a, int b, int mode)
         points.push_back(b);
         return;
     }
-    MetafileRecords &m = w->records;
-    const int brush = metafile_create_brush(m, w->colour);
-    metafile_select(m, brush);
-    metafile_polygon(m, points);
-    metafile_select(m, w->whiteBrush);
-    metafile_delete(m, brush);
+    // Filled with the current colour, outlined with the pen; the white brush
+    // stays selected.
+    std::vector<drawing::Point> vertices;
+    vertices.reserve(points.size() / 2);
+    for (std::size_t i = 0; i + 1 < points.size(); i += 2)
+        vertices.push_back(drawing::Point{points[i], points[i + 1]});
+    drawing::DeviceContext &dc = w->meta.dc;
+    const drawing::Brush standing = dc.state.brush;
+    dc.state.brush = solid_brush(w->colour);
+    drawing::polygon(dc, vertices.data(),
+                     static_cast<int>(std::min<std::size_t>(vertices.size(), INT_MAX)));
+    dc.state.brush = standing;
     points.clear();
 }
 
@@ -271,12 +278,11 @@ int metafile_select_font(GlobalRecord *ctx, const char *name, int pixelHeight, i
     const int height = std::clamp(pixelHeight, 1, kLargestFontCell);
     // Escapements are tenths of a degree in (-3600, 3600).
     const int tenths = static_cast<int>((static_cast<long long>(angle) % 360) * 10);
-    MetafileRecords &m = w->records;
-    const int font = metafile_create_font(
-        m, {height, tenths, choice.bold ? kBoldWeight : 0, choice.italic, choice.faceName});
-    metafile_select(m, font);
-    if (w->font >= 0) metafile_delete(m, w->font);
-    w->font = font;
+    auto font = std::make_shared<drawing::Font>();
+    font->request = drawing::FontRequest{choice.faceName, height, tenths,
+                                         choice.bold ? kBoldWeight : 0, choice.italic};
+    drawing::select_font(w->meta.dc, std::move(font));
+    w->hasFont = true;
     w->fontFace = choice.face;
     w->fontCellHeight = height;
     w->fontLeading = metafile_leading(choice.face, height);
@@ -293,7 +299,7 @@ int metafile_select_font(GlobalRecord *ctx, const char *name, int pixelHeight, i
 int metafile_character_width(GlobalRecord *ctx, int code, int codeSet)
 {
     const WmfWriter *w = active_wmf_writer(ctx);
-    if (w == nullptr || w->font < 0) return 0;
+    if (w == nullptr || !w->hasFont) return 0;
     return metafile_advance_tenths(w->fontFace, w->fontCellHeight,
                                    metafile_code_point(code, codeSet));
 }
@@ -301,7 +307,7 @@ int metafile_character_width(GlobalRecord *ctx, int code, int codeSet)
 void metafile_draw_character(GlobalRecord *ctx, int code, int px, int py, int codeSet)
 {
     WmfWriter *w = active_wmf_writer(ctx);
-    if (w == nullptr || w->font < 0) return;
+    if (w == nullptr || !w->hasFont) return;
     // The text pipeline places the top of the character; the record places
     // the top of its cell, the leading higher, turned with the font.
     const double a = w->fontAngle * kDegToRad;
@@ -309,7 +315,7 @@ void metafile_draw_character(GlobalRecord *ctx, int code, int px, int py, int co
     const int y = trunc_to_int(py - w->fontLeading * std::cos(a));
     const int point = metafile_code_point(code, codeSet);
     const int advance = metafile_advance_tenths(w->fontFace, w->fontCellHeight, point) / 10;
-    metafile_character(w->records, x, y, point, advance);
+    drawing::text_out(w->meta.dc, x, y, std::u32string(1, static_cast<char32_t>(point)), {advance});
 }
 
 void release_wmf_writer(GlobalRecord *ctx)

@@ -8,23 +8,21 @@
 #include <cstdint>
 #include <vector>
 
+#include "device/metafile_context.h"
 #include "device/metafile_fonts.h"
 #include "device/metafile_records.h"
 
 namespace kavrix {
 
 struct WmfWriter {
-    MetafileRecords records;   // our metafile device context
-    int whiteBrush;            // white solid brush selected at the start
-    int nullPen;               // pen of filled rectangles, which have no outline
-    int currentPen;            // the pen selected for lines
+    MetafileContext meta;      // our metafile device context
     int metaDevice;            // 221 or 231
     int penCreated;            // 1 once a colour has made a pen of its own
     int placeable;             // 1: the file starts with the placeable header (WMF only)
     int twipsFallback;         // 1: 254 units per inch instead of 1440
     int metaWidth, metaHeight; // picture size in device units
     ColourRef colour;          // current colour of pens, brushes and text
-    int font;                  // selected font, -1 before the first
+    bool hasFont;              // a font has been selected
     MetafileFace fontFace;     // metrics of the selected font
     int fontCellHeight;        // cell height of the selected font, device units
     int fontLeading;           // internal plus external leading of the font, device units

@@ -20,6 +20,7 @@
 
 #include "raster/byte_reader.h"
 #include "raster/image_store.h"
+#include "raster/png_picture.h"
 #include "raster/png_rows.h"
 
 namespace kavrix {
@@ -314,25 +315,42 @@ void put_pass_row(ImageStore &s, const RowBuffers &b, int row, int firstColumn, 
     }
 }
 
-// The seven Adam7 passes into a whole stored picture.
-int qqpngdc2(RowInflater &z, const PngHeader &h, ImageStore &s, int &paletteStatus)
+// The seven Adam7 passes, or one pass over every pixel of a plain file;
+// put(b, row, firstColumn, step, n) takes each decoded row.
+template <typename Put>
+int decode_passes(RowInflater &z, const PngHeader &h, int &paletteStatus, Put put)
 {
     static constexpr int kRow0[7] = {0, 0, 4, 0, 2, 0, 1}, kRowStep[7] = {8, 8, 8, 4, 4, 2, 2};
     static constexpr int kCol0[7] = {0, 4, 0, 2, 0, 1, 0}, kColStep[7] = {8, 8, 4, 4, 2, 2, 1};
+    static constexpr int kPlain[4] = {0, 1, 0, 1};
     RowBuffers b;
     if (const int status = make_buffers(b, png_row_bytes(h, h.width), h.width); status != kReadOk)
         return status;
-    for (int pass = 0; pass < 7; ++pass) {
-        const int n = qqpngpix(h.width, kCol0[pass], kColStep[pass]);
-        if (n == 0 || kRow0[pass] >= h.height) continue; // an empty pass has no rows at all
+    const int passes = h.interlaced ? 7 : 1;
+    for (int pass = 0; pass < passes; ++pass) {
+        const int row0 = h.interlaced ? kRow0[pass] : kPlain[0],
+                  rowStep = h.interlaced ? kRowStep[pass] : kPlain[1];
+        const int col0 = h.interlaced ? kCol0[pass] : kPlain[2],
+                  colStep = h.interlaced ? kColStep[pass] : kPlain[3];
+        const int n = qqpngpix(h.width, col0, colStep);
+        if (n == 0 || row0 >= h.height) continue; // an empty pass has no rows at all
         std::fill(b.previous.begin(), b.previous.end(), 0);
-        for (int r = kRow0[pass]; r < h.height; r += kRowStep[pass]) {
+        for (int r = row0; r < h.height; r += rowStep) {
             const int status = decode_row(z, h, b, n, paletteStatus);
             if (status != kReadOk) return status;
-            put_pass_row(s, b, r, kCol0[pass], kColStep[pass], n);
+            put(b, r, col0, colStep, n);
         }
     }
     return kReadOk;
+}
+
+// The seven Adam7 passes into a whole stored picture.
+int qqpngdc2(RowInflater &z, const PngHeader &h, ImageStore &s, int &paletteStatus)
+{
+    return decode_passes(z, h, paletteStatus,
+                         [&s](const RowBuffers &b, int row, int first, int step, int n) {
+                             put_pass_row(s, b, row, first, step, n);
+                         });
 }
 
 // Interlaced files are decoded into a store: the thread's in store mode,
@@ -386,6 +404,46 @@ int decode_png(GlobalRecord *ctx, ByteReader &in, const ImageTarget &target)
 int qqpipng(GlobalRecord *ctx, const char *fileName, const ImageTarget &target)
 {
     return read_image_file(ctx, fileName, target, decode_png);
+}
+
+bool decode_png_picture(const std::uint8_t *data, std::size_t size, long long maxPixels,
+                        PngPicture &picture)
+{
+    picture = PngPicture{};
+    if (data == nullptr) return false;
+    ByteReader in(data, size);
+    PngHeader h;
+    std::vector<std::uint8_t> compressed;
+    if (read_chunks(in, h, compressed) != kReadOk) return false;
+    const long long pixels = static_cast<long long>(h.width) * h.height;
+    if (pixels <= 0 || pixels > maxPixels) return false;
+    h.composite = false; // the opacity is kept for the caller
+    RowInflater z(compressed);
+    if (!z.started()) return false;
+    PngPicture out;
+    out.width = h.width;
+    out.height = h.height;
+    try {
+        out.rgba.assign(4 * static_cast<std::size_t>(pixels), 0);
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    // A palette index beyond the palette shows entry 0, as in plots.
+    int paletteStatus = kReadOk;
+    const auto put = [&out](const RowBuffers &b, int row, int first, int step, int n) {
+        for (int k = 0; k < n; ++k) {
+            const std::size_t at =
+                static_cast<std::size_t>(row) * static_cast<std::size_t>(out.width) +
+                static_cast<std::size_t>(first) +
+                static_cast<std::size_t>(k) * static_cast<std::size_t>(step);
+            std::copy_n(b.rgb.data() + 3 * static_cast<std::size_t>(k), 3,
+                        out.rgba.data() + 4 * at);
+            out.rgba[4 * at + 3] = b.alpha[static_cast<std::size_t>(k)];
+        }
+    };
+    if (decode_passes(z, h, paletteStatus, put) != kReadOk) return false;
+    picture = std::move(out);
+    return true;
 }
 
 } // namespace kavrix

@@ -47,6 +47,7 @@ struct ScreenFields {
     int cursorPosMode;   // csrmod: 0 STAN, 1 SET, 2 READ, 3 GET
     int cursorUnits;     // csruni: 0 PLOT, 1 PIXE
     int pagwinSet;       // 1 after pagwin: the window page size replaces the page
+    int pagwinWidth, pagwinHeight;         // that page in plot units, each side less 1
     int windowUserX, windowUserY;          // window position given by the caller, pixels
     int windowUserWidth, windowUserHeight; // window size given by the caller, pixels
     int backingStoreMode;                  // backing store of screen windows: 3 PIXM, 0 STOR
@@ -89,7 +90,15 @@ struct ScreenState {
     int pixelClip[4];        // clip xmin, ymin, xmax, ymax in pixels, inclusive
     int rgbaRaster;          // 0 one colour-table index per pixel, 1 red, green, blue, alpha
     int whiteBackground;     // 1 in reverse screen mode (white background)
-    int screenOutputActive;  // 0 while the record serves the memory raster
+    int screenOutputActive;  // 1 while a screen plot is open; 0 while the record serves the memory raster
+    int openGlOutput;        // output goes through OpenGL (never in this build)
+    int directBitmap;        // the window bitmap is written directly (image access)
+    int displayWidth;        // screen size and depth read when the window class was registered
+    int displayHeight;
+    int displayDepth;
+    int pendingWindowCallback; // window ID whose size routine is due at kavfin, 0 none
+    int fontCodeSet;           // character code set of the screen font, 0 after the plot reset
+    int currentPixelIndex;     // palette entry of the current colour on palette screens
     int blendMode;           // 1 after raster creation; read by the blending routines
     int savedBlendMode;      // blendMode kept while the transparency layer is the target
     int blendWithBackground; // 1 transparent drawing blends with the background
@@ -171,8 +180,8 @@ ScreenState *qqInitGlobalVar(GlobalRecord *ctx, int mode);
 
 // The screen driver's option interface: set 1 sets option code to value,
 // drawing the memory raster's queue first; set 0 asks for a value: the
-// window (code 0) or pixmap (code 2) handle, 0 until windows exist, and -1
-// for other codes.
+// current window (code 0) or back buffer (code 2) as a number, 0 while there
+// is none, and -1 for other codes.
 int qqwwid(GlobalRecord *ctx, int code, int value, int set);
 
 // The option codes that other folders pass to the screen driver.
@@ -209,13 +218,13 @@ void qqGetReverse(std::uint8_t rgb[3]);
 void qqwfree(GlobalRecord *ctx);
 void qqdfree(GlobalRecord *ctx);
 
-// ---- The screen driver as the device layer calls it. Screen windows are
-// not available in this build: opening one fails and the other services do
-// nothing (screen_services.cpp).
+// ---- The screen driver as the device layer calls it.
 
 // Opens screen output for the devices 72..81 at kavini with the window
-// option code; 0 with the drawable size in pixels, else nonzero (the caller
-// warns and leaves the plot unopened).
+// option code (wintyp x 100 + winjus x 10 + screen mode); the device's
+// window geometry is read and rewritten and its depth set. 0 with the
+// drawable size in pixels, else nonzero (the caller warns and leaves the
+// plot unopened).
 int qqwini(GlobalRecord *ctx, int option, int &width, int &height);
 
 // Ends screen output at kavfin with the end code; may wait for the user.
@@ -230,16 +239,33 @@ void qqwnnp(GlobalRecord *ctx);
 // Draws the driver's buffered lines and shows the window's picture.
 void qqwsbf(GlobalRecord *ctx);
 
+// The drawing entries of screen windows, in pixels of the current window
+// (screen drawing files):
+// Clears the current window with colour 0 and keeps the current colour (erase).
+void qqwers(GlobalRecord *ctx);
+// Makes a colour value current.
+void qqwclr(GlobalRecord *ctx, int colour);
+// The buffered polyline: mode 2 draws to (x, y), 999 ends it, other modes move.
+void qqwdrw(GlobalRecord *ctx, int x, int y, int mode);
+// Fills width x height pixels from (x, y) with a colour value.
+void qqwfll(GlobalRecord *ctx, int x, int y, int width, int height, int colour);
+// One pixel in a colour value.
+void qqwpix(GlobalRecord *ctx, int x, int y, int colour);
+// A filled polygon of n points; 0 done, 1 no memory (nothing drawn).
+int qqwpol(GlobalRecord *ctx, const double *xs, const double *ys, int n);
+// Device symbol n centred at (x, y), size pixels high.
+void qqwsym(GlobalRecord *ctx, int n, int x, int y, int size);
+
 // Writes n pixels of a row at (x, y) of the current window's picture:
 // index bytes (mode 0) or red, green, blue triples (mode 1); the caller has
 // clipped the row.
 void qqwrow(GlobalRecord *ctx, const std::uint8_t *row, int x, int y, int n, int mode);
 
-// Shows text in a message box with the given title.
+// Shows text in a message box with the given title and an OK button.
 void qqwmsg(GlobalRecord *ctx, const char *text, const char *title);
 
-// Whether screen window n is in use; for window 0 whether OpenGL output
-// exists.
+// Whether screen window n is open and not kept from an earlier plot; for
+// window 0 whether OpenGL windows can be made (never in this build).
 int qqwsta(int window);
 
 // The screen query: mode 1 the client width and height of the current

@@ -4,6 +4,7 @@
 
 #include "kernel/global_record.h"
 #include "screen/screen_internal.h"
+#include "screen/screen_windows.h"
 
 namespace kavrix {
 
@@ -30,33 +31,144 @@ void set_transparent_colour(ScreenState *s, int colour)
     s->transparentRgb[2] = s->colourTableBlue[index];
 }
 
+// The pixel clip, and while a screen plot is open the current window's.
+void set_pixel_clip(ScreenState *s, int i, int value)
+{
+    s->pixelClip[i] = value;
+    if (s->screenOutputActive != 1 || s->windowTable == nullptr) return;
+    WindowTable &t = *s->windowTable;
+    t.windowSlots[t.currentSlot].slotClip[i] = value;
+}
+
+bool needs_window_table(int code, int set)
+{
+    if (set != 1) return true;
+    switch (code) {
+    case 0: case 1: case 2: case 5: case 20: case 26: case 27: case 28: case 29: case 30: case 33:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The current window and its back buffer as numbers: the window's slot in
+// the window layer, and the window ID while it has a buffer; 0 for none.
+int screen_identifier(const ScreenState &s, int code)
+{
+    const WindowTable &t = *s.windowTable;
+    if (code == 0) return static_cast<int>(t.currentWindowHandle & 0x7FFFFFFF);
+    if (code != 2) return -1;
+    const WindowSlot &slot = t.windowSlots[t.currentSlot];
+    return slot.open && !slot.slotBitmap.bits.empty() ? t.currentSlot + 1 : 0;
+}
+
+bool native_output(const GlobalRecord *ctx, const ScreenState *s)
+{
+    return s->screenOutputActive == 1 && ctx->screen.screenState->windowTable->drawingDc != nullptr;
+}
+
+// The pen of the screen context after a width, cap or join change: one pixel
+// wide, or geometric with the caps and joins of penStyle.
+void make_screen_pen(WindowTable &t, const ScreenState *s)
+{
+    drawing::Pen pen;
+    pen.colour = t.currentColourRef;
+    pen.width = s->penWidth;
+    pen.geometric = s->penWidth > 1;
+    pen.cap = s->penCap == 0 ? drawing::LineCap::Flat
+              : s->penCap == 1 ? drawing::LineCap::Round : drawing::LineCap::Square;
+    pen.join = s->penJoin == 2 ? drawing::LineJoin::Bevel
+               : s->penJoin == 1 ? drawing::LineJoin::Round : drawing::LineJoin::Miter;
+    t.screenPen = pen;
+    if (t.drawingDc != nullptr) t.drawingDc->state.pen = pen;
+}
+
+// Code 33 on screen output: the context clips to the pixel rectangle, which
+// the callers set to the whole picture when they switch clipping off.
+void select_screen_clip(WindowTable &t, const ScreenState *s)
+{
+    if (t.drawingDc == nullptr) return;
+    const drawing::Rect r{s->pixelClip[0], s->pixelClip[1], s->pixelClip[2] + 1, s->pixelClip[3] + 1};
+    drawing::select_clip(*t.drawingDc, &r);
+}
+
+// The options of windows, external windows and the screen pen; false for
+// the codes the memory raster shares.
+bool set_window_option(GlobalRecord *ctx, ScreenState *s, int code, int value)
+{
+    WindowTable *t = s->windowTable;
+    switch (code) {
+    case 0:
+        t->screenExternalFlag = false;
+        t->externalPixmapFlag = false;
+        return true;
+    case 1:
+        t->externalWindowHandle = static_cast<std::uint32_t>(value);
+        t->screenExternalFlag = true;
+        return true;
+    case 2:
+        t->externalPixmap = value;
+        t->externalPixmapFlag = true;
+        return true;
+    case 5:
+        t->externalScrollable = value != 0;
+        return true;
+    case 20:
+        t->inputCursorShape = value;
+        return true;
+    case 30:
+        if (value >= 1 && value <= 3) {
+            windowing::set_cursor_shape(static_cast<windowing::CursorShape>(value));
+            t->currentCursorShape = value;
+        }
+        return true;
+    case kScreenPenWidth:
+    case kScreenPenCap:
+    case kScreenPenJoin:
+        if (native_output(ctx, s)) flush_screen_polyline(s);
+        if (code == kScreenPenWidth) s->penWidth = value < 1 ? 1 : value;
+        if (code == kScreenPenCap) s->penCap = value;
+        if (code == kScreenPenJoin) s->penJoin = value;
+        if (native_output(ctx, s)) make_screen_pen(*t, s);
+        return true;
+    case kScreenClipMode:
+        if (native_output(ctx, s)) {
+            flush_screen_polyline(s);
+            select_screen_clip(*t, s);
+        }
+        s->clipActive = value != 1 ? 1 : 0;
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 int qqwwid(GlobalRecord *ctx, int code, int value, int set)
 {
-    // Queries: the current window (code 0) and pixmap (code 2) are null
-    // handles while no window is open; other codes have no identifier.
-    if (set != 1) return code == 0 || code == 2 ? 0 : -1;
     // The first option creates the record; without memory the option is lost
     // and drawing later finds no raster.
-    ScreenState *s = qqInitGlobalVar(ctx, 1);
-    if (s == nullptr) return 0;
-    qqFlushBuffer(s, 0);
+    ScreenState *s = qqInitGlobalVar(ctx, needs_window_table(code, set) ? 2 : 1);
+    if (s == nullptr) return set == 1 ? 0 : -1;
+    if (set != 1) return screen_identifier(*s, code);
+    if (s->screenOutputActive == 0) qqFlushBuffer(s, 0);
+    if (set_window_option(ctx, s, code, value)) return 0;
     switch (code) {
     case 3:
         s->screenLightingOn = value;
         break;
     case kScreenClipXmin:
-        s->pixelClip[0] = value;
+        set_pixel_clip(s, 0, value);
         break;
     case kScreenClipYmin:
-        s->pixelClip[1] = value;
+        set_pixel_clip(s, 1, value);
         break;
     case kScreenClipXmax:
-        s->pixelClip[2] = value;
+        set_pixel_clip(s, 2, value);
         break;
     case kScreenClipYmax:
-        s->pixelClip[3] = value;
+        set_pixel_clip(s, 3, value);
         break;
     // The z-buffer keeps single-precision depths, so are its tolerances.
     case 17:
@@ -71,23 +183,11 @@ int qqwwid(GlobalRecord *ctx, int code, int value, int set)
     case 21:
         s->blendWithBackground = 1 - value;
         break;
-    case kScreenPenWidth:
-        s->penWidth = value < 1 ? 1 : value;
-        break;
-    case kScreenPenCap:
-        s->penCap = value;
-        break;
-    case kScreenPenJoin:
-        s->penJoin = value;
-        break;
     case kScreenCallbacksByValue:
         s->callbacksByAddress = 1 - value;
         break;
     case 32:
         set_transparent_colour(s, value);
-        break;
-    case kScreenClipMode:
-        s->clipActive = value != 1 ? 1 : 0;
         break;
     case kScreenLineSmoothing:
         s->antiAliasOn = value >= 2 ? 1 : 0;
@@ -103,7 +203,12 @@ int qqwwid(GlobalRecord *ctx, int code, int value, int set)
 
 void qqFlushBuffer(ScreenState *s, int mode)
 {
-    if (s == nullptr || mode != 0) return;
+    if (s == nullptr) return;
+    if (mode == 1) {
+        flush_screen_polyline(s);
+        return;
+    }
+    if (mode != 0) return;
     const int n = s->rasterLineCount;
     if (n <= 0) return;
     if (n > 1 || s->queueDotDrawn == 0) qqvdraw(s, s->rasterLineX, s->rasterLineY, n);

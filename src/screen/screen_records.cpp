@@ -7,11 +7,11 @@
 
 #include "kernel/global_record.h"
 #include "screen/screen_internal.h"
+#include "screen/screen_driver.h"
 
 namespace kavrix {
 
-// Filled in by the screen driver and the widget system.
-struct WindowTable {};
+// Filled in by the widget system.
 struct WidgetState {};
 
 void fill_screen_plot_defaults(const GlobalRecord *, ScreenFields &out)
@@ -50,6 +50,10 @@ void reset_screen_plot_options(ScreenState *s)
     s->screenLightingOn = 0;
     // The screen z-buffer keeps its depths in single precision.
     s->depthTolerance = static_cast<double>(0.001f);
+    s->fontCodeSet = 0;
+    s->pendingWindowCallback = 0;
+    // A geometric pen with square caps and bevel joins.
+    if (s->windowTable != nullptr) s->windowTable->penStyle = 0x11100;
     s->projectionCallback = nullptr;
     s->pieCallback = nullptr;
     s->windowCallback = nullptr;
@@ -68,6 +72,7 @@ ScreenState *qqInitGlobalVar(GlobalRecord *ctx, int mode)
     if ((mode == 0 || mode == 2) && s->windowTable == nullptr) {
         s->windowTable = new (std::nothrow) WindowTable();
         if (s->windowTable == nullptr) return nullptr;
+        s->windowTable->penStyle = 0x11100;
     }
     return s;
 }
@@ -76,6 +81,9 @@ void qqwfree(GlobalRecord *ctx)
 {
     if (ctx == nullptr || ctx->screen.screenState == nullptr) return;
     release_bdf_fonts(ctx->screen.screenState);
+    // The windows go first: closing them may run their procedures, which
+    // look for the record.
+    qqCloseWindows(ctx->screen.screenState);
     delete ctx->screen.screenState->windowTable;
     delete ctx->screen.screenState;
     ctx->screen.screenState = nullptr;

@@ -1,42 +1,55 @@
-// The screen driver's services as the device layer calls them, in a build
-// without screen windows: opening a window fails, so no plot reaches the
-// drawing services. Message boxes
-// become lines on the message output, so that nothing is lost.
+// The screen driver's smaller services to the device layer: pixel rows
+// (not drawn yet), the end-of-plot message box (on standard error when
+// nobody can see it), window states, the screen query and the answers for
+// external windows and widgets.
 
 #include "kernel/global_record.h"
+#include "screen/screen_driver.h"
 
 namespace kavrix {
 
-int qqwini(GlobalRecord *, int, int &width, int &height)
-{
-    width = 0;
-    height = 0;
-    return 1;
-}
-
-void qqwfin(GlobalRecord *, int) {}
-
-void qqwwincb(GlobalRecord *) {}
-
-void qqwnnp(GlobalRecord *) {}
-
-void qqwsbf(GlobalRecord *) {}
-
 void qqwrow(GlobalRecord *, const std::uint8_t *, int, int, int, int) {}
 
-void qqwmsg(GlobalRecord *ctx, const char *text, const char *title)
+void qqwmsg(GlobalRecord *, const char *text, const char *title)
 {
-    std::string line = std::string(title) + ": " + text + "\n";
-    qqprint(ctx, line.c_str());
+    windowing::message_box(windowing::BoxRequest{0, text, title});
 }
 
-int qqwsta(int) { return 0; }
-
-void qqwscr(GlobalRecord *, int &a, int &b, int &c, int mode)
+int qqwsta(int window)
 {
-    a = 0;
-    b = 0;
-    if (mode != 1 && mode != 2) c = 0;
+    // Window 0 asks whether OpenGL windows can be made: not in this build,
+    // so GL plots open an ordinary window of screen size.
+    if (window == 0) return 0;
+    return window_is_open(qqgglb(), window);
+}
+
+void qqwscr(GlobalRecord *ctx, int &a, int &b, int &c, int mode)
+{
+    const WindowTable *t = window_table(ctx);
+    const bool opened = t != nullptr && t->paletteCreated;
+    if (mode == 1 || mode == 2) {
+        a = 0;
+        b = 0;
+        if (!opened) return;
+        drain_messages();
+        c = 0;
+        if ((t = window_table(ctx)) == nullptr || !windowing::is_window(t->currentWindowHandle)) return;
+        const windowing::Rect r = mode == 1 ? windowing::client_rect(t->currentWindowHandle)
+                                            : windowing::screen_rect(t->currentWindowHandle);
+        a = mode == 1 ? r.width() : r.left;
+        b = mode == 1 ? r.height() : r.top;
+        return;
+    }
+    if (opened) {
+        const ScreenState *s = ctx->screen.screenState;
+        a = s->displayWidth;
+        b = s->displayHeight;
+        c = s->displayDepth;
+        return;
+    }
+    a = windowing::screen_metric(windowing::Metric::ScreenWidth);
+    b = windowing::screen_metric(windowing::Metric::ScreenHeight);
+    c = windowing::screen_metric(windowing::Metric::ColourDepth);
 }
 
 long widget_window(GlobalRecord *, long) { return -1; }

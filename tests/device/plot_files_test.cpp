@@ -97,16 +97,16 @@ TEST_F(PlotFilesTest, SetfilNameServesEveryLaterPlot)
     EXPECT_EQ(warnings, 3);
 }
 
-TEST_F(PlotFilesTest, DevicesWithoutOutputAreRefusedWithoutAFile)
+TEST_F(PlotFilesTest, ScreenDevicesOpenWindowsWithoutAFile)
 {
     for (const char *keyword : {"XWIN", "CONS"}) {
         SCOPED_TRACE(keyword);
         metafl(keyword);
         messages->take();
         start_plot();
-        EXPECT_EQ(ctx()->kernel.level, 0);
-        EXPECT_NE(messages->take().find("Warning 161: Output device is not available in kavini!"),
-                  std::string::npos);
+        EXPECT_EQ(ctx()->kernel.level, 1);
+        EXPECT_EQ(messages->take(), "");
+        kavfin(); // no one is there to click: the end wait returns at once
     }
     std::size_t files = 0;
     for (const auto &entry : std::filesystem::directory_iterator(".")) files += entry.is_regular_file();

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "device/rendered_picture.h"
+#include "device/wmf.h"
 #include "plot_fixture.h"
 
 namespace kavrix {
@@ -379,6 +380,226 @@ TEST_F(WmfTest, SolidAreasAreMetafilePolygons)
     EXPECT_EQ(p.u16(0), 3);
     const int expected[6] = {15, 27, 205, 27, 105, 307}; // origin added
     for (int i = 0; i < 6; ++i) EXPECT_EQ(p.u16(1 + i), expected[i]) << i;
+}
+
+// What a screen draws on the metafile's device context reaches the file: a
+// clip inside a save, text with its font, escapement and alignment, a wider
+// clip (the context's own save is given back first), the restore, and a
+// polygon with a hole as one record. A font replaced inside a save is
+// deleted only once the save is restored.
+TEST_F(WmfTest, ScreenTextAndClipsReachTheMetafile)
+{
+    struct Kind {
+        const char *device, *file;
+        int save, restore, clip, font, align, text, polyPolygon, remove;
+    };
+    const Kind kinds[] = {
+        {"WMF", "kavrix.wmf", 0x001E, 0x0127, 0x0416, 0x02FB, 0x012E, 0x0A32, 0x0538, 0x01F0},
+        {"EMF", "kavrix.emf", 33, 34, 30, 82, 22, 84, 8, 40}};
+    for (const Kind &k : kinds) {
+        SCOPED_TRACE(k.device);
+        wmfmod("STAN", "FORM");
+        open_metafile(k.device);
+        drawing::DeviceContext &dc = ctx->device.wmfWriter->meta.dc;
+        drawing::save_context(dc);
+        drawing::intersect_clip(dc, drawing::Rect{100, 100, 400, 300});
+        auto font = std::make_shared<drawing::Font>();
+        font->request = drawing::FontRequest{"Arial", 200, 450, 700, true};
+        drawing::select_font(dc, font);
+        drawing::set_text_align(dc, drawing::kAlignCenter | drawing::kAlignBaseline);
+        drawing::text_out(dc, 250, 200, U"Hi", {60, 30});
+        const drawing::Rect wider{50, 50, 500, 500};
+        drawing::select_clip(dc, &wider);
+        drawing::restore_context(dc, -1);
+        const drawing::Point rings[8] = {{0, 0},   {90, 0},  {90, 90}, {0, 90},
+                                         {30, 30}, {60, 30}, {60, 60}, {30, 60}};
+        const int counts[2] = {4, 4};
+        drawing::poly_polygon(dc, rings, counts, 2);
+        const std::string bytes = close_metafile(k.file);
+        const bool wmf = k.file[7] == 'w';
+        const std::vector<Record> all = wmf ? read_wmf_records(bytes, 0) : read_emf_records(bytes);
+
+        std::vector<Record> seen;
+        for (const Record &r : all)
+            if (r.function == k.save || r.function == k.restore || r.function == k.clip ||
+                r.function == k.align || r.function == k.text || r.function == k.polyPolygon ||
+                r.function == k.remove)
+                seen.push_back(r);
+        // Removals before the drawing are the writer's own pens.
+        std::vector<int> functions;
+        bool started = false;
+        for (const Record &r : seen) {
+            started = started || r.function == k.save;
+            if (started) functions.push_back(r.function);
+        }
+        // The restore of the clip's save takes the alignment back, so it is
+        // set again.
+        const std::vector<int> expected = {k.save, k.save,    k.clip,   k.align,
+                                           k.text, k.restore, k.align,  k.save,
+                                           k.clip, k.restore, k.remove, k.polyPolygon};
+        ASSERT_EQ(functions, expected);
+        const auto clips = of_kind(all, k.clip), restores = of_kind(all, k.restore);
+        const auto fonts = of_kind(all, k.font), texts = of_kind(all, k.text);
+        ASSERT_EQ(clips.size(), 2u);
+        ASSERT_EQ(restores.size(), 2u);
+        ASSERT_EQ(fonts.size(), 1u);
+        if (wmf) {
+            EXPECT_EQ(clips[1].u16(3), 50);  // left, last of bottom, right, top, left
+            EXPECT_EQ(clips[1].u16(1), 500); // right
+            EXPECT_EQ(static_cast<std::int16_t>(restores[1].u16(0)), -2);
+            EXPECT_EQ(fonts[0].u16(2), 450); // escapement
+            EXPECT_EQ(fonts[0].u16(4), 700); // weight
+            EXPECT_EQ(of_kind(all, k.align)[0].u16(0), 6 | 24);
+            EXPECT_EQ(texts[0].params.substr(8, 2), "Hi");
+            EXPECT_EQ(texts[0].u16(5), 60); // the advances after the text
+            EXPECT_EQ(texts[0].u16(6), 30);
+            EXPECT_EQ(of_kind(all, k.polyPolygon)[0].u16(0), 2);
+        } else {
+            EXPECT_EQ(clips[1].i32(0), 50);
+            EXPECT_EQ(clips[1].i32(2), 500);
+            EXPECT_EQ(restores[1].i32(0), -2);
+            EXPECT_EQ(fonts[0].i32(3), 450);
+            EXPECT_EQ(fonts[0].i32(5), 700);
+            EXPECT_EQ(of_kind(all, k.align)[0].i32(0), 6 | 24);
+            EXPECT_EQ(texts[0].params.substr(68, 4), std::string("H\0i\0", 4));
+            EXPECT_EQ(texts[0].i32(18), 60);
+            EXPECT_EQ(texts[0].i32(19), 30);
+            EXPECT_EQ(of_kind(all, k.polyPolygon)[0].i32(4), 2);
+        }
+    }
+}
+
+// Ellipses, arcs, chords and pixels drawn on the context are records with
+// their boxes and end points; a pen or brush set straight in the context
+// serves that shape only.
+TEST_F(WmfTest, ShapesAndPixelsOfTheContextAreRecords)
+{
+    struct Kind {
+        const char *device, *file;
+        int ellipse, arc, chord, pixel, pen, remove, rectangle, select;
+    };
+    const Kind kinds[] = {
+        {"WMF", "kavrix.wmf", 0x0418, 0x0817, 0x0830, 0x041F, 0x02FA, 0x01F0, 0x041B, 0x012D},
+        {"EMF", "kavrix.emf", 42, 45, 46, 15, 95, 40, 43, 37}};
+    for (const Kind &k : kinds) {
+        SCOPED_TRACE(k.device);
+        const bool wmf = k.file[7] == 'w';
+        wmfmod("STAN", "FORM");
+        open_metafile(k.device);
+        drawing::DeviceContext &dc = ctx->device.wmfWriter->meta.dc;
+        drawing::ellipse(dc, drawing::Rect{10, 20, 110, 80});
+        drawing::arc(dc, drawing::Rect{10, 20, 110, 80}, drawing::Point{110, 50}, drawing::Point{60, 20});
+        dc.state.pen.colour = drawing::rgb(0, 0, 255);
+        drawing::chord(dc, drawing::Rect{0, 0, 40, 40}, drawing::Point{40, 20}, drawing::Point{0, 20});
+        drawing::set_pixel(dc, 7, 9, drawing::rgb(1, 2, 3));
+        dc.state.pen.style = drawing::PenStyle::Null;  // a stock object in EMF
+        drawing::rectangle(dc, drawing::Rect{1, 2, 3, 4});
+        const std::string bytes = close_metafile(k.file);
+        const std::vector<Record> all = wmf ? read_wmf_records(bytes, 0) : read_emf_records(bytes);
+        const auto ellipses = of_kind(all, k.ellipse), arcs = of_kind(all, k.arc);
+        const auto chords = of_kind(all, k.chord), pixels = of_kind(all, k.pixel);
+        ASSERT_EQ(ellipses.size(), 1u);
+        ASSERT_EQ(arcs.size(), 1u);
+        ASSERT_EQ(chords.size(), 1u);
+        ASSERT_EQ(pixels.size(), 1u);
+        // The chord's blue pen is made before it and deleted after it.
+        std::size_t chordAt = 0;
+        for (std::size_t i = 0; i < all.size(); ++i)
+            if (all[i].function == k.chord) chordAt = i;
+        ASSERT_GE(chordAt, 2u);
+        EXPECT_EQ(all[chordAt - 2].function, k.pen);
+        EXPECT_EQ(all[chordAt + 2].function, k.remove);
+        // The null pen of the rectangle is selected for it only.
+        std::size_t boxAt = 0;
+        for (std::size_t i = 0; i < all.size(); ++i)
+            if (all[i].function == k.rectangle) boxAt = i;
+        ASSERT_GT(boxAt, chordAt);
+        EXPECT_EQ(all[boxAt - 1].function, k.select);
+        EXPECT_EQ(all[boxAt + 1].function, k.select);
+        EXPECT_NE(all[boxAt - 1].params, all[boxAt + 1].params);
+        if (wmf) {
+            EXPECT_EQ(ellipses[0].u16(0), 80);  // bottom, right, top, left
+            EXPECT_EQ(ellipses[0].u16(3), 10);
+            EXPECT_EQ(arcs[0].u16(0), 20);  // end y, end x, start y, start x, then the box
+            EXPECT_EQ(arcs[0].u16(3), 110);
+            EXPECT_EQ(arcs[0].u16(4), 80);
+            EXPECT_EQ(pixels[0].u16(2), 9);
+            EXPECT_EQ(pixels[0].u16(3), 7);
+            EXPECT_EQ(pixels[0].u16(0), 0x0201);
+        } else {
+            EXPECT_EQ(ellipses[0].i32(0), 10);  // left, top, right, bottom
+            EXPECT_EQ(ellipses[0].i32(3), 80);
+            EXPECT_EQ(arcs[0].i32(4), 110);  // the box, then start and end
+            EXPECT_EQ(arcs[0].i32(7), 20);
+            EXPECT_EQ(pixels[0].i32(0), 7);
+            EXPECT_EQ(pixels[0].i32(2), 0x030201);
+        }
+    }
+}
+
+// A clip made before a save and widened after it: EMF resets the clip and
+// sets the wider one in a save of its own; WMF has no reset, so the clip
+// can only narrow there.
+TEST_F(WmfTest, AClipWidenedAfterASaveIsResetInEmf)
+{
+    for (const char *device : {"EMF", "WMF"}) {
+        SCOPED_TRACE(device);
+        const bool emf = device[0] == 'E';
+        wmfmod("STAN", "FORM");
+        open_metafile(device);
+        drawing::DeviceContext &dc = ctx->device.wmfWriter->meta.dc;
+        drawing::intersect_clip(dc, drawing::Rect{10, 10, 20, 20});
+        drawing::save_context(dc);
+        const drawing::Rect wider{0, 0, 100, 100};
+        drawing::select_clip(dc, &wider);
+        const std::string bytes = close_metafile(emf ? "kavrix.emf" : "kavrix.wmf");
+        const std::vector<Record> all = emf ? read_emf_records(bytes) : read_wmf_records(bytes, 0);
+        std::vector<int> clipping;
+        for (const Record &r : all)
+            if (emf ? (r.function == 33 || r.function == 30 || r.function == 67)
+                    : (r.function == 0x001E || r.function == 0x0416))
+                clipping.push_back(r.function);
+        if (emf)
+            EXPECT_EQ(clipping,
+                      (std::vector<int>{33, 30, 33, 67, 33,
+                                        30})); // own save, clip; save; reset; own save, clip
+        else
+            EXPECT_EQ(clipping, (std::vector<int>{0x001E, 0x0416, 0x001E, 0x0416}));
+    }
+}
+
+// A reader honours the context's clip and its restore: a fill over the whole
+// page shows only in its left half.
+TEST_F(WmfTest, LibwmfHonoursTheClipOfTheContext)
+{
+    if (!test::have_programs("wmf2eps gs"))
+        GTEST_SKIP() << "libwmf-bin or gs missing (scripts/install-deps.sh)";
+    wmfmod("PLAC", "FORM");
+    setfil("clip.wmf");
+    scrmod("REVERS");
+    open_metafile("WMF");
+    linwid(12);
+    pagera();
+    const WmfWriter &w = *ctx->device.wmfWriter;
+    drawing::DeviceContext &dc = ctx->device.wmfWriter->meta.dc;
+    drawing::save_context(dc);
+    drawing::intersect_clip(dc, drawing::Rect{0, 0, w.metaWidth / 2, w.metaHeight});
+    // A polygon: libwmf's PostScript output garbles rectangles.
+    dc.state.brush = drawing::Brush{drawing::BrushStyle::Solid, drawing::rgb(255, 0, 0), nullptr};
+    const int right = w.metaWidth - 20, bottom = w.metaHeight - 20;
+    const drawing::Point corners[4] = {{20, 20}, {right, 20}, {right, bottom}, {20, bottom}};
+    drawing::polygon(dc, corners, 4);
+    drawing::restore_context(dc, -1); // the page border, drawn at the end, is not clipped
+    kavfin();
+    scrmod("AUTO");
+    wmfmod("STAN", "FORM");
+    ASSERT_TRUE(test::run("wmf2eps -o clip.eps clip.wmf")) << read_file("reader.log");
+    test::Image image;
+    ASSERT_TRUE(test::render_page("clip.eps", 100, image));
+    const test::PageFrame page = test::find_page(image, 2969, 2099);
+    ASSERT_TRUE(page.found());
+    EXPECT_TRUE(test::colour_near(image, page, 700, 1000, test::is_red, 0));
+    EXPECT_TRUE(test::colour_near(image, page, 2200, 1000, test::is_white, 0));
 }
 
 } // namespace

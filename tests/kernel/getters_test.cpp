@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "screen/platform/window_system.h"
 #include "support/kavrix_test.h"
 
 namespace kavrix {
@@ -243,7 +244,8 @@ TEST_F(GettersTest, PlotFileFormatAndDepth)
 {
     test::reset_record();
     MessageCapture out;
-    EXPECT_EQ(getbpp(), 0); // the screen's depth; this build has no display
+    // The screen's depth, as the window layer reports it.
+    EXPECT_EQ(getbpp(), windowing::screen_metric(windowing::Metric::ColourDepth));
     metafl("SVG");
     setfil("picture.svg");
     kavini();

@@ -114,7 +114,10 @@ bool usable_box(const Rect &box)
 void fill_rect(DeviceContext &dc, const Rect &rect, const Brush &brush)
 {
     if (detail::is_recording(dc)) {
-        record_shape(dc, RecordedOp::FillRect, rect);
+        RecordedCall call = detail::recorded(RecordedOp::FillRect);
+        call.rect = rect;
+        call.brush = brush;
+        detail::record(dc, std::move(call));
         return;
     }
     if (dc.surface == nullptr || rect.empty()) return;
@@ -162,7 +165,12 @@ void poly_polygon(DeviceContext &dc, const Point *points, const int *counts, int
         p += counts[r];
     }
     if (detail::is_recording(dc)) {
-        for (auto &outline : outlines) record_shape(dc, RecordedOp::Polygon, Rect{}, std::move(outline));
+        // One call for all rings, so a recorder keeps the holes of the
+        // even-odd fill.
+        RecordedCall call = detail::recorded(RecordedOp::Polygon);
+        call.points.assign(points, p);
+        call.counts.assign(counts, counts + rings);
+        detail::record(dc, std::move(call));
         return;
     }
     if (dc.surface == nullptr) return;

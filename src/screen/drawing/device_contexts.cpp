@@ -104,6 +104,46 @@ Rect drawable_box(const DeviceContext &dc)
                 std::min(box.bottom, c.bottom)};
 }
 
+namespace {
+
+void record_selection(DeviceContext &dc, RecordedOp op)
+{
+    if (detail::is_recording(dc)) detail::record(dc, detail::recorded(op));
+}
+
+}  // namespace
+
+void select_pen(DeviceContext &dc, const Pen &pen)
+{
+    dc.state.pen = pen;
+    record_selection(dc, RecordedOp::Pen);
+}
+
+void select_brush(DeviceContext &dc, const Brush &brush)
+{
+    dc.state.brush = brush;
+    record_selection(dc, RecordedOp::Brush);
+}
+
+void set_text_colour(DeviceContext &dc, Colour colour)
+{
+    dc.state.textColour = colour;
+    record_selection(dc, RecordedOp::TextColour);
+}
+
+void set_background(DeviceContext &dc, Colour colour, bool transparent)
+{
+    dc.state.backgroundColour = colour;
+    dc.state.transparentBackground = transparent;
+    record_selection(dc, RecordedOp::Background);
+}
+
+void set_text_align(DeviceContext &dc, int align)
+{
+    dc.state.textAlign = align;
+    record_selection(dc, RecordedOp::TextAlign);
+}
+
 void select_palette(DeviceContext &dc, std::shared_ptr<const LogicalPalette> palette)
 {
     dc.state.palette = std::move(palette);

@@ -76,7 +76,12 @@ struct LogicalPalette {
     std::vector<Colour> entries;
 };
 
-enum class PenStyle { Solid, Null };
+// Dashed styles repeat their pattern of pixels along a one-pixel path
+// (dash 18 on, 6 off; dot 3, 3; dash-dot 9, 6, 3, 6; dash-dot-dot 9, 3, 3,
+// 3, 3, 3); the gaps take the background colour unless the background is
+// transparent. A wider pen's runs are that many pen widths, each dash drawn
+// with the pen's caps, and its gaps are left as they are.
+enum class PenStyle { Solid, Null, Dash, Dot, DashDot, DashDotDot };
 enum class LineCap { Round, Square, Flat };
 enum class LineJoin { Round, Bevel, Miter };
 
@@ -84,6 +89,9 @@ enum class LineJoin { Round, Bevel, Miter };
 // width above 1 draws with its caps and joins, at most kMaxPenWidth wide
 // (its footprint is gathered pixel by pixel).
 constexpr int kMaxPenWidth = 256;
+// A miter join longer than this many pen widths (a turn sharper than about
+// 11.5 degrees) is drawn bevelled.
+constexpr double kMiterLimit = 10.0;
 struct Pen {
     PenStyle style = PenStyle::Solid;
     int width = 1;
@@ -155,12 +163,22 @@ struct TextSize {
 };
 
 // What a recording context receives. Points are in the context's pixels.
-enum class RecordedOp { Pixel, Polyline, Polygon, FillRect, Rectangle, Ellipse, Arc, Chord, Text, Clip, Save, Restore };
+// The selections (Pen to TextAlign) come when the setters below are called;
+// the state they set is in the context the recorder is handed.
+enum class RecordedOp {
+    Pixel, Polyline, Polygon, FillRect, Rectangle, Ellipse, Arc, Chord, Text, Clip, Save, Restore,
+    MoveTo, LineTo, Pen, Brush, Font, TextColour, Background, TextAlign
+};
 struct RecordedCall {
     RecordedOp op = RecordedOp::Pixel;
-    std::vector<Point> points;  // Arc and Chord: start and end (the box is rect)
+    // Arc and Chord: start and end (the box is rect); Polygon: the vertices
+    // of every ring, counts their lengths; MoveTo, LineTo: the point.
+    std::vector<Point> points;
+    std::vector<int> counts;
     Rect rect{};
     std::u32string text;
+    std::vector<int> advances;  // Text: each character's advance, empty for the font's own
+    Brush brush;                // FillRect: the brush it fills with
     int level = 0;      // Restore: the level asked for
     Colour colour = 0;  // Pixel: its colour
 };
@@ -224,6 +242,15 @@ void select_palette(DeviceContext &dc, std::shared_ptr<const LogicalPalette> pal
 // colours resolved).
 Colour resolve_colour(const DeviceContext &dc, Colour colour);
 
+// The drawing state. The context's fields may also be set directly; these
+// setters also tell a recording context, which records the selection then.
+void select_pen(DeviceContext &dc, const Pen &pen);
+void select_brush(DeviceContext &dc, const Brush &brush);
+void set_text_colour(DeviceContext &dc, Colour colour);
+// Background colour, and whether text cells are left unfilled.
+void set_background(DeviceContext &dc, Colour colour, bool transparent);
+void set_text_align(DeviceContext &dc, int align);
+
 // Pixels and lines (drawing.cpp, lines.cpp).
 void set_pixel(DeviceContext &dc, int x, int y, Colour colour);
 Colour get_pixel(const DeviceContext &dc, int x, int y);
@@ -264,6 +291,9 @@ TextSize text_extent(const DeviceContext &dc, std::u32string_view text);
 // background colour unless the background is transparent; returns the box
 // of the pixels touched (empty when nothing was drawn).
 Rect text_out(DeviceContext &dc, int x, int y, std::u32string_view text);
+// The same with the advance of each character given (one per character;
+// with fewer, the rest take the font's own).
+Rect text_out(DeviceContext &dc, int x, int y, std::u32string_view text, const std::vector<int> &advances);
 // Latin-1 bytes (8-bit text calls) as code points.
 std::u32string latin1_text(std::string_view bytes);
 // UTF-8 text as code points; a malformed sequence gives U+FFFD per byte.
@@ -272,6 +302,9 @@ std::u32string utf8_text(std::string_view bytes);
 // The window layer's message boxes (message_box_painter.cpp): the box's
 // lines from margin on, lineHeight apart; a button with its window text.
 void paint_message_box(WindowHandle box, const std::string &text, int margin, int lineHeight);
+// The width in pixels of the widest line of a box's text in the box's font,
+// which sizes the box; 0 when the font cannot be loaded.
+int message_box_text_width(const std::string &text);
 void paint_box_button(WindowHandle button, bool isDefault);
 
 // Icons (icon_files.cpp, system_icons.cpp): a 32-bit surface with alpha.

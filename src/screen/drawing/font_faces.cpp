@@ -3,6 +3,7 @@
 // "Times") are mapped to metric-compatible free faces first, so text keeps
 // the widths those names promise.
 
+#include "screen/drawing/drawing_internal.h"
 #include "screen/drawing/font_faces.h"
 
 #include FT_SYNTHESIS_H
@@ -133,7 +134,11 @@ std::shared_ptr<const Font> create_font(const FontRequest &request)
     return font;
 }
 
-void select_font(DeviceContext &dc, std::shared_ptr<const Font> font) { dc.state.font = std::move(font); }
+void select_font(DeviceContext &dc, std::shared_ptr<const Font> font)
+{
+    dc.state.font = std::move(font);
+    if (detail::is_recording(dc)) detail::record(dc, detail::recorded(RecordedOp::Font));
+}
 
 namespace detail {
 

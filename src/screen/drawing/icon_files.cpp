@@ -15,14 +15,21 @@
 // image is a bitmap without the file header whose height counts the colour
 // rows and the rows of the 1-bit AND mask after them.
 //
-// Every count, size and offset is checked against the data before use;
-// compressed rows (RLE) and PNG images inside icons are refused.
+// Bitmaps of 8 and 4 bits may be run-length encoded (compression 1 and 2):
+// pairs of a count and a value (a run of count pixels), or a zero and a code
+// (0 end of row, 1 end of picture, 2 a jump right and up by the next two
+// bytes, 3 and more that many pixels as they are, padded to a word). Pixels
+// no code reaches keep palette entry 0. Icon images may also be PNG files.
+//
+// Every count, size and offset is checked against the data before use.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 
+#include "raster/png_picture.h"
 #include "screen/drawing/drawing_internal.h"
 
 namespace kavrix::drawing {
@@ -62,7 +69,10 @@ struct DibHeader {
     std::size_t paletteAt = 0;
     int paletteEntries = 0;
     int paletteEntryBytes = 4;
+    bool runLength = false;
 };
+
+constexpr std::uint32_t kRunLength8 = 1, kRunLength4 = 2;
 
 // A mask's shift and the scale of its field to 0 .. 255.
 int channel(std::uint32_t value, std::uint32_t mask)
@@ -129,7 +139,10 @@ bool parse_dib_header(const Bytes &in, std::size_t at, int maxSide, bool icon, D
             return false;
         }
     } else if (h.bits == 1 || h.bits == 4 || h.bits == 8) {
-        if (compression != 0) return false;
+        // Runs only in bitmap files, and only bottom row first.
+        h.runLength = compression != 0;
+        const std::uint32_t runs = h.bits == 8 ? kRunLength8 : h.bits == 4 ? kRunLength4 : 0;
+        if (h.runLength && (compression != runs || icon || h.topDown)) return false;
         const std::uint32_t most = 1u << h.bits;
         if (used > most) return false;
         h.paletteEntries = static_cast<int>(used == 0 ? most : used);
@@ -194,6 +207,56 @@ bool decode_rows(const Bytes &in, std::size_t at, const DibHeader &h, Surface &o
     return true;
 }
 
+// The run-length codes of an 8- or 4-bit bitmap from `at` to the end of the
+// data; false when the data ends before the end-of-picture code.
+bool decode_runs(const Bytes &in, std::size_t at, const DibHeader &h, Surface &out)
+{
+    if (!make_surface(out, h.width, h.height, 32)) return false;
+    const auto store = [&](int column, int row, Colour c) {
+        std::uint8_t *p = out.bits.data() + static_cast<std::size_t>(row) * out.rowBytes + column * 4u;
+        p[0] = static_cast<std::uint8_t>(blue_of(c));
+        p[1] = static_cast<std::uint8_t>(green_of(c));
+        p[2] = static_cast<std::uint8_t>(red_of(c));
+    };
+    const Colour background = palette_colour(in, h, 0);
+    for (int row = 0; row < h.height; ++row)
+        for (int column = 0; column < h.width; ++column) store(column, row, background);
+    int x = 0, y = 0;  // y counts rows from the bottom
+    const auto put = [&](unsigned index) {
+        if (x >= h.width) return;  // runs past the row's end are dropped
+        store(x++, h.height - 1 - y, palette_colour(in, h, index));
+    };
+    const bool four = h.bits == 4;
+    const auto pixel_of = [four](unsigned byte, unsigned i) {
+        return four ? (i % 2 == 0 ? byte >> 4 : byte & 15u) : byte;
+    };
+    std::size_t p = at;
+    while (y < h.height) {
+        if (!in.has(p, 2)) return false;
+        const unsigned count = in.u8(p), code = in.u8(p + 1);
+        p += 2;
+        if (count > 0) {
+            for (unsigned i = 0; i < count; ++i) put(pixel_of(code, i));
+        } else if (code == 0) {
+            x = 0;
+            ++y;
+        } else if (code == 1) {
+            break;
+        } else if (code == 2) {
+            if (!in.has(p, 2)) return false;
+            x = std::min(h.width, x + static_cast<int>(in.u8(p)));
+            y += static_cast<int>(in.u8(p + 1));
+            p += 2;
+        } else {
+            const std::size_t bytes = four ? (code + 1) / 2 : code;
+            if (!in.has(p, bytes)) return false;
+            for (unsigned i = 0; i < code; ++i) put(pixel_of(in.u8(p + i / (four ? 2 : 1)), i));
+            p += (bytes + 1) / 2 * 2;
+        }
+    }
+    return true;
+}
+
 void set_opaque(Surface &s)
 {
     for (int y = 0; y < s.height; ++y)
@@ -217,10 +280,30 @@ bool apply_mask(const Bytes &in, std::size_t at, Surface &s)
     return true;
 }
 
+// A PNG icon image through the raster PNG reader, bounded by the icon sides.
+bool decode_png_icon(const Bytes &image, Icon &icon)
+{
+    PngPicture picture;
+    const long long most = std::min<long long>(kMaxPixels, static_cast<long long>(kMaxIconSide) * kMaxIconSide);
+    if (!decode_png_picture(image.data, image.size, most, picture)) return false;
+    if (picture.width > kMaxIconSide || picture.height > kMaxIconSide) return false;
+    if (!make_surface(icon.image, picture.width, picture.height, 32)) return false;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const std::uint8_t *from = picture.rgba.data() + (static_cast<std::size_t>(y) * picture.width + x) * 4;
+            std::uint8_t *to = icon.image.bits.data() + static_cast<std::size_t>(y) * icon.image.rowBytes + x * 4u;
+            to[0] = from[2];
+            to[1] = from[1];
+            to[2] = from[0];
+            to[3] = from[3];
+        }
+    return true;
+}
+
 bool decode_icon_image(const Bytes &image, Icon &icon)
 {
     static const std::uint8_t kPng[4] = {0x89, 'P', 'N', 'G'};
-    if (image.has(0, 4) && std::memcmp(image.data, kPng, 4) == 0) return false;
+    if (image.has(0, 4) && std::memcmp(image.data, kPng, 4) == 0) return decode_png_icon(image, icon);
     DibHeader h;
     if (!parse_dib_header(image, 0, kMaxIconSide, true, h) || h.topDown) return false;
     const std::size_t rows = h.paletteAt + static_cast<std::size_t>(h.paletteEntries) * h.paletteEntryBytes;
@@ -282,7 +365,8 @@ bool read_bitmap(const std::uint8_t *data, std::size_t size, Surface &surface)
     const std::size_t paletteEnd = h.paletteAt + static_cast<std::size_t>(h.paletteEntries) * h.paletteEntryBytes;
     if (rows < paletteEnd) return false;
     bool hasAlpha = false;
-    if (!decode_rows(in, rows, h, surface, hasAlpha)) {
+    const bool decoded = h.runLength ? decode_runs(in, rows, h, surface) : decode_rows(in, rows, h, surface, hasAlpha);
+    if (!decoded) {
         surface = Surface{};
         return false;
     }

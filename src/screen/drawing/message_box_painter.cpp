@@ -3,6 +3,8 @@
 // line under the other, the buttons as framed labels, the default one with
 // a double frame.
 
+#include <algorithm>
+
 #include "screen/drawing/drawing_internal.h"
 
 namespace kavrix::drawing {
@@ -74,18 +76,43 @@ std::u32string utf8_text(std::string_view bytes)
     return out;
 }
 
+namespace {
+
+// Calls line(text) for each line of a box's text.
+template <typename Line>
+void for_each_box_line(const std::string &text, Line line)
+{
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        line(utf8_text(std::string_view(text).substr(start, end - start)));
+        start = end + 1;
+    }
+}
+
+}  // namespace
+
+int message_box_text_width(const std::string &text)
+{
+    if (!box_font()) return 0;
+    DeviceContext dc = memory_context(nullptr);
+    select_font(dc, box_font());
+    int widest = 0;
+    for_each_box_line(text, [&](const std::u32string &line) {
+        widest = std::max(widest, text_extent(dc, line).width);
+    });
+    return widest;
+}
+
 void paint_message_box(WindowHandle box, const std::string &text, int margin, int lineHeight)
 {
     paint_window(box, [&](DeviceContext &dc, int, int) {
         int y = margin;
-        std::size_t start = 0;
-        while (start <= text.size()) {
-            std::size_t end = text.find('\n', start);
-            if (end == std::string::npos) end = text.size();
-            text_out(dc, margin, y, utf8_text(std::string_view(text).substr(start, end - start)));
+        for_each_box_line(text, [&](const std::u32string &line) {
+            text_out(dc, margin, y, line);
             y += lineHeight;
-            start = end + 1;
-        }
+        });
     });
 }
 

@@ -5,7 +5,9 @@
 // reference point; glyph coverage is blended into the surface in the text
 // colour (on 8-bit surfaces a pixel is set where coverage passes half).
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 
 #include "screen/drawing/drawing_internal.h"
@@ -23,23 +25,31 @@ struct Layout {
     int descent = 0;
 };
 
-// Sums whole-pixel advances; the caller holds the FreeType lock.
-int advance_width(const FontFace &face, std::u32string_view text)
+// The whole-pixel advance of character i: the given one, else the font's
+// own (0 for a character the face lacks). The caller holds the FreeType lock.
+int advance_of(const FontFace &face, std::u32string_view text, std::size_t i, const std::vector<int> &given)
 {
+    if (i < given.size()) return std::clamp(given[i], -kMaxSurfaceSide, kMaxSurfaceSide);
     FT_Set_Transform(face.face, nullptr, nullptr);
+    if (!detail::load_glyph(face, text[i], false)) return 0;
+    return static_cast<int>((face.face->glyph->advance.x + 32) >> 6);
+}
+
+// Sums whole-pixel advances; the caller holds the FreeType lock.
+int advance_width(const FontFace &face, std::u32string_view text, const std::vector<int> &given = {})
+{
     long long width = 0;
-    for (char32_t c : text) {
-        if (!detail::load_glyph(face, c, false)) continue;
-        width += (face.face->glyph->advance.x + 32) >> 6;
-        if (width > kMaxSurfaceSide * 64LL) break;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        width += advance_of(face, text, i, given);
+        if (std::llabs(width) > kMaxSurfaceSide * 64LL) break;
     }
     return static_cast<int>(width);
 }
 
-Layout layout_of(const FontFace &face, std::u32string_view text)
+Layout layout_of(const FontFace &face, std::u32string_view text, const std::vector<int> &given = {})
 {
     const FT_Size_Metrics &m = face.face->size->metrics;
-    return Layout{advance_width(face, text), pixels_up(m.ascender), pixels_up(-m.descender)};
+    return Layout{advance_width(face, text, given), pixels_up(m.ascender), pixels_up(-m.descender)};
 }
 
 // The baseline origin's offset from the reference point in unrotated text
@@ -148,10 +158,16 @@ TextSize text_extent(const DeviceContext &dc, std::u32string_view text)
 
 Rect text_out(DeviceContext &dc, int x, int y, std::u32string_view text)
 {
+    return text_out(dc, x, y, text, {});
+}
+
+Rect text_out(DeviceContext &dc, int x, int y, std::u32string_view text, const std::vector<int> &advances)
+{
     if (detail::is_recording(dc)) {
         RecordedCall call = detail::recorded(RecordedOp::Text);
         call.points = {Point{x, y}};
         call.text = std::u32string(text);
+        call.advances = advances;
         detail::record(dc, std::move(call));
         return Rect{};
     }
@@ -162,7 +178,7 @@ Rect text_out(DeviceContext &dc, int x, int y, std::u32string_view text)
     const double angle = font->request.escapement / 10.0 * std::numbers::pi / 180.0;
     const double c = std::cos(angle), s = std::sin(angle);
     std::lock_guard<std::mutex> hold(detail::freetype_lock());
-    const Layout l = layout_of(face, text);
+    const Layout l = layout_of(face, text, advances);
     double u = 0, v = 0;
     aligned_origin(dc.state.textAlign, l, u, v);
     // Text space (u along the baseline, v down) turned onto the screen.
@@ -175,14 +191,12 @@ Rect text_out(DeviceContext &dc, int x, int y, std::u32string_view text)
     const Rect box = drawable_box(dc);
     const Colour colour = resolve_colour(dc, dc.state.textColour);
     Rect ink{};
-    for (char32_t ch : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
         FT_Set_Transform(face.face, &turn, &pen);
-        if (!detail::load_glyph(face, ch, true)) continue;
-        blit_glyph(dc, box, face.face->glyph, originX, originY, colour, ink);
+        if (detail::load_glyph(face, text[i], true))
+            blit_glyph(dc, box, face.face->glyph, originX, originY, colour, ink);
         // The unrotated whole-pixel advance, turned along the baseline.
-        FT_Set_Transform(face.face, nullptr, nullptr);
-        if (!detail::load_glyph(face, ch, false)) continue;
-        const double advance = static_cast<double>((face.face->glyph->advance.x + 32) >> 6) * 64;
+        const double advance = static_cast<double>(advance_of(face, text, i, advances)) * 64;
         pen.x += static_cast<FT_Pos>(std::lround(advance * c));
         pen.y += static_cast<FT_Pos>(std::lround(advance * s));
     }

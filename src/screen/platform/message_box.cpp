@@ -15,7 +15,7 @@ constexpr const char *kBoxClass = "KavrixMessageBox";
 constexpr const char *kBoxButtonClass = "KavrixBoxButton";
 
 // Sizes of the box's layout, in pixels.
-constexpr int kBoxCharWidth = 7;
+constexpr int kBoxCharWidth = 7;  // when no font can be measured
 constexpr int kBoxLineHeight = 16;
 constexpr int kBoxButtonWidth = 80;
 constexpr int kBoxButtonHeight = 24;
@@ -137,8 +137,11 @@ WindowHandle open_box_window(const BoxRequest &request, BoxRun &run)
         }
     }
     int count = box_button_count(request.buttons);
-    int width =
-        std::max(longest * kBoxCharWidth, count * (kBoxButtonWidth + kBoxMargin)) + 2 * kBoxMargin;
+    // The text is drawn in a proportional font: its measured width sizes the
+    // box; a character count serves only when no font can be loaded.
+    const int measured = drawing::message_box_text_width(request.text);
+    const int textWidth = measured > 0 ? measured : longest * kBoxCharWidth;
+    int width = std::max(textWidth, count * (kBoxButtonWidth + kBoxMargin)) + 2 * kBoxMargin;
     int height = lines * kBoxLineHeight + kBoxButtonHeight + 3 * kBoxMargin;
     std::uint32_t style = kStyleCaption | kStyleSystemMenu | kStyleBorder | kStyleVisible |
                           (request.topmost ? kStyleTopmost : 0);

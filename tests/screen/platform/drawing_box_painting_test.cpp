@@ -72,6 +72,25 @@ TEST_F(BoxPaintingTest, TheBoxShowsItsLinesAndFramedButtons)
     EXPECT_GT(ok.dark(20, 4, 60, 20), 5);   // the label in the middle
 }
 
+// Wide letters measure far more than an average character: the box is as
+// wide as the measured line, so its last letter is drawn inside the margin.
+TEST_F(BoxPaintingTest, ALongLineOfWideLettersFitsInsideTheBox)
+{
+    static const Presenter keeper{"keeper", false, nullptr, nullptr, keep_pixels, nullptr, nullptr, nullptr, nullptr, nullptr};
+    set_presenter(&keeper);
+    install_script({script::answer_box(BoxAnswer::Ok)});
+    BoxRequest request;
+    request.caption = "Wide";
+    request.text = "short\n" + std::string(60, 'W') + "M";
+    request.buttons = BoxButtons::Ok;
+    EXPECT_EQ(message_box(request), BoxAnswer::Ok);
+
+    const Shown &box = shown_windows()["Wide"];
+    ASSERT_GT(box.width, 61 * 7 + 24);
+    EXPECT_GT(box.dark(box.width - 30, 28, box.width - 12, 44), 5);  // the line reaches the right margin
+    EXPECT_EQ(box.dark(box.width - 11, 0, box.width, box.height), 0);  // and stays inside it
+}
+
 TEST(DrawingUtf8Test, DecodesSequencesAndReplacesBrokenBytes)
 {
     EXPECT_EQ(drawing::utf8_text("A\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80"), std::u32string(U"A\u00E4\u20AC\U0001F600"));

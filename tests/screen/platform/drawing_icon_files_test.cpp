@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -70,37 +71,70 @@ protected:
     }
 };
 
+// Icon images as bitmaps with a mask and as PNG files, both with alpha.
 TEST_F(DrawingIconFileTest, IconsWrittenByPillowKeepTheirPixelsAndAlpha)
 {
-    pillow("from PIL import Image\n"
-           "im = Image.new('RGBA', (32, 32), (0, 0, 0, 0))\n"
-           "for x in range(8, 24):\n"
-           "  for y in range(4, 12): im.putpixel((x, y), (200, 10, 20, 255))\n"
-           "im.putpixel((1, 30), (0, 120, 0, 128))\n"
-           "im.save('a.ico', sizes=[(16, 16), (32, 32)], bitmap_format='bmp')");
-    const Bytes file = slurp("a.ico");
-    Icon icon;
-    ASSERT_TRUE(read_icon(file.data(), file.size(), 32, 32, icon));
-    ASSERT_EQ(icon.image.width, 32);
-    EXPECT_EQ(surface_pixel(icon.image, 10, 5), rgb(200, 10, 20));
-    auto alpha = [&](int x, int y) { return icon.image.bits[static_cast<std::size_t>(y) * icon.image.rowBytes + x * 4u + 3]; };
-    EXPECT_EQ(alpha(10, 5), 255);
-    EXPECT_EQ(alpha(0, 0), 0);
-    EXPECT_EQ(alpha(1, 30), 128);  // the bottom rows come first in the file
-    ASSERT_TRUE(read_icon(file.data(), file.size(), 16, 16, icon));
-    EXPECT_EQ(icon.image.width, 16);
-    ASSERT_TRUE(load_icon_file("a.ico", 0, 0, icon));  // 0: the largest
-    EXPECT_EQ(icon.image.width, 32);
+    for (const std::string format : {"bmp", "png"}) {
+        SCOPED_TRACE(format);
+        pillow("from PIL import Image\n"
+               "im = Image.new('RGBA', (32, 32), (0, 0, 0, 0))\n"
+               "for x in range(8, 24):\n"
+               "  for y in range(4, 12): im.putpixel((x, y), (200, 10, 20, 255))\n"
+               "im.putpixel((1, 30), (0, 120, 0, 128))\n"
+               "im.save('a.ico', sizes=[(16, 16), (32, 32)], bitmap_format='" + format + "')");
+        const Bytes file = slurp("a.ico");
+        Icon icon;
+        ASSERT_TRUE(read_icon(file.data(), file.size(), 32, 32, icon));
+        ASSERT_EQ(icon.image.width, 32);
+        EXPECT_EQ(surface_pixel(icon.image, 10, 5), rgb(200, 10, 20));
+        auto alpha = [&](int x, int y) { return icon.image.bits[static_cast<std::size_t>(y) * icon.image.rowBytes + x * 4u + 3]; };
+        EXPECT_EQ(alpha(10, 5), 255);
+        EXPECT_EQ(alpha(0, 0), 0);
+        EXPECT_EQ(alpha(1, 30), 128);  // bitmaps store the bottom rows first
+        ASSERT_TRUE(read_icon(file.data(), file.size(), 16, 16, icon));
+        EXPECT_EQ(icon.image.width, 16);
+        ASSERT_TRUE(load_icon_file("a.ico", 0, 0, icon));  // 0: the largest
+        EXPECT_EQ(icon.image.width, 32);
 
-    // Drawn with its alpha: the half-covered pixel is a mix.
-    Surface s;
-    make_surface(s, 40, 40, 32);
-    DeviceContext dc = memory_context(&s);
-    fill_rect(dc, Rect{0, 0, 40, 40}, Brush{BrushStyle::Solid, rgb(255, 255, 255), nullptr});
-    draw_icon(dc, 2, 2, icon);
-    EXPECT_EQ(surface_pixel(s, 12, 7), rgb(200, 10, 20));
-    EXPECT_EQ(surface_pixel(s, 2, 2), rgb(255, 255, 255));
-    EXPECT_EQ(surface_pixel(s, 3, 32), rgb(127, 187, 127));
+        // Drawn with its alpha: the half-covered pixel is a mix.
+        Surface s;
+        make_surface(s, 40, 40, 32);
+        DeviceContext dc = memory_context(&s);
+        fill_rect(dc, Rect{0, 0, 40, 40}, Brush{BrushStyle::Solid, rgb(255, 255, 255), nullptr});
+        draw_icon(dc, 2, 2, icon);
+        EXPECT_EQ(surface_pixel(s, 12, 7), rgb(200, 10, 20));
+        EXPECT_EQ(surface_pixel(s, 2, 2), rgb(255, 255, 255));
+        EXPECT_EQ(surface_pixel(s, 3, 32), rgb(127, 187, 127));
+    }
+}
+
+// A PNG image inside an icon is bounded like the bitmaps: too wide, cut
+// short or damaged, the icon is refused.
+TEST_F(DrawingIconFileTest, DamagedPngIconImagesAreRefused)
+{
+    pillow("from PIL import Image\n"
+           "Image.new('RGBA', (32, 32), (9, 8, 7, 255)).save('p.ico', sizes=[(32, 32)])");
+    const Bytes good = slurp("p.ico");
+    const std::size_t png = good[6 + 12] | good[6 + 13] << 8;
+    ASSERT_EQ(good[png + 1], 'P');
+    Icon icon;
+    ASSERT_TRUE(read_icon(good.data(), good.size(), 32, 32, icon));
+    EXPECT_EQ(surface_pixel(icon.image, 31, 31), rgb(9, 8, 7));
+    struct PngDamage {
+        const char *name;
+        std::function<void(Bytes &)> apply;
+    };
+    const PngDamage damage[] = {
+        {"wider than an icon may be", [&](Bytes &b) { b[png + 16 + 2] = 0x10; }},  // width 4128
+        {"image data cut short", [&](Bytes &b) { b.resize(b.size() - 40); put32(b, 6 + 8, static_cast<std::uint32_t>(b.size() - png)); }},
+        {"compressed data damaged", [&](Bytes &b) { b[png + 33 + 8 + 1] ^= 0xFF; }},
+    };
+    for (const PngDamage &d : damage) {
+        Bytes file = good;
+        d.apply(file);
+        EXPECT_FALSE(read_icon(file.data(), file.size(), 32, 32, icon)) << d.name;
+        EXPECT_TRUE(icon.image.bits.empty()) << d.name;
+    }
 }
 
 TEST_F(DrawingIconFileTest, BitmapsWrittenByPillowReadBackInEveryDepth)
@@ -203,7 +237,7 @@ TEST_F(DrawingIconFileTest, MalformedBitmapsAreRefused)
         {"rows before the palette", [](Bytes &b) { put32(b, 10, 20); }},
         {"rows past the end", [](Bytes &b) { put32(b, 10, 0x7FFFFFF0u); }},
         {"header size 20", [](Bytes &b) { put32(b, 14, 20); }},
-        {"run-length compression", [](Bytes &b) { put32(b, 14 + 16, 1); }},
+        {"4-bit runs in an 8-bit bitmap", [](Bytes &b) { put32(b, 14 + 16, 2); }},
         {"height past the rows", [](Bytes &b) { put32(b, 14 + 8, 3000); }},
         {"too many pixels", [](Bytes &b) {
              put32(b, 14 + 4, 16000);
@@ -219,6 +253,121 @@ TEST_F(DrawingIconFileTest, MalformedBitmapsAreRefused)
     for (std::size_t n = 0; n + 1 < good.size(); ++n)
         EXPECT_FALSE(read_bitmap(good.data(), n, s)) << n;
     EXPECT_FALSE(load_bitmap_file("missing.bmp", s));
+}
+
+// A run-length encoded bitmap of 8 or 4 bits, 6 x 4 pixels, whose palette
+// entry i is (i, 255 - i, 37 i).
+Bytes run_length_bitmap(int bits, const std::vector<std::uint8_t> &codes)
+{
+    const std::size_t entries = std::size_t{1} << bits, rows = 14 + 40 + 4 * entries;
+    Bytes b(rows, 0);
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(b, 10, static_cast<std::uint32_t>(rows));
+    put32(b, 14, 40);
+    put32(b, 14 + 4, 6);
+    put32(b, 14 + 8, 4);
+    put16(b, 14 + 12, 1);
+    put16(b, 14 + 14, static_cast<unsigned>(bits));
+    put32(b, 14 + 16, bits == 8 ? 1 : 2);
+    put32(b, 14 + 20, static_cast<std::uint32_t>(codes.size()));
+    for (std::size_t i = 0; i < entries; ++i) {
+        b[54 + 4 * i] = static_cast<std::uint8_t>(37 * i);  // blue, green, red
+        b[54 + 4 * i + 1] = static_cast<std::uint8_t>(255 - i);
+        b[54 + 4 * i + 2] = static_cast<std::uint8_t>(i);
+    }
+    b.insert(b.end(), codes.begin(), codes.end());
+    put32(b, 2, static_cast<std::uint32_t>(b.size()));
+    return b;
+}
+
+struct RunLengthCase {
+    const char *name;
+    int bits;
+    std::vector<std::uint8_t> codes;
+};
+
+// Runs, ends of rows and pixels as they are (padded to a word): Pillow's
+// reader must see the same pixels. (It reads jumps and odd 4-bit counts
+// otherwise, and no picture that ends early; those are checked below.)
+TEST_F(DrawingIconFileTest, RunLengthBitmapsReadAsPillowReadsThem)
+{
+    const RunLengthCase cases[] = {
+        {"8-bit runs and ends of rows", 8, {3, 5, 3, 9, 0, 0, 6, 200, 0, 0, 2, 1, 4, 2, 0, 0, 6, 7, 0, 1}},
+        {"8-bit pixels as they are", 8,
+         {0, 3, 10, 20, 30, 0, 3, 40, 0, 0, 0, 6, 1, 2, 3, 4, 5, 6, 0, 0, 6, 9, 0, 0, 6, 11, 0, 1}},
+        {"4-bit runs alternate their two pixels", 4,
+         {5, 0x12, 0, 0, 6, 0x3F, 0, 0, 6, 0x45, 0, 0, 6, 0x67, 0, 1}},
+        {"4-bit pixels as they are", 4,
+         {0, 4, 0x12, 0x34, 2, 0x56, 0, 0, 6, 1, 0, 0, 6, 2, 0, 0, 6, 3, 0, 1}},
+    };
+    std::string script = "from PIL import Image\n";
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Bytes file = run_length_bitmap(cases[i].bits, cases[i].codes);
+        std::ofstream("r" + std::to_string(i) + ".bmp", std::ios::binary)
+            .write(reinterpret_cast<const char *>(file.data()), static_cast<std::streamsize>(file.size()));
+        script += "im = Image.open('r" + std::to_string(i) + ".bmp').convert('RGB')\n"
+                  "open('r" + std::to_string(i) + ".txt', 'w').write(' '.join('%d' % (r << 16 | g << 8 | b) for r, g, b in im.getdata()))\n";
+    }
+    pillow(script);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const Bytes file = run_length_bitmap(cases[i].bits, cases[i].codes);
+        Surface s;
+        ASSERT_TRUE(read_bitmap(file.data(), file.size(), s));
+        std::ifstream seen("r" + std::to_string(i) + ".txt");
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 6; ++x) {
+                unsigned v = 0;
+                ASSERT_TRUE(seen >> v);
+                const Colour c = surface_pixel(s, x, y);
+                EXPECT_EQ(static_cast<unsigned>(red_of(c) << 16 | green_of(c) << 8 | blue_of(c)), v) << x << ", " << y;
+            }
+    }
+}
+
+Colour run_length_entry(int i) { return rgb(i, 255 - i, (37 * i) & 255); }
+
+// Jumps leave entry 0 behind them, an odd count of 4-bit pixels is padded,
+// and a picture may end early.
+TEST(DrawingRunLengthTest, JumpsAndOddCountsReachTheirPixels)
+{
+    const Bytes jumps = run_length_bitmap(8, {2, 9, 0, 2, 2, 1, 2, 8, 0, 1});
+    Surface s;
+    ASSERT_TRUE(read_bitmap(jumps.data(), jumps.size(), s));
+    EXPECT_EQ(surface_pixel(s, 1, 3), run_length_entry(9));  // bottom row first
+    EXPECT_EQ(surface_pixel(s, 2, 3), run_length_entry(0));
+    EXPECT_EQ(surface_pixel(s, 3, 2), run_length_entry(0));
+    EXPECT_EQ(surface_pixel(s, 4, 2), run_length_entry(8));  // two right, one up
+    EXPECT_EQ(surface_pixel(s, 5, 2), run_length_entry(8));
+    EXPECT_EQ(surface_pixel(s, 0, 0), run_length_entry(0));
+    const Bytes odd = run_length_bitmap(4, {0, 5, 0x12, 0x34, 0x50, 0, 2, 0xEE, 0, 1});
+    ASSERT_TRUE(read_bitmap(odd.data(), odd.size(), s));
+    EXPECT_EQ(surface_pixel(s, 4, 3), run_length_entry(5));
+    EXPECT_EQ(surface_pixel(s, 5, 3), run_length_entry(14));  // the run after the padding
+}
+
+// Codes that run out of data are refused; runs past a row's end are dropped.
+TEST(DrawingRunLengthTest, TruncatedCodesAreRefusedAndLongRunsClipped)
+{
+    const RunLengthCase refused[] = {
+        {"no end of picture", 8, {3, 5, 0, 0}},
+        {"pixels past the data", 8, {0, 9, 1, 2, 3}},
+        {"a jump without its bytes", 4, {0, 2, 1}},
+        {"half a code", 8, {3}},
+    };
+    for (const RunLengthCase &c : refused) {
+        const Bytes file = run_length_bitmap(c.bits, c.codes);
+        Surface s;
+        EXPECT_FALSE(read_bitmap(file.data(), file.size(), s)) << c.name;
+        EXPECT_TRUE(s.bits.empty()) << c.name;
+    }
+    const Bytes longRun = run_length_bitmap(8, {255, 3, 0, 0, 1, 4, 0, 1});
+    Surface s;
+    ASSERT_TRUE(read_bitmap(longRun.data(), longRun.size(), s));
+    EXPECT_EQ(surface_pixel(s, 5, 3), run_length_entry(3));  // the bottom row, full
+    EXPECT_EQ(surface_pixel(s, 0, 2), run_length_entry(4));  // the next row starts afresh
+    EXPECT_EQ(surface_pixel(s, 1, 2), run_length_entry(0));  // entry 0 where no code reached
 }
 
 TEST(DrawingSystemIconTest, EverySystemIconIsDrawnWithTransparentCorners)

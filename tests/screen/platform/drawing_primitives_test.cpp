@@ -230,6 +230,73 @@ const PrimitiveCase kPrimitiveCases[] = {
      ".###........\n"
      ".###........\n"
      "............\n"},
+    {"a miter join fills the outer corner",
+     [](DeviceContext &dc) {
+         dc.state.pen = wide_pen(3, LineCap::Flat);
+         dc.state.pen.join = LineJoin::Miter;
+         const auto p = pts({{2, 7}, {2, 2}, {7, 2}});
+         polyline(dc, p.data(), 3);
+     },
+     "............\n"
+     ".######.....\n"
+     ".######.....\n"
+     ".######.....\n"
+     ".###........\n"
+     ".###........\n"
+     ".###........\n"
+     "............\n"
+     "............\n"
+     "............\n"},
+    {"a turn sharper than the miter limit is bevelled",
+     [](DeviceContext &dc) {
+         dc.state.pen = wide_pen(3, LineCap::Flat);
+         dc.state.pen.join = LineJoin::Miter;
+         const auto p = pts({{1, 4}, {10, 4}, {1, 5}});
+         polyline(dc, p.data(), 3);
+     },
+     "............\n"
+     "............\n"
+     "............\n"
+     ".##########.\n"
+     ".##########.\n"
+     ".##########.\n"
+     "..####......\n"
+     "............\n"
+     "............\n"
+     "............\n"},
+    {"a dotted pen's pattern runs on round the corner",
+     [](DeviceContext &dc) {
+         dc.state.pen.style = PenStyle::Dot;
+         const auto p = pts({{0, 1}, {11, 1}, {11, 9}});
+         polyline(dc, p.data(), 3);
+     },
+     "............\n"
+     "###...###...\n"
+     "...........#\n"
+     "...........#\n"
+     "...........#\n"
+     "............\n"
+     "............\n"
+     "............\n"
+     "...........#\n"
+     "............\n"},
+    {"a wide dotted pen's runs are pen widths long",
+     [](DeviceContext &dc) {
+         dc.state.pen = wide_pen(3, LineCap::Flat);
+         dc.state.pen.style = PenStyle::Dot;
+         const auto p = pts({{0, 4}, {12, 4}});
+         polyline(dc, p.data(), 2);
+     },
+     "............\n"
+     "............\n"
+     "............\n"
+     "#########...\n"
+     "#########...\n"
+     "#########...\n"
+     "............\n"
+     "............\n"
+     "............\n"
+     "............\n"},
     {"a clip set after a save is gone after the restore",
      [](DeviceContext &dc) {
          const int level = save_context(dc);
@@ -330,6 +397,55 @@ TEST(DrawingLineTest, SteepLinesFromFarAwayKeepTheirCourse)
     polyline(canvas.dc, p.data(), 2);
     // y = 3x / 4 through the origin, rounded half up.
     for (int x = 0; x < 12; ++x) EXPECT_EQ(surface_pixel(canvas.surface, x, (6 * x + 4) / 8), kInk) << x;
+}
+
+// The gaps of a dashed line take the background colour, unless the
+// background is transparent; a closed figure's pattern starts at its first
+// vertex.
+TEST(DrawingDashTest, GapsTakeTheBackgroundUnlessItIsTransparent)
+{
+    const Colour pen = rgb(200, 0, 0), background = rgb(0, 0, 200);
+    for (bool transparent : {false, true}) {
+        SCOPED_TRACE(transparent);
+        Canvas canvas;
+        DeviceContext &dc = canvas.dc;
+        select_pen(dc, Pen{PenStyle::DashDot, 1, pen, LineCap::Round, LineJoin::Round, false});
+        set_background(dc, background, transparent);
+        move_to(dc, 0, 0);
+        line_to(dc, 12, 0);
+        const Colour gap = transparent ? kPaper : background;
+        const Colour expected[12] = {pen, pen, pen, pen, pen, pen, pen, pen, pen, gap, gap, gap};
+        for (int x = 0; x < 12; ++x) EXPECT_EQ(surface_pixel(canvas.surface, x, 0), expected[x]) << x;
+        dc.state.brush.style = BrushStyle::Null;
+        rectangle(dc, Rect{0, 2, 12, 10});
+        EXPECT_EQ(surface_pixel(canvas.surface, 0, 2), pen);
+        EXPECT_EQ(surface_pixel(canvas.surface, 11, 2), gap);  // 9 on, 6 off: the eleventh pixel
+    }
+}
+
+// A wide dashed line from far away is cut only where it crosses the
+// surface, and its dashes keep their places there.
+TEST(DrawingDashTest, WideDashesFromFarAwayReachTheSurface)
+{
+    Canvas canvas;
+    canvas.dc.state.pen = wide_pen(2, LineCap::Flat);
+    canvas.dc.state.pen.style = PenStyle::Dot;  // 6 on, 6 off
+    const auto p = pts({{-1200000000, 5}, {2000000000, 5}});
+    polyline(canvas.dc, p.data(), 2);
+    // -1200000000 is a whole number of 12-pixel periods before 0.
+    EXPECT_EQ(canvas.picture().substr(4 * 13, 26), "######......\n######......\n");
+}
+
+// Wide solid pens with far end points too: their direction is worked out
+// without overflowing.
+TEST(DrawingLineTest, WideLinesFromFarAwayCrossTheSurface)
+{
+    Canvas canvas;
+    canvas.dc.state.pen = wide_pen(3, LineCap::Flat);
+    canvas.dc.state.pen.join = LineJoin::Miter;
+    const auto p = pts({{-2000000000, 5}, {2000000000, 5}, {2000000000, -2000000000}});
+    polyline(canvas.dc, p.data(), 3);
+    EXPECT_EQ(canvas.picture().substr(4 * 13, 39), "############\n############\n############\n");
 }
 
 TEST(DrawingContextTest, RestoreTakesDepthsAndRefusesWhatWasNotSaved)
@@ -437,6 +553,25 @@ TEST(DrawingRecordingTest, OperationsReachTheRecorderWithTheirPointsAndClips)
     EXPECT_EQ(calls[2].points[1].y, 4);
     EXPECT_EQ(calls[3].text, U"Hi");
     EXPECT_EQ(calls[4].op, RecordedOp::Restore);
+
+    // Selections, moves and lines come as themselves; a fill carries its
+    // brush; the rings of a polygon come in one call.
+    calls.clear();
+    select_pen(dc, Pen{PenStyle::Dash, 1, kInk, LineCap::Round, LineJoin::Round, false});
+    move_to(dc, 1, 1);
+    line_to(dc, 5, 1);
+    fill_rect(dc, Rect{0, 0, 2, 2}, Brush{BrushStyle::Solid, kPaper, nullptr});
+    const auto rings = pts({{0, 0}, {9, 0}, {9, 9}, {3, 3}, {6, 3}, {6, 6}});
+    const int counts[2] = {3, 3};
+    poly_polygon(dc, rings.data(), counts, 2);
+    ASSERT_EQ(calls.size(), 5u);
+    EXPECT_EQ(calls[0].op, RecordedOp::Pen);
+    EXPECT_EQ(calls[1].op, RecordedOp::MoveTo);
+    EXPECT_EQ(calls[2].op, RecordedOp::LineTo);
+    EXPECT_EQ(calls[2].points[0].x, 5);
+    EXPECT_EQ(calls[3].brush.colour, kPaper);
+    EXPECT_EQ(calls[4].points.size(), 6u);
+    EXPECT_EQ(calls[4].counts, (std::vector<int>{3, 3}));
 }
 
 }  // namespace

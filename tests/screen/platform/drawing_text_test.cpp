@@ -130,6 +130,21 @@ TEST(DrawingTextTest, AlignmentsPlaceTheTextAroundThePoint)
     EXPECT_EQ(c.bottom, 150);  // H sits on the baseline
 }
 
+// Given advances place each character (as metafile text is spaced), and the
+// alignment measures the text by them.
+TEST(DrawingTextTest, GivenAdvancesPlaceTheCharacters)
+{
+    TextCanvas canvas;
+    select_font(canvas.dc, font_of_face("Arial", 20));
+    const Rect own = text_out(canvas.dc, 10, 10, U"II");
+    const Rect spread = text_out(canvas.dc, 10, 50, U"II", {60, 60});
+    EXPECT_EQ(spread.left, own.left);
+    EXPECT_NEAR(spread.right - spread.left, own.right - own.left + 60 - text_extent(canvas.dc, U"I").width, 1);
+    canvas.dc.state.textAlign = kAlignRight | kAlignTop;
+    const Rect right = text_out(canvas.dc, 190, 100, U"II", {60, 60});
+    EXPECT_NEAR(right.left, 190 - 120 + (own.left - 10), 1);  // the first I starts 120 pixels back
+}
+
 TEST(DrawingTextTest, OpaqueBackgroundFillsTheCellTransparentLeavesIt)
 {
     TextCanvas canvas;

@@ -1,0 +1,214 @@
+// The window slots of a thread: reaching the current one, its back buffer
+// and context, switching, hiding and closing slots, titles and the icon.
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "kernel/global_record.h"
+#include "screen/screen_driver.h"
+
+namespace kavrix {
+
+namespace ws = windowing;
+
+WindowTable *window_table(GlobalRecord *ctx)
+{
+    if (ctx == nullptr || ctx->screen.screenState == nullptr) return nullptr;
+    return ctx->screen.screenState->windowTable;
+}
+
+WindowSlot *current_window_slot(GlobalRecord *ctx)
+{
+    WindowTable *t = window_table(ctx);
+    if (t == nullptr || ctx->screen.screenState->screenOutputActive != 1) return nullptr;
+    WindowSlot &slot = t->windowSlots[t->currentSlot];
+    return slot.open ? &slot : nullptr;
+}
+
+void mark_window_for_update(GlobalRecord *ctx)
+{
+    WindowSlot *slot = current_window_slot(ctx);
+    if (slot == nullptr) return;
+    // Drawing straight into a window shows at once: its next message repaints it.
+    if (!ctx->screen.screenState->windowTable->backingStore && !slot->needsUpdate)
+        ws::invalidate(slot->slotWindow, nullptr);
+    slot->needsUpdate = true;
+}
+
+std::string default_window_title(const ScreenState *s, int slot, bool idle)
+{
+    std::string title = s->openGlOutput == 1 ? "KAVRIX GL " : "KAVRIX ";
+    title += std::to_string(slot + 1);
+    if (!idle) title += " / Working";
+    return title;
+}
+
+namespace {
+
+// Frees the slot's buffer and context and destroys its window unless a
+// draw widget owns it. The window's procedure may run meanwhile.
+void release_slot(WindowSlot &slot)
+{
+    slot.slotDc = drawing::DeviceContext{};
+    slot.slotBitmap = drawing::Surface{};
+    const ws::WindowHandle window = slot.slotWindow;
+    slot.slotWindow = 0;
+    if (!slot.insideWidget && window != 0) ws::destroy_window(window);
+}
+
+} // namespace
+
+void load_current_slot(WindowTable &t, ScreenState *s)
+{
+    WindowSlot &slot = t.windowSlots[t.currentSlot];
+    t.currentWindowHandle = slot.slotWindow;
+    t.currentPixmap = &slot.slotBitmap;
+    t.drawingDc = &slot.slotDc;
+    std::copy_n(slot.slotViewSize, 2, t.currentViewSize);
+    s->pictureWidth = slot.slotPictureSize[0];
+    s->pictureHeight = slot.slotPictureSize[1];
+    std::copy_n(slot.slotClip, 4, s->pixelClip);
+}
+
+bool qqCreatePixmap(GlobalRecord *ctx, ws::WindowHandle window)
+{
+    ScreenState *s = ctx->screen.screenState;
+    WindowTable &t = *s->windowTable;
+    WindowSlot &slot = t.windowSlots[t.currentSlot];
+    const ws::Rect client = ws::client_rect(window);
+    const int cw = std::max(client.width(), 1), ch = std::max(client.height(), 1);
+    int pw = cw, ph = ch;
+    if (t.screenExternalFlag && t.externalScrollable) {
+        pw = std::max(s->pictureWidth, cw);
+        ph = std::max(s->pictureHeight, ch);
+    }
+    slot.slotViewSize[0] = t.currentViewSize[0] = cw;
+    slot.slotViewSize[1] = t.currentViewSize[1] = ch;
+    if (!drawing::make_surface(slot.slotBitmap, pw, ph, 32)) {
+        // The opening fails and kavini refuses the device, so no wait is
+        // left to end.
+        ws::message_box(ws::BoxRequest{0, "Cannot create Bitmap", "kavini"});
+        return false;
+    }
+    slot.slotPixmapSize[0] = pw;
+    slot.slotPixmapSize[1] = ph;
+    slot.slotDc = t.backingStore ? drawing::memory_context(&slot.slotBitmap)
+                                 : drawing::window_context(window, &slot.slotBitmap);
+    if (t.screenFontActive) {
+        drawing::select_font(slot.slotDc, t.screenFont);
+        slot.slotDc.state.transparentBackground = true;
+    }
+    slot.slotDc.state.pen = t.screenPen;
+    if (t.paletteKind == 1 || t.paletteKind == 2) drawing::select_palette(slot.slotDc, t.systemPalette);
+    t.drawingDc = &slot.slotDc;
+    t.currentPixmap = &slot.slotBitmap;
+    // A caller's window keeps what it shows; ours start in colour 0.
+    if (!t.screenExternalFlag) qqwfll(ctx, 0, 0, pw, ph, 0);
+    return true;
+}
+
+void qqwsel(GlobalRecord *ctx, int id)
+{
+    ScreenState *s = ctx->screen.screenState;
+    WindowTable &t = *s->windowTable;
+    const int slot = id - 1;
+    if (slot == t.currentSlot) return;
+    t.previousSlot = t.currentSlot;
+    t.currentSlot = slot;
+    load_current_slot(t, s);
+    WindowSlot &before = t.windowSlots[t.previousSlot];
+    if (!before.slotTitle && before.open && !before.insideWidget)
+        ws::set_window_text(before.slotWindow, "KAVRIX " + std::to_string(t.previousSlot + 1));
+    const WindowSlot &now = t.windowSlots[slot];
+    if (!now.slotTitle)
+        ws::set_window_text(now.slotWindow, "KAVRIX " + std::to_string(id) + " / Working");
+}
+
+void qqwcls(GlobalRecord *ctx, int id)
+{
+    WindowTable &t = *ctx->screen.screenState->windowTable;
+    WindowSlot &slot = t.windowSlots[id - 1];
+    slot.open = false;
+    slot.slotTitle.reset();
+    if (t.currentSlot == id - 1) t.drawingDc = nullptr;
+    release_slot(slot);
+    qqwsel(ctx, t.mainSlot + 1);
+}
+
+void qqwhid(GlobalRecord *ctx, int id, int hide)
+{
+    WindowSlot &slot = ctx->screen.screenState->windowTable->windowSlots[id - 1];
+    if (slot.hidden == (hide == 1)) return;
+    ws::show_window(slot.slotWindow, hide == 1 ? ws::ShowCommand::Hide : ws::ShowCommand::Show);
+    slot.hidden = hide == 1;
+}
+
+int window_is_open(GlobalRecord *ctx, int id)
+{
+    const WindowTable *t = window_table(ctx);
+    if (t == nullptr || id < 1 || id > kWindowSlots) return 0;
+    const WindowSlot &slot = t->windowSlots[id - 1];
+    return slot.open && !slot.kept ? 1 : 0;
+}
+
+void qqwtit(GlobalRecord *ctx, const char *text)
+{
+    WindowTable &t = *ctx->screen.screenState->windowTable;
+    ws::set_window_text(t.currentWindowHandle, text);
+    t.windowSlots[t.currentSlot].slotTitle = std::string(text);
+}
+
+bool qqwico(GlobalRecord *ctx, const char *file)
+{
+    // Icons live as long as the process: the class is shared by the
+    // threads, and every later plot window may show this one.
+    static std::mutex lock;
+    static std::vector<std::unique_ptr<drawing::Icon>> icons;
+    auto icon = std::make_unique<drawing::Icon>();
+    if (!drawing::load_icon_file(file, 0, 0, *icon)) return false;
+    const WindowTable &t = *ctx->screen.screenState->windowTable;
+    std::lock_guard guard(lock);
+    if (!ws::set_class_icon(ws::class_name_of(t.currentWindowHandle),
+                            reinterpret_cast<std::intptr_t>(icon.get())))
+        return false;
+    icons.push_back(std::move(icon));
+    return true;
+}
+
+void qqCloseWindows(ScreenState *s)
+{
+    if (s == nullptr || s->windowTable == nullptr) return;
+    WindowTable &t = *s->windowTable;
+    for (WindowSlot &slot : t.windowSlots) slot.slotTitle.reset();
+    for (int i = 0; i < kWindowSlots; ++i) {
+        WindowSlot &slot = t.windowSlots[i];
+        if (!slot.open || slot.insideWidget || i == t.currentSlot) continue;
+        slot.open = false;
+        release_slot(slot);
+    }
+    t.screenFont.reset();
+    t.priorFont.reset();
+    t.screenFontActive = false;
+    // The current window goes last: its destruction ends a running end wait.
+    WindowSlot &current = t.windowSlots[t.currentSlot];
+    t.drawingDc = nullptr;
+    t.currentPixmap = nullptr;
+    if (current.open && !current.insideWidget) {
+        current.open = false;
+        release_slot(current);
+    }
+    if (t.paletteCreated) {
+        t.systemPalette.reset();
+        t.screenPen = drawing::Pen{};
+        t.paletteCreated = false;
+    }
+    if (t.classRegistered) {
+        ws::unregister_window_class(kPlotWindowClass);
+        t.classRegistered = false;
+    }
+    s->openGlOutput = 0;
+}
+
+} // namespace kavrix
