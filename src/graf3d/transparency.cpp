@@ -161,7 +161,11 @@ void qqalpha(GlobalRecord *ctx, int mode)
     if (mode == 1) {
         g.transparencyOn = 1;
         g.transparencySavedDevice = d.deviceCode;
-        if (is_screen_device(d.deviceCode) && operation == 1) d.deviceCode = kRasterDevice;
+        // Only a layer that really became the target may take the screen's
+        // drawing; without one the screen keeps drawing on its own.
+        const ScreenState *s = ctx->screen.screenState;
+        const bool layer = s != nullptr && s->blendMode == 2;
+        if (is_screen_device(d.deviceCode) && operation == 1 && layer) d.deviceCode = kRasterDevice;
         return;
     }
     g.transparencyOn = 0;
