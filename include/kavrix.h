@@ -428,6 +428,13 @@ KAVRIX_API void tria3d(const double *xray, const double *yray, const double *zra
 KAVRIX_API void hsym3d(double x);            /* size of 3D symbols, box units */
 KAVRIX_API void symb3d(int isym, double x, double y, double z); /* 3D symbol 0..5 at a user point */
 KAVRIX_API void vectr3(double x1, double y1, double z1, double x2, double y2, double z2, int ivec); /* arrow between two box points, code -2 solid */
+KAVRIX_API void thkc3d(double x);            /* radius of tube curves, box units */
+KAVRIX_API void curv3d(const double *x, const double *y, const double *z, int n); /* 3D curve as lines or a tube, with the curve attributes and symbols */
+KAVRIX_API void crvt3d(const double *x, const double *y, const double *z, const double *r, const int *ic, int n); /* tube with a radius (box units) and a colour per point */
+KAVRIX_API void curv4d(const double *x, const double *y, const double *z, const double *w, int n); /* 3D symbol at every point, coloured by w */
+KAVRIX_API void field3d(const double *x1, const double *y1, const double *z1, const double *x2, const double *y2, const double *z2, int n, int ivec); /* 3D arrows from (x1, y1, z1)[i] to (x2, y2, z2)[i] */
+KAVRIX_API void vecf3d(const double *xv, const double *yv, const double *zv, const double *xp, const double *yp, const double *zp, int n, int ivec); /* 3D vectors v[i] at the points p[i], scaled */
+KAVRIX_API void vecmat3d(const double *xv, const double *yv, const double *zv, int nx, int ny, int nz, const double *xp, const double *yp, const double *zp, int ivec); /* 3D vectors at (xp[i], yp[j], zp[l]), index (i * ny + j) * nz + l */
 
 /* ---- Contours: label settings ---------------------------------------------------------- */
 
@@ -828,6 +835,8 @@ KAVRIX_API void stmopt(int n, const char *ckey); /* stream-line counts POIN, CLO
 KAVRIX_API void stmval(double x, const char *ckey); /* stream-line fractions STEP, DIST, TEST, CLOS, ARRO, LICS */
 KAVRIX_API void stream(const double *u, const double *v, int nx, int ny, const double *x, const double *y, const double *xp, const double *yp, int n); /* stream lines through n start points, n = 0 seeds evenly */
 KAVRIX_API void stmpts(const double *u, const double *v, int nx, int ny, const double *x, const double *y, double x0, double y0, double *xray, double *yray, int nmax, int *nout); /* the points of the stream line through (x0, y0) */
+KAVRIX_API void stream3d(const double *u, const double *v, const double *w, int nx, int ny, int nz, const double *x, const double *y, const double *z, const double *xp, const double *yp, const double *zp, int n); /* 3D stream lines through n start points, n = 0 seeds evenly */
+KAVRIX_API void stmtri(const double *u, const double *v, const double *x, const double *y, int n, const int *i1, const int *i2, const int *i3, int ntri, const double *xp, const double *yp, int nseed); /* stream lines of a field at the points of a triangulation */
 KAVRIX_API void licmod(const char *cval, const char *ckey); /* line integral convolution switches FAST, SCAL */
 KAVRIX_API void licpts(const double *u, const double *v, int nx, int ny, const int *itmat, int *iwmat, double *wmat); /* texture itmat averaged along the field's stream lines */
 

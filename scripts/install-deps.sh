@@ -15,6 +15,7 @@ build_packages=(
     # Fonts of the drawing layer: found by fontconfig, drawn by FreeType;
     # "Arial", "Courier" and "Times" are answered by the Liberation faces.
     libfreetype-dev libfontconfig-dev fonts-liberation2 fonts-dejavu-core
+    libx11-dev  # the X11 presenter shows the screen windows on a display
     # Sources of the map data that tools/make_map_data.py makes at build time:
     # GSHHG borders and rivers, DCW US states, Natural Earth countries.
     gmt-gshhg-low gmt-dcw python3-geopandas python3-fiona python3-shapely python3-netcdf4
@@ -36,6 +37,7 @@ test_packages=(
     python3-astropy fitsverify  # maker and checker of the FITS fixtures
     assimp-utils python3-meshio  # readers of the PLY files of 3D output
     hp2xx default-jdk-headless
+    xvfb  # a virtual X server for the tests of the X11 presenter
     ghostscript  # renders the PostScript and EPS output in the tests
     python3-pyproj  # reference projections and geodesics for the map tests
     qpdf poppler-utils  # PDF tests: structure check, page info, rendering, fonts and text

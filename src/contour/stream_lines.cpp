@@ -18,59 +18,6 @@ namespace kavrix {
 
 namespace {
 
-// The factor of candidate seeds: 0.999 in single precision.
-constexpr double kSeedTestFactor = 0.9990000128746033;
-
-// Arrows along one half of a line, in plot coordinates: one is due when the
-// path since the last one exceeds half the spacing (first arrow) or the
-// spacing; one closer than a tenth of the spacing to the last tip is left
-// out. upstream: the half runs against the field, so its arrows are turned.
-class LineArrows {
-public:
-    LineArrows(GlobalRecord *ctx, double spacing, bool upstream)
-        : ctx_(ctx), d_(spacing), upstream_(upstream)
-    {
-    }
-
-    void point(double x, double y)
-    {
-        if (!started_) {
-            started_ = true;
-            px_ = x;
-            py_ = y;
-            return;
-        }
-        path_ += std::hypot(x - px_, y - py_);
-        const double due = drawn_ ? d_ : d_ / 2;
-        if (path_ > due) {
-            if (drawn_ && std::hypot(x - tipx_, y - tipy_) < d_ / 10) return;
-            draw(x, y);
-        }
-        px_ = x;
-        py_ = y;
-    }
-
-private:
-    void draw(double x, double y)
-    {
-        const int code = ctx_->contour.streamArrowCode;
-        if (upstream_)
-            qqvec(ctx_, x, y, px_, py_, code, kStreamArrow, 0);
-        else
-            qqvec(ctx_, px_, py_, x, y, code, kStreamArrow, 0);
-        tipx_ = upstream_ ? px_ : x;
-        tipy_ = upstream_ ? py_ : y;
-        drawn_ = true;
-        path_ = 0;
-    }
-
-    GlobalRecord *ctx_;
-    double d_;
-    bool upstream_;
-    bool started_ = false, drawn_ = false;
-    double px_ = 0, py_ = 0, tipx_ = 0, tipy_ = 0, path_ = 0;
-};
-
 // Draws points first..first+count-1 of the line as one polyline.
 void draw_half(GlobalRecord *ctx, const StreamLine &line, int first, int count, bool upstream)
 {
@@ -88,11 +35,16 @@ void draw_half(GlobalRecord *ctx, const StreamLine &line, int first, int count, 
     if (ctx->contour.streamArrows != 1) return;
     const AxisFields &a = ctx->axes;
     if (a.arrowColour >= 0) qqsclr(ctx, a.arrowColour);
-    LineArrows arrows(ctx, a.axisLength[0] * ctx->contour.streamArrowSpacing, upstream);
+    const int code = ctx->contour.streamArrowCode;
+    LineArrows<2, std::function<void(const double *, const double *)>> arrows(
+        a.axisLength[0] * ctx->contour.streamArrowSpacing, upstream,
+        [&](const double *from, const double *to) {
+            qqvec(ctx, from[0], from[1], to[0], to[1], code, kStreamArrow, 0);
+        });
     for (int k = 0; k < count; ++k) {
-        double xp, yp;
-        qqrel2(ctx, line.x[first + k], line.y[first + k], xp, yp);
-        arrows.point(xp, yp);
+        double p[2];
+        qqrel2(ctx, line.x[first + k], line.y[first + k], p[0], p[1]);
+        arrows.point(p);
     }
     if (ctx->device.currentColour != colour) qqsclr(ctx, colour);
 }
@@ -155,12 +107,11 @@ bool first_seeded_line(GlobalRecord *ctx, const StreamGrid &g, StreamLine &line)
 
 // Seeds lines at the distance sep on both sides of every point of the
 // current line, drawing and queueing each one traced.
-void seed_beside(GlobalRecord *ctx, const StreamGrid &g, const StreamLine &cur, double sep,
+void seed_beside(GlobalRecord *ctx, const StreamTrace2d &trace, const StreamLine &cur, double sep,
                  StreamLine &next)
 {
     const int n = cur.nf + cur.nb;
     if (n < 2) return;
-    const StreamReach reach = stream_reach(ctx);
     for (double offset : {sep, -sep}) {
         for (int j = 0; j < n; ++j) {
             double cx, cy;
@@ -171,41 +122,57 @@ void seed_beside(GlobalRecord *ctx, const StreamGrid &g, const StreamLine &cur, 
             int status;
             qqseed3(ctx, cx, cy, 0, kSeedTestFactor, status);
             if (status != 0) continue;
-            qqstm0(ctx, g, reach, cx, cy, 1, next);
+            trace(cx, cy, 1, next);
             file_line(ctx, next, 1);
             qqstm2(ctx, next);
         }
     }
 }
 
-// The automatic seeding over the whole field. No first line: nothing drawn.
-void seed_stream_lines(GlobalRecord *ctx, const StreamGrid &g, StreamLine &cur, StreamLine &next)
+} // namespace
+
+void seed_lines_2d(GlobalRecord *ctx, const double box[4], double sep,
+                   const std::function<bool(StreamLine &)> &first_line, const StreamTrace2d &trace)
 {
-    const double sep = (g.xmax - g.xmin) * ctx->contour.streamSeparation;
+    StreamLine cur, next;
     int status;
-    qqseed1(ctx, g.xmin, g.xmax, g.ymin, g.ymax, 0, 0, sep, 2, 0, status);
+    qqseed1(ctx, box[0], box[1], box[2], box[3], 0, 0, sep, 2, 0, status);
     if (status != 0) {
         warnin(ctx, 53);
         return;
     }
-    if (first_seeded_line(ctx, g, cur)) {
+    if (first_line(cur)) {
         qqstm2(ctx, cur);
         file_line(ctx, cur, 0);
         do {
-            seed_beside(ctx, g, cur, sep, next);
+            seed_beside(ctx, trace, cur, sep, next);
             qqseed2(ctx, cur.x, cur.y, nullptr, cur.nf, cur.nb, status);
         } while (status == 0);
     }
-    qqseed1(ctx, g.xmin, g.xmax, g.ymin, g.ymax, 0, 0, sep, 2, 1, status);
+    qqseed1(ctx, box[0], box[1], box[2], box[3], 0, 0, sep, 2, 1, status);
     if (status != 0) warnin(ctx, 53);
+}
+
+namespace {
+
+// The automatic seeding over the whole field of a grid.
+void seed_stream_lines(GlobalRecord *ctx, const StreamGrid &g)
+{
+    const double box[4] = {g.xmin, g.xmax, g.ymin, g.ymax};
+    const StreamReach reach = stream_reach(ctx);
+    seed_lines_2d(ctx, box, (g.xmax - g.xmin) * ctx->contour.streamSeparation,
+                  [&](StreamLine &line) { return first_seeded_line(ctx, g, line); },
+                  [&](double x0, double y0, int seeded, StreamLine &line) {
+                      qqstm0(ctx, g, reach, x0, y0, seeded, line);
+                  });
 }
 
 void draw_streams(GlobalRecord *ctx, const StreamGrid &g, const double *xp, const double *yp, int n)
 {
-    StreamLine line, next;
+    StreamLine line;
     AxisClipping clipping(ctx);
     if (n == 0) {
-        seed_stream_lines(ctx, g, line, next);
+        seed_stream_lines(ctx, g);
         return;
     }
     for (int k = 0; k < n; ++k) {

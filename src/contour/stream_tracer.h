@@ -5,11 +5,17 @@
 #error "stream_tracer.h is internal to the Kavrix library"
 #endif
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <vector>
 
 namespace kavrix {
 
 struct GlobalRecord;
+
+// The factor of candidate seeds: 0.999 in single precision.
+inline constexpr double kSeedTestFactor = 0.9990000128746033;
 
 // A vector field on the grid x (nx values) by y (ny values), both strictly
 // monotonic; u and v at index i * ny + j.
@@ -68,5 +74,62 @@ void qqstm2(GlobalRecord *ctx, const StreamLine &line);
 // left, at (xa, ya) for mode 1 and at (xb, yb) for mode 2.
 void qqstm3(double xa, double ya, double xb, double yb, int mode, double offset, double &cx,
             double &cy);
+
+// Arrows along one half of a line of D coordinates (plot or box units): one
+// is due when the path since the last one exceeds half the spacing (first
+// arrow) or the spacing; one closer than a tenth of the spacing to the last
+// tip is left out. upstream: the half runs against the field, so its arrows
+// are turned. draw(from, to) draws one arrow.
+template <int D, class Draw> class LineArrows {
+public:
+    LineArrows(double spacing, bool upstream, Draw draw)
+        : d_(spacing), upstream_(upstream), draw_(draw)
+    {
+    }
+
+    void point(const double *p)
+    {
+        if (started_) {
+            path_ += distance(p, last_);
+            if (path_ > (drawn_ ? d_ : d_ / 2) && !(drawn_ && distance(p, tip_) < d_ / 10))
+                arrow(p);
+        }
+        started_ = true;
+        std::copy(p, p + D, last_);
+    }
+
+private:
+    static double distance(const double *a, const double *b)
+    {
+        double s = 0;
+        for (int i = 0; i < D; ++i) s += (a[i] - b[i]) * (a[i] - b[i]);
+        return std::sqrt(s);
+    }
+
+    void arrow(const double *p)
+    {
+        const double *from = upstream_ ? p : last_, *to = upstream_ ? last_ : p;
+        draw_(from, to);
+        std::copy(to, to + D, tip_);
+        drawn_ = true;
+        path_ = 0;
+    }
+
+    double d_;
+    bool upstream_;
+    Draw draw_;
+    bool started_ = false, drawn_ = false;
+    double last_[D] = {}, tip_[D] = {}, path_ = 0;
+};
+
+// Traces the line through (x0, y0); seeded 1 for the automatic seeding.
+using StreamTrace2d = std::function<void(double x0, double y0, int seeded, StreamLine &line)>;
+
+// The automatic seeding of evenly spaced 2D lines over box (x min, x max,
+// y min, y max) at the distance sep: first_line finds the first line, then
+// lines are seeded on both sides of every drawn line in turn. Each line is
+// drawn as it is traced; warning 53 when the seed grid lacks memory.
+void seed_lines_2d(GlobalRecord *ctx, const double box[4], double sep,
+                   const std::function<bool(StreamLine &)> &first_line, const StreamTrace2d &trace);
 
 } // namespace kavrix

@@ -79,29 +79,13 @@ bool inside_limits(const GlobalRecord *ctx, double x, double y)
     return x >= lim[0] && x <= lim[1] && y >= lim[2] && y <= lim[3];
 }
 
-// The scale of vecfld and vecmat: arrowScale when set, else automatic over
-// the points inside the axis range, given by point(k) for k = 0..n-1.
-// Negative after warning 53 when the points do not fit into memory.
+// The scale of vecfld and vecmat over the points inside the axis range.
 template <class Point>
-double field_scale(GlobalRecord *ctx, const double *u, const double *v, long long n, Point point)
+double field_scale_2d(GlobalRecord *ctx, const double *u, const double *v, long long n, Point point)
 {
-    const double eps = ctx->kernel.epsilon;
-    if (ctx->axes.arrowScale > eps) return ctx->axes.arrowScale;
-    try {
-        std::vector<FieldPoint> inside;
-        double max_len2 = 0;
-        for (long long k = 0; k < n; ++k) {
-            const FieldPoint p = point(k);
-            if (!inside_limits(ctx, p.x, p.y)) continue;
-            inside.push_back(p);
-            const double len2 = u[k] * u[k] + v[k] * v[k];
-            if (len2 > max_len2) max_len2 = len2;
-        }
-        return vector_scale(inside, max_len2, eps);
-    } catch (const std::bad_alloc &) {
-        warnin(ctx, 53);
-        return -1;
-    }
+    return field_scale(
+        ctx, n, point, [&](const FieldPoint &p) { return inside_limits(ctx, p.x, p.y); },
+        [&](long long k) { return u[k] * u[k] + v[k] * v[k]; });
 }
 
 // Colours by length over the vectors (u, v) of vecfld and vecmat.
@@ -167,7 +151,7 @@ KAVRIX_API void vecfld(const double *u, const double *v, const double *x, const 
     }
     if (jqqlog(ctx, x, y, n) != 0) return;
     chkscl(ctx, x, y, n);
-    const double s = field_scale(ctx, u, v, n, [&](long long k) { return FieldPoint{x[k], y[k]}; });
+    const double s = field_scale_2d(ctx, u, v, n, [&](long long k) { return FieldPoint{x[k], y[k]}; });
     if (s < 0) return;
     scale_colours_to_lengths(ctx, u, v, n);
     FieldDrawing drawing(ctx);
@@ -191,7 +175,7 @@ KAVRIX_API void vecmat(const double *u, const double *v, int nx, int ny, const d
     }
     if (jqqlgx(ctx, x, nx, 1) != 0 || jqqlgx(ctx, y, ny, 2) != 0) return;
     const long long n = static_cast<long long>(nx) * ny;
-    const double s = field_scale(ctx, u, v, n, [&](long long k) {
+    const double s = field_scale_2d(ctx, u, v, n, [&](long long k) {
         return FieldPoint{x[k / ny], y[k % ny]};
     });
     if (s < 0) return;

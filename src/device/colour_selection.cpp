@@ -101,8 +101,10 @@ void qqsclr(GlobalRecord *ctx, int colour)
 // image mode on PostScript and PDF pages will take its copy with image mode.)
 void shwvlt(GlobalRecord *ctx)
 {
-    if (is_raster_device(ctx->device.deviceCode))
-        qqvvlt(ctx, ctx->raster.colourTableKind, ctx->raster.colourTable);
+    const int code = ctx->device.deviceCode;
+    if (is_raster_device(code)) qqvvlt(ctx, ctx->raster.colourTableKind, ctx->raster.colourTable);
+    if (is_screen_device(code) && ctx->kernel.level > 0)
+        qqwvlt(ctx, ctx->raster.colourTableKind, ctx->raster.colourTable);
 }
 
 } // namespace kavrix

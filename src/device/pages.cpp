@@ -23,7 +23,12 @@ constexpr int kDisplayWindows = 2;
 void erase_picture(GlobalRecord *ctx)
 {
     qqstrk(ctx);
-    if (ctx->device.deviceCode <= 200) qqwers(ctx);
+    if (ctx->device.deviceCode <= 200) {
+        // The screen clears in colour 0, which becomes its current colour;
+        // the plot's colour is taken back for what is drawn next.
+        qqwers(ctx);
+        qqwclr(ctx, ctx->device.currentColour);
+    }
     if (is_raster_device(ctx->device.deviceCode)) qqvers(ctx);
     const VectorWriter *writer = active_writer(ctx);
     if (writer != nullptr && writer->erase != nullptr) writer->erase(ctx);

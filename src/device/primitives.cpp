@@ -272,13 +272,14 @@ bool draw_pixel_rings(GlobalRecord *ctx, double x, double y, int w, int h, int t
     const int rings =
         static_cast<int>(std::clamp(span, 1.0, static_cast<double>(kMaxFrameOutlines)));
     const int sign = thickness > 0 ? 1 : -1;
+    auto pen = is_screen_device(ctx->device.deviceCode) ? qqwdrw : qqvdrw;
     for (int j = 0; j < rings; ++j) {
         const int o = sign * j;
-        qqvdrw(ctx, b.x1 - o, b.y1 - o, 3);
-        qqvdrw(ctx, b.x2 + o, b.y1 - o, 2);
-        qqvdrw(ctx, b.x2 + o, b.y2 + o, 2);
-        qqvdrw(ctx, b.x1 - o, b.y2 + o, 2);
-        qqvdrw(ctx, b.x1 - o, b.y1 - o, 2);
+        pen(ctx, b.x1 - o, b.y1 - o, 3);
+        pen(ctx, b.x2 + o, b.y1 - o, 2);
+        pen(ctx, b.x2 + o, b.y2 + o, 2);
+        pen(ctx, b.x1 - o, b.y2 + o, 2);
+        pen(ctx, b.x1 - o, b.y1 - o, 2);
         ctx->device.vectorCount += 4;
     }
     return true;
@@ -330,10 +331,13 @@ void dbox(GlobalRecord *ctx, double x1, double y1, double x2, double y2, int col
         // The box is filled in its colour; the current colour stays.
         qqstrk(ctx);
         const PixelBox b = pixel_box(ctx, left, top, right, bottom);
-        if (is_screen_device(ctx->device.deviceCode))
-            qqwfll(ctx, b.x1, b.y1, b.x2 - b.x1 + 1, b.y2 - b.y1 + 1, colour);
-        else
+        if (!is_screen_device(ctx->device.deviceCode)) {
             qqvfll(ctx, b.x1, b.y1, b.x2, b.y2, colour);
+            return;
+        }
+        // The screen makes the box colour its own: the plot's is taken back.
+        qqwfll(ctx, b.x1, b.y1, b.x2 - b.x1 + 1, b.y2 - b.y1 + 1, colour);
+        if (colour != ctx->device.currentColour) qqwclr(ctx, ctx->device.currentColour);
         return;
     }
 
@@ -364,7 +368,7 @@ void dframe(GlobalRecord *ctx, int x, int y, int w, int h, int thickness, double
     const double cx = x + static_cast<double>(k.plotOffsetX);
     const double cy = y + static_cast<double>(k.plotOffsetY);
     const Turn turn = turn_of(angle);
-    if (!turn.on && raster_picture(ctx) && drawn_as_given(ctx) &&
+    if (!turn.on && pixel_picture(ctx) && drawn_as_given(ctx) &&
         draw_pixel_rings(ctx, cx, cy, w, h, thickness)) {
         if (frame_colour != -1) qqsclr(ctx, colour);
         return;
@@ -439,6 +443,8 @@ void dpixel(GlobalRecord *ctx, int x, int y, int colour)
     int ix = 0, iy = 0;
     device_pixel(ctx, px, py, ix, iy);
     (screen ? qqwpix : qqvpix)(ctx, ix, iy, colour);
+    // The screen makes the pixel's colour its own: the plot's is taken back.
+    if (screen && colour != ctx->device.currentColour) qqwclr(ctx, ctx->device.currentColour);
 }
 
 } // namespace kavrix

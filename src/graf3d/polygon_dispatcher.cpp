@@ -242,7 +242,8 @@ void qqftri(GlobalRecord *ctx, double *x, double *y, int colour)
     const KernelFields &k = ctx->kernel;
     const DeviceFields &d = ctx->device;
     const bool fast = k.hwShadeMode != 0 && d.shieldCount == 0 && !pen_projects(ctx) &&
-                      ctx->maps.projection < 30 && d.deviceCode > 600 && d.deviceCode <= 700;
+                      ctx->maps.projection < 30 &&
+                      (d.deviceCode <= 100 || (d.deviceCode > 600 && d.deviceCode <= 700));
     if (fast) {
         int ix[3], iy[3];
         for (int i = 0; i < 3; ++i) {
@@ -250,7 +251,11 @@ void qqftri(GlobalRecord *ctx, double *x, double *y, int colour)
             ix[i] = trunc_to_int((k.pageOrientation == 1 ? py : px) * d.deviceScale);
             iy[i] = trunc_to_int((k.pageOrientation == 1 ? k.pageWidth - px : py) * d.deviceScale);
         }
-        qqvftr(ctx, ix, iy, colour);
+        // Transparent screen output is blended in the memory raster's layer.
+        if (d.deviceCode <= 100 && ctx->graf3d.transparencyOn == 0)
+            qqwftr(ctx, ix, iy, colour);
+        else
+            qqvftr(ctx, ix, iy, colour);
         return;
     }
     qqsclr(ctx, colour);

@@ -197,8 +197,9 @@ inline constexpr int kScreenClipMode = 33;         // 0 clips to the rectangle, 
 inline constexpr int kScreenLineSmoothing = 34;    // 1 off, 2 on
 inline constexpr int kScreenPlotReset = 99;        // the per-plot options start afresh
 
-// Draws the polyline queue (mode 0 the memory raster's) and keeps its last
-// point as the start of what follows.
+// Draws a pending polyline (mode 1 the current screen window's, any other
+// mode the memory raster's queue) and keeps its last point as the start of
+// what follows.
 void qqFlushBuffer(ScreenState *s, int mode);
 
 // The table index nearest to a colour, searched as the screen driver does
@@ -212,6 +213,40 @@ void forget_nearest_colours(ScreenState *s);
 
 // Exchanges pure white and pure black in place.
 void qqGetReverse(std::uint8_t rgb[3]);
+
+// Decodes a colour value: an explicit colour gives its bytes, an index its
+// table entry.
+void qqGetColor(const ScreenState *s, int colour, std::uint8_t &red, std::uint8_t &green,
+                std::uint8_t &blue);
+
+// ---- Drawing on the current screen window (screen_drawing_entries.cpp).
+// Coordinates are pixels of the window, origin top left, y downwards; the
+// callers clip to the pixel clip. Nothing happens without screen output.
+
+void qqwclr(GlobalRecord *ctx, int colour); // current colour and pen
+void qqwers(GlobalRecord *ctx);             // erases to colour index 0
+void qqwfll(GlobalRecord *ctx, int x, int y, int width, int height, int colour); // filled box
+void qqwpix(GlobalRecord *ctx, int x, int y, int colour);
+// One pixel of the current colour inside the pixel clip (bitmap-font text).
+void draw_screen_text_pixel(GlobalRecord *ctx, int x, int y);
+// Even-odd polygon in the current colour; 0, or 1 when memory ran out.
+int qqwpol(GlobalRecord *ctx, const double *x, const double *y, int n);
+void qqwsym(GlobalRecord *ctx, int symbol, int x, int y, int size); // symbols 0..23
+void qqwftr(GlobalRecord *ctx, const int *x, const int *y, int colour); // filled triangle
+void qqwdrw(GlobalRecord *ctx, int x, int y, int mode); // 2 draws to, 999 ends, else moves
+// Loads a colour table of 256 words (red in bits 16..23) of the table kind.
+void qqwvlt(GlobalRecord *ctx, int kind, const int *table);
+
+// Screen fonts. qqwfnt makes the font for a cell of height pixels at angle
+// degrees and fills widths (233 entries, codes 32..264, tenths of a pixel);
+// a non-zero flag returns at once. 0, or 1 when the font cannot be made.
+int qqwfnt(GlobalRecord *ctx, const char *name, int flag, int height, int angle,
+           std::int16_t *widths, int codeSet);
+void qqwcha(GlobalRecord *ctx, int code, int x, int y, int codeSet); // one character
+int qqwcln(GlobalRecord *ctx, int code, int codeSet); // its width, tenths of a pixel
+// A library code as ISO 8859-1 (mode 1) or Unicode (mode 2); codes up to
+// 126, and every code of another code set, pass unchanged.
+int qqGetCodingISO(int code, int codeSet, int mode);
 
 // Release the thread's screen and widget records and clear their pointers;
 // nothing when there is none.
@@ -238,23 +273,6 @@ void qqwnnp(GlobalRecord *ctx);
 
 // Draws the driver's buffered lines and shows the window's picture.
 void qqwsbf(GlobalRecord *ctx);
-
-// The drawing entries of screen windows, in pixels of the current window
-// (screen drawing files):
-// Clears the current window with colour 0 and keeps the current colour (erase).
-void qqwers(GlobalRecord *ctx);
-// Makes a colour value current.
-void qqwclr(GlobalRecord *ctx, int colour);
-// The buffered polyline: mode 2 draws to (x, y), 999 ends it, other modes move.
-void qqwdrw(GlobalRecord *ctx, int x, int y, int mode);
-// Fills width x height pixels from (x, y) with a colour value.
-void qqwfll(GlobalRecord *ctx, int x, int y, int width, int height, int colour);
-// One pixel in a colour value.
-void qqwpix(GlobalRecord *ctx, int x, int y, int colour);
-// A filled polygon of n points; 0 done, 1 no memory (nothing drawn).
-int qqwpol(GlobalRecord *ctx, const double *xs, const double *ys, int n);
-// Device symbol n centred at (x, y), size pixels high.
-void qqwsym(GlobalRecord *ctx, int n, int x, int y, int size);
 
 // Writes n pixels of a row at (x, y) of the current window's picture:
 // index bytes (mode 0) or red, green, blue triples (mode 1); the caller has

@@ -67,22 +67,6 @@ bool native_output(const GlobalRecord *ctx, const ScreenState *s)
     return s->screenOutputActive == 1 && ctx->screen.screenState->windowTable->drawingDc != nullptr;
 }
 
-// The pen of the screen context after a width, cap or join change: one pixel
-// wide, or geometric with the caps and joins of penStyle.
-void make_screen_pen(WindowTable &t, const ScreenState *s)
-{
-    drawing::Pen pen;
-    pen.colour = t.currentColourRef;
-    pen.width = s->penWidth;
-    pen.geometric = s->penWidth > 1;
-    pen.cap = s->penCap == 0 ? drawing::LineCap::Flat
-              : s->penCap == 1 ? drawing::LineCap::Round : drawing::LineCap::Square;
-    pen.join = s->penJoin == 2 ? drawing::LineJoin::Bevel
-               : s->penJoin == 1 ? drawing::LineJoin::Round : drawing::LineJoin::Miter;
-    t.screenPen = pen;
-    if (t.drawingDc != nullptr) t.drawingDc->state.pen = pen;
-}
-
 // Code 33 on screen output: the context clips to the pixel rectangle, which
 // the callers set to the whole picture when they switch clipping off.
 void select_screen_clip(WindowTable &t, const ScreenState *s)
@@ -144,6 +128,20 @@ bool set_window_option(GlobalRecord *ctx, ScreenState *s, int code, int value)
 }
 
 } // namespace
+
+void make_screen_pen(WindowTable &t, const ScreenState *s)
+{
+    drawing::Pen pen;
+    pen.colour = t.currentColourRef;
+    pen.width = s->penWidth;
+    pen.geometric = s->penWidth > 1;
+    pen.cap = s->penCap == 0 ? drawing::LineCap::Flat
+              : s->penCap == 1 ? drawing::LineCap::Round : drawing::LineCap::Square;
+    pen.join = s->penJoin == 2 ? drawing::LineJoin::Bevel
+               : s->penJoin == 1 ? drawing::LineJoin::Round : drawing::LineJoin::Miter;
+    t.screenPen = pen;
+    if (t.drawingDc != nullptr) t.drawingDc->state.pen = pen;
+}
 
 int qqwwid(GlobalRecord *ctx, int code, int value, int set)
 {

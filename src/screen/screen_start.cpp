@@ -6,6 +6,7 @@
 
 #include "kernel/global_record.h"
 #include "screen/screen_driver.h"
+#include "screen/x11/x11_presenter.h"
 
 namespace kavrix {
 
@@ -222,6 +223,8 @@ int qqwini(GlobalRecord *ctx, int option, int &width, int &height)
     const int store = ctx->screen.backingStoreMode;
     t.backingStore = store != kNoBackingStore;
     if (store == kPixmapsOnly) t.windowShown = false;
+    // Real windows when a display can be used, else headless and unattended.
+    x11::select_presenter(t.windowShown);
     s->whiteBackground = option % 10 == 2 ? 1 : 0;
     t.windowJustifyCode = option / 10 % 10;
     t.popupWindow = option / 100 % 10 == 1;

@@ -92,6 +92,7 @@ struct WindowTable {
     bool paletteCreated = false; // screen output was opened; the pen and palette exist
     int paletteKind = 0; // 0 none, 1 8-bit screen, 2 4-bit screen, 3 deeper screen without palette
     int paletteEntryCount = 0;
+    bool reducedPalette = false; // image mode shows a 256-colour table through a smaller palette
     std::shared_ptr<const drawing::LogicalPalette> systemPalette;
     drawing::Colour colourRefs[256] = {}; // system colour of each colour index
     drawing::Colour currentColourRef = 0; // system colour of the current colour
@@ -137,13 +138,17 @@ WindowSlot *current_window_slot(GlobalRecord *ctx);
 // shows it; without backing store the window is repainted at its next message.
 void mark_window_for_update(GlobalRecord *ctx);
 
-// ---- Drawing entries the driver calls, served by the screen drawing files.
+// ---- Drawing entries the driver calls, served by the screen drawing files
+// (qqwfll, qqwers and the other drawing routines are declared in screen.h).
 
 // Draws the screen polyline buffer and keeps its last point (qqFlushBuffer
 // with target 1).
 void flush_screen_polyline(ScreenState *s);
-// The other entries (qqwers, qqwclr, qqwdrw, qqwfll, qqwpix, qqwpol, qqwsym)
-// are declared with the device layer's services in screen.h; a new back
-// buffer is filled with colour 0 through qqwfll.
+// Makes the pen of the current colour, width, cap and join the pen of the
+// table and of drawingDc.
+void make_screen_pen(WindowTable &t, const ScreenState *s);
+// The other entries (qqwers, qqwclr, qqwdrw, qqwfll, qqwpix, qqwpol, qqwsym
+// and more) are declared with the device layer's services in screen.h; a new
+// back buffer is filled with colour 0 through qqwfll.
 
 } // namespace kavrix

@@ -46,10 +46,13 @@ const BdfFont *current_font(const GlobalRecord *ctx)
     return s != nullptr && s->bdfFonts != nullptr ? s->bdfFonts->current : nullptr;
 }
 
-// One pixel of the current colour, inside the clip of the raster.
+// One pixel of the current colour, inside the clip of the raster or screen.
 void qqbdfpix(GlobalRecord *ctx, int x, int y)
 {
-    if (ctx->device.deviceCode > 100) qqvpix(ctx, x, y, ctx->device.currentColour);
+    if (ctx->device.deviceCode > 100)
+        qqvpix(ctx, x, y, ctx->device.currentColour);
+    else
+        draw_screen_text_pixel(ctx, x, y);
 }
 
 int hex_digit(char c)

@@ -31,8 +31,6 @@ extern const char32_t kIso8859_5[96];
 extern const char32_t kKoi8R[96];
 extern const char32_t kIso8859_7[96];
 
-// Unicode of a library code 32..264; 0 for any other code.
-char32_t library_code_point(int code);
 // The code point a font file draws for a library code: codes up to 126
 // themselves, the library's own letters their Unicode letters, any other
 // code a blank.

@@ -234,6 +234,8 @@ int dsblnk(char *str, int n);
 // themselves, 127..186 the accented letters, 187 and 264 the copyright sign, 263
 // the currency sign; 0 for every other code.
 int library_to_latin1(int code);
+// Unicode of a library code 32..264; 0 for any other code.
+char32_t library_code_point(int code);
 
 // ---- Calendar -----------------------------------------------------------------------------
 

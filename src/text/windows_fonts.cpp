@@ -2,11 +2,12 @@
 // (x11fnt), the standard font of the current output (hwfont), and the
 // placing of Windows and BDF characters in device pixels (qqchar).
 //
-// A Windows font is made by the window layer: while a WMF or EMF file is
-// being written, its font records name the face (Arial, Courier New, Times
-// New Roman or the name asked for) and the characters are measured with the
-// standard advances of that face. Screens have no window layer in this
-// build, so a Windows font there cannot be made (error 154).
+// A Windows font is made by the output that draws it: on a screen the
+// screen driver selects a font of the drawing layer into the window and
+// measures with it; while a WMF or EMF file is being written, its font
+// records name the face (Arial, Courier New, Times New Roman or the name
+// asked for) and the characters are measured with the standard advances of
+// that face.
 
 #include <algorithm>
 #include <array>
@@ -34,10 +35,13 @@ bool writes_metafile(const GlobalRecord *ctx)
 // qqwfnt: makes the font of name with a cell of pixels device units at the
 // text angle and fills widths for the codes 32..264. 0, or 1 when the font
 // cannot be made.
-int qqwfnt(GlobalRecord *ctx, const char *name, int pixels, std::int16_t *widths)
+int make_windows_font(GlobalRecord *ctx, const char *name, int pixels, std::int16_t *widths)
 {
-    if (!writes_metafile(ctx)) return 1;
     const TextFields &t = ctx->text;
+    if (ctx->device.deviceCode <= 100) {
+        return qqwfnt(ctx, name, 0, pixels, t.textAngle, widths, t.charCodeSet);
+    }
+    if (!writes_metafile(ctx)) return 1;
     return metafile_select_font(ctx, name, pixels, t.textAngle, widths, t.charCodeSet);
 }
 
@@ -70,7 +74,7 @@ void select_windows_font(GlobalRecord *ctx, const char *name)
     // Measured into a table of its own: a font that cannot be made leaves
     // the current font and its widths as they were.
     std::array<std::int16_t, 256> widths{};
-    if (qqwfnt(ctx, face, pixels, widths.data()) != 0) {
+    if (make_windows_font(ctx, face, pixels, widths.data()) != 0) {
         qqerror(ctx, 154, "Windows font could not be loaded");
         return;
     }
@@ -93,12 +97,15 @@ void qqchar(GlobalRecord *ctx, int code, double x, double y, double w)
     device_pixel(ctx, x - s * t.textSin + g * t.textCos, y - s * t.textCos - g * t.textSin, px, py);
     if (bitmap)
         qqbdf2(ctx, code, px, py, t.textAngle);
+    else if (ctx->device.deviceCode <= 100)
+        qqwcha(ctx, code, px, py, t.charCodeSet);
     else if (writes_metafile(ctx))
         metafile_draw_character(ctx, code, px, py, t.charCodeSet);
 }
 
 int jqqcln(GlobalRecord *ctx, int code)
 {
+    if (ctx->device.deviceCode <= 100) return qqwcln(ctx, code, ctx->text.charCodeSet);
     return writes_metafile(ctx) ? metafile_character_width(ctx, code, ctx->text.charCodeSet) : 0;
 }
 

@@ -1,4 +1,4 @@
-// Vector fields: the exact closest pair behind the automatic scale, the
+// Vector fields: the exact closest pair (2D and 3D) behind the automatic scale, the
 // arrows of field, vecfld and vecmat as a plotter draws them, colours by
 // length, and the refusals.
 
@@ -18,8 +18,9 @@ double brute_closest(const std::vector<FieldPoint> &p, double ignore2)
     double best = -1;
     for (std::size_t i = 0; i < p.size(); ++i)
         for (std::size_t j = i + 1; j < p.size(); ++j) {
-            const double d2 =
-                (p[i].x - p[j].x) * (p[i].x - p[j].x) + (p[i].y - p[j].y) * (p[i].y - p[j].y);
+            const double d2 = (p[i].x - p[j].x) * (p[i].x - p[j].x) +
+                              (p[i].y - p[j].y) * (p[i].y - p[j].y) +
+                              (p[i].z - p[j].z) * (p[i].z - p[j].z);
             if (d2 > ignore2 && (best < 0 || d2 < best)) best = d2;
         }
     return best;
@@ -36,8 +37,31 @@ TEST(VectorScaleTest, ClosestPairMatchesEveryPairComparison)
         if (round % 3 == 0) p.push_back(p[0]); // a repeated point is ignored
         if (round % 4 == 0)                    // points on one vertical line
             for (int k = 0; k < 20; ++k) p.push_back({3.0, k * 0.75});
+        if (round % 2 == 1) { // in 3D, with a column of points apart only in z
+            for (FieldPoint &q : p) q.z = coord(random);
+            for (int k = 0; k < 20; ++k) p.push_back({-2.0, 1.0, k * 0.6});
+        }
         EXPECT_EQ(closest_pair_squared(p, 1e-35), brute_closest(p, 1e-35)) << round;
     }
+    // Points along a line in z and in a plane (swept along their widest
+    // coordinates), and a lattice, whose closest pair is also its smallest
+    // step along one axis unless steps too small to count could add up.
+    std::vector<FieldPoint> lattice, line, plane;
+    const std::vector<double> axes[3] = {{0, 0.5, 1.5, 1.0}, {2, 2.7}, {0.3, 0, 0.9, 0.6}};
+    for (const double x : axes[0])
+        for (const double y : axes[1])
+            for (const double z : axes[2]) lattice.push_back({x, y, z});
+    for (int k = 0; k < 300; ++k) {
+        line.push_back({2, 2, 0.1 * k});
+        plane.push_back({1, 0.3 * (k % 17), 0.2 * k});
+    }
+    for (const auto &p : {lattice, line, plane})
+        EXPECT_EQ(closest_pair_squared(p, 1e-35), brute_closest(p, 1e-35));
+    EXPECT_EQ(lattice_closest_squared(axes, 3, 1e-35), brute_closest(lattice, 1e-35));
+    const std::vector<double> tiny[2] = {{0, 1e-20}, {5, 5 + 1e-20}};
+    EXPECT_EQ(lattice_closest_squared(tiny, 2, 1e-35), kLatticeUndecided);
+    const std::vector<double> single[3] = {{1}, {2, 2}, {3}};
+    EXPECT_LT(lattice_closest_squared(single, 3, 1e-35), 0);
     EXPECT_LT(closest_pair_squared({{1, 1}}, 1e-35), 0);
     EXPECT_LT(closest_pair_squared({{1, 1}, {1, 1}}, 1e-35), 0);
     EXPECT_EQ(vector_scale({{0, 0}, {3, 4}}, 4.0, 1e-35), 2.5);

@@ -245,9 +245,7 @@ TEST_F(IsosurfaceTest, LitSphereRendersThroughGhostscriptAndPoppler)
         suriso(s.axis.data(), s.n, s.axis.data(), s.n, s.axis.data(), s.n, s.w.data(), 9.0);
         kavfin();
         EXPECT_EQ(messages->take(), "");
-        const test::PagePixels page = test::render_first_page(file, 36, 842, 595);
-        ASSERT_EQ(page.error, "");
-        const test::PageInk ink = test::page_ink(page);
+        const test::PageInk ink = rendered_ink(file);
         EXPECT_GT(ink.pixels, 1000u);
         EXPECT_GT(ink.colours, 20u);
     }

@@ -140,9 +140,7 @@ TEST_F(MeshSurfaceTest, LitSphereRendersThroughGhostscriptAndPoppler)
         surfcp(sphere_surface, 0, 6.2832, 0.2, -1.5708, 1.5708, 0.2);
         kavfin();
         EXPECT_EQ(messages->take(), "");
-        const test::PagePixels page = test::render_first_page(file, 36, 842, 595);
-        ASSERT_EQ(page.error, "");
-        const test::PageInk ink = test::page_ink(page);
+        const test::PageInk ink = rendered_ink(file);
         EXPECT_GT(ink.pixels, 1000u);
         EXPECT_GT(ink.colours, 20u);
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "device/plot_fixture.h"
+#include "support/ghostscript.h"
 
 namespace kavrix::test {
 
@@ -41,6 +42,15 @@ protected:
         nograf();
         graf3d(0, 10, 0, 2, 0, 10, 0, 2, 0, 10, 0, 2);
         return file;
+    }
+    // The ink of a page written by open_page_3d as ghostscript (PostScript)
+    // or poppler (PDF) renders it at 36 pixels an inch; a page that does not
+    // render fails the test and has no ink.
+    static PageInk rendered_ink(const std::string &file)
+    {
+        const PagePixels page = render_first_page(file, 36, 842, 595);
+        EXPECT_EQ(page.error, "");
+        return page_ink(page);
     }
     // The plot point of a box point, as the pen receives it.
     PenStep at(bool draw, double x, double y, double z) const

@@ -202,9 +202,7 @@ TEST_F(ShadedSurfaceTest, LitSurfacesRenderThroughGhostscriptAndPoppler)
         draw(s);
         kavfin();
         EXPECT_EQ(messages->take(), "");
-        const test::PagePixels page = test::render_first_page(file, 36, 842, 595);
-        ASSERT_EQ(page.error, "");
-        const test::PageInk ink = test::page_ink(page);
+        const test::PageInk ink = rendered_ink(file);
         EXPECT_GT(ink.pixels, 2000u);
         EXPECT_GT(ink.colours, 20u);
     }

@@ -192,8 +192,12 @@ void stroke_path(const Pen &pen, const std::vector<Point> &points, bool closed, 
 
 void paint_coverage(DeviceContext &dc, Coverage &coverage, Colour colour)
 {
-    std::sort(coverage.keys.begin(), coverage.keys.end());
-    coverage.keys.erase(std::unique(coverage.keys.begin(), coverage.keys.end()), coverage.keys.end());
+    // Copying the pen colour twice leaves the pixel as once; only the
+    // operations that read the pixel need each one exactly once.
+    if (dc.state.rasterOp != RasterOp::CopyPen) {
+        std::sort(coverage.keys.begin(), coverage.keys.end());
+        coverage.keys.erase(std::unique(coverage.keys.begin(), coverage.keys.end()), coverage.keys.end());
+    }
     const Rect box = drawable_box(dc);
     for (std::uint64_t k : coverage.keys) {
         const int x = static_cast<int>(static_cast<std::int32_t>(k & 0xFFFFFFFFu));

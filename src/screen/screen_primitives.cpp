@@ -1,0 +1,132 @@
+// The screen's filled shapes and pixels: erase, filled rectangles, single
+// pixels, even-odd polygons and the triangles of shaded 3D output. Fills use
+// a solid brush of the current colour made for the call; outlines the pen.
+//
+// The primitives do not clip: their callers keep to the pixel clip, and the
+// device context clips to its surface (the back buffer's rows in image mode
+// are written only inside its size).
+
+#include <algorithm>
+#include <climits>
+#include <new>
+#include <vector>
+
+#include "kernel/global_record.h"
+#include "screen/screen_drawing.h"
+
+namespace kavrix {
+
+namespace {
+
+drawing::Brush current_brush(const WindowTable &t)
+{
+    drawing::Brush brush;
+    brush.colour = t.currentColourRef;
+    return brush;
+}
+
+// A polygon filled with the current colour and outlined with the pen, the
+// context's own brush kept.
+void fill_context_polygon(WindowTable &t, const drawing::Point *points, int count)
+{
+    drawing::DeviceContext &dc = *t.drawingDc;
+    const drawing::Brush kept = dc.state.brush;
+    dc.state.brush = current_brush(t);
+    drawing::polygon(dc, points, count);
+    dc.state.brush = kept;
+}
+
+// A vertex rounded to the pixel: half up, then truncated toward zero, with
+// NaN and far values held inside int.
+int vertex_pixel(double v) { return truncate_to_int(v + 0.5); }
+
+int clamped_end(int start, int length)
+{
+    return static_cast<int>(std::min<long long>(static_cast<long long>(start) + length, INT_MAX));
+}
+
+} // namespace
+
+void fill_screen_rect(ScreenState &s, int x, int y, int width, int height, int colour)
+{
+    if (width <= 0 || height <= 0) return;
+    select_screen_colour(s, colour);
+    WindowTable &t = *s.windowTable;
+    if (s.openGlOutput != 0) return;
+    if (draws_direct(s)) {
+        // Only the part inside the buffer is visited.
+        const drawing::Surface &b = *t.currentPixmap;
+        const int x1 = std::min(clamped_end(x, width), b.width);
+        const int y1 = std::min(clamped_end(y, height), b.height);
+        for (int row = std::max(y, 0); row < y1; ++row)
+            for (int column = std::max(x, 0); column < x1; ++column) qqDrawPixelGDI(s, column, row);
+        return;
+    }
+    if (t.drawingDc == nullptr) return;
+    if (width == 1 && height == 1) {
+        drawing::set_pixel(*t.drawingDc, x, y, t.currentColourRef);
+        return;
+    }
+    const drawing::Rect box{x, y, clamped_end(x, width), clamped_end(y, height)};
+    drawing::fill_rect(*t.drawingDc, box, current_brush(t));
+}
+
+void erase_screen(ScreenState &s)
+{
+    flush_screen_polyline(&s);
+    fill_screen_rect(s, 0, 0, s.pictureWidth, s.pictureHeight, 0);
+}
+
+void draw_screen_pixel(ScreenState &s, int x, int y, int colour)
+{
+    select_screen_colour(s, colour);
+    if (s.openGlOutput != 0) return;
+    if (draws_direct(s)) {
+        qqDrawPixelGDI(s, x, y);
+        return;
+    }
+    const WindowTable &t = *s.windowTable;
+    if (t.drawingDc != nullptr) drawing::set_pixel(*t.drawingDc, x, y, t.currentColourRef);
+}
+
+int fill_screen_polygon(ScreenState &s, const double *x, const double *y, int count)
+{
+    WindowTable &t = *s.windowTable;
+    if (s.openGlOutput != 0 || t.drawingDc == nullptr || x == nullptr || y == nullptr || count <= 0)
+        return 0;
+    std::vector<drawing::Point> points;
+    try {
+        points.resize(static_cast<std::size_t>(count));
+    } catch (const std::bad_alloc &) {
+        return 1;
+    }
+    for (int i = 0; i < count; ++i) points[i] = drawing::Point{vertex_pixel(x[i]), vertex_pixel(y[i])};
+    fill_context_polygon(t, points.data(), count);
+    return 0;
+}
+
+void fill_screen_triangle(ScreenState &s, const int *x, const int *y, int colour)
+{
+    select_screen_colour(s, colour);
+    WindowTable &t = *s.windowTable;
+    if (s.openGlOutput != 0 || t.drawingDc == nullptr) return;
+    const auto [xmin, xmax] = std::minmax({x[0], x[1], x[2]});
+    const auto [ymin, ymax] = std::minmax({y[0], y[1], y[2]});
+    // A flat triangle is a line over its whole range, both ends included
+    // (the context's line leaves its end out, hence the one pixel more).
+    drawing::DeviceContext &dc = *t.drawingDc;
+    if (ymin == ymax) {
+        drawing::move_to(dc, xmin, ymin);
+        drawing::line_to(dc, xmax == INT_MAX ? xmax : xmax + 1, ymin);
+        return;
+    }
+    if (xmin == xmax) {
+        drawing::move_to(dc, xmin, ymin);
+        drawing::line_to(dc, xmin, ymax == INT_MAX ? ymax : ymax + 1);
+        return;
+    }
+    const drawing::Point points[3] = {{x[0], y[0]}, {x[1], y[1]}, {x[2], y[2]}};
+    fill_context_polygon(t, points, 3);
+}
+
+} // namespace kavrix

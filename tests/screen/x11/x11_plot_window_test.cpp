@@ -1,0 +1,163 @@
+// A screen plot under a virtual X server: kavini's window is an X window with
+// the plot's title, a second X connection reads the back buffer's pixels
+// from it and ends kavfin's wait with a right-button release; without a
+// display the same program returns at once.
+
+#include <atomic>
+#include <thread>
+
+#include "screen/screen_driver.h"
+#include "screen/x11/x11_presenter.h"
+#include "support/kavrix_test.h"
+#include "screen/x11/x11_peer.h"
+#include "screen/x11/xvfb_server.h"
+
+namespace kavrix::x11::test {
+
+namespace {
+
+// The back buffer as 0xRRGGBB, as the window should show it.
+std::vector<std::uint32_t> back_buffer_pixels(const drawing::Surface &buffer)
+{
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < buffer.height; ++y)
+        for (int x = 0; x < buffer.width; ++x) {
+            const drawing::Colour c = drawing::surface_pixel(buffer, x, y);
+            pixels.push_back(static_cast<std::uint32_t>(drawing::red_of(c) << 16 |
+                                                        drawing::green_of(c) << 8 |
+                                                        drawing::blue_of(c)));
+        }
+    return pixels;
+}
+
+// Bars of colour in the back buffer, so that a shifted or mirrored copy shows.
+void paint_bars(WindowSlot &slot)
+{
+    const drawing::Colour colours[] = {drawing::rgb(200, 30, 40), drawing::rgb(20, 180, 60),
+                                       drawing::rgb(30, 60, 220), drawing::rgb(250, 250, 0)};
+    const int w = slot.slotBitmap.width;
+    for (int i = 0; i < 4; ++i)
+        drawing::fill_rect(slot.slotDc, windowing::Rect{i * w / 4, i * 10, (i + 1) * w / 4, 100 + i * 20},
+                           drawing::Brush{drawing::BrushStyle::Solid, colours[i], nullptr});
+}
+
+// What the person at the second connection found during the wait.
+struct PeerReport {
+    bool found = false;
+    std::vector<std::uint32_t> pixels;
+};
+
+// Looks for the waiting plot window, reads it and releases the right button
+// over it; when the window is not found every top-level window gets the
+// release, so that a failing test does not wait for ever.
+void play_person(const std::string &display, int width, int height, PeerReport &report)
+{
+    Display *peer = XOpenDisplay(display.c_str());
+    if (!peer) return;
+    Window window = find_by_title(peer, "KAVRIX 1 / Click MB2 to continue ...");
+    report.found = window != 0;
+    if (window) {
+        report.pixels = read_pixels(peer, window, width, height);
+        send_button(peer, window, Button3, false, 10, 10);
+    } else {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        XQueryTree(peer, DefaultRootWindow(peer), &root, &parent, &children, &count);
+        for (unsigned i = 0; i < count; ++i) send_button(peer, children[i], Button3, false, 1, 1);
+        if (children) XFree(children);
+    }
+    XCloseDisplay(peer);
+}
+
+} // namespace
+
+class X11PlotWindowTest : public kavrix::test::TempDirTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        server_ = new XvfbServer;
+        started_ = server_->start();
+    }
+    static void TearDownTestSuite()
+    {
+        delete server_;
+        server_ = nullptr;
+    }
+    void SetUp() override
+    {
+        TempDirTest::SetUp();
+        ASSERT_TRUE(started_) << server_->problem();
+        headless_.emplace(kHeadlessVariable, nullptr);
+    }
+    void TearDown() override
+    {
+        winfin();
+        windowing::set_presenter(nullptr);
+        headless_.reset();
+        TempDirTest::TearDown();
+    }
+    void open_plot()
+    {
+        metafl("XWIN");
+        kavini();
+        kavrix::test::record()->kernel.protocolMode = 0;
+    }
+
+    static XvfbServer *server_;
+    static bool started_;
+    std::optional<ScopedVariable> headless_;
+};
+
+XvfbServer *X11PlotWindowTest::server_ = nullptr;
+bool X11PlotWindowTest::started_ = false;
+
+TEST_F(X11PlotWindowTest, PersonAtTheDisplaySeesTheBackBufferAndEndsTheWait)
+{
+    ScopedVariable display("DISPLAY", server_->display().c_str());
+    open_plot();
+    GlobalRecord *ctx = kavrix::test::record();
+    WindowSlot *slot = current_window_slot(ctx);
+    ASSERT_NE(slot, nullptr);
+    paint_bars(*slot);
+    const std::vector<std::uint32_t> expected = back_buffer_pixels(slot->slotBitmap);
+    const int width = slot->slotBitmap.width;
+    const int height = slot->slotBitmap.height;
+
+    PeerReport report;
+    std::thread person(play_person, server_->display(), width, height, std::ref(report));
+    kavfin();
+    person.join();
+    EXPECT_EQ(ctx->kernel.level, 0);
+    EXPECT_TRUE(report.found) << "no X window with the waiting plot's title";
+    EXPECT_TRUE(report.pixels == expected) << "the window does not show the back buffer";
+}
+
+// No display, a batch job's setting or pixmaps-only output: nothing is shown
+// and the same plot returns at once, although a server would be there.
+TEST_F(X11PlotWindowTest, WithoutADisplayTheSamePlotReturnsAtOnce)
+{
+    struct Case {
+        const char *what;
+        bool display;
+        const char *headless;
+        const char *store;
+    };
+    const Case cases[] = {
+        {"no DISPLAY", false, nullptr, "STOR"},
+        {"headless forced", true, "1", "STOR"},
+        {"pixmaps only", true, nullptr, "PIXM"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedVariable display("DISPLAY", c.display ? server_->display().c_str() : nullptr);
+        ScopedVariable headless(kHeadlessVariable, c.headless);
+        x11mod(c.store);
+        open_plot();
+        EXPECT_STREQ(windowing::current_presenter().name, "headless");
+        kavfin();
+        EXPECT_EQ(kavrix::test::record()->kernel.level, 0);
+        x11mod("STOR");
+    }
+}
+
+} // namespace kavrix::x11::test

@@ -1,0 +1,97 @@
+// A virtual X server for the tests of the X11 presenter: Xvfb started on a
+// free display number (it reports the number it took through a pipe) and
+// stopped with the test program.
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+namespace kavrix::x11::test {
+
+class XvfbServer {
+public:
+    XvfbServer() = default;
+    XvfbServer(const XvfbServer &) = delete;
+    XvfbServer &operator=(const XvfbServer &) = delete;
+    ~XvfbServer() { stop(); }
+
+    // Starts the server with one 24-bit screen; false (and the reason in
+    // `problem`) when Xvfb cannot be started or reports no display.
+    bool start()
+    {
+        int pipeEnds[2];
+        if (pipe(pipeEnds) != 0) return fail("no pipe");
+        std::string fd = std::to_string(pipeEnds[1]);
+        const char *argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24",
+                              "-nolisten", "tcp", nullptr};
+        pid_ = fork();
+        if (pid_ == 0) {
+            // The server ends with the test program, even when that crashes,
+            // and keeps its chatter out of the test's output.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, 1);
+            dup2(quiet, 2);
+            close(pipeEnds[0]);
+            execvp("Xvfb", const_cast<char *const *>(argv));
+            _exit(127);
+        }
+        close(pipeEnds[1]);
+        if (pid_ < 0) {
+            close(pipeEnds[0]);
+            pid_ = 0;
+            return fail("no process for Xvfb");
+        }
+        std::string number = read_line(pipeEnds[0]);
+        close(pipeEnds[0]);
+        if (number.empty())
+            return fail("Xvfb reported no display (scripts/install-deps.sh --tests installs it)");
+        display_ = ":" + number;
+        return true;
+    }
+
+    void stop()
+    {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = 0;
+    }
+
+    const std::string &display() const { return display_; }
+    const std::string &problem() const { return problem_; }
+
+private:
+    bool fail(const char *why)
+    {
+        problem_ = why;
+        return false;
+    }
+
+    // The display number, written once the server accepts connections.
+    static std::string read_line(int fd)
+    {
+        std::string line;
+        for (;;) {
+            pollfd ready{fd, POLLIN, 0};
+            if (poll(&ready, 1, 30000) <= 0) return "";
+            char c = 0;
+            if (read(fd, &c, 1) != 1) return "";
+            if (c == '\n') return line;
+            line += c;
+        }
+    }
+
+    pid_t pid_ = 0;
+    std::string display_;
+    std::string problem_;
+};
+
+} // namespace kavrix::x11::test
