@@ -219,6 +219,7 @@ KAVRIX_API void labdis(int n, const char *axes); /* distance of labels from the 
 KAVRIX_API void labclr(int colour, const char *option); /* colour of BAR, PIE, CON labels */
 KAVRIX_API void labmod(const char *key, const char *value, const char *axes); /* date labels */
 KAVRIX_API void labl3d(const char *option);   /* 3D label style STAN, HORI, PARA, OTHE */
+KAVRIX_API void flab3d(void);                 /* 3D axes keep the axends settings on every face */
 KAVRIX_API void axends(const char *option, const char *axes); /* labels at the axis ends */
 KAVRIX_API void mylab(const char *text, int n, const char *axes); /* user label 1..100 */
 KAVRIX_API void rgtlab(void);                 /* user labels right-justified */
@@ -396,6 +397,12 @@ KAVRIX_API void zbfmod(const char *copt);    /* z-buffer with a depth array ON o
 KAVRIX_API void zbfscl(double factor);       /* raster resolution of z-buffered PS/PDF pages, 1..10 */
 KAVRIX_API void zbftri(const double *x, const double *y, const double *z, const int *ic); /* z-buffered triangle, colour per corner */
 KAVRIX_API void zbflin(double x1, double y1, double z1, double x2, double y2, double z2); /* depth-tested 3D line */
+KAVRIX_API void tprini(void);                /* begin a transparent section on RGB raster output */
+KAVRIX_API void tprfin(void);                /* end it: the section is composed onto the picture */
+KAVRIX_API void tprval(double x);            /* opacity of transparent drawing, 0..1 */
+KAVRIX_API void tprmod(const char *value, const char *key); /* FIGU NOAU/AUTO, BACK OPAQ/NOOP */
+KAVRIX_API void plyini(const char *copt);    /* collect shaded 3D polygons for PLY output (STAN) */
+KAVRIX_API void plyfin(const char *file, const char *object); /* write the PLY file and stop collecting */
 KAVRIX_API void light(const char *copt);     /* lighting ON or OFF */
 KAVRIX_API void litmod(int id, const char *copt); /* light 1..8 ON or OFF */
 KAVRIX_API void litpos(int id, double x, double y, double z, const char *copt); /* light position: ABS, USER, ANGL */

@@ -35,6 +35,7 @@ test_packages=(
     python3-pil imagemagick netpbm libtiff-tools
     python3-numpy  # independent projection of the 3D box corners in the graf3d tests
     python3-astropy fitsverify  # maker and checker of the FITS fixtures
+    assimp-utils python3-meshio  # readers of the PLY files of 3D output
     hp2xx default-jdk-headless
     xvfb  # a virtual X server for the tests of the X11 presenter
     ghostscript  # renders the PostScript and EPS output in the tests

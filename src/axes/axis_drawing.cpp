@@ -50,10 +50,14 @@ int tick_extent(const AxisFields &a, int i)
     return 0;
 }
 
+} // namespace
+
 bool calendar_axis(const AxisFields &a, int i)
 {
     return a.labelClass[i] == 3 && a.dateStep[i] != 0;
 }
+
+namespace {
 
 struct TickGeometry {
     double a, e, org, factor;
@@ -74,14 +78,12 @@ void draw_tick(GlobalRecord *ctx, const TickGeometry &g, int pos, int from, int 
         rvline(ctx, pos, from, pos, from + length);
 }
 
+} // namespace
+
 // Tick indices first..last of an axis, counted in 64-bit integers. A double
 // index no longer changes when 1 is added beyond 2^53, and a first label far
 // outside the scaling puts the indices there; such ranges, and ranges with
 // more ticks than an axis may have, are refused with the warning.
-struct TickRange {
-    long long first = 0, last = -1;
-};
-
 bool tick_range(GlobalRecord *ctx, double first, double last, TickRange &range)
 {
     constexpr double kExactIntegers = 9007199254740992.0; // 2^53
@@ -94,6 +96,8 @@ bool tick_range(GlobalRecord *ctx, double first, double last, TickRange &range)
     range.last = static_cast<long long>(last);
     return true;
 }
+
+namespace {
 
 // The minor ticks at 2..9 times each power of ten of a logarithmic axis.
 void draw_decade_ticks(GlobalRecord *ctx, const TickGeometry &g, double step, int from, int minor)
@@ -195,6 +199,8 @@ void draw_ticks(GlobalRecord *ctx, const TickGeometry &g, double step, int n, in
     if (decades) draw_decade_ticks(ctx, g, d, j, minor);
 }
 
+} // namespace
+
 bool exponent_mode(const AxisFields &a, int i, int scaling)
 {
     return scaling == 1 && a.logLabelStyle[i] == 1;
@@ -230,6 +236,8 @@ bool label_text(GlobalRecord *ctx, double &v, double step, int k, int count, int
     glabxy(ctx, v, index, scaling, i + 1, text, kLabelLength);
     return true;
 }
+
+namespace {
 
 struct LabelLayout {
     int angle = 0;

@@ -11,6 +11,7 @@ namespace kavrix {
 
 struct GlobalRecord;
 struct TextFields;
+struct AxisFields;
 
 // Characters of one axis label text, with its end.
 inline constexpr int kLabelLength = 81;
@@ -35,6 +36,29 @@ double calendar_period(int kind);
 
 // The label indices drawn for n label intervals under axisEnds ends.
 void endpar(int n, int ends, int &first, int &last, int &inc);
+
+// Whether axis i (0..2) is a date axis with a calendar label step.
+bool calendar_axis(const AxisFields &a, int i);
+
+// Tick indices first..last of an axis.
+struct TickRange {
+    long long first = 0, last = -1;
+};
+// The tick range first..last; false after warning 155 when it is too long
+// or beyond the exactly counted integers.
+bool tick_range(GlobalRecord *ctx, double first, double last, TickRange &range);
+
+// Whether the labels of axis i are powers of ten.
+bool exponent_mode(const AxisFields &a, int i, int scaling);
+// Number of label intervals from the first label org to the end e, -1 when
+// there would be too many.
+double label_count(GlobalRecord *ctx, double e, double org, double step, int i);
+// The value of label k.
+double label_value(GlobalRecord *ctx, double org, double e, double step, int k, int i);
+// The label text of index k (of count), false when the label is skipped;
+// v becomes 0 where tiny exponent labels are shown as 0.
+bool label_text(GlobalRecord *ctx, double &v, double step, int k, int count, int scaling, int i,
+                char *text);
 
 // Sets one part colour (line, ticks, labels, name) for the duration of a
 // part; -1 keeps the current colour.

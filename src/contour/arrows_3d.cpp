@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "graf3d/transparency.h"
 #include "kavrix.h"
 #include "kernel/global_record.h"
 
@@ -41,12 +42,15 @@ void solid_head(GlobalRecord *ctx, const double p1[3], const double p2[3], int k
     const int colour = ctx->device.currentColour, pattern = ctx->device.shadingPattern;
     if (a.arrowColour >= 0) qqsclr(ctx, a.arrowColour);
     if (!depth_tested(ctx)) qqshdpat(ctx, kSolidShadingPattern);
-    if (g.visibleSides != 1) {
-        qqmswp(ctx);
-        qqtube3d(ctx, base, p2, r, head, 10, 5, 1, 1);
-        qqmswp(ctx);
+    {
+        const TransparentSection transparent(ctx);
+        if (g.visibleSides != 1) {
+            qqmswp(ctx);
+            qqtube3d(ctx, base, p2, r, head, 10, 5, 1, 1);
+            qqmswp(ctx);
+        }
+        if (g.visibleSides != 2) qqtube3d(ctx, base, p2, r, head, 10, 5, 0, 1);
     }
-    if (g.visibleSides != 2) qqtube3d(ctx, base, p2, r, head, 10, 5, 0, 1);
     if (ctx->device.shadingPattern != pattern) qqshdpat(ctx, pattern);
     if (ctx->device.currentColour != colour) qqsclr(ctx, colour);
 }

@@ -13,6 +13,8 @@
 
 #include "device/devices.h"
 #include "device/out_stream.h"
+#include "graf3d/ply_output.h"
+#include "graf3d/transparency.h"
 #include "kavrix.h"
 #include "kernel/global_record.h"
 
@@ -378,6 +380,10 @@ KAVRIX_API void kavfin(void)
     if (ctx->graf3d.depthSortActive == 1) (void)qqzdbf(ctx, 1, 0);
     close_z_buffer(ctx);
     close_image_mode(ctx);
+    close_transparency(ctx);
+    // A collection plyfin did not write is dropped with the plot.
+    release_ply_store(ctx);
+    ctx->graf3d.plyEnabled = 0;
     int mode = 1;
     if (is_screen_device(code)) {
         mode = 0;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "axes/axes.h"
+#include "graf3d/axes_3d.h"
 #include "kavrix.h"
 #include "kernel/global_record.h"
 
@@ -176,6 +177,26 @@ int view_keyword(GlobalRecord *ctx, const double (&v)[3], const char *list, int 
 
 } // namespace
 
+void start_plane_projection(GlobalRecord *ctx, const double p[9])
+{
+    Graf3dFields &g = ctx->graf3d;
+    for (int k = 0; k < 3; ++k) {
+        g.projectionPlane[k] = p[k];
+        g.projectionPlane[3 + k] = p[3 + k] - p[k];
+        g.projectionPlane[6 + k] = p[6 + k] - p[3 + k];
+    }
+    g.planeProjection = 1;
+    set_plot_level(ctx, 1);
+}
+
+void end_plane_projection(GlobalRecord *ctx)
+{
+    qqstrk(ctx);
+    ctx->graf3d.planeProjection = 0;
+    ctx->axes.axisSystemType = 3;
+    set_plot_level(ctx, 3);
+}
+
 } // namespace kavrix
 
 using namespace kavrix;
@@ -188,7 +209,7 @@ KAVRIX_API void graf3d(double xa, double xe, double xor_, double xstep, double y
     GlobalRecord *ctx = jqqlev(1, 1, "graf3d");
     if (ctx == nullptr) return;
     double scales[3][4] = {{xa, xe, xor_, xstep}, {ya, ye, yor, ystep}, {za, ze, zor, zstep}};
-    open_3d_system(ctx, scales);
+    if (open_3d_system(ctx, scales)) draw_3d_axes(ctx);
 }
 
 KAVRIX_API void view3d(double x, double y, double z, const char *copt)
@@ -279,14 +300,7 @@ KAVRIX_API void grfini(double x1, double y1, double z1, double x2, double y2, do
     const double p[9] = {x1, y1, z1, x2, y2, z2, x3, y3, z3};
     for (double v : p)
         if (check_finite(ctx, v) != 0) return;
-    Graf3dFields &g = ctx->graf3d;
-    for (int k = 0; k < 3; ++k) {
-        g.projectionPlane[k] = p[k];
-        g.projectionPlane[3 + k] = p[3 + k] - p[k];
-        g.projectionPlane[6 + k] = p[6 + k] - p[3 + k];
-    }
-    g.planeProjection = 1;
-    set_plot_level(ctx, 1);
+    start_plane_projection(ctx, p);
 }
 
 KAVRIX_API void grffin(void)
@@ -297,10 +311,7 @@ KAVRIX_API void grffin(void)
         warnin(ctx, 34);
         return;
     }
-    qqstrk(ctx);
-    ctx->graf3d.planeProjection = 0;
-    ctx->axes.axisSystemType = 3;
-    set_plot_level(ctx, 3);
+    end_plane_projection(ctx);
 }
 
 } // extern "C"

@@ -91,6 +91,7 @@ struct Graf3dFields {
     int transparencyBack; // tprmod BACK: 0 OPAQ, 1 NOOP
     int transparencyOn;   // nesting count of open transparent sections
     int transparencyAlpha; // tprval: opacity 0..255
+    int transparencySavedDevice; // device code kept while a screen draws through the layer
     int plyEnabled;       // 1 polygons are also collected for PLY output
     double symbol3dSize;  // hsym3d: size of 3D symbols, box units
     int tubeSegments;     // mshcrv: segments around tubes, 0 automatic

@@ -2,11 +2,10 @@
 // part of reset, and the release of the depth-sort store and the PLY
 // collector.
 
+#include "graf3d/ply_output.h"
 #include "kernel/global_record.h"
 
 namespace kavrix {
-
-struct PlyStore {};
 
 void set_graf3d_first_use_defaults(GlobalRecord *ctx) { ctx->graf3d.pixelScale = 1.0; }
 
@@ -116,8 +115,7 @@ void reset_graf3d_group(GlobalRecord *ctx, ResetGroup group)
 void release_graf3d_records(GlobalRecord *ctx)
 {
     release_depth_sort_store(ctx);
-    delete ctx->graf3d.plyStore;
-    ctx->graf3d.plyStore = nullptr;
+    release_ply_store(ctx);
 }
 
 } // namespace kavrix

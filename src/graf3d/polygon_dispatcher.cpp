@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "graf3d/ply_output.h"
 #include "kavrix.h"
 #include "kernel/global_record.h"
 
@@ -153,6 +154,7 @@ void qqds3d(GlobalRecord *ctx, double *x, double *y, double *z, double *r, doubl
     const Graf3dFields &f = ctx->graf3d;
     for (int i = 0; i < n; ++i)
         if (!std::isfinite(x[i]) || !std::isfinite(y[i]) || !std::isfinite(z[i])) return;
+    if (f.plyEnabled == 1) collect_ply_polygon(ctx, x, y, z, r, g, b, n, colour);
     if (f.clipMode3d == 0 && outside_box(ctx, x, y, z, n)) {
         n = qqclp2(ctx, x, y, z, r, g, b, n);
         if (n < 3) return;

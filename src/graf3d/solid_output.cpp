@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "graf3d/transparency.h"
 #include "graf3d/solids.h"
 #include "kavrix.h"
 #include "kernel/global_record.h"
@@ -154,12 +155,15 @@ void run_solid_passes(GlobalRecord *ctx, SolidSides sides, const double *sphere_
     const bool back = sides == SolidSides::Open     ? v != 1
                       : sides == SolidSides::Closed ? v == 2 || v == 3
                                                     : v != 1;
-    if (back) {
-        qqmswp(ctx);
-        worker(1);
-        qqmswp(ctx);
+    {
+        const TransparentSection transparent(ctx);
+        if (back) {
+            qqmswp(ctx);
+            worker(1);
+            qqmswp(ctx);
+        }
+        if (v != 2) worker(0);
     }
-    if (v != 2) worker(0);
     if (ctx->device.shadingPattern != pattern) qqshdpat(ctx, pattern);
     g.clipMode3d = clip;
 }

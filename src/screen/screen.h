@@ -100,6 +100,7 @@ struct ScreenState {
     int fontCodeSet;           // character code set of the screen font, 0 after the plot reset
     int currentPixelIndex;     // palette entry of the current colour on palette screens
     int blendMode;           // 1 after raster creation; read by the blending routines
+    int savedBlendMode;      // blendMode kept while the transparency layer is the target
     int blendWithBackground; // 1 transparent drawing blends with the background
 
     // Current colour

@@ -61,10 +61,11 @@ TEST_F(GridWallsTest, TheOptionAndTheViewPointChooseTheWalls)
     for (const auto &c : cases) {
         SCOPED_TRACE(std::to_string(c.eye_x) + ", " + std::to_string(c.eye_y) + " " + c.option);
         open_3d(c.eye_x, c.eye_y, 4);
+        const int axis_drawing = ctx->axes.noAxisDrawing;
         grid3d(1, 1, c.option);
         EXPECT_EQ(messages->take(), "");
         EXPECT_EQ(getlev(), 3);
-        EXPECT_EQ(ctx->axes.noAxisDrawing, 0);
+        EXPECT_EQ(ctx->axes.noAxisDrawing, axis_drawing);
         const std::vector<test::PenStep> steps = close_plot();
         EXPECT_EQ(steps.empty(), c.walls.empty());
         std::vector<int> own_points(c.walls.size(), 0);

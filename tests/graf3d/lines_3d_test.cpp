@@ -187,6 +187,7 @@ TEST_F(Lines3dTest, APlaneProjectionCutsLinesAtTheNearPlane)
 TEST_F(Lines3dTest, RefusedCalls)
 {
     open_plot();
+    nograf();
     strt3d(0, 0, 0);
     graf3d(0, 10, 0, 2, 0, 10, 0, 2, 0, 10, 0, 0);
     graf3d(0, 10, 0, 2, 0, 10, 0, 2, 0, 10, 0, 2);

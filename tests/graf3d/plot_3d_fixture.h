@@ -1,5 +1,6 @@
 // An HPGL plot with a 3D axis system from 0 to 10 on every axis (the box
-// -1..1), and the plot points that the pen should receive.
+// -1..1), its axes not drawn, and the plot points that the pen should
+// receive.
 #pragma once
 
 #include <string>
@@ -16,6 +17,7 @@ protected:
     void open_3d(double ex = 4, double ey = -5, double ez = 4)
     {
         open_plot();
+        nograf();
         view3d(ex, ey, ez, "ABS");
         graf3d(0, 10, 0, 2, 0, 10, 0, 2, 0, 10, 0, 2);
         messages->take();
@@ -25,6 +27,7 @@ protected:
     void open_svg_3d(double ex = 4, double ey = -5, double ez = 4)
     {
         open_svg();
+        nograf();
         view3d(ex, ey, ez, "ABS");
         graf3d(0, 10, 0, 2, 0, 10, 0, 2, 0, 10, 0, 2);
         shdpat(16);
@@ -36,6 +39,7 @@ protected:
     std::string open_page_3d(const char *format, const char *name)
     {
         const std::string file = open_page(format, name);
+        nograf();
         graf3d(0, 10, 0, 2, 0, 10, 0, 2, 0, 10, 0, 2);
         return file;
     }

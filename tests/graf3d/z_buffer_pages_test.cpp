@@ -26,6 +26,7 @@ struct SceneShares {
 // A red triangle in front of a larger blue one that reaches behind it.
 void draw_scene()
 {
+    nograf();
     view3d(4, -5, 4, "ABS");
     graf3d(0, 10, 0, 2, 0, 10, 0, 2, 0, 10, 0, 2);
     ASSERT_EQ(zbfini(), 0);
