@@ -57,12 +57,20 @@ bool place_page_image(GlobalRecord *ctx, int rasterW, int rasterH, PageImage &im
     return rasterW > 0 && rasterH > 0;
 }
 
+// White is masked for z-buffer rasters unless it is kept, and whenever a
+// transparent colour is set.
+bool masks_white(const GlobalRecord *ctx)
+{
+    return (ctx->graf3d.zBufferImageMode == 1 && ctx->graf3d.noWhiteMask != 1) ||
+           ctx->raster.transparentColour != -1;
+}
+
 void write_pdf_image(GlobalRecord *ctx, const PageImage &img)
 {
     const KernelFields &k = ctx->kernel;
     const double s = ctx->device.deviceScale;
-    const bool masked = ctx->raster.transparentColour != -1;
-    if (masked) qqpdf2(ctx, 1, 0, 15);
+    // The z-buffer's start switched the mask on; kept white turns it off.
+    qqpdf2(ctx, masks_white(ctx) ? 1 : 0, 0, 15);
     qqpdf2(ctx, img.width() + 0.5, img.height() + 0.5, 10);
     std::vector<std::uint8_t> row(static_cast<std::size_t>(img.width()) * 3);
     for (int y = img.y0; y <= img.y1; ++y) {
@@ -77,7 +85,7 @@ void write_pdf_image(GlobalRecord *ctx, const PageImage &img)
         qqpdf2(ctx, 0, 0, 13);
     }
     qqpdf2(ctx, img.W * s, img.H * s, 14);
-    if (masked) qqpdf2(ctx, 0, 0, 15);
+    qqpdf2(ctx, 0, 0, 15);
 }
 
 void ps_words(GlobalRecord *ctx, const std::string &text)
@@ -89,14 +97,6 @@ void ps_line(GlobalRecord *ctx, const std::string &text)
 {
     ps_words(ctx, text);
     qpsbuf(ctx, nullptr, -1);
-}
-
-// White is masked for z-buffer rasters unless it is kept, and whenever a
-// transparent colour is set.
-bool masks_white(const GlobalRecord *ctx)
-{
-    return (ctx->graf3d.zBufferImageMode == 1 && ctx->graf3d.noWhiteMask != 1) ||
-           ctx->raster.transparentColour != -1;
 }
 
 void write_postscript_image(GlobalRecord *ctx, const PageImage &img)

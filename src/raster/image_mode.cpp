@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "device/device.h"
+#include "device/postscript.h"
 #include "kavrix.h"
 #include "raster/image_mode.h"
 #include "raster/raster_internal.h"
@@ -28,6 +29,19 @@ void exchange_window_and_image_size(GlobalRecord *ctx)
     ctx->raster.imageSizeSwapped = 1 - ctx->raster.imageSizeSwapped;
 }
 
+// The z-buffer's raster of a PostScript or PDF page starts white (alpha 0)
+// unless white is kept on black paper: on white paper its undrawn pixels are
+// then the paper's colour, and where white is masked they are see-through.
+// Kept white on black paper starts black, the paper's own colour.
+int page_raster_screen_mode(const GlobalRecord *ctx)
+{
+    const DeviceFields &d = ctx->device;
+    if (ctx->graf3d.zBufferImageMode != 1) return d.screenMode;
+    const bool white_paper =
+        d.deviceCode == kPostScriptDevice || d.screenMode == kReverseScreenMode;
+    return white_paper || ctx->graf3d.noWhiteMask != 1 ? kReverseScreenMode : d.screenMode;
+}
+
 bool open_page_image_raster(GlobalRecord *ctx)
 {
     DeviceFields &d = ctx->device;
@@ -35,7 +49,7 @@ bool open_page_image_raster(GlobalRecord *ctx)
         exchange_window_and_image_size(ctx);
     const int size_given = d.windowWidth > 0 && d.windowHeight > 0 ? 1 : 0;
     if (qqvini(ctx, ctx->kernel.pageWidth, ctx->kernel.pageHeight, d.windowWidth, d.windowHeight,
-               size_given, d.screenMode, 1) != 0) {
+               size_given, page_raster_screen_mode(ctx), 1) != 0) {
         if (ctx->raster.imageSizeSwapped == 1) exchange_window_and_image_size(ctx);
         return false;
     }

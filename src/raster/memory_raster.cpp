@@ -32,6 +32,14 @@ std::uint8_t background_byte(const ScreenState &s)
     return s.rgbaRaster == 1 && s.whiteBackground == 1 ? 255 : 0;
 }
 
+// An RGBA raster's background pixel has alpha 0, which drawing does not
+// give (unless the raster alpha is set to 0): drawn white or black differs.
+std::uint32_t background_word(const ScreenState &s)
+{
+    const std::uint8_t bg = background_byte(s);
+    return rgba_word(bg, bg, bg, 0);
+}
+
 void clear_to_background(ScreenState &s)
 {
     const std::size_t bytes =
@@ -40,7 +48,7 @@ void clear_to_background(ScreenState &s)
         std::memset(s.pixelRows, 0, bytes);
         return;
     }
-    const std::uint32_t word = rgba_word(255, 255, 255, 0);
+    const std::uint32_t word = background_word(s);
     for (std::size_t i = 0; i < bytes; i += 4) std::memcpy(s.pixelRows + i, &word, 4);
 }
 
@@ -188,11 +196,11 @@ void qqvcrp(GlobalRecord *ctx, int &xmin, int &ymin, int &xmax, int &ymax)
     if (s == nullptr) return;
     qqFlushBuffer(s, 0);
     const int w = s->pictureWidth, h = s->pictureHeight;
-    const std::uint8_t bg = background_byte(*s);
+    const std::uint32_t bg = background_word(*s);
     const bool rgba = s->rgbaRaster == 1;
     auto differs = [&](int x, int y) {
         const std::uint8_t *p = pixel_address(*s, x, y);
-        return rgba ? (p[0] != bg || p[1] != bg || p[2] != bg) : p[0] != 0;
+        return rgba ? std::memcmp(p, &bg, 4) != 0 : p[0] != 0;
     };
     xmin = w;
     ymin = h;

@@ -164,9 +164,8 @@ TEST_F(ColourMeshTest, CornerColoursRunAcrossTriangles)
     if (!test::ghostscript_available()) GTEST_SKIP() << "gs not installed";
     for (const char *format : {"POST", "PDF"}) {
         SCOPED_TRACE(format);
-        // The raster of the page starts white, as the paper is: undrawn
-        // pixels between the triangles then stay white though white is kept.
-        scrmod("REVERS");
+        // Undrawn pixels between the triangles take the paper's white,
+        // though white is kept (POST's paper is white in every screen mode).
         const std::string file = open_page(format, "corners");
         test::draw_page_border();
         setind(20, 1, 0, 0);
@@ -176,7 +175,6 @@ TEST_F(ColourMeshTest, CornerColoursRunAcrossTriangles)
         const int ic[4] = {20, 21, 21, 20};
         triflc(x, y, ic, 4); // the fourth point starts no triangle
         kavfin();
-        scrmod("AUTO");
         EXPECT_EQ(messages->take(), "");
         const test::PageReading page = test::read_rendered_page(file);
         ASSERT_EQ(page.error, "");
@@ -188,6 +186,30 @@ TEST_F(ColourMeshTest, CornerColoursRunAcrossTriangles)
         for (double u = 250; u < 1300; u += 50) shades.insert(at(u, 250));
         EXPECT_GT(shades.size(), 10u);
         EXPECT_TRUE(near_rgb(at(1000, 900), 0xffffff)) << "beyond the slanted edge";
+    }
+}
+
+// White triangles stay white over what was drawn before them, on PDF as on
+// PostScript: the white of the raster is not see-through while it is kept.
+TEST_F(ColourMeshTest, KeptWhiteCoversWhatLiesBelow)
+{
+    if (!test::ghostscript_available()) GTEST_SKIP() << "gs not installed";
+    for (const char *format : {"POST", "PDF"}) {
+        SCOPED_TRACE(format);
+        const std::string file = open_page(format, "white");
+        test::draw_page_border();
+        setind(22, 1, 1, 1);
+        setind(23, 0, 1, 0);
+        recfll(100, 100, 1400, 1000, 23);
+        const double x[3] = {200, 1400, 200}, y[3] = {200, 200, 1000};
+        const int ic[3] = {22, 22, 22};
+        triflc(x, y, ic, 3);
+        kavfin();
+        EXPECT_EQ(messages->take(), "");
+        const test::PageReading page = test::read_rendered_page(file);
+        ASSERT_EQ(page.error, "");
+        EXPECT_TRUE(near_rgb(page.colour(400, 400), 0xffffff)) << std::hex << page.colour(400, 400);
+        EXPECT_TRUE(near_rgb(page.colour(150, 150), 0x00ff00)) << std::hex << page.colour(150, 150);
     }
 }
 

@@ -62,14 +62,18 @@ TEST_F(ZBufferPageTest, PostScriptAndPdfPagesShowWhatTheRasterShows)
     ASSERT_GT(raster.blue, 1000);
     const double want = static_cast<double>(raster.red) / raster.blue;
 
-    for (const char *format : {"PDF", "PS"}) {
+    // POST keeps its paper white without the reverse screen mode; the
+    // others are reverse by default.
+    const struct {
+        const char *format, *file;
+    } pages[] = {{"PDF", "kavrix.pdf"}, {"PS", "kavrix.ps"}, {"POST", "kavrix.psc"}};
+    for (const auto &[format, file] : pages) {
         SCOPED_TRACE(format);
         metafl(format);
         kavini();
         messages->attach();
         draw_scene();
         kavfin();
-        const std::string file = std::string(format) == "PDF" ? "kavrix.pdf" : "kavrix.ps";
         const test::PagePixels page = test::render_first_page(file, 36, 842, 842);
         ASSERT_TRUE(page.error.empty()) << page.error;
         SceneShares shown;

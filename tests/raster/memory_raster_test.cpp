@@ -94,6 +94,22 @@ TEST_F(MemoryRasterTest, DrawnBoundingBox)
     }
 }
 
+// On an RGBA raster a drawn pixel of the background's own colour (white in
+// reverse mode, black otherwise) still counts as drawn: the placed raster of
+// a z-buffer would otherwise lose white or black drawn at its edges.
+TEST_F(MemoryRasterTest, DrawnBoundingBoxCountsTheBackgroundColour)
+{
+    for (const int mode : {0, 2}) {
+        SCOPED_TRACE(mode);
+        make_raster(20, 12, true, mode);
+        qqvpix(ctx(), 4, 3, mode == 2 ? kWhite : 0x01000000);
+        int b[4];
+        qqvcrp(ctx(), b[0], b[1], b[2], b[3]);
+        EXPECT_EQ(std::vector<int>(b, b + 4), (std::vector<int>{4, 3, 4, 3}));
+        test::reset_record();
+    }
+}
+
 TEST_F(MemoryRasterTest, CropKeepsTheRectangleOrRefuses)
 {
     make_raster(10, 8, false);
