@@ -93,7 +93,11 @@ struct SavedCurveAttributes {
     int pattern[10];
     bool lineStyles; // attrChangeMode also cycles the line styles
 };
-SavedCurveAttributes apply_curve_attributes(GlobalRecord *ctx);
+// The legend slot the next curve claims: 2D curves number their slots by
+// the curve count, 3D curves by the attribute index.
+enum class LegendSlotBy { CurveCount, AttributeIndex };
+SavedCurveAttributes apply_curve_attributes(GlobalRecord *ctx,
+                                            LegendSlotBy slotBy = LegendSlotBy::CurveCount);
 void restore_curve_attributes(GlobalRecord *ctx, const SavedCurveAttributes &saved);
 
 // The pattern of a cycle of 30 for item k counted from 1 (k = 0 is entry 30).

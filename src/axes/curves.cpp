@@ -314,7 +314,7 @@ void count_curve(GlobalRecord *ctx)
 
 } // namespace
 
-SavedCurveAttributes apply_curve_attributes(GlobalRecord *ctx)
+SavedCurveAttributes apply_curve_attributes(GlobalRecord *ctx, LegendSlotBy slotBy)
 {
     AxisFields &a = ctx->axes;
     const KernelFields &k = ctx->kernel;
@@ -330,7 +330,7 @@ SavedCurveAttributes apply_curve_attributes(GlobalRecord *ctx)
     if (saved.lineStyles && k.lineCycle[index] >= 0 && k.lineCycle[index] <= 7)
         set_line_style(ctx, k.lineCycle[index]);
     if (a.legendPending == 1) {
-        slegnd(ctx, a.curveCount);
+        slegnd(ctx, slotBy == LegendSlotBy::CurveCount ? a.curveCount : index + 1);
         a.legendPending = 0;
     }
     return saved;

@@ -132,7 +132,7 @@ void draw_curve_3d(GlobalRecord *ctx, const double *x, const double *y, const do
     AxisFields &a = ctx->axes;
     KernelFields &k = ctx->kernel;
     const int check = k.checkPoints;
-    const SavedCurveAttributes saved = apply_curve_attributes(ctx);
+    const SavedCurveAttributes saved = apply_curve_attributes(ctx, LegendSlotBy::AttributeIndex);
     chksc3(ctx, x, y, z, n);
     k.checkPoints = 0;
     if (a.markerStep != 0) {

@@ -89,6 +89,26 @@ TEST_F(Curves3dTest, NegativeMarkerStepDrawsSymbolsOnly)
     expect_steps(every_second, chosen);
 }
 
+// A 3D curve's legend slot is its entry of the attribute cycle, which goes
+// on across axis systems where the curve count starts again at 1.
+TEST_F(Curves3dTest, LegendSlotIsTheAttributeIndex)
+{
+    open_svg_3d();
+    chncrv("COLOR");
+    char buffer[160] = "";
+    legini(buffer, 4, 20);
+    ctx->axes.attrIndex = 3;
+    ctx->axes.curveCount = 1;
+    ctx->axes.legendPending = 1;
+    const int marked = -12345;
+    ctx->axes.legendColour[0] = marked;
+    curv3d(kCurveX, kCurveY, kCurveZ, 3);
+    EXPECT_EQ(ctx->axes.legendColour[0], marked);
+    EXPECT_EQ(ctx->axes.legendColour[2], ctx->raster.colourCycle[2]);
+    close_svg();
+    EXPECT_EQ(messages->take(), "");
+}
+
 // With the colour cycle, each curve takes the next colour and claims the
 // next legend slot, as 2D curves do.
 TEST_F(Curves3dTest, CurvesCycleTheirColoursAndFillLegendSlots)
