@@ -278,6 +278,15 @@ void qqwsbf(GlobalRecord *ctx);
 // index bytes (mode 0) or red, green, blue triples (mode 1); the caller has
 // clipped the row.
 void qqwrow(GlobalRecord *ctx, const std::uint8_t *row, int x, int y, int n, int mode);
+// One pixel of the current window: an index or an explicit colour.
+void qqwwpx(GlobalRecord *ctx, int x, int y, int colour);
+// Reads one pixel: mode 1 the colour 0x01BBGGRR, others the colour index.
+int qqwrpx(GlobalRecord *ctx, int x, int y, int mode);
+// Reads width x |height| pixels into buffer (rows upwards for height < 0):
+// red, green, blue triples when rgb is 1, index bytes otherwise.
+void qqwrdr(GlobalRecord *ctx, std::uint8_t *buffer, int x, int y, int width, int height, int rgb);
+// Starts (mode 0) or ends image mode on the current window; the status, 0.
+int qqwimg(GlobalRecord *ctx, int mode);
 
 // Shows text in a message box with the given title and an OK button.
 void qqwmsg(GlobalRecord *ctx, const char *text, const char *title);
