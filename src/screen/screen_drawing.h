@@ -77,9 +77,17 @@ void write_screen_row(ScreenState &s, const std::uint8_t *data, int x, int y, in
 // Mode 1 the colour 0x01BBGGRR, other modes the colour index.
 int read_screen_pixel(ScreenState &s, int x, int y, int mode);
 // width x |height| pixels; height < 0 gives the rows y, y - 1, ... upwards.
-void read_screen_rect(ScreenState &s, std::uint8_t *buffer, int x, int y, int width, int height, int rgb);
+void read_screen_rect(ScreenState &s, std::uint8_t *buffer, int x, int y, int width, int height,
+                      int rgb);
 // Mode 0 starts image mode, others end it; returns the status (0).
 int set_screen_image_mode(ScreenState &s, int mode);
+
+// ---- Picture files of the back buffer (window_picture_files.cpp)
+
+// Status 0, or 1 when the file could not be written.
+int write_window_picture(ScreenState &s, std::FILE *file);
+// Status as qqwfil's.
+int read_window_picture(ScreenState &s, const char *path);
 
 // ---- Text (screen_text.cpp)
 
