@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "device/device.h"
+#include "device/devices.h"
 #include "device/postscript.h"
 #include "kavrix.h"
 #include "raster/image_mode.h"
@@ -68,7 +69,9 @@ void close_page_image_raster(GlobalRecord *ctx)
 void finish_image_mode(GlobalRecord *ctx)
 {
     qqstrk(ctx);
-    if (is_page_image_device(ctx->device.deviceCode)) close_page_image_raster(ctx);
+    const int code = ctx->device.deviceCode;
+    if (is_page_image_device(code)) close_page_image_raster(ctx);
+    if (is_screen_device(code) && memory_raster(ctx) == nullptr) (void)qqwimg(ctx, 1);
     ctx->raster.imageModeOn = 0;
 }
 
@@ -92,6 +95,10 @@ bool open_image_mode(GlobalRecord *ctx)
     }
     qqstrk(ctx);
     if (is_page_image_device(code) && !open_page_image_raster(ctx)) {
+        warnin(ctx, 53);
+        return false;
+    }
+    if (is_screen_device(code) && memory_raster(ctx) == nullptr && qqwimg(ctx, 0) != 0) {
         warnin(ctx, 53);
         return false;
     }

@@ -9,8 +9,6 @@
 // five digits, and is checked against the file's length before a pixel of
 // the raster changes.
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <memory>
 #include <new>
@@ -23,15 +21,7 @@ namespace kavrix {
 
 namespace {
 
-// The fields of a header as the reader uses them.
-struct PictureHeader {
-    int width;        // field 1: pixels of a row that are taken
-    int height;       // field 2: rows
-    int rowBytes;     // field 4
-    int bitsPerPixel; // field 5: 8, 24 or 32
-    int kind;         // field 8: 0 palette values, 1 indices, 4 to 7 colours
-    int paletteBase;  // field 9
-};
+using PictureHeader = PictureLayout;
 
 enum PictureReadStatus {
     kPictureOk = 0,
@@ -45,34 +35,17 @@ struct FileCloser {
 };
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
-// A stored byte of pixel kind 0: the palette base is index 0, others count
-// odd indices up from it.
-std::uint8_t palette_value_index(std::uint8_t c, int base)
-{
-    if (c == base) return 0;
-    return static_cast<std::uint8_t>(2 * (static_cast<int>(c) - base) - 1);
-}
-
 void map_palette_values(std::uint8_t *bytes, std::size_t n, const PictureHeader &h)
 {
     if (h.kind != 0) return;
     for (std::size_t i = 0; i < n; ++i) bytes[i] = palette_value_index(bytes[i], h.paletteBase);
 }
 
-// The header's fields, or kPictureFormat when they cannot describe rows.
+// The header's fields, or kPictureFormat when they cannot describe rows of
+// 8, 24 or 32 bits.
 int read_header(std::FILE *file, PictureHeader &h)
 {
-    int f[kPictureHeaderFields];
-    if (qqReadImageHeader(file, f) != 0) return kPictureFormat;
-    h = {f[0], f[1], f[3], f[4], f[7], f[8]};
-    if (h.bitsPerPixel != 8 && h.bitsPerPixel != 24 && h.bitsPerPixel != 32) return kPictureFormat;
-    if (h.width < 0 || h.height < 0 || h.rowBytes < 0) return kPictureFormat;
-    // The rows must be in the file: a short file changes nothing.
-    struct stat info {};
-    const auto need = static_cast<std::uint64_t>(kPictureHeaderBytes) +
-                      static_cast<std::uint64_t>(h.height) * static_cast<std::uint64_t>(h.rowBytes);
-    if (fstat(fileno(file), &info) != 0 || static_cast<std::uint64_t>(info.st_size) < need)
-        return kPictureFormat;
+    if (read_picture_layout(file, h) != 0 || h.bitsPerPixel == 16) return kPictureFormat;
     return kPictureOk;
 }
 

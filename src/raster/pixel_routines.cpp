@@ -4,7 +4,6 @@
 // (imgmod); no routine touches more of a caller's array than its counts say.
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "kavrix.h"
@@ -18,7 +17,7 @@ namespace {
 
 // The picture the pixel routines address: the memory raster (raster
 // devices and the temporary raster of PostScript and PDF pages) or, on a
-// screen without one, the window, which can be written but not read back.
+// screen without one, the current window.
 struct PixelTarget {
     GlobalRecord *ctx;
     bool raster;
@@ -61,16 +60,14 @@ void write_row(const PixelTarget &t, const unsigned char *bytes, int x, int y, i
         qqwrow(t.ctx, bytes, x, y, n, rgb);
 }
 
-// Reads |rows| rows of n pixels inside the picture (upwards for rows < 0);
-// a screen window has no picture to read and reads as zeros.
+// Reads |rows| rows of n pixels inside the picture (upwards for rows < 0).
 void read_rows(const PixelTarget &t, unsigned char *bytes, int x, int y, int n, int rows)
 {
-    if (t.raster) {
-        qqvrdr(t.ctx, bytes, x, y, n, rows, t.bytesPerPixel == 3 ? 1 : 0);
-        return;
-    }
-    const long long count = rows < 0 ? -static_cast<long long>(rows) : rows;
-    std::memset(bytes, 0, static_cast<std::size_t>(count * n * t.bytesPerPixel));
+    const int rgb = t.bytesPerPixel == 3 ? 1 : 0;
+    if (t.raster)
+        qqvrdr(t.ctx, bytes, x, y, n, rows, rgb);
+    else
+        qqwrdr(t.ctx, bytes, x, y, n, rows, rgb);
 }
 
 // The columns of a row of n pixels from x that lie inside the picture: the
@@ -98,12 +95,14 @@ void write_pixel(GlobalRecord *ctx, int ix, int iy, int iclr)
         return;
     }
     if (!t.contains(ix, iy)) return;
-    double r, g, b;
-    qqgrgb(ctx, iclr, &r, &g, &b);
-    const unsigned char rgb[3] = {static_cast<unsigned char>(r * 255 + 0.5),
-                                  static_cast<unsigned char>(g * 255 + 0.5),
-                                  static_cast<unsigned char>(b * 255 + 0.5)};
-    qqwrow(ctx, rgb, ix, iy, 1, 1);
+    if (iclr < 0 || iclr > 255) {
+        // Explicit and special colours reach the window as 0x01BBGGRR.
+        double r, g, b;
+        qqgrgb(ctx, iclr, &r, &g, &b);
+        iclr = 0x01000000 | static_cast<int>(b * 255 + 0.5) << 16 |
+               static_cast<int>(g * 255 + 0.5) << 8 | static_cast<int>(r * 255 + 0.5);
+    }
+    qqwwpx(ctx, ix, iy, iclr);
 }
 
 void write_pixel_row(GlobalRecord *ctx, const unsigned char *iray, int ix, int iy, int n)
@@ -162,7 +161,8 @@ KAVRIX_API void rpixel(int ix, int iy, int *iclr)
         warnin(ctx, 58);
         return;
     }
-    *iclr = t.raster ? qqvrpx(ctx, ix, iy, t.bytesPerPixel == 3 ? 1 : 0) : 0;
+    const int rgb = t.bytesPerPixel == 3 ? 1 : 0;
+    *iclr = t.raster ? qqvrpx(ctx, ix, iy, rgb) : qqwrpx(ctx, ix, iy, rgb);
 }
 
 KAVRIX_API void rpxrow(unsigned char *iray, int ix, int iy, int n)

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "device/devices.h"
 #include "kavrix.h"
 #include "raster/raster_internal.h"
 #include "raster/raster_writer.h"
@@ -46,6 +47,27 @@ bool has_picture(GlobalRecord *ctx)
 {
     const int device = ctx->device.deviceCode;
     return device >= 601 && device <= 700 && memory_raster(ctx) != nullptr;
+}
+
+// A screen plot without a memory raster: its window's picture can be saved
+// and loaded in the library's own format.
+bool has_window_picture(GlobalRecord *ctx)
+{
+    return is_screen_device(ctx->device.deviceCode) && memory_raster(ctx) == nullptr &&
+           ctx->screen.screenState != nullptr;
+}
+
+// The window's picture file, in image mode for the call (it may be on
+// already); a status of the writers.
+int write_window_picture(GlobalRecord *ctx, std::FILE *file)
+{
+    qqstrk(ctx);
+    const bool own_image_mode = ctx->raster.imageModeOn != 1;
+    if (own_image_mode && qqwimg(ctx, 0) != 0) return kWriteNoMemory;
+    int status = 0;
+    qqwfil(ctx, file, nullptr, 0, status);
+    if (own_image_mode) (void)qqwimg(ctx, 1);
+    return status == 0 ? kWriteOk : kWriteFileError;
 }
 
 // The picture as the writers see it: the whole raster, the record's colour
@@ -117,7 +139,7 @@ void report_write_status(GlobalRecord *ctx, int status, const char *file_name)
 // that does not hold the whole picture is removed.
 void export_picture(GlobalRecord *ctx, const char *file_name, int type)
 {
-    if (!has_picture(ctx)) {
+    if (!has_picture(ctx) && !(type == kImag && has_window_picture(ctx))) {
         warnin(ctx, 40);
         return;
     }
@@ -140,7 +162,8 @@ void export_picture(GlobalRecord *ctx, const char *file_name, int type)
             warnin(ctx, naming);
         return;
     }
-    int status = write_picture(ctx, file, type);
+    int status =
+        has_picture(ctx) ? write_picture(ctx, file, type) : write_window_picture(ctx, file);
     const bool closed = std::fclose(file) == 0;
     if (status == kWriteOk && !closed) status = kWriteFileError;
     if (status != kWriteOk) (void)platform::remove_file(name);
@@ -194,7 +217,7 @@ KAVRIX_API void wimage(const char *file)
 {
     GlobalRecord *ctx = jqqlev(1, 3, "wimage");
     if (ctx == nullptr) return;
-    if (!has_picture(ctx)) {
+    if (!has_picture(ctx) && !has_window_picture(ctx)) {
         warnin(ctx, 40);
         return;
     }
@@ -204,9 +227,21 @@ KAVRIX_API void wimage(const char *file)
     }
     qqstrk(ctx);
     int status = 0;
-    qqvfil(ctx, nullptr, file, 1, status);
-    static const int kWarnings[] = {0, 36, 53, 56, 40};
-    if (status > 0 && status <= 4) warnin(ctx, kWarnings[status]);
+    if (has_picture(ctx)) {
+        qqvfil(ctx, nullptr, file, 1, status);
+        static const int kWarnings[] = {0, 36, 53, 56, 40};
+        if (status > 0 && status <= 4) warnin(ctx, kWarnings[status]);
+        return;
+    }
+    const bool own_image_mode = ctx->raster.imageModeOn != 1;
+    if (own_image_mode && qqwimg(ctx, 0) != 0) {
+        warnin(ctx, 51);
+        return;
+    }
+    qqwfil(ctx, nullptr, file, 1, status);
+    if (own_image_mode) (void)qqwimg(ctx, 1);
+    static const int kWindowWarnings[] = {0, 36, 51, 56, 40};
+    if (status > 0 && status <= 4) warnin(ctx, kWindowWarnings[status]);
 }
 
 KAVRIX_API void rtiff(const char *file)

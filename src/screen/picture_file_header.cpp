@@ -9,6 +9,9 @@
 // Fields: width, height, bits per pixel, bytes per row, bits per stored
 // pixel, 32, 0, pixel kind, palette offset. The rows follow from byte 80.
 
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <cstring>
 
 #include "kernel/kernel.h"
@@ -73,6 +76,30 @@ int qqReadImageHeader(std::FILE *file, int fields[kPictureHeaderFields])
     if (words < kPictureHeaderFields) return 1;
     for (int i = 0; i < kPictureHeaderFields; ++i) fields[i] = qqgint(text, i + 1);
     return 0;
+}
+
+int read_picture_layout(std::FILE *file, PictureLayout &h)
+{
+    constexpr int kNotAPicture = 3;
+    int f[kPictureHeaderFields];
+    if (qqReadImageHeader(file, f) != 0) return kNotAPicture;
+    h = {f[0], f[1], f[3], f[4], f[7], f[8]};
+    const int b = h.bitsPerPixel;
+    if (b != 8 && b != 16 && b != 24 && b != 32) return kNotAPicture;
+    if (h.width < 0 || h.height < 0 || h.rowBytes < 0) return kNotAPicture;
+    // The rows must be in the file: a short file changes nothing.
+    struct stat info {};
+    const auto need = static_cast<std::uint64_t>(kPictureHeaderBytes) +
+                      static_cast<std::uint64_t>(h.height) * static_cast<std::uint64_t>(h.rowBytes);
+    if (fstat(fileno(file), &info) != 0 || static_cast<std::uint64_t>(info.st_size) < need)
+        return kNotAPicture;
+    return 0;
+}
+
+std::uint8_t palette_value_index(std::uint8_t c, int base)
+{
+    if (c == base) return 0;
+    return static_cast<std::uint8_t>(2 * (static_cast<int>(c) - base) - 1);
 }
 
 bool qqGetRowRGB(const std::uint8_t *pixels, std::uint8_t *rgb, int n, int kind)

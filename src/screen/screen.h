@@ -278,6 +278,19 @@ void qqwsbf(GlobalRecord *ctx);
 // index bytes (mode 0) or red, green, blue triples (mode 1); the caller has
 // clipped the row.
 void qqwrow(GlobalRecord *ctx, const std::uint8_t *row, int x, int y, int n, int mode);
+// One pixel of the current window: an index or an explicit colour.
+void qqwwpx(GlobalRecord *ctx, int x, int y, int colour);
+// Reads one pixel: mode 1 the colour 0x01BBGGRR, others the colour index.
+int qqwrpx(GlobalRecord *ctx, int x, int y, int mode);
+// Reads width x |height| pixels into buffer (rows upwards for height < 0):
+// red, green, blue triples when rgb is 1, index bytes otherwise.
+void qqwrdr(GlobalRecord *ctx, std::uint8_t *buffer, int x, int y, int width, int height, int rgb);
+// Starts (mode 0) or ends image mode on the current window; the status, 0.
+int qqwimg(GlobalRecord *ctx, int mode);
+// The current window's picture file: mode 0 writes it to file, other modes
+// load path into the window. Status 0, 1 file error or no window, 2 no
+// memory, 3 not a picture file, 4 picture depth not usable here.
+void qqwfil(GlobalRecord *ctx, std::FILE *file, const char *path, int mode, int &status);
 
 // Shows text in a message box with the given title and an OK button.
 void qqwmsg(GlobalRecord *ctx, const char *text, const char *title);
@@ -333,6 +346,26 @@ bool qqWriteImageHeader(std::FILE *file, const int fields[kPictureHeaderFields],
 // when the file is shorter, lacks the signature or has fewer than nine
 // numbers after offset 20. The file is then at the first pixel row.
 int qqReadImageHeader(std::FILE *file, int fields[kPictureHeaderFields]);
+
+// The fields of a header as the readers use them.
+struct PictureLayout {
+    int width;        // field 1: pixels of a row that are taken
+    int height;       // field 2: rows
+    int rowBytes;     // field 4
+    int bitsPerPixel; // field 5: 8, 16, 24 or 32
+    int kind;         // field 8: 0 palette values, 1 indices, 4 to 7 colours
+    int paletteBase;  // field 9
+};
+
+// Reads the header of an open file and checks it before anything is made
+// of it: 0, or 3 (not a picture file) without the signature, with a depth
+// other than 8, 16, 24 or 32, a negative size, or fewer bytes in the file
+// than its rows need.
+int read_picture_layout(std::FILE *file, PictureLayout &h);
+
+// The colour index of a stored byte of pixel kind 0: the palette base is
+// index 0, others count odd indices up from it.
+std::uint8_t palette_value_index(std::uint8_t c, int base);
 
 // Converts n 4-byte pixels to red, green, blue triples by pixel kind: 5 and
 // 6 take bytes 0, 1, 2, 4 and 7 bytes 2, 1, 0; other kinds write nothing

@@ -66,6 +66,29 @@ void qqDrawPixelGDI(ScreenState &s, int x, int y);
 // Whether pixels go straight into the back buffer's rows.
 bool draws_direct(const ScreenState &s);
 
+// ---- Pixels of image access (screen_pixels.cpp)
+
+// colour: an index, or an explicit colour 0x01BBGGRR. Writes skip the
+// transparent colour.
+void write_screen_pixel(ScreenState &s, int x, int y, int colour);
+// count pixels from (x, y) to the right: index bytes, or red, green, blue
+// triples when rgb is 1.
+void write_screen_row(ScreenState &s, const std::uint8_t *data, int x, int y, int count, int rgb);
+// Mode 1 the colour 0x01BBGGRR, other modes the colour index.
+int read_screen_pixel(ScreenState &s, int x, int y, int mode);
+// width x |height| pixels; height < 0 gives the rows y, y - 1, ... upwards.
+void read_screen_rect(ScreenState &s, std::uint8_t *buffer, int x, int y, int width, int height,
+                      int rgb);
+// Mode 0 starts image mode, others end it; returns the status (0).
+int set_screen_image_mode(ScreenState &s, int mode);
+
+// ---- Picture files of the back buffer (window_picture_files.cpp)
+
+// Status 0, or 1 when the file could not be written.
+int write_window_picture(ScreenState &s, std::FILE *file);
+// Status as qqwfil's.
+int read_window_picture(ScreenState &s, const char *path);
+
 // ---- Text (screen_text.cpp)
 
 // qqwfnt: 0, or 1 when the font cannot be made (the old one stays).

@@ -1,14 +1,12 @@
-// The screen driver's smaller services to the device layer: pixel rows
-// (not drawn yet), the end-of-plot message box (on standard error when
-// nobody can see it), window states, the screen query and the answers for
+// The screen driver's smaller services to the device layer: the
+// end-of-plot message box (on standard error when nobody can see it),
+// window states, the screen query and the answers for
 // external windows and widgets.
 
 #include "kernel/global_record.h"
 #include "screen/screen_driver.h"
 
 namespace kavrix {
-
-void qqwrow(GlobalRecord *, const std::uint8_t *, int, int, int, int) {}
 
 void qqwmsg(GlobalRecord *, const char *text, const char *title)
 {

@@ -33,6 +33,7 @@ struct ScreenCanvas {
         s->pictureHeight = height;
         s->penWidth = 1;
         s->penCap = 2;
+        s->screenTransparentColour = -1; // as a new record has it
         load_table(256, [](int i) { return i * 0x010101; });
         fill_screen_rect(*s, 0, 0, width, height, 255);
         select_screen_colour(*s, 0);

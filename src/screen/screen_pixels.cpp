@@ -1,0 +1,207 @@
+// Pixels, rows and rectangles of the current screen window for the image
+// routines. In image mode (directBitmap) they go straight into the back
+// buffer's rows; a window without a back buffer is read and written pixel
+// by pixel through its device context. Pixels outside the picture in
+// memory are skipped on writing and read as black.
+
+#include <cstdint>
+
+#include "kernel/global_record.h"
+#include "screen/screen_drawing.h"
+
+namespace kavrix {
+
+namespace {
+
+struct Rgb {
+    std::uint8_t red, green, blue;
+};
+
+Rgb table_rgb(const ScreenState &s, int index)
+{
+    const int i = index & 0xFF;
+    return {s.colourTableRed[i], s.colourTableGreen[i], s.colourTableBlue[i]};
+}
+
+bool is_transparent_rgb(const ScreenState &s, Rgb c)
+{
+    return s.screenTransparentColour != -1 && c.red == s.transparentRgb[0] &&
+           c.green == s.transparentRgb[1] && c.blue == s.transparentRgb[2];
+}
+
+bool is_transparent_index(const ScreenState &s, int index)
+{
+    return s.screenTransparentColour != -1 && index == s.screenTransparentColour;
+}
+
+// Writes one pixel given both as colour index and as its colour: the
+// bitmap's depth decides which of the two it stores.
+void put_pixel(ScreenState &s, int x, int y, int index, Rgb c)
+{
+    WindowTable &t = *s.windowTable;
+    if (!draws_direct(s)) {
+        if (t.drawingDc != nullptr)
+            drawing::set_pixel(*t.drawingDc, x, y, drawing::rgb(c.red, c.green, c.blue));
+        return;
+    }
+    drawing::Surface &b = *t.currentPixmap;
+    if (x < 0 || y < 0 || x >= b.width || y >= b.height) return;
+    std::uint8_t *row = b.bits.data() + static_cast<std::ptrdiff_t>(y) * b.rowBytes;
+    if (b.bitsPerPixel == 24 || b.bitsPerPixel == 32) {
+        std::uint8_t *p = row + static_cast<std::ptrdiff_t>(x) * (b.bitsPerPixel / 8);
+        p[0] = c.blue;
+        p[1] = c.green;
+        p[2] = c.red;
+        return;
+    }
+    // The same palette entry the drawing primitives store for the index.
+    row[x] = static_cast<std::uint8_t>(screen_palette_entry(s, index));
+}
+
+// The pixel's colour and, on palette bitmaps, the index its entry shows
+// (-1 when the colour must be matched to the table).
+struct ReadPixel {
+    Rgb colour;
+    int index;
+};
+
+ReadPixel get_pixel(ScreenState &s, int x, int y)
+{
+    const WindowTable &t = *s.windowTable;
+    if (!draws_direct(s)) {
+        const drawing::Colour c =
+            t.drawingDc != nullptr ? drawing::get_pixel(*t.drawingDc, x, y) : 0;
+        return {{static_cast<std::uint8_t>(drawing::red_of(c)),
+                 static_cast<std::uint8_t>(drawing::green_of(c)),
+                 static_cast<std::uint8_t>(drawing::blue_of(c))},
+                -1};
+    }
+    const drawing::Surface &b = *t.currentPixmap;
+    if (x < 0 || y < 0 || x >= b.width || y >= b.height) return {{0, 0, 0}, -1};
+    const std::uint8_t *row = b.bits.data() + static_cast<std::ptrdiff_t>(y) * b.rowBytes;
+    if (b.bitsPerPixel == 24 || b.bitsPerPixel == 32) {
+        const std::uint8_t *p = row + static_cast<std::ptrdiff_t>(x) * (b.bitsPerPixel / 8);
+        return {{p[2], p[1], p[0]}, -1};
+    }
+    const int index = screen_palette_source(s, row[x]) & 0xFF;
+    return {table_rgb(s, index), index};
+}
+
+int index_of(ScreenState &s, const ReadPixel &p)
+{
+    return p.index >= 0 ? p.index : qqGetIndex(&s, p.colour.red, p.colour.green, p.colour.blue);
+}
+
+} // namespace
+
+void write_screen_pixel(ScreenState &s, int x, int y, int colour)
+{
+    if (((colour >> 24) & 0xFF) == 1) {
+        const Rgb c{static_cast<std::uint8_t>(colour & 0xFF),
+                    static_cast<std::uint8_t>((colour >> 8) & 0xFF),
+                    static_cast<std::uint8_t>((colour >> 16) & 0xFF)};
+        if (is_transparent_rgb(s, c)) return;
+        put_pixel(s, x, y, qqGetIndex(&s, c.red, c.green, c.blue), c);
+        return;
+    }
+    const int index = colour & 0xFF;
+    if (is_transparent_index(s, index)) return;
+    put_pixel(s, x, y, index, table_rgb(s, index));
+}
+
+void write_screen_row(ScreenState &s, const std::uint8_t *data, int x, int y, int count, int rgb)
+{
+    for (int k = 0; k < count; ++k) {
+        if (rgb == 1) {
+            const std::uint8_t *p = data + static_cast<std::ptrdiff_t>(k) * 3;
+            const Rgb c{p[0], p[1], p[2]};
+            if (is_transparent_rgb(s, c)) continue;
+            // The index matters only to palette bitmaps: match it there alone.
+            const bool palette = draws_direct(s) && s.windowTable->currentPixmap->bitsPerPixel == 8;
+            put_pixel(s, x + k, y, palette ? qqGetIndex(&s, c.red, c.green, c.blue) : 0, c);
+            continue;
+        }
+        const int index = data[k];
+        if (is_transparent_index(s, index)) continue;
+        put_pixel(s, x + k, y, index, table_rgb(s, index));
+    }
+}
+
+int read_screen_pixel(ScreenState &s, int x, int y, int mode)
+{
+    const ReadPixel p = get_pixel(s, x, y);
+    if (mode != 1) return index_of(s, p);
+    return 0x01000000 | p.colour.blue << 16 | p.colour.green << 8 | p.colour.red;
+}
+
+void read_screen_rect(ScreenState &s, std::uint8_t *buffer, int x, int y, int width, int height,
+                      int rgb)
+{
+    const int rows = height < 0 ? -height : height;
+    const int step = height < 0 ? -1 : 1;
+    for (int r = 0; r < rows; ++r) {
+        for (int k = 0; k < width; ++k) {
+            const ReadPixel p = get_pixel(s, x + k, y + step * r);
+            if (rgb == 1) {
+                buffer[0] = p.colour.red;
+                buffer[1] = p.colour.green;
+                buffer[2] = p.colour.blue;
+                buffer += 3;
+                continue;
+            }
+            *buffer++ = static_cast<std::uint8_t>(index_of(s, p));
+        }
+    }
+}
+
+int set_screen_image_mode(ScreenState &s, int mode)
+{
+    flush_screen_polyline(&s);
+    // Every window of this build draws into its back buffer, whose rows are
+    // already in memory: image mode only redirects the pixel routines there.
+    s.directBitmap = mode == 0 ? 1 : 0;
+    return 0;
+}
+
+// ---- The device layer's entries on the current window
+
+namespace {
+
+ScreenState *pixel_screen(GlobalRecord *ctx)
+{
+    ScreenState *s = ctx != nullptr ? ctx->screen.screenState : nullptr;
+    return s != nullptr && s->windowTable != nullptr ? s : nullptr;
+}
+
+} // namespace
+
+void qqwwpx(GlobalRecord *ctx, int x, int y, int colour)
+{
+    if (ScreenState *s = pixel_screen(ctx)) write_screen_pixel(*s, x, y, colour);
+}
+
+void qqwrow(GlobalRecord *ctx, const std::uint8_t *row, int x, int y, int n, int mode)
+{
+    if (ScreenState *s = pixel_screen(ctx); s != nullptr && row != nullptr)
+        write_screen_row(*s, row, x, y, n, mode);
+}
+
+int qqwrpx(GlobalRecord *ctx, int x, int y, int mode)
+{
+    ScreenState *s = pixel_screen(ctx);
+    return s != nullptr ? read_screen_pixel(*s, x, y, mode) : 0;
+}
+
+void qqwrdr(GlobalRecord *ctx, std::uint8_t *buffer, int x, int y, int width, int height, int rgb)
+{
+    if (ScreenState *s = pixel_screen(ctx); s != nullptr && buffer != nullptr)
+        read_screen_rect(*s, buffer, x, y, width, height, rgb);
+}
+
+int qqwimg(GlobalRecord *ctx, int mode)
+{
+    ScreenState *s = pixel_screen(ctx);
+    return s != nullptr ? set_screen_image_mode(*s, mode) : 0;
+}
+
+} // namespace kavrix
