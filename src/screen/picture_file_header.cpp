@@ -9,7 +9,7 @@
 // Fields: width, height, bits per pixel, bytes per row, bits per stored
 // pixel, 32, 0, pixel kind, palette offset. The rows follow from byte 80.
 
-#include <sys/stat.h>
+#include <sys/types.h>
 
 #include <cstdint>
 #include <cstring>
@@ -78,6 +78,22 @@ int qqReadImageHeader(std::FILE *file, int fields[kPictureHeaderFields])
     return 0;
 }
 
+namespace {
+
+// The bytes from the position to the end of the file, the position kept;
+// -1 when the stream cannot seek. Streams in memory have no descriptor to
+// ask, so the size is found by seeking.
+std::int64_t bytes_left(std::FILE *file)
+{
+    const off_t at = ftello(file);
+    if (at < 0 || fseeko(file, 0, SEEK_END) != 0) return -1;
+    const off_t end = ftello(file);
+    if (fseeko(file, at, SEEK_SET) != 0 || end < at) return -1;
+    return static_cast<std::int64_t>(end - at);
+}
+
+} // namespace
+
 int read_picture_layout(std::FILE *file, PictureLayout &h)
 {
     constexpr int kNotAPicture = 3;
@@ -88,11 +104,9 @@ int read_picture_layout(std::FILE *file, PictureLayout &h)
     if (b != 8 && b != 16 && b != 24 && b != 32) return kNotAPicture;
     if (h.width < 0 || h.height < 0 || h.rowBytes < 0) return kNotAPicture;
     // The rows must be in the file: a short file changes nothing.
-    struct stat info {};
-    const auto need = static_cast<std::uint64_t>(kPictureHeaderBytes) +
-                      static_cast<std::uint64_t>(h.height) * static_cast<std::uint64_t>(h.rowBytes);
-    if (fstat(fileno(file), &info) != 0 || static_cast<std::uint64_t>(info.st_size) < need)
-        return kNotAPicture;
+    const auto need = static_cast<std::uint64_t>(h.height) * static_cast<std::uint64_t>(h.rowBytes);
+    const std::int64_t left = bytes_left(file);
+    if (left < 0 || static_cast<std::uint64_t>(left) < need) return kNotAPicture;
     return 0;
 }
 
