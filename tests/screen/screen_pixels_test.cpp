@@ -13,6 +13,7 @@
 #include "platform/windowing_fixture.h"
 #include "screen/screen_driver.h"
 #include "screen_canvas.h"
+#include "scripted_screen_plot.h"
 #include "support/kavrix_test.h"
 
 namespace kavrix {
@@ -136,32 +137,7 @@ TEST(ScreenPixelTest, ANearColourReadsAsTheNearestIndex)
 
 // The image routines on a scripted screen plot: what they write is what
 // they read back and what the back buffer holds.
-class ScreenImageRoutinesTest : public test::TempDirTest {
-protected:
-    void SetUp() override
-    {
-        TempDirTest::SetUp();
-        windowing::set_script_ran_out_handler(windowing::test::fail_when_script_runs_out);
-        windowing::set_unattended(windowing::UnattendedSetting::Automatic);
-        ctx = test::record();
-        metafl("XWIN");
-        kavini();
-        messages.attach();
-        ctx->kernel.protocolMode = 0;
-    }
-    void TearDown() override
-    {
-        windowing::install_script({});
-        winmod("NONE");
-        kavfin();
-        winfin();
-        windowing::remove_script();
-        windowing::set_script_ran_out_handler(nullptr);
-        TempDirTest::TearDown();
-    }
-    GlobalRecord *ctx = nullptr;
-    test::MessageCapture messages;
-};
+using ScreenImageRoutinesTest = test::ScriptedScreenPlotTest;
 
 TEST_F(ScreenImageRoutinesTest, PixelsWrittenInImageModeReadBackInRowOrder)
 {
