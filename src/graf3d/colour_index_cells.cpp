@@ -1,12 +1,14 @@
 // Colour-index cells of the z-buffer raster: triangles whose colour index
 // runs linearly across them (qqtr2d, qqdtri) and quadrangles whose index
 // runs bilinearly (qquad2d, qqdtri2, qqGetBilinear), so that a cell passes
-// through every colour of the scale between its corner values. These cells
-// are not depth-tested.
+// through every colour of the scale between its corner values, on the
+// memory raster or a screen window's bitmap. These cells are not
+// depth-tested.
 
 #include <algorithm>
 #include <cmath>
 
+#include "device/devices.h"
 #include "kernel/global_record.h"
 
 namespace kavrix {
@@ -122,11 +124,13 @@ SpanEnds order_ends(double xa, double ca, double xb, double cb)
     return {b, a, cb, ca};
 }
 
-ScreenState *index_raster(GlobalRecord *ctx)
+// The picture the cells draw on: the memory raster, or a screen window's
+// bitmap (qqvhln2 and qqvhln3, or their screen twins qqwhln2 and qqwhln3).
+ScreenState *index_raster(GlobalRecord *ctx, SpanPixels &to)
 {
+    if (!z_buffer_pixels(ctx, to)) return nullptr;
     ScreenState *s = ctx->screen.screenState;
-    if (s == nullptr || s->pixelRows == nullptr) return nullptr;
-    qqFlushBuffer(s, 0);
+    qqFlushBuffer(s, is_screen_device(ctx->device.deviceCode) ? 1 : 0);
     return s;
 }
 
@@ -187,26 +191,28 @@ int qqGetBilinear(int x, int y, const int *xq, const int *yq, const int *cq)
 
 void qqdtri(GlobalRecord *ctx, const int ix[3], const int iy[3], const int colours[3])
 {
-    ScreenState *s = index_raster(ctx);
+    SpanPixels to{};
+    ScreenState *s = index_raster(ctx, to);
     if (s == nullptr) return;
     const double c[3] = {static_cast<double>(colours[0]), static_cast<double>(colours[1]),
                          static_cast<double>(colours[2])};
-    walk_index_triangle(*s, ix, iy, c, [s](int row, double xa, double ca, double xb, double cb) {
+    walk_index_triangle(*s, ix, iy, c, [s, &to](int row, double xa, double ca, double xb, double cb) {
         const SpanEnds e = order_ends(xa, ca, xb, cb);
-        qqvhln2(s, e.left, e.right, row, e.c_left, e.c_right);
+        draw_index_span(s, to, e.left, e.right, row, e.c_left, e.c_right);
     });
 }
 
 void qqdtri2(GlobalRecord *ctx, const int ix[4], const int iy[4], const int colours[4], int half)
 {
-    ScreenState *s = index_raster(ctx);
+    SpanPixels to{};
+    ScreenState *s = index_raster(ctx, to);
     if (s == nullptr || (half != 1 && half != 2)) return;
     const int k = half == 1 ? 1 : 3;
     const int tx[3] = {ix[0], ix[k], ix[2]}, ty[3] = {iy[0], iy[k], iy[2]};
     const double none[3] = {0, 0, 0};
     walk_index_triangle(*s, tx, ty, none, [&](int row, double xa, double, double xb, double) {
         const SpanEnds e = order_ends(xa, 0, xb, 0);
-        qqvhln3(s, e.left, e.right, row, ix, iy, colours);
+        draw_bilinear_span(s, to, e.left, e.right, row, ix, iy, colours);
     });
 }
 

@@ -12,6 +12,8 @@ namespace kavrix {
 struct GlobalRecord;
 struct DepthSortStore; // attached record of the depth-sort path
 struct PlyStore;       // attached record of the PLY collector
+struct SpanPixels;     // where the z-buffer draws (screen.h)
+struct ScreenState;    // the screen and memory-raster record (screen.h)
 enum class ResetGroup : int;
 
 struct Graf3dFields {
@@ -289,6 +291,19 @@ int qqzzbf(GlobalRecord *ctx, int mode);
 // 2 clear, 3 erase the picture. 0, 1 no memory, 2 wrong state (allocate
 // while it exists, anything else while it does not, or no raster).
 int qqzbuf(GlobalRecord *ctx, int mode);
+// Where the z-buffer's spans and lines draw: on a screen device the window
+// bitmap held by image mode, else the memory raster's pixelRows (the page,
+// or the transparency layer). False when there is neither.
+bool z_buffer_pixels(GlobalRecord *ctx, SpanPixels &out);
+// Composes the drawn pixels of the transparency layer (savedPicture) onto
+// the memory raster or the window bitmap held in memory, within their
+// bounding rectangle, and empties the layer; 0 (the composition needs no
+// memory of its own).
+int qqBlendImage(ScreenState *s);
+// The bounding rectangle of the layer's pixels with non-zero alpha; an
+// empty layer gives xmin = pictureWidth, ymin = pictureHeight and
+// xmax = ymax = -1.
+void qqGetCroppedRect(const ScreenState *s, int &xmin, int &ymin, int &xmax, int &ymax);
 // Ends a z-buffer left open (kavfin).
 void close_z_buffer(GlobalRecord *ctx);
 // Error 115, a z-buffer routine called while no z-buffer is open.

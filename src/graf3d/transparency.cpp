@@ -1,9 +1,12 @@
-// Transparent drawing on RGBA rasters. Without a z-buffer a section draws
+// Transparent drawing on RGBA rasters and true-colour screen windows.
+// Without a z-buffer a section draws
 // into a separate RGBA layer of the picture's size; when the outermost
 // section ends the layer is composed onto the picture, so overlapping parts
 // of one transparent object do not darken each other. With a z-buffer the
-// spans blend each pixel as they draw it. Sections nest: only the outermost
-// begin and end do anything.
+// spans blend each pixel as they draw it. On a screen the layer is drawn
+// by the memory-raster routines (the device code reads 601 meanwhile) and
+// composed onto the window bitmap. Sections nest: only the outermost begin
+// and end do anything.
 
 #include <algorithm>
 #include <cmath>
@@ -30,36 +33,73 @@ std::uint8_t layer_background(const ScreenState &s)
 
 std::size_t picture_bytes(const ScreenState &s)
 {
-    return static_cast<std::size_t>(s.rowBytes) * static_cast<std::size_t>(s.pictureHeight);
+    return static_cast<std::size_t>(std::max(s.rowBytes, 0)) *
+           static_cast<std::size_t>(std::max(s.pictureHeight, 0));
 }
 
-// Makes the layer the drawing target; 1 when memory is missing.
-int open_layer(ScreenState &s)
+// Whether the layer serves a screen window rather than the memory raster.
+bool layer_on_screen(const GlobalRecord *ctx)
 {
-    qqFlushBuffer(&s, 0);
-    if (s.savedPicture == nullptr) {
-        const std::size_t bytes = picture_bytes(s);
-        std::unique_ptr<std::uint8_t[]> layer(new (std::nothrow) std::uint8_t[bytes]);
-        if (layer == nullptr) return 1;
-        const std::uint8_t bg = layer_background(s);
-        std::memset(layer.get(), bg, bytes);
-        if (bg != 0)
-            for (std::size_t i = 3; i < bytes; i += 4) layer[i] = 0;
-        s.savedPicture = std::move(layer);
+    const ScreenState *s = ctx->screen.screenState;
+    return is_screen_device(ctx->device.deviceCode) && s->rasterBuffer == nullptr &&
+           s->windowTable != nullptr;
+}
+
+// A layer kept from an earlier section serves only a picture of its size
+// (another window may be current now).
+void make_layer(ScreenState &s)
+{
+    const std::size_t bytes = picture_bytes(s);
+    if (s.savedPicture != nullptr && s.savedPictureBytes == bytes) return;
+    s.savedPicture.reset();
+    s.savedPictureBytes = 0;
+    std::unique_ptr<std::uint8_t[]> layer(new (std::nothrow) std::uint8_t[bytes]);
+    if (layer == nullptr) return;
+    const std::uint8_t bg = layer_background(s);
+    std::memset(layer.get(), bg, bytes);
+    if (bg != 0)
+        for (std::size_t i = 3; i < bytes; i += 4) layer[i] = 0;
+    s.savedPicture = std::move(layer);
+    s.savedPictureBytes = bytes;
+}
+
+// Makes the layer the drawing target; 1 when memory is missing. On a screen
+// the window picture goes into memory (image mode) and the layer takes a
+// copy of it, so that reads inside the section see the window.
+int open_layer(GlobalRecord *ctx, ScreenState &s)
+{
+    const bool screen = layer_on_screen(ctx);
+    qqFlushBuffer(&s, screen ? 1 : 0);
+    if (screen) {
+        s.rowBytes = 4 * std::max(s.pictureWidth, 0);
+        s.rgbaRaster = 1;
     }
+    make_layer(s);
+    if (s.savedPicture == nullptr) return 1;
     s.pixelRows = s.savedPicture.get();
     s.savedBlendMode = s.blendMode;
     s.blendMode = 2;
+    if (screen) {
+        // Image mode of the caller's own stays as it is.
+        if (ctx->raster.imageModeOn == 1) qqCopyImage(&s);
+        else (void)qqwimg(ctx, 0);
+        qqvclr(ctx, s.rasterColour);
+    }
     return 0;
 }
 
-int close_layer(ScreenState &s)
+int close_layer(GlobalRecord *ctx, ScreenState &s)
 {
     qqFlushBuffer(&s, 0);
+    const bool screen = s.rasterBuffer == nullptr && s.windowTable != nullptr;
     int status = 0;
-    if (s.blendMode == 2) status = qqBlendImage(&s);
+    // On a screen the end of image mode composes the layer onto the window,
+    // unless the caller's image mode goes on.
+    if (s.blendMode == 2)
+        status = screen && ctx->raster.imageModeOn != 1 ? qqwimg(ctx, 1) : qqBlendImage(&s);
     s.pixelRows = s.rasterBuffer.get();
     s.blendMode = s.savedBlendMode;
+    if (screen) qqwclr(ctx, s.rasterColour);
     return status;
 }
 
@@ -71,6 +111,34 @@ std::uint8_t blend(std::uint8_t old, std::uint8_t drawn, int alpha)
     const int step = d * (alpha + 1);
     const int q = step >= 0 ? step / 256 : -((-step + 255) / 256);
     return static_cast<std::uint8_t>(old + q);
+}
+
+// The picture the layer is composed onto: the memory raster's own rows
+// (which take the layer's alpha), or the window bitmap held in memory.
+bool blend_target(ScreenState &s, SpanPixels &to)
+{
+    if (s.rasterBuffer != nullptr) {
+        to = {s.rasterBuffer.get(), static_cast<std::size_t>(s.rowBytes), s.pictureWidth,
+              s.pictureHeight, 4, false, true, nullptr};
+        return true;
+    }
+    return screen_span_pixels(s, to) && to.bytesPerPixel != 1;
+}
+
+// Composes one layer pixel with alpha a over the target pixel t.
+void blend_pixel(const ScreenState &s, const SpanPixels &to, const std::uint8_t *l, std::uint8_t *t,
+                 int a, std::uint8_t bg)
+{
+    std::uint8_t old[3] = {t[0], t[1], t[2]};
+    if (to.blueFirst) std::swap(old[0], old[2]);
+    const bool untouched = old[0] == bg && old[1] == bg && old[2] == bg;
+    std::uint8_t out[3] = {l[0], l[1], l[2]};
+    if (a != 255 && (s.blendWithBackground != 0 || !untouched))
+        for (int k = 0; k < 3; ++k) out[k] = blend(old[k], l[k], a);
+    t[0] = to.blueFirst ? out[2] : out[0];
+    t[1] = out[1];
+    t[2] = to.blueFirst ? out[0] : out[2];
+    if (to.writesAlpha) t[3] = static_cast<std::uint8_t>(a);
 }
 
 // A section ends the way it began, whether or not a z-buffer was opened or
@@ -85,28 +153,48 @@ int closing_operation(const GlobalRecord *ctx)
 
 } // namespace
 
+void qqGetCroppedRect(const ScreenState *s, int &xmin, int &ymin, int &xmax, int &ymax)
+{
+    xmin = s->pictureWidth, ymin = s->pictureHeight, xmax = -1, ymax = -1;
+    const std::uint8_t *layer = s->savedPicture.get();
+    if (layer == nullptr || s->savedPictureBytes < picture_bytes(*s) ||
+        s->rowBytes < 4 * s->pictureWidth)
+        return;
+    for (int y = 0; y < s->pictureHeight; ++y) {
+        const std::uint8_t *row = layer + static_cast<std::size_t>(y) * s->rowBytes;
+        int first = -1, last = -1;
+        for (int x = 0; x < s->pictureWidth; ++x) {
+            if (row[4 * static_cast<std::size_t>(x) + 3] == 0) continue;
+            if (first < 0) first = x;
+            last = x;
+        }
+        if (first < 0) continue;
+        if (ymin > y) ymin = y;
+        ymax = y;
+        xmin = std::min(xmin, first);
+        xmax = std::max(xmax, last);
+    }
+}
+
 int qqBlendImage(ScreenState *s)
 {
-    if (s == nullptr || s->savedPicture == nullptr || s->rasterBuffer == nullptr ||
-        s->rgbaRaster != 1)
-        return 0;
-    std::uint8_t *layer = s->savedPicture.get();
-    std::uint8_t *target = s->rasterBuffer.get();
+    if (s == nullptr || s->savedPicture == nullptr || s->rgbaRaster != 1) return 0;
+    SpanPixels to{};
+    if (!blend_target(*s, to)) return 0;
+    int xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+    qqGetCroppedRect(s, xmin, ymin, xmax, ymax);
+    xmax = std::min(xmax, to.width - 1);
+    ymax = std::min(ymax, to.height - 1);
+    if (xmin > xmax || ymin > ymax) return 0;
     const std::uint8_t bg = layer_background(*s);
-    for (int y = 0; y < s->pictureHeight; ++y) {
-        const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(s->rowBytes);
-        for (int x = 0; x < s->pictureWidth; ++x) {
-            std::uint8_t *l = layer + row + 4 * static_cast<std::size_t>(x);
-            const int a = l[3];
-            if (a == 0) continue;
-            std::uint8_t *t = target + row + 4 * static_cast<std::size_t>(x);
-            const bool untouched = t[0] == bg && t[1] == bg && t[2] == bg;
-            if (a == 255 || (s->blendWithBackground == 0 && untouched)) {
-                std::memcpy(t, l, 3);
-            } else {
-                for (int k = 0; k < 3; ++k) t[k] = blend(t[k], l[k], a);
-            }
-            t[3] = static_cast<std::uint8_t>(a);
+    for (int y = ymin; y <= ymax; ++y) {
+        std::uint8_t *layer_row = s->savedPicture.get() + static_cast<std::size_t>(y) * s->rowBytes;
+        std::uint8_t *target_row = to.rows + static_cast<std::size_t>(y) * to.rowBytes;
+        for (int x = xmin; x <= xmax; ++x) {
+            std::uint8_t *l = layer_row + 4 * static_cast<std::size_t>(x);
+            if (l[3] == 0) continue;
+            blend_pixel(*s, to, l, target_row + static_cast<std::size_t>(x) * to.bytesPerPixel,
+                        l[3], bg);
             l[3] = 0; // the layer is empty again for the next section
         }
     }
@@ -116,12 +204,12 @@ int qqBlendImage(ScreenState *s)
 int qqwabl(GlobalRecord *ctx, int operation)
 {
     ScreenState *s = ctx->screen.screenState;
-    if (s == nullptr || s->rasterBuffer == nullptr) return 0;
+    if (s == nullptr || (s->rasterBuffer == nullptr && s->windowTable == nullptr)) return 0;
     switch (operation) {
     case 1:
-        return open_layer(*s);
+        return open_layer(ctx, *s);
     case 2:
-        return close_layer(*s);
+        return close_layer(ctx, *s);
     case 3:
         s->alphaBlendOn = 1;
         return 0;

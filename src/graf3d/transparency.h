@@ -19,9 +19,6 @@ void qqalpha(GlobalRecord *ctx, int mode);
 // picture and draws on the picture again, 3 and 4 switch the direct blending
 // of spans on and off. 1 when memory is missing, else 0.
 int qqwabl(GlobalRecord *ctx, int operation);
-// Composes the layer's drawn pixels onto the raster and empties the layer;
-// 0 (the composition needs no memory of its own).
-int qqBlendImage(ScreenState *s);
 // Ends a section left open, however deeply nested (kavfin).
 void close_transparency(GlobalRecord *ctx);
 

@@ -1,6 +1,7 @@
 // The z-buffer: starts and ends hidden-surface removal by depth per pixel,
 // keeps the depth array beside the picture, resets it and erases the
-// picture. Raster pages are drawn on directly; PostScript and PDF pages get
+// picture. Raster pages and screen windows (their bitmap, held in memory by
+// image mode) are drawn on directly; PostScript and PDF pages get
 // a temporary raster of the page (image mode) that is embedded into the
 // page when the z-buffer ends. zbfini, zbffin, zbfres, zbfers, zbfmod and
 // zbfscl.
@@ -26,10 +27,12 @@ constexpr double kPostScriptPixelFactor = 0.14173228346456693; // 72 / 508
 
 std::size_t depth_array_limit = 0; // 0: no limit below the raster's own
 
+// The record whose picture the z-buffer draws on: the memory raster's, or a
+// screen window's while image mode holds its bitmap.
 ScreenState *z_buffer_raster(GlobalRecord *ctx)
 {
-    ScreenState *s = ctx->screen.screenState;
-    return s != nullptr && s->pixelRows != nullptr ? s : nullptr;
+    SpanPixels to{};
+    return z_buffer_pixels(ctx, to) ? ctx->screen.screenState : nullptr;
 }
 
 std::size_t z_buffer_pixels(const ScreenState &s)
@@ -45,9 +48,14 @@ void clear_z_buffer_depths(ScreenState &s)
 }
 
 // A white-background RGBA raster is erased to white with clear alpha, any
-// other raster to zero bytes (index 0, or black).
-void erase_z_buffer_picture(ScreenState &s)
+// other raster to zero bytes (index 0, or black); a window bitmap to its
+// background.
+void erase_z_buffer_picture(GlobalRecord *ctx, ScreenState &s)
 {
+    if (is_screen_device(ctx->device.deviceCode)) {
+        qqErasePixmap(&s);
+        return;
+    }
     const std::size_t bytes =
         static_cast<std::size_t>(s.rowBytes) * static_cast<std::size_t>(s.pictureHeight);
     if (s.whiteBackground != 1 || s.rgbaRaster != 1) {
@@ -134,6 +142,16 @@ int end_z_buffer(GlobalRecord *ctx)
 
 } // namespace
 
+bool z_buffer_pixels(GlobalRecord *ctx, SpanPixels &out)
+{
+    ScreenState *s = ctx->screen.screenState;
+    if (s == nullptr) return false;
+    if (is_screen_device(ctx->device.deviceCode)) return screen_span_pixels(*s, out);
+    if (s->pixelRows == nullptr) return false;
+    out = raster_span_pixels(*s);
+    return true;
+}
+
 void set_depth_array_limit_for_testing(std::size_t pixels) { depth_array_limit = pixels; }
 
 int qqzbuf(GlobalRecord *ctx, int mode)
@@ -152,14 +170,15 @@ int qqzbuf(GlobalRecord *ctx, int mode)
         return 0;
     }
     if (!exists) return 2;
-    qqFlushBuffer(s, 0);
+    // Lines still queued belong under what follows.
+    qqFlushBuffer(s, is_screen_device(ctx->device.deviceCode) ? 1 : 0);
     if (mode == 1) {
         s->screenDepthBuffer.reset();
         s->depthTestOn = 0;
     } else if (mode == 2) {
         clear_z_buffer_depths(*s);
     } else if (mode == 3) {
-        erase_z_buffer_picture(*s);
+        erase_z_buffer_picture(ctx, *s);
     }
     return 0;
 }

@@ -1,13 +1,15 @@
 // Depth-tested lines of the z-buffer: one pixel wide, walked one pixel per
 // step along the major axis with the depth interpolated, and drawn where
 // nothing lies nearer than a small tolerance, so that a line on a surface
-// stays visible and one behind it is hidden. qqzlin in pixels, qqln3d for
-// box segments, and zbflin.
+// stays visible and one behind it is hidden; on the memory raster or on a
+// screen window's bitmap. qqzlin in pixels, qqln3d for box segments, and
+// zbflin.
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
+#include "device/devices.h"
 #include "kavrix.h"
 #include "kernel/global_record.h"
 
@@ -15,26 +17,24 @@ namespace kavrix {
 
 namespace {
 
+// What a depth-tested line draws on, with its colour: an explicit value
+// gives its bytes, an index its table colour.
 struct DepthLinePaint {
+    ScreenState *s;
+    SpanPixels to;
     std::uint8_t rgb[3];
-    std::uint8_t index; // nearest table index, for index rasters
 };
 
-// An explicit value gives its bytes, an index its table colour.
-DepthLinePaint depth_line_paint(ScreenState *s, int colour)
+void set_depth_line_colour(DepthLinePaint &p, int colour)
 {
-    DepthLinePaint p{};
     if (((colour >> 24) & 0xFF) == 1) {
         for (int k = 0; k < 3; ++k) p.rgb[k] = static_cast<std::uint8_t>((colour >> (8 * k)) & 0xFF);
-    } else {
-        const int i = colour & 0xFF;
-        p.rgb[0] = s->colourTableRed[i];
-        p.rgb[1] = s->colourTableGreen[i];
-        p.rgb[2] = s->colourTableBlue[i];
+        return;
     }
-    if (s->rgbaRaster != 1)
-        p.index = static_cast<std::uint8_t>(qqGetIndex(s, p.rgb[0], p.rgb[1], p.rgb[2]));
-    return p;
+    const int i = colour & 0xFF;
+    p.rgb[0] = p.s->colourTableRed[i];
+    p.rgb[1] = p.s->colourTableGreen[i];
+    p.rgb[2] = p.s->colourTableBlue[i];
 }
 
 struct DepthLineClip {
@@ -45,17 +45,18 @@ struct DepthLineClip {
     }
 };
 
-DepthLineClip depth_line_clip(const ScreenState &s)
+DepthLineClip depth_line_clip(const ScreenState &s, const SpanPixels &to)
 {
     return {std::max(s.pixelClip[0], 0), std::max(s.pixelClip[1], 0),
-            std::min(s.pixelClip[2], s.pictureWidth - 1),
-            std::min(s.pixelClip[3], s.pictureHeight - 1)};
+            std::min({s.pixelClip[2], s.pictureWidth - 1, to.width - 1}),
+            std::min({s.pixelClip[3], s.pictureHeight - 1, to.height - 1})};
 }
 
 // Lines are never blended; a depth at most depthTolerance behind what is
 // stored still wins.
-void depth_line_pixel(ScreenState *s, const DepthLinePaint &paint, int x, int y, double z)
+void depth_line_pixel(const DepthLinePaint &paint, int x, int y, double z)
 {
+    ScreenState *s = paint.s;
     float *depth = s->screenDepthBuffer.get();
     const bool tested = s->depthTestOn == 1 && depth != nullptr;
     const std::size_t at =
@@ -64,16 +65,7 @@ void depth_line_pixel(ScreenState *s, const DepthLinePaint &paint, int x, int y,
         if (!(depth[at] >= z - s->depthTolerance)) return;
         depth[at] = static_cast<float>(z);
     }
-    const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(s->rowBytes);
-    if (s->rgbaRaster != 1) {
-        s->pixelRows[row + x] = paint.index;
-        return;
-    }
-    std::uint8_t *p = s->pixelRows + row + 4 * static_cast<std::size_t>(x);
-    p[0] = paint.rgb[0];
-    p[1] = paint.rgb[1];
-    p[2] = paint.rgb[2];
-    p[3] = static_cast<std::uint8_t>(std::clamp(s->rasterAlpha, 0, 255));
+    write_span_pixel(s, paint.to, x, y, paint.rgb);
 }
 
 // One end of a line along its major axis: the driving coordinate, the other
@@ -85,13 +77,13 @@ struct DepthLineEnd {
 // Steps from a to b (a.major <= b.major) one pixel of the major axis at a
 // time. The fast walk starts at the first step inside the clip's range of
 // the major axis and stops at its end, whatever the ends' coordinates.
-void walk_depth_line(ScreenState *s, const DepthLinePaint &paint, DepthLineEnd a, DepthLineEnd b, bool x_major,
+void walk_depth_line(const DepthLinePaint &paint, DepthLineEnd a, DepthLineEnd b, bool x_major,
                bool clamp)
 {
     const long long first = pixel_step(a.major), last = pixel_step(b.major);
     const double steps = static_cast<double>(last - first);
     const double minor_step = (b.minor - a.minor) / steps, z_step = (b.z - a.z) / steps;
-    const DepthLineClip c = depth_line_clip(*s);
+    const DepthLineClip c = depth_line_clip(*paint.s, paint.to);
     long long from = first, to = last;
     if (clamp) {
         from = std::max<long long>(first, x_major ? c.xmin : c.ymin);
@@ -102,31 +94,31 @@ void walk_depth_line(ScreenState *s, const DepthLinePaint &paint, DepthLineEnd a
         const long long m = pixel_step(a.minor + k * minor_step);
         const long long x = x_major ? i : m, y = x_major ? m : i;
         if (!c.contains(x, y)) continue;
-        depth_line_pixel(s, paint, static_cast<int>(x), static_cast<int>(y), a.z + k * z_step);
+        depth_line_pixel(paint, static_cast<int>(x), static_cast<int>(y), a.z + k * z_step);
     }
 }
 
 void draw_depth_line(GlobalRecord *ctx, const double x[2], const double y[2], int colour,
                const double z[2], bool clamp)
 {
-    ScreenState *s = ctx->screen.screenState;
-    if (s == nullptr || s->pixelRows == nullptr) return;
+    DepthLinePaint paint{ctx->screen.screenState, {}, {}};
+    if (!z_buffer_pixels(ctx, paint.to)) return;
     for (int i = 0; i < 2; ++i)
         if (!std::isfinite(x[i]) || !std::isfinite(y[i]) || !std::isfinite(z[i])) return;
-    qqFlushBuffer(s, 0);
-    const DepthLinePaint paint = depth_line_paint(s, colour);
+    qqFlushBuffer(paint.s, is_screen_device(ctx->device.deviceCode) ? 1 : 0);
+    set_depth_line_colour(paint, colour);
     const long long xa = pixel_step(x[0]), ya = pixel_step(y[0]);
     const long long xb = pixel_step(x[1]), yb = pixel_step(y[1]);
     if (xa == xb && ya == yb) {
-        if (depth_line_clip(*s).contains(xa, ya))
-            depth_line_pixel(s, paint, static_cast<int>(xa), static_cast<int>(ya), z[0]);
+        if (depth_line_clip(*paint.s, paint.to).contains(xa, ya))
+            depth_line_pixel(paint, static_cast<int>(xa), static_cast<int>(ya), z[0]);
         return;
     }
     const bool x_major = std::llabs(ya - yb) < std::llabs(xa - xb);
     DepthLineEnd a{x_major ? x[0] : y[0], x_major ? y[0] : x[0], z[0]};
     DepthLineEnd b{x_major ? x[1] : y[1], x_major ? y[1] : x[1], z[1]};
     if (!(a.major < b.major)) std::swap(a, b);
-    walk_depth_line(s, paint, a, b, x_major, clamp);
+    walk_depth_line(paint, a, b, x_major, clamp);
 }
 
 // The pixel point and depth of a clip point in front of the eye.

@@ -1,12 +1,14 @@
 // Gouraud triangles of the z-buffer: a triangle in pixels with a depth and a
 // colour per vertex is cut into row spans; colour and depth run linearly
 // along two edges and along each span, and every pixel is depth-tested by
-// the raster's span routine (qqvhln). Also the three-value sorts of the
+// the span routine of the picture (qqvhln on the memory raster, qqwhln on a
+// screen window's bitmap). Also the three-value sorts of the
 // triangle fillers, the pixel conversion of the z-buffer and zbftri.
 
 #include <algorithm>
 #include <cmath>
 
+#include "device/devices.h"
 #include "kavrix.h"
 #include "kernel/global_record.h"
 
@@ -58,19 +60,29 @@ struct GouraudEdge {
     }
 };
 
-void gouraud_span(ScreenState *s, const GouraudValues &a, const GouraudValues &b, long long row)
+// The picture a triangle draws on, chosen once for all its spans.
+struct GouraudTarget {
+    ScreenState *s;
+    SpanPixels to;
+};
+
+void gouraud_span(const GouraudTarget &t, const GouraudValues &a, const GouraudValues &b,
+                  long long row)
 {
-    if (row < 0 || row >= s->pictureHeight) return;
+    if (row < 0 || row >= t.s->pictureHeight) return;
     const bool a_left = a.v[0] <= b.v[0];
     const GouraudValues &l = a_left ? a : b, &r = a_left ? b : a;
-    qqvhln(s, l.v[0], r.v[0], static_cast<int>(row), l.v + 2, r.v + 2, l.v[1], r.v[1]);
+    draw_colour_span(t.s, t.to, l.v[0], r.v[0], static_cast<int>(row), l.v + 2, r.v + 2, l.v[1],
+                     r.v[1]);
 }
 
 // The rows of a band, from first to last, each span between edges g and h.
 // The fast walk jumps over the rows above the clip and stops at its bottom,
 // so that a huge triangle costs no more than the rows it shows.
-void walk_gouraud_rows(ScreenState *s, GouraudEdge &g, GouraudEdge &h, long long first, long long last, bool clamp)
+void walk_gouraud_rows(const GouraudTarget &t, GouraudEdge &g, GouraudEdge &h, long long first,
+                       long long last, bool clamp)
 {
+    const ScreenState *s = t.s;
     long long row = first, end = last;
     if (clamp) {
         const long long ymin = std::max(s->pixelClip[1], 0);
@@ -84,7 +96,7 @@ void walk_gouraud_rows(ScreenState *s, GouraudEdge &g, GouraudEdge &h, long long
         end = std::min(last, ymax);
     }
     for (; row <= end; ++row) {
-        gouraud_span(s, g.at, h.at, row);
+        gouraud_span(t, g.at, h.at, row);
         g.next();
         h.next();
     }
@@ -98,11 +110,12 @@ void walk_gouraud_rows(ScreenState *s, GouraudEdge &g, GouraudEdge &h, long long
 void fill_gouraud_triangle(GlobalRecord *ctx, const double x[3], const double y[3], const double z[3],
                    const double r[3], const double g[3], const double b[3], bool clamp)
 {
-    ScreenState *s = ctx->screen.screenState;
-    if (s == nullptr || s->pixelRows == nullptr) return;
+    GouraudTarget t{ctx->screen.screenState, {}};
+    if (!z_buffer_pixels(ctx, t.to)) return;
     for (int i = 0; i < 3; ++i)
         if (!std::isfinite(x[i]) || !std::isfinite(y[i]) || !std::isfinite(z[i])) return;
-    qqFlushBuffer(s, 0);
+    // Lines drawn before the triangle must not be drawn over it later.
+    qqFlushBuffer(t.s, is_screen_device(ctx->device.deviceCode) ? 1 : 0);
 
     GouraudVertex v[3];
     int o[3];
@@ -120,23 +133,23 @@ void fill_gouraud_triangle(GlobalRecord *ctx, const double x[3], const double y[
         int u[3];
         const double xs[3] = {v[0].at.v[0], v[1].at.v[0], v[2].at.v[0]};
         qqSortTriangleFlt(xs, u[0], u[1], u[2]);
-        gouraud_span(s, v[u[0]].at, v[u[1]].at, r0);
-        gouraud_span(s, v[u[1]].at, v[u[2]].at, r0);
+        gouraud_span(t, v[u[0]].at, v[u[1]].at, r0);
+        gouraud_span(t, v[u[1]].at, v[u[2]].at, r0);
         return;
     }
     GouraudEdge long_edge, short_edge;
     long_edge.aim(v[0].at, v[2].at, static_cast<double>(r2 - r0));
     if (r1 == r0) {
         short_edge.aim(v[1].at, v[2].at, static_cast<double>(r2 - r1));
-        walk_gouraud_rows(s, long_edge, short_edge, r0, r2, clamp);
+        walk_gouraud_rows(t, long_edge, short_edge, r0, r2, clamp);
         return;
     }
     short_edge.aim(v[0].at, v[1].at, static_cast<double>(r1 - r0));
-    walk_gouraud_rows(s, long_edge, short_edge, r0, r1, clamp);
+    walk_gouraud_rows(t, long_edge, short_edge, r0, r1, clamp);
     if (r2 == r1) return;
     short_edge.aim(v[1].at, v[2].at, static_cast<double>(r2 - r1));
     short_edge.next();
-    walk_gouraud_rows(s, long_edge, short_edge, r1 + 1, r2, clamp);
+    walk_gouraud_rows(t, long_edge, short_edge, r1 + 1, r2, clamp);
 }
 
 } // namespace

@@ -16,6 +16,7 @@ namespace kavrix {
 
 struct GlobalRecord;
 struct ScreenState;
+struct SpanPixels; // where shaded spans write (screen.h)
 struct ImageStore; // attached record of the image readers
 struct FitsFile;   // attached record of an open FITS file
 enum class ResetGroup : int;
@@ -159,6 +160,21 @@ void qqvhln2(ScreenState *s, int x1, int x2, int y, double c1, double c2);
 // of corners (xq, yq) with corner indices cq (qqGetBilinear); pixels
 // outside the quadrangle are left as they are.
 void qqvhln3(ScreenState *s, int x1, int x2, int y, const int *xq, const int *yq, const int *cq);
+// The memory raster's rows as span pixels (pixelRows: the raster or the
+// transparency layer).
+SpanPixels raster_span_pixels(const ScreenState &s);
+// The three spans above into any span pixels; qqvhln and qqwhln are these
+// on the raster and on the window bitmap.
+void draw_colour_span(ScreenState *s, const SpanPixels &to, double x1, double x2, int y,
+                      const double *colour1, const double *colour2, double z1, double z2);
+void draw_index_span(ScreenState *s, const SpanPixels &to, int x1, int x2, int y, double c1,
+                     double c2);
+void draw_bilinear_span(ScreenState *s, const SpanPixels &to, int x1, int x2, int y,
+                        const int *xq, const int *yq, const int *cq);
+// Writes one pixel of a colour (never blended): the colour bytes, or on
+// 1-byte pixels the nearest table index. The caller has clipped it.
+void write_span_pixel(ScreenState *s, const SpanPixels &to, int x, int y,
+                      const std::uint8_t rgb[3]);
 // The index at pixel (x, y) interpolated bilinearly over a quadrangle, or
 // -1 when the pixel lies outside it.
 int qqGetBilinear(int x, int y, const int *xq, const int *yq, const int *cq);

@@ -1,7 +1,8 @@
 // Row spans of the shaded 3D output: colour and depth interpolated along a
 // row with an optional depth test and alpha blending (qqvhln), and spans of
 // colour indices interpolated along the row (qqvhln2) or over a quadrangle
-// (qqvhln3).
+// (qqvhln3). The same spans draw into a screen window's bitmap (qqwhln and
+// its twins): only the pixel layout of the target differs.
 //
 // Colour channels are on 0..255 and depths run from 0 (near) to 1 (far).
 // Interpolated values are rounded by adding 0.5 and truncating, and channels
@@ -29,28 +30,76 @@ double along(double u, double x1, double x2, double v1, double v2, double slope)
     return v1 + (u - x1) * slope;
 }
 
-// Writes colour index (taken modulo 256) at pixel x of a row: the byte on an
-// index raster, the table colour on an RGBA raster.
-void put_span_index(ScreenState *s, std::size_t row_start, int x, int index, std::uint8_t alpha)
+// The clip of a span: pixelClip within the picture and the target.
+PixelRect span_clip(const ScreenState &s, const SpanPixels &to)
+{
+    PixelRect c = clip_rect(s);
+    c.xmax = std::min(c.xmax, to.width - 1);
+    c.ymax = std::min(c.ymax, to.height - 1);
+    return c;
+}
+
+std::uint8_t *span_row(const SpanPixels &to, int y)
+{
+    return to.rows + static_cast<std::size_t>(y) * to.rowBytes;
+}
+
+// Stores a colour at p, in the target's byte order.
+inline void put_colour(const SpanPixels &to, std::uint8_t *p, const std::uint8_t rgb[3],
+                       std::uint8_t alpha)
+{
+    p[0] = to.blueFirst ? rgb[2] : rgb[0];
+    p[1] = rgb[1];
+    p[2] = to.blueFirst ? rgb[0] : rgb[2];
+    if (to.writesAlpha) p[3] = alpha;
+}
+
+std::uint8_t index_byte(const ScreenState &s, const SpanPixels &to, int index)
+{
+    return static_cast<std::uint8_t>(to.indexByte != nullptr ? to.indexByte(s, index) : index);
+}
+
+// Writes colour index (taken modulo 256) at pixel x of a row: the byte on
+// 1-byte pixels, the table colour on the others.
+void put_span_index(const ScreenState &s, const SpanPixels &to, std::uint8_t *row, int x,
+                    int index, std::uint8_t alpha)
 {
     index &= 0xFF;
-    if (s->rgbaRaster != 1) {
-        s->pixelRows[row_start + x] = static_cast<std::uint8_t>(index);
+    if (to.bytesPerPixel == 1) {
+        row[x] = index_byte(s, to, index);
         return;
     }
-    const std::uint32_t word = rgba_word(s->colourTableRed[index], s->colourTableGreen[index],
-                                         s->colourTableBlue[index], alpha);
-    std::memcpy(s->pixelRows + row_start + 4 * static_cast<std::size_t>(x), &word, 4);
+    const std::uint8_t rgb[3] = {s.colourTableRed[index], s.colourTableGreen[index],
+                                 s.colourTableBlue[index]};
+    put_colour(to, row + static_cast<std::size_t>(x) * to.bytesPerPixel, rgb, alpha);
 }
 
 } // namespace
 
-void qqvhln(ScreenState *s, double x1, double x2, int y, const double *colour1,
-            const double *colour2, double z1, double z2)
+SpanPixels raster_span_pixels(const ScreenState &s)
 {
-    if (s == nullptr || s->pixelRows == nullptr || colour1 == nullptr || colour2 == nullptr) return;
+    const bool rgba = s.rgbaRaster == 1;
+    return {s.pixelRows, static_cast<std::size_t>(std::max(s.rowBytes, 0)), s.pictureWidth,
+            s.pictureHeight, rgba ? 4 : 1, false, rgba, nullptr};
+}
+
+void write_span_pixel(ScreenState *s, const SpanPixels &to, int x, int y,
+                      const std::uint8_t rgb[3])
+{
+    std::uint8_t *row = span_row(to, y);
+    if (to.bytesPerPixel == 1) {
+        row[x] = index_byte(*s, to, qqGetIndex(s, rgb[0], rgb[1], rgb[2]));
+        return;
+    }
+    put_colour(to, row + static_cast<std::size_t>(x) * to.bytesPerPixel, rgb, alpha_byte(*s));
+}
+
+void draw_colour_span(ScreenState *s, const SpanPixels &to, double x1, double x2, int y,
+                      const double *colour1, const double *colour2, double z1, double z2)
+{
+    if (s == nullptr || to.rows == nullptr || colour1 == nullptr || colour2 == nullptr) return;
     if (std::isnan(x1) || std::isnan(x2)) return;
-    const PixelRect clip = clip_rect(*s);
+    const PixelRect clip = span_clip(*s, to);
     if (!clip.contains_y(y)) return;
     const int r1 = trunc_to_int(x1), r2 = trunc_to_int(x2);
     if (r1 > clip.xmax || r2 < clip.xmin) return;
@@ -64,13 +113,12 @@ void qqvhln(ScreenState *s, double x1, double x2, int y, const double *colour1,
 
     float *depth = s->screenDepthBuffer.get();
     const bool depth_test = s->depthTestOn == 1 && depth != nullptr;
-    const bool rgba = s->rgbaRaster == 1;
-    const bool blend = rgba && s->alphaBlendOn == 1;
+    const bool colour = to.bytesPerPixel != 1;
+    const bool blend = colour && s->alphaBlendOn == 1;
     const bool reverse = s->whiteBackground == 1 && s->screenLightingOn == 1;
     const std::uint8_t alpha = alpha_byte(*s);
     const double a = alpha / 255.0;
-    const std::size_t row_start =
-        static_cast<std::size_t>(y) * static_cast<std::size_t>(s->rowBytes);
+    std::uint8_t *row = span_row(to, y);
     const std::size_t depth_row =
         static_cast<std::size_t>(y) * static_cast<std::size_t>(s->pictureWidth);
 
@@ -89,46 +137,66 @@ void qqvhln(ScreenState *s, double x1, double x2, int y, const double *colour1,
         for (int k = 0; k < 3; ++k)
             rgb[k] = channel_byte(along(u, x1, x2, colour1[k], colour2[k], c_slope[k]));
         if (reverse) qqGetReverse(rgb);
-        if (!rgba) {
-            s->pixelRows[row_start + x] =
-                static_cast<std::uint8_t>(qqGetIndex(s, rgb[0], rgb[1], rgb[2]));
+        if (!colour) {
+            row[x] = index_byte(*s, to, qqGetIndex(s, rgb[0], rgb[1], rgb[2]));
             continue;
         }
-        std::uint8_t *p = s->pixelRows + row_start + 4 * static_cast<std::size_t>(x);
-        for (int k = 0; k < 3; ++k)
-            p[k] = blend ? static_cast<std::uint8_t>((1.0 - a) * p[k] + a * rgb[k] + 0.5) : rgb[k];
-        p[3] = alpha;
+        std::uint8_t *p = row + static_cast<std::size_t>(x) * to.bytesPerPixel;
+        if (blend) {
+            std::uint8_t old[3] = {p[0], p[1], p[2]};
+            if (to.blueFirst) std::swap(old[0], old[2]);
+            for (int k = 0; k < 3; ++k)
+                rgb[k] = static_cast<std::uint8_t>((1.0 - a) * old[k] + a * rgb[k] + 0.5);
+        }
+        put_colour(to, p, rgb, alpha);
     }
 }
 
-void qqvhln2(ScreenState *s, int x1, int x2, int y, double c1, double c2)
+void draw_index_span(ScreenState *s, const SpanPixels &to, int x1, int x2, int y, double c1,
+                     double c2)
 {
-    if (s == nullptr || s->pixelRows == nullptr) return;
-    const PixelRect clip = clip_rect(*s);
+    if (s == nullptr || to.rows == nullptr) return;
+    const PixelRect clip = span_clip(*s, to);
     if (!clip.contains_y(y) || x1 > clip.xmax || x2 < clip.xmin) return;
     const int first = std::max(x1, clip.xmin), last = std::min(x2, clip.xmax);
     const double slope = x1 == x2 ? 0.0 : (c1 - c2) / (static_cast<double>(x1) - x2);
     const std::uint8_t alpha = alpha_byte(*s);
-    const std::size_t row_start =
-        static_cast<std::size_t>(y) * static_cast<std::size_t>(s->rowBytes);
+    std::uint8_t *row = span_row(to, y);
     for (int x = first; x <= last; ++x)
-        put_span_index(s, row_start, x, trunc_to_int(c1 + (static_cast<double>(x) - x1) * slope), alpha);
+        put_span_index(*s, to, row, x, trunc_to_int(c1 + (static_cast<double>(x) - x1) * slope),
+                       alpha);
+}
+
+void draw_bilinear_span(ScreenState *s, const SpanPixels &to, int x1, int x2, int y,
+                        const int *xq, const int *yq, const int *cq)
+{
+    if (s == nullptr || to.rows == nullptr || xq == nullptr || yq == nullptr || cq == nullptr)
+        return;
+    const PixelRect clip = span_clip(*s, to);
+    if (!clip.contains_y(y) || x1 > clip.xmax || x2 < clip.xmin) return;
+    const int first = std::max(x1, clip.xmin), last = std::min(x2, clip.xmax);
+    const std::uint8_t alpha = alpha_byte(*s);
+    std::uint8_t *row = span_row(to, y);
+    for (int x = first; x <= last; ++x) {
+        const int index = qqGetBilinear(x, y, xq, yq, cq);
+        if (index != -1) put_span_index(*s, to, row, x, index, alpha);
+    }
+}
+
+void qqvhln(ScreenState *s, double x1, double x2, int y, const double *colour1,
+            const double *colour2, double z1, double z2)
+{
+    if (s != nullptr) draw_colour_span(s, raster_span_pixels(*s), x1, x2, y, colour1, colour2, z1, z2);
+}
+
+void qqvhln2(ScreenState *s, int x1, int x2, int y, double c1, double c2)
+{
+    if (s != nullptr) draw_index_span(s, raster_span_pixels(*s), x1, x2, y, c1, c2);
 }
 
 void qqvhln3(ScreenState *s, int x1, int x2, int y, const int *xq, const int *yq, const int *cq)
 {
-    if (s == nullptr || s->pixelRows == nullptr || xq == nullptr || yq == nullptr || cq == nullptr)
-        return;
-    const PixelRect clip = clip_rect(*s);
-    if (!clip.contains_y(y) || x1 > clip.xmax || x2 < clip.xmin) return;
-    const int first = std::max(x1, clip.xmin), last = std::min(x2, clip.xmax);
-    const std::uint8_t alpha = alpha_byte(*s);
-    const std::size_t row_start =
-        static_cast<std::size_t>(y) * static_cast<std::size_t>(s->rowBytes);
-    for (int x = first; x <= last; ++x) {
-        const int index = qqGetBilinear(x, y, xq, yq, cq);
-        if (index != -1) put_span_index(s, row_start, x, index, alpha);
-    }
+    if (s != nullptr) draw_bilinear_span(s, raster_span_pixels(*s), x1, x2, y, xq, yq, cq);
 }
 
 } // namespace kavrix

@@ -83,6 +83,7 @@ struct ScreenState {
     std::unique_ptr<std::uint8_t[]> rasterBuffer; // the raster's own block, null without raster
     std::uint8_t *pixelRows;                      // drawing target: rasterBuffer, or a layer
     std::unique_ptr<std::uint8_t[]> savedPicture; // picture kept by the transparency layer
+    std::size_t savedPictureBytes;                // its size in bytes
     std::unique_ptr<float[]> screenDepthBuffer;   // one depth per pixel, index x + y * width
     int pictureWidth;                             // raster size in pixels
     int pictureHeight;
@@ -219,6 +220,41 @@ void qqGetReverse(std::uint8_t rgb[3]);
 void qqGetColor(const ScreenState *s, int colour, std::uint8_t &red, std::uint8_t &green,
                 std::uint8_t &blue);
 
+// ---- Shaded spans and depth-tested pixels
+
+// Where the shaded spans and depth-tested lines of the z-buffer write: the
+// memory raster's rows, or the current window's bitmap while image mode
+// holds it in memory.
+struct SpanPixels {
+    std::uint8_t *rows;    // row 0, rows top first
+    std::size_t rowBytes;  // bytes from one row to the next
+    int width, height;     // pixels that exist; nothing outside is written
+    int bytesPerPixel;     // 1 one byte per pixel (index or palette pixel), 3 or 4 a colour
+    bool blueFirst;        // colour bytes blue, green, red (window bitmaps), else red first
+    bool writesAlpha;      // the fourth byte takes rasterAlpha (RGBA rasters)
+    // The byte that stands for a colour index on 1-byte pixels; null stores
+    // the index itself (index rasters).
+    int (*indexByte)(const ScreenState &s, int index);
+};
+
+// The current window's bitmap as span pixels while image mode holds it in
+// memory; false (out untouched) otherwise.
+bool screen_span_pixels(ScreenState &s, SpanPixels &out);
+// The spans of the z-buffer on a screen window, the twins of the memory
+// raster's qqvhln, qqvhln2 and qqvhln3 (same arguments and results); they
+// draw only while image mode holds the window bitmap.
+void qqwhln(ScreenState *s, double x1, double x2, int row, const double *c1, const double *c2,
+            double z1, double z2);
+void qqwhln2(ScreenState *s, int x1, int x2, int row, double c1, double c2);
+void qqwhln3(ScreenState *s, int x1, int x2, int row, const int *xq, const int *yq, const int *cq);
+// Fills the window bitmap held in memory with the background: white on a
+// white screen, else black (palette bitmaps: the entry of the nearest grey).
+void qqErasePixmap(ScreenState *s);
+// Copies the window bitmap held in memory into pixelRows as red, green,
+// blue and alpha 0, rows of rowBytes (the transparency layer starts with
+// the picture under it, so that reads inside a section see the window).
+void qqCopyImage(ScreenState *s);
+
 // ---- Drawing on the current screen window (screen_drawing_entries.cpp).
 // Coordinates are pixels of the window, origin top left, y downwards; the
 // callers clip to the pixel clip. Nothing happens without screen output.
@@ -285,7 +321,8 @@ int qqwrpx(GlobalRecord *ctx, int x, int y, int mode);
 // Reads width x |height| pixels into buffer (rows upwards for height < 0):
 // red, green, blue triples when rgb is 1, index bytes otherwise.
 void qqwrdr(GlobalRecord *ctx, std::uint8_t *buffer, int x, int y, int width, int height, int rgb);
-// Starts (mode 0) or ends image mode on the current window; the status, 0.
+// Starts (mode 0) or ends image mode on the current window (the end also
+// composes an open transparency layer onto it); the status, 0.
 int qqwimg(GlobalRecord *ctx, int mode);
 // The current window's picture file: mode 0 writes it to file, other modes
 // load path into the window. Status 0, 1 file error or no window, 2 no

@@ -79,7 +79,9 @@ int read_screen_pixel(ScreenState &s, int x, int y, int mode);
 // width x |height| pixels; height < 0 gives the rows y, y - 1, ... upwards.
 void read_screen_rect(ScreenState &s, std::uint8_t *buffer, int x, int y, int width, int height,
                       int rgb);
-// Mode 0 starts image mode, others end it; returns the status (0).
+// Mode 0 starts image mode, others end it; while the transparency layer is
+// the target, the start copies the window into it and the end composes it
+// onto the window. Returns the status (0).
 int set_screen_image_mode(ScreenState &s, int mode);
 
 // ---- Picture files of the back buffer (window_picture_files.cpp)

@@ -2,7 +2,8 @@
 // routines. In image mode (directBitmap) they go straight into the back
 // buffer's rows; a window without a back buffer is read and written pixel
 // by pixel through its device context. Pixels outside the picture in
-// memory are skipped on writing and read as black.
+// memory are skipped on writing and read as black. Image mode also carries
+// the transparency layer of a screen window.
 
 #include <cstdint>
 
@@ -159,8 +160,16 @@ int set_screen_image_mode(ScreenState &s, int mode)
     flush_screen_polyline(&s);
     // Every window of this build draws into its back buffer, whose rows are
     // already in memory: image mode only redirects the pixel routines there.
-    s.directBitmap = mode == 0 ? 1 : 0;
-    return 0;
+    // While the transparency layer is the target, it starts as a copy of the
+    // window and is composed onto it at the end.
+    if (mode == 0) {
+        s.directBitmap = 1;
+        if (s.blendMode == 2) qqCopyImage(&s);
+        return 0;
+    }
+    const int status = s.blendMode == 2 ? qqBlendImage(&s) : 0;
+    s.directBitmap = 0;
+    return status;
 }
 
 // ---- The device layer's entries on the current window
