@@ -6,6 +6,7 @@
 // page when the z-buffer ends. zbfini, zbffin, zbfres, zbfers, zbfmod and
 // zbfscl.
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -35,15 +36,18 @@ ScreenState *z_buffer_raster(GlobalRecord *ctx)
     return z_buffer_pixels(ctx, to) ? ctx->screen.screenState : nullptr;
 }
 
-std::size_t z_buffer_pixels(const ScreenState &s)
+// The depths of the array as it was made (the current picture may be
+// another window's since).
+std::size_t depth_array_pixels(const ScreenState &s)
 {
-    return static_cast<std::size_t>(s.pictureWidth) * static_cast<std::size_t>(s.pictureHeight);
+    return static_cast<std::size_t>(std::max(s.depthBufferSize[0], 0)) *
+           static_cast<std::size_t>(std::max(s.depthBufferSize[1], 0));
 }
 
 void clear_z_buffer_depths(ScreenState &s)
 {
     float *d = s.screenDepthBuffer.get();
-    const std::size_t n = z_buffer_pixels(s);
+    const std::size_t n = depth_array_pixels(s);
     for (std::size_t i = 0; i < n; ++i) d[i] = kClearDepth;
 }
 
@@ -161,10 +165,13 @@ int qqzbuf(GlobalRecord *ctx, int mode)
     const bool exists = static_cast<bool>(s->screenDepthBuffer);
     if (mode == 0) {
         if (exists) return 2;
-        const std::size_t n = z_buffer_pixels(*s);
+        const int size[2] = {std::max(s->pictureWidth, 0), std::max(s->pictureHeight, 0)};
+        const std::size_t n = static_cast<std::size_t>(size[0]) * static_cast<std::size_t>(size[1]);
         if (depth_array_limit != 0 && n > depth_array_limit) return 1;
         s->screenDepthBuffer.reset(new (std::nothrow) float[n]);
         if (!s->screenDepthBuffer) return 1;
+        s->depthBufferSize[0] = size[0];
+        s->depthBufferSize[1] = size[1];
         clear_z_buffer_depths(*s);
         s->depthTestOn = 1;
         return 0;

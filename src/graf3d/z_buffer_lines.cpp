@@ -57,8 +57,8 @@ DepthLineClip depth_line_clip(const ScreenState &s, const SpanPixels &to)
 void depth_line_pixel(const DepthLinePaint &paint, int x, int y, double z)
 {
     ScreenState *s = paint.s;
-    float *depth = s->screenDepthBuffer.get();
-    const bool tested = s->depthTestOn == 1 && depth != nullptr;
+    float *depth = fitting_depth_array(*s);
+    const bool tested = depth != nullptr;
     const std::size_t at =
         static_cast<std::size_t>(y) * static_cast<std::size_t>(s->pictureWidth) + x;
     if (tested) {

@@ -111,8 +111,8 @@ void draw_colour_span(ScreenState *s, const SpanPixels &to, double x1, double x2
     double c_slope[3];
     for (int k = 0; k < 3; ++k) c_slope[k] = flat ? 0.0 : (colour1[k] - colour2[k]) / dx;
 
-    float *depth = s->screenDepthBuffer.get();
-    const bool depth_test = s->depthTestOn == 1 && depth != nullptr;
+    float *depth = fitting_depth_array(*s);
+    const bool depth_test = depth != nullptr;
     const bool colour = to.bytesPerPixel != 1;
     const bool blend = colour && s->alphaBlendOn == 1;
     const bool reverse = s->whiteBackground == 1 && s->screenLightingOn == 1;

@@ -85,6 +85,7 @@ struct ScreenState {
     std::unique_ptr<std::uint8_t[]> savedPicture; // picture kept by the transparency layer
     std::size_t savedPictureBytes;                // its size in bytes
     std::unique_ptr<float[]> screenDepthBuffer;   // one depth per pixel, index x + y * width
+    int depthBufferSize[2];                       // the picture width and height it was made for
     int pictureWidth;                             // raster size in pixels
     int pictureHeight;
     int rowBytes;            // bytes per row: width (index) or 4 * width (RGBA)
@@ -221,6 +222,17 @@ void qqGetColor(const ScreenState *s, int colour, std::uint8_t &red, std::uint8_
                 std::uint8_t &blue);
 
 // ---- Shaded spans and depth-tested pixels
+
+// The depth array while it is open and fits the current picture, else null:
+// a screen plot may make another window current while the z-buffer is
+// open, and that picture's pixels have no depths.
+inline float *fitting_depth_array(const ScreenState &s)
+{
+    if (s.depthTestOn != 1 || s.depthBufferSize[0] != s.pictureWidth ||
+        s.depthBufferSize[1] != s.pictureHeight)
+        return nullptr;
+    return s.screenDepthBuffer.get();
+}
 
 // Where the shaded spans and depth-tested lines of the z-buffer write: the
 // memory raster's rows, or the current window's bitmap while image mode

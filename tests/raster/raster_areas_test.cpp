@@ -283,6 +283,7 @@ TEST_F(RasterAreasTest, ShadedSpans)
     // With a depth test, an equal depth draws unless blending is on.
     s.screenDepthBuffer.reset(new float[12 * 4]);
     for (int i = 0; i < 48; ++i) s.screenDepthBuffer[i] = 0.5f;
+    s.depthBufferSize[0] = 12, s.depthBufferSize[1] = 4;
     s.depthTestOn = 1;
     qqvhln(&s, 0, 11, 3, white, white, 0.5, 0.5);
     EXPECT_EQ(red(5, 3), 255);

@@ -187,6 +187,30 @@ TEST_F(ScreenZBufferTest, ErasingTheZBufferClearsTheWindowToItsBackground)
     EXPECT_EQ(messages->take(), "");
 }
 
+TEST_F(ScreenZBufferTest, AnotherWindowOfAnotherSizeIsDrawnWithoutDepths)
+{
+    open_plot("XWIN");
+    ASSERT_EQ(zbfini(), 0);
+    winsiz(2 * kSpanPlotWidth, 2 * kSpanPlotHeight);
+    opnwin(2);
+    ASSERT_EQ(ctx->screen.screenState->pictureWidth, 2 * kSpanPlotWidth);
+    // Spans, lines and resets over the whole larger picture stay inside
+    // the depth array of the first window.
+    const double x[3] = {0, 639, 0}, y[3] = {0, 0, 479}, z[3] = {0.5, 0.5, 0.5};
+    const double one[3] = {1, 1, 1};
+    qqztri(ctx, x, y, z, one, one, one);
+    const double lx[2] = {0, 639}, ly[2] = {479, 0}, lz[2] = {0.1, 0.1};
+    qqzlin(ctx, lx, ly, 0x010000FF, lz);
+    zbfres();
+    const WindowSlot *slot = current_window_slot(ctx);
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(drawing::surface_pixel(slot->slotBitmap, 600, 5), drawing::rgb(255, 255, 255));
+    EXPECT_EQ(drawing::surface_pixel(slot->slotBitmap, 639, 0), drawing::rgb(255, 0, 0));
+    zbffin();
+    kavfin();
+    EXPECT_EQ(messages->take(), "");
+}
+
 // ---- The span on a small bitmap
 
 struct SpanCase {
@@ -236,6 +260,7 @@ TEST(ScreenSpanTest, DepthTestBlendingClippingAndTheWhiteExchange)
         if (c.depthArray == 1) {
             s.screenDepthBuffer = std::make_unique<float[]>(120);
             for (int i = 0; i < 120; ++i) s.screenDepthBuffer[i] = 0.5f;
+            s.depthBufferSize[0] = 12, s.depthBufferSize[1] = 10;
             s.depthTestOn = 1;
         }
         s.alphaBlendOn = c.blend;
