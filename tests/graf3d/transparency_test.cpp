@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "graf3d/transparency.h"
 #include "support/kavrix_test.h"
@@ -108,6 +109,31 @@ TEST_F(TransparencyTest, NestedSectionsComposeOnceAtTheLastEnd)
     tprini();
     tprfin();
     expect_rgb(over_blue(), {128, 0, 126});
+    kavfin();
+}
+
+TEST_F(TransparencyTest, TheDrawnRectangleOfTheLayerBoundsTheComposition)
+{
+    open_raster();
+    const ScreenState &s = *ctx->screen.screenState;
+    int box[4];
+    tprval(0.5);
+    tprini();
+    qqGetCroppedRect(&s, box[0], box[1], box[2], box[3]);
+    EXPECT_EQ(std::vector<int>(box, box + 4), std::vector<int>({s.pictureWidth, s.pictureHeight, -1, -1}));
+    recfll(300, 300, 1200, 1200, intrgb(1, 0, 0));
+    qqvpix(ctx, 5, 7, intrgb(0, 1, 0));
+    qqGetCroppedRect(&s, box[0], box[1], box[2], box[3]);
+    const int right = static_cast<int>(1499 * s.pictureWidth / 2969.0 + 0.5);
+    EXPECT_EQ(box[0], 5);
+    EXPECT_EQ(box[1], 7);
+    EXPECT_NEAR(box[2], right, 1);
+    EXPECT_NEAR(box[3], right, 1);
+    tprfin();
+    expect_rgb(pixel(5, 7), {0, 128, 0});
+    // Composing empties the layer.
+    qqGetCroppedRect(&s, box[0], box[1], box[2], box[3]);
+    EXPECT_EQ(box[2], -1);
     kavfin();
 }
 

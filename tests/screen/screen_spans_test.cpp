@@ -360,6 +360,27 @@ TEST_F(ScreenTransparencyTest, AnEmptySectionLeavesTheWindowUnchanged)
     EXPECT_EQ(messages->take(), "");
 }
 
+TEST_F(ScreenTransparencyTest, ALayerKeptFromASmallerWindowIsMadeAfresh)
+{
+    open_plot("XWIN");
+    tprval(0.5);
+    tprini();
+    square("BLUE", 800, 800);
+    tprfin();
+    winsiz(2 * kSpanPlotWidth, 2 * kSpanPlotHeight);
+    opnwin(2);
+    // The whole page of the larger window, through a layer of its size.
+    tprini();
+    color("RED");
+    rectan(0, 0, 2969, 2099);
+    tprfin();
+    const WindowSlot *slot = current_window_slot(ctx);
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(drawing::surface_pixel(slot->slotBitmap, 600, 400), drawing::rgb(128, 0, 0));
+    kavfin();
+    EXPECT_EQ(messages->take(), "");
+}
+
 TEST_F(ScreenTransparencyTest, WithAZBufferTheSpansBlendAsTheyDraw)
 {
     open_plot("XWIN");
