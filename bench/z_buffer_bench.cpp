@@ -1,4 +1,5 @@
-// The z-buffer: Gouraud triangles into a memory raster, and a lit surface of
+// The z-buffer: Gouraud triangles into a memory raster and into a screen
+// window's bitmap, and a lit surface of
 // a 500 x 500 grid shaded smoothly through the z-buffer into an A4 PNG (the
 // plot of bench/peers/surface), file written.
 // Run: build/<dir>/bench/z_buffer_bench
@@ -18,13 +19,16 @@ namespace {
 using namespace kavrix;
 using namespace kavrix::bench;
 
-// Triangles of about 30 pixels a side spread over an RGB raster.
-void BM_GouraudTriangles(benchmark::State &state)
+// Triangles of about 30 pixels a side spread over an RGB raster, or over
+// the bitmap of a screen window (headless, so that no window shows).
+void gouraud_triangles(benchmark::State &state, const char *device)
 {
     const int n = static_cast<int>(state.range(0));
+    setenv("KAVRIX_HEADLESS", "1", 0);
     imgfmt("RGB");
-    metafl("VIRT");
+    metafl(device);
     kavini();
+    winmod("NONE");
     GlobalRecord *ctx = jqqlev(1, 3, "bench");
     ctx->kernel.messageUnit = 0;
     (void)zbfini();
@@ -48,6 +52,10 @@ void BM_GouraudTriangles(benchmark::State &state)
     kavfin();
     state.SetItemsProcessed(state.iterations() * n);
 }
+
+void BM_GouraudTriangles(benchmark::State &state) { gouraud_triangles(state, "VIRT"); }
+void BM_GouraudTrianglesOnAWindow(benchmark::State &state) { gouraud_triangles(state, "XWIN"); }
+BENCHMARK(BM_GouraudTrianglesOnAWindow)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GouraudTriangles)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 // The surface z = sin(x/2) cos(y/3) over 0..10, lit by one light, shaded
