@@ -374,13 +374,15 @@ KAVRIX_API void kavfin(void)
     GlobalRecord *ctx = jqqlev(1, 3, "kavfin");
     if (ctx == nullptr) return;
     DeviceFields &d = ctx->device;
-    const int code = d.deviceCode;
     qqstrk(ctx);
     // Polygons still kept by the depth sort are painted before the page ends.
     if (ctx->graf3d.depthSortActive == 1) (void)qqzdbf(ctx, 1, 0);
     close_z_buffer(ctx);
     close_image_mode(ctx);
+    // A screen's open section draws as the memory raster until it ends; the
+    // device is known only after that.
     close_transparency(ctx);
+    const int code = d.deviceCode;
     // A collection plyfin did not write is dropped with the plot.
     release_ply_store(ctx);
     ctx->graf3d.plyEnabled = 0;

@@ -4,6 +4,7 @@
 // small bitmap; transparent sections composed onto the window.
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -379,6 +380,23 @@ TEST_F(ScreenTransparencyTest, ALayerKeptFromASmallerWindowIsMadeAfresh)
     EXPECT_EQ(drawing::surface_pixel(slot->slotBitmap, 600, 400), drawing::rgb(128, 0, 0));
     kavfin();
     EXPECT_EQ(messages->take(), "");
+}
+
+TEST_F(ScreenTransparencyTest, APlotEndingInsideASectionEndsAsAScreenPlot)
+{
+    open_plot("XWIN");
+    tprval(0.5);
+    tprini();
+    square("BLUE", 800, 800);
+    kavfin();
+    EXPECT_EQ(messages->take(), "");
+    // The screen driver ended the plot: its output is closed, the layer
+    // composed and freed.
+    const ScreenState *s = ctx->screen.screenState;
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->screenOutputActive, 0);
+    EXPECT_EQ(s->savedPicture, nullptr);
+    EXPECT_TRUE(std::filesystem::is_empty(dir())) << "no raster file is written for a window";
 }
 
 TEST_F(ScreenTransparencyTest, WithAZBufferTheSpansBlendAsTheyDraw)
