@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -342,6 +343,21 @@ TEST_F(CursorInputTest, UnattendedInputReturnsAtOnceWithNothing)
     EXPECT_EQ(cursor_position_and_key(), "-1: 3 4");
     EXPECT_EQ(csrkey(), 0);
     EXPECT_EQ(messages.take(), "");
+}
+
+TEST_F(CursorInputTest, ListsWithoutRoomOrArraysStoreNothing)
+{
+    int n = -7, full = -7, x = -7, y = -7;
+    ws::install_script({}); // no wait without arrays
+    csrpts(nullptr, nullptr, 5, &n, &full);
+    EXPECT_EQ(joined({n, full}), "0 0");
+    csrpol(&x, &y, 1, nullptr, &full); // nowhere to say how many: no input at all
+    for (const int cap : {0, -1, INT_MIN}) {
+        SCOPED_TRACE(cap);
+        ws::install_script({left_click(5, 6), right_click(5, 6)});
+        csrpts(&x, &y, cap, &n, &full);
+        EXPECT_EQ(joined({n, full, x, y}), "0 1 -7 -7");
+    }
 }
 
 TEST_F(CursorInputTest, AFurtherWindowCannotBeClosedDuringInput)
