@@ -371,6 +371,56 @@ TEST_F(CursorInputTest, AFurtherWindowCannotBeClosedDuringInput)
     EXPECT_TRUE(ws::close_enabled(further));
 }
 
+using CursorScrollTest = test::TempDirTest;
+
+TEST_F(CursorScrollTest, PositionsInAScrolledPictureIncludeTheScrollOffset)
+{
+    ws::set_script_ran_out_handler(ws::test::fail_when_script_runs_out);
+    const ws::WindowHandle widget = ws::test::open_recorder(
+        "scrolled", 0,
+        ws::kStyleOverlapped | ws::kStyleVisible | ws::kStyleHorizontalScroll | ws::kStyleVerticalScroll);
+    ws::set_window_procedure(widget, KavProc); // as a draw widget hands on its mouse
+    GlobalRecord *ctx = test::record();
+    WindowTable &t = *qqInitGlobalVar(ctx, 2)->windowTable;
+    t.externalWindowHandle = widget;
+    t.screenExternalFlag = true;
+    t.externalScrollable = true;
+    metafl("XWIN");
+    kavini();
+    ctx->kernel.protocolMode = 0;
+    csruni("PIXE");
+    const WindowSlot *slot = current_window_slot(ctx);
+    ASSERT_NE(slot, nullptr);
+    ASSERT_TRUE(slot->scrollable);
+    const int hiddenX = slot->slotPixmapSize[0] - slot->slotViewSize[0];
+    const int hiddenY = slot->slotPixmapSize[1] - slot->slotViewSize[1];
+    ASSERT_GT(hiddenX, 0);
+    ASSERT_GT(hiddenY, 0);
+    // Half way across (range 0 to 100) and at the bottom.
+    ws::set_scroll_position(widget, ws::ScrollBar::Horizontal, 50);
+    ws::set_scroll_position(widget, ws::ScrollBar::Vertical, 100);
+
+    ws::install_script({script::click(widget, {10, 20})});
+    int x = 0, y = 0;
+    csrpt1(&x, &y);
+    EXPECT_EQ(x, 10 + hiddenX / 2);
+    EXPECT_EQ(y, 20 + hiddenY);
+
+    // SET takes a picture position and moves the mouse where it shows.
+    csrmod("SET", "POS");
+    csrpos(&x, &y);
+    const ws::Point mouse = ws::screen_to_client(widget, ws::cursor_position());
+    EXPECT_EQ(mouse.x, 10);
+    EXPECT_EQ(mouse.y, 20);
+
+    ws::install_script({});
+    kavfin();
+    winfin();
+    ws::remove_script();
+    ws::destroy_window(widget);
+    ws::set_script_ran_out_handler(nullptr);
+}
+
 using CursorInputErrorsTest = test::MessageCaptureTest;
 
 TEST_F(CursorInputErrorsTest, ARoutineOffTheScreenGivesError161)
