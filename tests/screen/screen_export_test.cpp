@@ -1,0 +1,190 @@
+// Raster files of a screen window's picture: every export routine writes
+// what the window shows, as the real readers decode it (pngcheck and Pillow,
+// libtiff, netpbm, giflib); imgclp cuts the exported window, rbfpng writes
+// the whole picture into a buffer, and a picture with opacity placed on the
+// window blends with the pixels already there.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "raster/image_builders.h"
+#include "scripted_screen_plot.h"
+#include "support/real_readers.h"
+
+namespace kavrix {
+namespace {
+
+// Red, green, blue per pixel, rows top first.
+using WindowPixels = std::vector<std::uint8_t>;
+
+class ScreenExportTest : public test::ScriptedScreenPlotTest {
+protected:
+    int width() const { return ctx->device.windowWidth; }
+    int height() const { return ctx->device.windowHeight; }
+
+    // Areas in table and explicit colours and a thick line on the window.
+    void draw_picture()
+    {
+        shdpat(16);
+        color("RED");
+        rectan(100, 100, 900, 700);
+        color("GREEN");
+        rectan(1100, 300, 700, 1300);
+        setrgb(0.3, 0.6, 0.9);
+        rectan(2000, 900, 800, 1000);
+        color("YELLOW");
+        linwid(40);
+        line(0, 2099, 2969, 0);
+    }
+
+    // The window's pixels as rpixls reads them in image mode.
+    WindowPixels window_pixels()
+    {
+        WindowPixels rgb(3 * static_cast<std::size_t>(width()) * height());
+        imgini();
+        imgmod("RGB");
+        rpixls(rgb.data(), 0, 0, width(), height());
+        imgmod("IND");
+        imgfin();
+        return rgb;
+    }
+
+    // The decoded image equals the w x h part of the window at (x0, y0).
+    static void expect_window_part(const test::DecodedImage &image, const WindowPixels &window,
+                                   int window_width, int x0, int y0, int w, int h)
+    {
+        ASSERT_TRUE(image.error.empty()) << image.error;
+        ASSERT_EQ(image.width, w);
+        ASSERT_EQ(image.height, h);
+        int wrong = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const std::uint8_t *want =
+                    window.data() + 3 * ((static_cast<std::size_t>(y0) + y) * window_width + x0 + x);
+                const std::uint8_t *got = image.pixel(x, y);
+                const bool same =
+                    got[0] == want[0] && got[1] == want[1] && got[2] == want[2] && got[3] == 255;
+                if (!same && ++wrong <= 3)
+                    ADD_FAILURE() << "pixel " << x << "," << y << ": " << int(got[0]) << " "
+                                  << int(got[1]) << " " << int(got[2]) << " for " << int(want[0])
+                                  << " " << int(want[1]) << " " << int(want[2]);
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+
+    void expect_whole_window(const test::DecodedImage &image, const WindowPixels &window)
+    {
+        expect_window_part(image, window, width(), 0, 0, width(), height());
+    }
+};
+
+TEST_F(ScreenExportTest, EveryFormatHoldsTheWindowsPixels)
+{
+    draw_picture();
+    const WindowPixels window = window_pixels();
+    // The plot really shows several colours (a blank window would pass too).
+    EXPECT_NE(window, WindowPixels(window.size(), window[0]));
+    EXPECT_EQ(messages.take(), "");
+    struct Format {
+        void (*write)(const char *);
+        const char *file;
+        std::vector<const char *> readers;
+        const char *check; // a structure checker that must accept the file, or null
+    } formats[] = {
+        {rpng, "w.png", {"pillow"}, "pngcheck"},
+        {rtiff, "w.tif", {"tiff2rgba", "pillow"}, "tiffinfo -D"},
+        {rbmp, "w.bmp", {"bmptopnm", "pillow"}, nullptr},
+        {rppm, "w.ppm", {"pillow"}, "pamfile"},
+        {rgif, "w.gif", {"gif2rgb", "pillow"}, nullptr},
+    };
+    // Palette files of a true-colour window are quantised; the picture has
+    // few colours, so each keeps its exact value. RGB files copy them.
+    for (const int raster_format : {0, 1}) {
+        ctx->raster.rasterFormat = raster_format;
+        for (const Format &f : formats) {
+            SCOPED_TRACE(testing::Message() << f.file << " format " << raster_format);
+            f.write(f.file);
+            EXPECT_EQ(messages.take(), "");
+            if (f.check != nullptr) {
+                const test::ToolRun check = test::run_tool(std::string(f.check) + " " + f.file);
+                EXPECT_TRUE(check.ok) << check.output;
+                EXPECT_EQ(check.output.find("rror"), std::string::npos) << check.output;
+            }
+            for (const char *reader : f.readers) {
+                SCOPED_TRACE(reader);
+                expect_whole_window(test::decode_image(reader, f.file), window);
+            }
+        }
+    }
+    // Exporting left the window as it was and image mode off.
+    EXPECT_EQ(ctx->raster.imageModeOn, 0);
+    EXPECT_EQ(window_pixels(), window);
+}
+
+TEST_F(ScreenExportTest, ImgclpCutsTheFileAndRbfpngWritesTheWholeWindow)
+{
+    draw_picture();
+    imgclp(30, 20, 100, 50);
+    EXPECT_EQ(messages.take(), "");
+    const WindowPixels window = window_pixels();
+    rpng("clip.png");
+    expimg("clip.gif", "GIF");
+    for (const char *file : {"clip.png", "clip.gif"}) {
+        SCOPED_TRACE(file);
+        expect_window_part(test::decode_image("pillow", file), window, width(), 30, 20, 100, 50);
+    }
+
+    // In image mode, pixels written just before reach the buffer, and the
+    // mode stays on.
+    imgini();
+    wpixel(0, 0, 0x01336699);
+    const int size = rbfpng(nullptr, 0);
+    ASSERT_GT(size, 0);
+    std::vector<char> png(static_cast<std::size_t>(size));
+    EXPECT_EQ(rbfpng(png.data(), size), size);
+    EXPECT_EQ(rbfpng(png.data(), size - 1), 0);
+    EXPECT_EQ(ctx->raster.imageModeOn, 1);
+    imgfin();
+    EXPECT_NE(messages.take().find("Buffer too small for PNG file"), std::string::npos);
+    std::ofstream("buffer.png", std::ios::binary).write(png.data(), size);
+    WindowPixels with_dot = window;
+    with_dot[0] = 0x99;
+    with_dot[1] = 0x66;
+    with_dot[2] = 0x33;
+    expect_whole_window(test::decode_image("pillow", "buffer.png"), with_dot);
+}
+
+// Opacity 0, 128 and 255 over a red window part, placed by incfil.
+TEST_F(ScreenExportTest, PictureWithOpacityBlendsWithTheWindow)
+{
+    using test::Bytes;
+    // One row of three blue pixels of the given opacities, filter byte first.
+    const Bytes row{0, 0, 0, 255, 0, 0, 0, 255, 128, 0, 0, 255, 255};
+    const Bytes png = test::png_file(3, 1, 8, 6, false, row);
+    std::ofstream("blue.png", std::ios::binary)
+        .write(reinterpret_cast<const char *>(png.data()), static_cast<std::streamsize>(png.size()));
+    imgini();
+    for (int x = 0; x < 8; ++x) wpixel(x, 0, 0x010000FF);
+    imgfin();
+    frame(0);
+    filbox(0, 0, 100, 100);
+    incfil("blue.png");
+    EXPECT_EQ(messages.take(), "");
+    imgini();
+    imgmod("RGB");
+    int got[4] = {};
+    for (int x = 0; x < 4; ++x) rpixel(x, 0, &got[x]);
+    imgfin();
+    // 0x01BBGGRR: red kept, half and half (128/255 rounded), blue, red again.
+    EXPECT_EQ(got[0], 0x010000FF);
+    EXPECT_EQ(got[1], 0x0180007F);
+    EXPECT_EQ(got[2], 0x01FF0000);
+    EXPECT_EQ(got[3], 0x010000FF);
+}
+
+} // namespace
+} // namespace kavrix
