@@ -80,49 +80,84 @@ protected:
     {
         expect_window_part(image, window, width(), 0, 0, width(), height());
     }
+
+    // Draws the picture and writes it with every export routine, as index
+    // and as RGB files; every reader decodes the window's pixels.
+    void expect_every_format_holds_the_window()
+    {
+        draw_picture();
+        const WindowPixels window = window_pixels();
+        // The plot really shows several colours (a blank window would pass too).
+        EXPECT_NE(window, WindowPixels(window.size(), window[0]));
+        EXPECT_EQ(messages.take(), "");
+        struct Format {
+            void (*write)(const char *);
+            const char *file;
+            std::vector<const char *> readers;
+            const char *check; // a structure checker that must accept the file, or null
+        } formats[] = {
+            {rpng, "w.png", {"pillow"}, "pngcheck"},
+            {rtiff, "w.tif", {"tiff2rgba", "pillow"}, "tiffinfo -D"},
+            {rbmp, "w.bmp", {"bmptopnm", "pillow"}, nullptr},
+            {rppm, "w.ppm", {"pillow"}, "pamfile"},
+            {rgif, "w.gif", {"gif2rgb", "pillow"}, nullptr},
+        };
+        // Index files of a true-colour window are quantised; the picture has
+        // few colours, so each keeps its exact value. RGB files copy them.
+        for (const int raster_format : {0, 1}) {
+            ctx->raster.rasterFormat = raster_format; // as imgfmt before kavini
+            for (const Format &f : formats) {
+                SCOPED_TRACE(testing::Message() << f.file << " format " << raster_format);
+                f.write(f.file);
+                EXPECT_EQ(messages.take(), "");
+                if (f.check != nullptr) {
+                    const test::ToolRun check =
+                        test::run_tool(std::string(f.check) + " " + f.file);
+                    EXPECT_TRUE(check.ok) << check.output;
+                    EXPECT_EQ(check.output.find("rror"), std::string::npos) << check.output;
+                }
+                for (const char *reader : f.readers) {
+                    SCOPED_TRACE(reader);
+                    expect_whole_window(test::decode_image(reader, f.file), window);
+                }
+            }
+        }
+        // Exporting left the window as it was and image mode off.
+        EXPECT_EQ(ctx->raster.imageModeOn, 0);
+        EXPECT_EQ(window_pixels(), window);
+    }
 };
 
 TEST_F(ScreenExportTest, EveryFormatHoldsTheWindowsPixels)
 {
-    draw_picture();
-    const WindowPixels window = window_pixels();
-    // The plot really shows several colours (a blank window would pass too).
-    EXPECT_NE(window, WindowPixels(window.size(), window[0]));
-    EXPECT_EQ(messages.take(), "");
-    struct Format {
-        void (*write)(const char *);
-        const char *file;
-        std::vector<const char *> readers;
-        const char *check; // a structure checker that must accept the file, or null
-    } formats[] = {
-        {rpng, "w.png", {"pillow"}, "pngcheck"},
-        {rtiff, "w.tif", {"tiff2rgba", "pillow"}, "tiffinfo -D"},
-        {rbmp, "w.bmp", {"bmptopnm", "pillow"}, nullptr},
-        {rppm, "w.ppm", {"pillow"}, "pamfile"},
-        {rgif, "w.gif", {"gif2rgb", "pillow"}, nullptr},
-    };
-    // Palette files of a true-colour window are quantised; the picture has
-    // few colours, so each keeps its exact value. RGB files copy them.
-    for (const int raster_format : {0, 1}) {
-        ctx->raster.rasterFormat = raster_format;
-        for (const Format &f : formats) {
-            SCOPED_TRACE(testing::Message() << f.file << " format " << raster_format);
-            f.write(f.file);
-            EXPECT_EQ(messages.take(), "");
-            if (f.check != nullptr) {
-                const test::ToolRun check = test::run_tool(std::string(f.check) + " " + f.file);
-                EXPECT_TRUE(check.ok) << check.output;
-                EXPECT_EQ(check.output.find("rror"), std::string::npos) << check.output;
-            }
-            for (const char *reader : f.readers) {
-                SCOPED_TRACE(reader);
-                expect_whole_window(test::decode_image(reader, f.file), window);
-            }
-        }
+    expect_every_format_holds_the_window();
+}
+
+// A window on a screen of 256 colours is read as its colour-table indices,
+// which index files keep with the table as their palette.
+class PaletteScreenExportTest : public ScreenExportTest {
+protected:
+    void SetUp() override
+    {
+        windowing::set_screen_size(screen_width_, screen_height_, 8);
+        ScreenExportTest::SetUp();
     }
-    // Exporting left the window as it was and image mode off.
-    EXPECT_EQ(ctx->raster.imageModeOn, 0);
-    EXPECT_EQ(window_pixels(), window);
+    void TearDown() override
+    {
+        ScreenExportTest::TearDown();
+        windowing::set_screen_size(screen_width_, screen_height_, screen_depth_);
+    }
+
+private:
+    int screen_width_ = windowing::screen_metric(windowing::Metric::ScreenWidth);
+    int screen_height_ = windowing::screen_metric(windowing::Metric::ScreenHeight);
+    int screen_depth_ = windowing::screen_metric(windowing::Metric::ColourDepth);
+};
+
+TEST_F(PaletteScreenExportTest, EveryFormatHoldsTheWindowsPixels)
+{
+    ASSERT_EQ(ctx->device.bitsPerPixel, 8);
+    expect_every_format_holds_the_window();
 }
 
 TEST_F(ScreenExportTest, ImgclpCutsTheFileAndRbfpngWritesTheWholeWindow)
