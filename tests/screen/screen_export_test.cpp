@@ -11,35 +11,19 @@
 #include <string>
 #include <vector>
 
+#include "raster/decoded_pictures.h"
 #include "raster/image_builders.h"
 #include "scripted_screen_plot.h"
-#include "support/real_readers.h"
 
 namespace kavrix {
 namespace {
 
-// Red, green, blue per pixel, rows top first.
-using WindowPixels = std::vector<std::uint8_t>;
+using WindowPixels = test::RgbPixels;
 
 class ScreenExportTest : public test::ScriptedScreenPlotTest {
 protected:
     int width() const { return ctx->device.windowWidth; }
     int height() const { return ctx->device.windowHeight; }
-
-    // Areas in table and explicit colours and a thick line on the window.
-    void draw_picture()
-    {
-        shdpat(16);
-        color("RED");
-        rectan(100, 100, 900, 700);
-        color("GREEN");
-        rectan(1100, 300, 700, 1300);
-        setrgb(0.3, 0.6, 0.9);
-        rectan(2000, 900, 800, 1000);
-        color("YELLOW");
-        linwid(40);
-        line(0, 2099, 2969, 0);
-    }
 
     // The window's pixels as rpixls reads them in image mode.
     WindowPixels window_pixels()
@@ -54,38 +38,22 @@ protected:
     }
 
     // The decoded image equals the w x h part of the window at (x0, y0).
-    static void expect_window_part(const test::DecodedImage &image, const WindowPixels &window,
-                                   int window_width, int x0, int y0, int w, int h)
+    void expect_window_part(const test::DecodedImage &image, const WindowPixels &window, int x0,
+                            int y0, int w, int h)
     {
-        ASSERT_TRUE(image.error.empty()) << image.error;
-        ASSERT_EQ(image.width, w);
-        ASSERT_EQ(image.height, h);
-        int wrong = 0;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const std::uint8_t *want =
-                    window.data() + 3 * ((static_cast<std::size_t>(y0) + y) * window_width + x0 + x);
-                const std::uint8_t *got = image.pixel(x, y);
-                const bool same =
-                    got[0] == want[0] && got[1] == want[1] && got[2] == want[2] && got[3] == 255;
-                if (!same && ++wrong <= 3)
-                    ADD_FAILURE() << "pixel " << x << "," << y << ": " << int(got[0]) << " "
-                                  << int(got[1]) << " " << int(got[2]) << " for " << int(want[0])
-                                  << " " << int(want[1]) << " " << int(want[2]);
-            }
-        EXPECT_EQ(wrong, 0);
+        test::expect_decoded_part(image, window, width(), x0, y0, w, h);
     }
 
     void expect_whole_window(const test::DecodedImage &image, const WindowPixels &window)
     {
-        expect_window_part(image, window, width(), 0, 0, width(), height());
+        expect_window_part(image, window, 0, 0, width(), height());
     }
 
     // Draws the picture and writes it with every export routine, as index
     // and as RGB files; every reader decodes the window's pixels.
     void expect_every_format_holds_the_window()
     {
-        draw_picture();
+        test::draw_colour_areas_and_line();
         const WindowPixels window = window_pixels();
         // The plot really shows several colours (a blank window would pass too).
         EXPECT_NE(window, WindowPixels(window.size(), window[0]));
@@ -110,16 +78,8 @@ protected:
                 SCOPED_TRACE(testing::Message() << f.file << " format " << raster_format);
                 f.write(f.file);
                 EXPECT_EQ(messages.take(), "");
-                if (f.check != nullptr) {
-                    const test::ToolRun check =
-                        test::run_tool(std::string(f.check) + " " + f.file);
-                    EXPECT_TRUE(check.ok) << check.output;
-                    EXPECT_EQ(check.output.find("rror"), std::string::npos) << check.output;
-                }
-                for (const char *reader : f.readers) {
-                    SCOPED_TRACE(reader);
-                    expect_whole_window(test::decode_image(reader, f.file), window);
-                }
+                test::expect_file_holds_picture(f.file, f.check, f.readers, window, width(),
+                                                height());
             }
         }
         // Exporting left the window as it was and image mode off.
@@ -162,7 +122,7 @@ TEST_F(PaletteScreenExportTest, EveryFormatHoldsTheWindowsPixels)
 
 TEST_F(ScreenExportTest, ImgclpCutsTheFileAndRbfpngWritesTheWholeWindow)
 {
-    draw_picture();
+    test::draw_colour_areas_and_line();
     imgclp(30, 20, 100, 50);
     EXPECT_EQ(messages.take(), "");
     const WindowPixels window = window_pixels();
@@ -170,7 +130,7 @@ TEST_F(ScreenExportTest, ImgclpCutsTheFileAndRbfpngWritesTheWholeWindow)
     expimg("clip.gif", "GIF");
     for (const char *file : {"clip.png", "clip.gif"}) {
         SCOPED_TRACE(file);
-        expect_window_part(test::decode_image("pillow", file), window, width(), 30, 20, 100, 50);
+        expect_window_part(test::decode_image("pillow", file), window, 30, 20, 100, 50);
     }
 
     // In image mode, pixels written just before reach the buffer, and the
