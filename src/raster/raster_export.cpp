@@ -61,8 +61,7 @@ PictureSource picture_source(GlobalRecord *ctx)
 // reads see the bitmap in memory and a load is shown when it ends.
 class WindowImageMode {
 public:
-    explicit WindowImageMode(GlobalRecord *ctx)
-        : ctx_(ctx), own_(ctx->raster.imageModeOn != 1)
+    explicit WindowImageMode(GlobalRecord *ctx) : ctx_(ctx), own_(ctx->raster.imageModeOn != 1)
     {
         if (own_) {
             started_ = qqwimg(ctx, 0) == 0;

@@ -36,8 +36,7 @@ inline void draw_colour_areas_and_line()
 // The decoded image is the w x h part at (x0, y0) of a picture of the given
 // width, opaque, each byte within the tolerance.
 inline void expect_decoded_part(const DecodedImage &image, const RgbPixels &picture,
-                                int picture_width, int x0, int y0, int w, int h,
-                                int tolerance = 0)
+                                int picture_width, int x0, int y0, int w, int h, int tolerance = 0)
 {
     ASSERT_TRUE(image.error.empty()) << image.error;
     ASSERT_EQ(image.width, w);
@@ -46,15 +45,14 @@ inline void expect_decoded_part(const DecodedImage &image, const RgbPixels &pict
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const std::uint8_t *want =
-                picture.data() +
-                3 * ((static_cast<std::size_t>(y0) + y) * picture_width + x0 + x);
+                picture.data() + 3 * ((static_cast<std::size_t>(y0) + y) * picture_width + x0 + x);
             const std::uint8_t *got = image.pixel(x, y);
             bool same = got[3] == 255;
             for (int c = 0; c < 3; ++c) same = same && std::abs(got[c] - want[c]) <= tolerance;
             if (!same && ++wrong <= 3)
                 ADD_FAILURE() << "pixel " << x << "," << y << ": " << int(got[0]) << " "
-                              << int(got[1]) << " " << int(got[2]) << " for " << int(want[0])
-                              << " " << int(want[1]) << " " << int(want[2]);
+                              << int(got[1]) << " " << int(got[2]) << " for " << int(want[0]) << " "
+                              << int(want[1]) << " " << int(want[2]);
         }
     EXPECT_EQ(wrong, 0);
 }

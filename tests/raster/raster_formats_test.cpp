@@ -84,8 +84,7 @@ TEST_F(RasterFormatsTest, DeviceFilesDecodeToTheRasterInEveryPixelFormat)
             EXPECT_EQ(messages->take(), "");
             if (std::string(f.device) == "TIFF" && std::string(pixel_format) == "BIL")
                 expected = bilevel(expected);
-            test::expect_file_holds_picture(f.file, f.check, f.readers, expected, kWidth,
-                                            kHeight);
+            test::expect_file_holds_picture(f.file, f.check, f.readers, expected, kWidth, kHeight);
             std::filesystem::remove(f.file);
         }
     }

@@ -161,7 +161,8 @@ TEST_F(ScreenExportTest, PictureWithOpacityBlendsWithTheWindow)
     const Bytes row{0, 0, 0, 255, 0, 0, 0, 255, 128, 0, 0, 255, 255};
     const Bytes png = test::png_file(3, 1, 8, 6, false, row);
     std::ofstream("blue.png", std::ios::binary)
-        .write(reinterpret_cast<const char *>(png.data()), static_cast<std::streamsize>(png.size()));
+        .write(reinterpret_cast<const char *>(png.data()),
+               static_cast<std::streamsize>(png.size()));
     imgini();
     for (int x = 0; x < 8; ++x) wpixel(x, 0, 0x010000FF);
     imgfin();
