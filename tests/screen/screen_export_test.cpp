@@ -133,10 +133,13 @@ TEST_F(ScreenExportTest, ImgclpCutsTheFileAndRbfpngWritesTheWholeWindow)
         expect_window_part(test::decode_image("pillow", file), window, 30, 20, 100, 50);
     }
 
-    // In image mode, pixels written just before reach the buffer, and the
-    // mode stays on.
+    // In image mode, a pixel and a line drawn just before reach the buffer
+    // (the line from the screen's polyline batch), and the mode stays on.
     imgini();
     wpixel(0, 0, 0x01336699);
+    color("WHITE");
+    linwid(1);
+    line(0, 10, 2000, 10);
     const int size = rbfpng(nullptr, 0);
     ASSERT_GT(size, 0);
     std::vector<char> png(static_cast<std::size_t>(size));
@@ -146,11 +149,10 @@ TEST_F(ScreenExportTest, ImgclpCutsTheFileAndRbfpngWritesTheWholeWindow)
     imgfin();
     EXPECT_NE(messages.take().find("Buffer too small for PNG file"), std::string::npos);
     std::ofstream("buffer.png", std::ios::binary).write(png.data(), size);
-    WindowPixels with_dot = window;
-    with_dot[0] = 0x99;
-    with_dot[1] = 0x66;
-    with_dot[2] = 0x33;
-    expect_whole_window(test::decode_image("pillow", "buffer.png"), with_dot);
+    const WindowPixels drawn = window_pixels();
+    EXPECT_EQ(drawn[0], 0x99);
+    EXPECT_NE(drawn, window);
+    expect_whole_window(test::decode_image("pillow", "buffer.png"), drawn);
 }
 
 // Opacity 0, 128 and 255 over a red window part, placed by incfil.
