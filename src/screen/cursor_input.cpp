@@ -87,7 +87,8 @@ void run_cursor_loop(WindowTable &t, int mode)
     if (further) qqSetCloseButton(t, false);
     run_wait_loop();
     if (further) qqSetCloseButton(t, true);
-    if (ws::capture_window() == t.cursorInputWindow && t.cursorInputWindow != 0) ws::release_capture();
+    if (ws::capture_window() == t.cursorInputWindow && t.cursorInputWindow != 0)
+        ws::release_capture();
     if (is_rubber_mode(mode)) clear_rubber_figures(t);
     t.cursorInputMode = 0;
     t.cursorInputWindow = 0;
@@ -100,7 +101,8 @@ void show_input_cursor_inside_picture(const WindowTable &t, const ScreenState *s
         qqSetCursor(t.inputCursorShape);
 }
 
-void point_list_loop(ScreenState *s, int mode, int *xs, int *ys, int capacity, int &n, int &overflow)
+void point_list_loop(ScreenState *s, int mode, int *xs, int *ys, int capacity, int &n,
+                     int &overflow)
 {
     n = 0;
     overflow = 0;
@@ -144,8 +146,9 @@ void move_mouse_to(const WindowTable &t, const ScreenState *s, int x, int y)
 {
     int xs[1] = {x}, ys[1] = {y};
     qqGetScrollPosition(t, xs, ys, 1, 1);
-    const ws::Point p{std::clamp(xs[0], s->pixelClip[0], std::max(s->pixelClip[0], s->pixelClip[2])),
-                      std::clamp(ys[0], s->pixelClip[1], std::max(s->pixelClip[1], s->pixelClip[3]))};
+    const ws::Point p{
+        std::clamp(xs[0], s->pixelClip[0], std::max(s->pixelClip[0], s->pixelClip[2])),
+        std::clamp(ys[0], s->pixelClip[1], std::max(s->pixelClip[1], s->pixelClip[3]))};
     ws::set_cursor_position(ws::client_to_screen(t.currentWindowHandle, p));
 }
 

@@ -34,11 +34,17 @@ ScreenState *cursor_screen(GlobalRecord *&ctx, const char *name, bool inputCurso
     return s != nullptr && s->windowTable != nullptr ? s : nullptr;
 }
 
-bool in_plot_units(const GlobalRecord *ctx) { return ctx->screen.cursorUnits == 0; }
+bool in_plot_units(const GlobalRecord *ctx)
+{
+    return ctx->screen.cursorUnits == 0;
+}
 
 // Both conversions add a half and truncate toward zero, as plot
 // coordinates are made integers.
-int to_pixels(const GlobalRecord *ctx, int v) { return trunc_to_int(v * ctx->device.deviceScale); }
+int to_pixels(const GlobalRecord *ctx, int v)
+{
+    return trunc_to_int(v * ctx->device.deviceScale);
+}
 
 int to_plot_units(const GlobalRecord *ctx, int v)
 {
@@ -71,7 +77,8 @@ void rubber_figure(const char *name, RubberLoop loop, int *ix1, int *iy1, int *i
 {
     GlobalRecord *ctx = nullptr;
     ScreenState *s = cursor_screen(ctx, name, true);
-    if (s == nullptr || ix1 == nullptr || iy1 == nullptr || ix2 == nullptr || iy2 == nullptr) return;
+    if (s == nullptr || ix1 == nullptr || iy1 == nullptr || ix2 == nullptr || iy2 == nullptr)
+        return;
     int xs[2] = {}, ys[2] = {};
     if (!loop(s, xs[0], ys[0], xs[1], ys[1])) return;
     return_points(ctx, xs, ys, 2);

@@ -66,7 +66,10 @@ std::string cursor_position_and_key()
     return std::to_string(key) + ": " + joined({x, y});
 }
 
-ws::ScriptAction left_click(int x, int y) { return script::click(kCursorWindow, {x, y}); }
+ws::ScriptAction left_click(int x, int y)
+{
+    return script::click(kCursorWindow, {x, y});
+}
 ws::ScriptAction right_click(int x, int y)
 {
     return script::click(kCursorWindow, {x, y}, ws::MouseButton::Right);
@@ -93,42 +96,65 @@ protected:
 TEST_F(CursorInputTest, ScriptedInputGivesThePointsAndKeysOfEachRoutine)
 {
     const std::vector<CursorCase> cases = {
-        {"csrpt1: the press of a left click", {left_click(30, 40)},
-         [] { return cursor_pair(csrpt1); }, "30 40"},
-        {"csrlin: press point, then release point", {script::drag(kCursorWindow, {10, 20}, {50, 60})},
-         [] { return cursor_corners(csrlin); }, "10 20 50 60"},
+        {"csrpt1: the press of a left click",
+         {left_click(30, 40)},
+         [] { return cursor_pair(csrpt1); },
+         "30 40"},
+        {"csrlin: press point, then release point",
+         {script::drag(kCursorWindow, {10, 20}, {50, 60})},
+         [] { return cursor_corners(csrlin); },
+         "10 20 50 60"},
         {"csrrec dragged from bottom right to top left",
          {script::drag(kCursorWindow, {200, 150}, {20, 30})},
-         [] { return cursor_corners(csrrec); }, "200 150 20 30"},
+         [] { return cursor_corners(csrrec); },
+         "200 150 20 30"},
         {"csrpts: five clicks into three places",
          {left_click(1, 2), left_click(3, 4), left_click(5, 6), left_click(7, 8), left_click(9, 10),
           right_click(11, 12)},
-         [] { return cursor_list(csrpts, 3); }, "3 1: 1 2 3 4 5 6"},
-        {"csrpts: the right button alone gives no point", {right_click(11, 12)},
-         [] { return cursor_list(csrpts, 3); }, "0 0:"},
+         [] { return cursor_list(csrpts, 3); },
+         "3 1: 1 2 3 4 5 6"},
+        {"csrpts: the right button alone gives no point",
+         {right_click(11, 12)},
+         [] { return cursor_list(csrpts, 3); },
+         "0 0:"},
         {"csrpol: vertices until the right button",
          {left_click(10, 10), left_click(90, 10), left_click(50, 70), right_click(0, 0)},
-         [] { return cursor_list(csrpol, 5); }, "3 0: 10 10 90 10 50 70"},
+         [] { return cursor_list(csrpol, 5); },
+         "3 0: 10 10 90 10 50 70"},
         {"csrmov: the path from press to release",
          {script::drag(kCursorWindow, {0, 0}, {40, 80})},
-         [] { return cursor_list(csrmov, 10); }, "5 0: 0 0 10 20 20 40 30 60 40 80"},
+         [] { return cursor_list(csrmov, 10); },
+         "5 0: 0 0 10 20 20 40 30 60 40 80"},
         {"csrmov: moves before the press neither count nor fill the list",
          {script::move(kCursorWindow, {1, 1}), script::move(kCursorWindow, {2, 2}),
           script::move(kCursorWindow, {3, 3}), script::move(kCursorWindow, {4, 4}),
           script::move(kCursorWindow, {5, 5}), script::drag(kCursorWindow, {0, 0}, {40, 80})},
-         [] { return cursor_list(csrmov, 5); }, "5 0: 0 0 10 20 20 40 30 60 40 80"},
-        {"csrmov: a path longer than the list", {script::drag(kCursorWindow, {0, 0}, {40, 80})},
-         [] { return cursor_list(csrmov, 2); }, "2 1: 0 0 10 20"},
-        {"csrpos: a left click gives key 5 and its position", {left_click(30, 40)},
-         cursor_position_and_key, "5: 30 40"},
-        {"csrpos: a right click gives key 6", {right_click(31, 41)}, cursor_position_and_key,
+         [] { return cursor_list(csrmov, 5); },
+         "5 0: 0 0 10 20 20 40 30 60 40 80"},
+        {"csrmov: a path longer than the list",
+         {script::drag(kCursorWindow, {0, 0}, {40, 80})},
+         [] { return cursor_list(csrmov, 2); },
+         "2 1: 0 0 10 20"},
+        {"csrpos: a left click gives key 5 and its position",
+         {left_click(30, 40)},
+         cursor_position_and_key,
+         "5: 30 40"},
+        {"csrpos: a right click gives key 6",
+         {right_click(31, 41)},
+         cursor_position_and_key,
          "6: 31 41"},
-        {"csrpos: arrow keys are 1 to 4", {script::key(ws::key::kDown, 0, kCursorWindow)},
-         cursor_position_and_key, "4: 3 4"},
-        {"csrpos: Escape is 27", {script::key(ws::key::kEscape, 0, kCursorWindow)},
-         cursor_position_and_key, "27: 3 4"},
-        {"csrpos: another key its character", {script::type("q", kCursorWindow)},
-         cursor_position_and_key, "113: 3 4"},
+        {"csrpos: arrow keys are 1 to 4",
+         {script::key(ws::key::kDown, 0, kCursorWindow)},
+         cursor_position_and_key,
+         "4: 3 4"},
+        {"csrpos: Escape is 27",
+         {script::key(ws::key::kEscape, 0, kCursorWindow)},
+         cursor_position_and_key,
+         "27: 3 4"},
+        {"csrpos: another key its character",
+         {script::type("q", kCursorWindow)},
+         cursor_position_and_key,
+         "113: 3 4"},
     };
     for (const CursorCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -252,7 +278,8 @@ protected:
     {
         return script::run([this] {
             EXPECT_NE(last_shown.pixels, before_) << "no rubber figure was shown";
-            EXPECT_EQ(window_table(ctx)->currentPixmap->bits, buffer_) << "drawn into the back buffer";
+            EXPECT_EQ(window_table(ctx)->currentPixmap->bits, buffer_)
+                << "drawn into the back buffer";
         });
     }
     void expect_picture_unchanged()
@@ -292,8 +319,8 @@ TEST_F(RubberFigureTest, APolygonEndedWithTheRightButtonLeavesNoLines)
         actions.push_back(expect_figure_shown());
         actions.push_back(right_click(200, 200));
         ws::install_script(actions);
-        const std::string expected = cap == 10 ? "5 0: 50 50 300 60 280 250 100 300 60 120"
-                                               : "3 1: 50 50 300 60 280 250";
+        const std::string expected =
+            cap == 10 ? "5 0: 50 50 300 60 280 250 100 300 60 120" : "3 1: 50 50 300 60 280 250";
         EXPECT_EQ(cursor_list(csrpol, cap), expected);
         expect_picture_unchanged();
     }
@@ -376,9 +403,10 @@ using CursorScrollTest = test::TempDirTest;
 TEST_F(CursorScrollTest, PositionsInAScrolledPictureIncludeTheScrollOffset)
 {
     ws::set_script_ran_out_handler(ws::test::fail_when_script_runs_out);
-    const ws::WindowHandle widget = ws::test::open_recorder(
-        "scrolled", 0,
-        ws::kStyleOverlapped | ws::kStyleVisible | ws::kStyleHorizontalScroll | ws::kStyleVerticalScroll);
+    const ws::WindowHandle widget =
+        ws::test::open_recorder("scrolled", 0,
+                                ws::kStyleOverlapped | ws::kStyleVisible |
+                                    ws::kStyleHorizontalScroll | ws::kStyleVerticalScroll);
     ws::set_window_procedure(widget, KavProc); // as a draw widget hands on its mouse
     GlobalRecord *ctx = test::record();
     WindowTable &t = *qqInitGlobalVar(ctx, 2)->windowTable;
