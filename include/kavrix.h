@@ -604,6 +604,21 @@ KAVRIX_API void winico(const char *file);    /* icon of the screen windows from 
 KAVRIX_API void pagwin(int nw, int nh);      /* page size in plot units of windows opened later */
 KAVRIX_API void winfin(void);                /* close every screen window of the thread */
 
+/* ---- Screen: cursor input --------------------------------------------------------------- */
+
+KAVRIX_API void csrpt1(int *ix, int *iy);    /* position of one left-button click */
+KAVRIX_API void csrlin(int *ix1, int *iy1, int *ix2, int *iy2); /* end points of a rubber line dragged with the left button */
+KAVRIX_API void csrrec(int *ix1, int *iy1, int *ix2, int *iy2); /* corners of a rubber rectangle dragged with the left button */
+KAVRIX_API void csrpts(int *xs, int *ys, int cap, int *n, int *full); /* left clicks until the right button; full 1 past cap */
+KAVRIX_API void csrpol(int *xs, int *ys, int cap, int *n, int *full); /* polygon vertices with rubber lines until the right button */
+KAVRIX_API void csrmov(int *xs, int *ys, int cap, int *n, int *full); /* mouse path from left-button press to release */
+KAVRIX_API int csrpos(int *ix, int *iy);     /* cursor position and key by csrmod's mode; -1 on error */
+KAVRIX_API int csrkey(void);                 /* last key pressed (mouse buttons as 0); -1 on error */
+KAVRIX_API void csruni(const char *option);  /* units of cursor positions: PLOT or PIXE (window pixels) */
+KAVRIX_API void csrtyp(const char *option);  /* cursor during input: NONE, CROS, ARRO, VARR */
+KAVRIX_API void csrmod(const char *mode, const char *item); /* csrpos mode STAN, SET, READ, GET; item POS */
+KAVRIX_API void setcsr(const char *option);  /* cursor of the plot windows now: CROS, ARRO, VARR */
+
 /* ---- Device: lines and colours --------------------------------------------------------- */
 
 KAVRIX_API void line(int x1, int y1, int x2, int y2); /* a line in plot coordinates */

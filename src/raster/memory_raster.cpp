@@ -11,6 +11,7 @@
 #include <new>
 
 #include "raster/raster_internal.h"
+#include "screen/screen.h"
 
 namespace kavrix {
 
@@ -388,11 +389,12 @@ void qqprdr(GlobalRecord *ctx, int deviceCode, std::uint8_t *buffer, int x, int 
         qqvrdr(ctx, buffer, x, y, width, height, rgb);
         return;
     }
-    // The screen picture arrives with the screen driver; until then a screen
-    // reads as background.
+    // The current window's picture; a screen without a window reads as
+    // background.
     std::memset(buffer, 0,
                 static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
                     (rgb != 0 ? 3 : 1));
+    qqwrdr(ctx, buffer, x, y, width, height, rgb != 0 ? 1 : 0);
 }
 
 } // namespace kavrix

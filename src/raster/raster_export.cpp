@@ -41,44 +41,87 @@ RasterWriter writer_of(int type)
 // The longest name of an exported file.
 constexpr std::size_t kMaxExportName = 256;
 
-// The devices whose picture can be written: raster devices with their
-// memory raster. Screens join them with the screen driver.
-bool has_picture(GlobalRecord *ctx)
+// Where the picture of the plot lies: the memory raster of a raster device
+// or the current window of a screen.
+enum class PictureSource { None, Raster, Window };
+
+PictureSource picture_source(GlobalRecord *ctx)
 {
     const int device = ctx->device.deviceCode;
-    return device >= 601 && device <= 700 && memory_raster(ctx) != nullptr;
+    if (device >= 601 && device <= 700 && memory_raster(ctx) != nullptr)
+        return PictureSource::Raster;
+    if (is_screen_device(device) && memory_raster(ctx) == nullptr &&
+        ctx->screen.screenState != nullptr)
+        return PictureSource::Window;
+    return PictureSource::None;
 }
 
-// A screen plot without a memory raster: its window's picture can be saved
-// and loaded in the library's own format.
-bool has_window_picture(GlobalRecord *ctx)
-{
-    return is_screen_device(ctx->device.deviceCode) && memory_raster(ctx) == nullptr &&
-           ctx->screen.screenState != nullptr;
-}
+// A screen window's picture held in image mode while it is read or loaded:
+// started for the time of the call when it is not on already, so that the
+// reads see the bitmap in memory and a load is shown when it ends.
+class WindowImageMode {
+public:
+    explicit WindowImageMode(GlobalRecord *ctx) : ctx_(ctx), own_(ctx->raster.imageModeOn != 1)
+    {
+        if (own_) {
+            started_ = qqwimg(ctx, 0) == 0;
+            return;
+        }
+        // Already on: what the screen's polyline batch holds still goes in.
+        qqFlushBuffer(ctx->screen.screenState, 1);
+        started_ = true;
+    }
+    ~WindowImageMode()
+    {
+        if (own_ && started_) (void)qqwimg(ctx_, 1);
+    }
+    WindowImageMode(const WindowImageMode &) = delete;
+    WindowImageMode &operator=(const WindowImageMode &) = delete;
 
-// The window's picture file, in image mode for the call (it may be on
-// already); a status of the writers.
-int write_window_picture(GlobalRecord *ctx, std::FILE *file)
+    bool ok() const { return started_; }
+
+private:
+    GlobalRecord *ctx_;
+    bool own_;
+    bool started_ = false;
+};
+
+// Runs write once the picture is complete and readable: what the pen
+// pipeline and the line queues hold is drawn first, so the output shows
+// every drawing call made before, and a window is in image mode for the
+// call. A window that cannot enter image mode gives kWriteNoMemory.
+template <typename Write> long long on_ready_picture(GlobalRecord *ctx, Write write)
 {
     qqstrk(ctx);
-    const bool own_image_mode = ctx->raster.imageModeOn != 1;
-    if (own_image_mode && qqwimg(ctx, 0) != 0) return kWriteNoMemory;
-    int status = 0;
-    qqwfil(ctx, file, nullptr, 0, status);
-    if (own_image_mode) (void)qqwimg(ctx, 1);
-    return status == 0 ? kWriteOk : kWriteFileError;
+    if (picture_source(ctx) == PictureSource::Raster) {
+        qqFlushBuffer(memory_raster(ctx), 0);
+        return write();
+    }
+    WindowImageMode image_mode(ctx);
+    if (!image_mode.ok()) return kWriteNoMemory;
+    return write();
 }
 
-// The picture as the writers see it: the whole raster, the record's colour
-// table and format.
+// The status of the window's picture file as the writers give it.
+int window_picture_status(int status)
+{
+    if (status == 0) return kWriteOk;
+    return status == 2 ? kWriteNoMemory : kWriteFileError;
+}
+
+// The picture as the writers see it: the whole raster or window, the
+// record's colour table and format.
 RasterPicture whole_picture(GlobalRecord *ctx)
 {
-    const ScreenState &s = *memory_raster(ctx);
     RasterPicture p{};
     p.deviceCode = ctx->device.deviceCode;
-    p.width = s.pictureWidth;
-    p.height = s.pictureHeight;
+    if (const ScreenState *s = memory_raster(ctx)) {
+        p.width = s->pictureWidth;
+        p.height = s->pictureHeight;
+    } else {
+        p.width = ctx->device.windowWidth;
+        p.height = ctx->device.windowHeight;
+    }
     p.colourTable = ctx->raster.colourTable;
     p.rasterFormat = ctx->raster.rasterFormat;
     p.bitsPerPixel = ctx->device.bitsPerPixel;
@@ -106,15 +149,21 @@ RasterPicture exported_picture(GlobalRecord *ctx)
     return p;
 }
 
-// Writes the picture in the format of type; the status of the writer. What
-// the pen pipeline and the raster's line queue still hold is drawn first,
-// so the file shows every drawing call made before.
+// Writes the picture in the format of type; the status of the writer. A
+// window's own picture format is written by the screen driver, of the
+// whole window.
 int write_picture(GlobalRecord *ctx, std::FILE *file, int type)
 {
-    qqstrk(ctx);
-    qqFlushBuffer(memory_raster(ctx), 0);
-    return write_picture_to_file(ctx, file, writer_of(type), exported_picture(ctx),
-                                 raster_settings(ctx));
+    const bool window_file = type == kImag && picture_source(ctx) == PictureSource::Window;
+    return static_cast<int>(on_ready_picture(ctx, [&]() -> long long {
+        if (window_file) {
+            int status = 0;
+            qqwfil(ctx, file, nullptr, 0, status);
+            return window_picture_status(status);
+        }
+        return write_picture_to_file(ctx, file, writer_of(type), exported_picture(ctx),
+                                     raster_settings(ctx));
+    }));
 }
 
 // The warning of a writer's status; a file error names the file when there
@@ -139,7 +188,7 @@ void report_write_status(GlobalRecord *ctx, int status, const char *file_name)
 // that does not hold the whole picture is removed.
 void export_picture(GlobalRecord *ctx, const char *file_name, int type)
 {
-    if (!has_picture(ctx) && !(type == kImag && has_window_picture(ctx))) {
+    if (picture_source(ctx) == PictureSource::None) {
         warnin(ctx, 40);
         return;
     }
@@ -162,8 +211,7 @@ void export_picture(GlobalRecord *ctx, const char *file_name, int type)
             warnin(ctx, naming);
         return;
     }
-    int status =
-        has_picture(ctx) ? write_picture(ctx, file, type) : write_window_picture(ctx, file);
+    int status = write_picture(ctx, file, type);
     const bool closed = std::fclose(file) == 0;
     if (status == kWriteOk && !closed) status = kWriteFileError;
     if (status != kWriteOk) (void)platform::remove_file(name);
@@ -179,7 +227,7 @@ bool raster_output_available(int deviceCode)
 
 bool qqrfil(GlobalRecord *ctx, std::FILE *file, const char *fileName, int type)
 {
-    if (type == kVirt || !has_picture(ctx)) return true;
+    if (type == kVirt || picture_source(ctx) == PictureSource::None) return true;
     if (writer_of(type) == nullptr) {
         warnin(ctx, 56);
         return false;
@@ -217,7 +265,8 @@ KAVRIX_API void wimage(const char *file)
 {
     GlobalRecord *ctx = jqqlev(1, 3, "wimage");
     if (ctx == nullptr) return;
-    if (!has_picture(ctx) && !has_window_picture(ctx)) {
+    const PictureSource source = picture_source(ctx);
+    if (source == PictureSource::None) {
         warnin(ctx, 40);
         return;
     }
@@ -227,19 +276,20 @@ KAVRIX_API void wimage(const char *file)
     }
     qqstrk(ctx);
     int status = 0;
-    if (has_picture(ctx)) {
+    if (source == PictureSource::Raster) {
         qqvfil(ctx, nullptr, file, 1, status);
         static const int kWarnings[] = {0, 36, 53, 56, 40};
         if (status > 0 && status <= 4) warnin(ctx, kWarnings[status]);
         return;
     }
-    const bool own_image_mode = ctx->raster.imageModeOn != 1;
-    if (own_image_mode && qqwimg(ctx, 0) != 0) {
-        warnin(ctx, 51);
-        return;
+    {
+        WindowImageMode image_mode(ctx);
+        if (!image_mode.ok()) {
+            warnin(ctx, 51);
+            return;
+        }
+        qqwfil(ctx, nullptr, file, 1, status);
     }
-    qqwfil(ctx, nullptr, file, 1, status);
-    if (own_image_mode) (void)qqwimg(ctx, 1);
     static const int kWindowWarnings[] = {0, 36, 51, 56, 40};
     if (status > 0 && status <= 4) warnin(ctx, kWindowWarnings[status]);
 }
@@ -273,7 +323,7 @@ KAVRIX_API int rbfpng(char *buffer, int n)
 {
     GlobalRecord *ctx = jqqlev(1, 3, "rbfpng");
     if (ctx == nullptr) return 0;
-    if (!has_picture(ctx)) {
+    if (picture_source(ctx) == PictureSource::None) {
         warnin(ctx, 40);
         return 0;
     }
@@ -281,11 +331,11 @@ KAVRIX_API int rbfpng(char *buffer, int n)
         warni1(ctx, 2, n);
         return 0;
     }
-    qqstrk(ctx);
-    qqFlushBuffer(memory_raster(ctx), 0);
-    const long long result =
-        qqppng(ctx, nullptr, reinterpret_cast<std::uint8_t *>(buffer), whole_picture(ctx),
-               ctx->raster.pngTransparency, 1, static_cast<std::size_t>(n));
+    // The whole picture: the export window is for files only.
+    const long long result = on_ready_picture(ctx, [&] {
+        return qqppng(ctx, nullptr, reinterpret_cast<std::uint8_t *>(buffer), whole_picture(ctx),
+                      ctx->raster.pngTransparency, 1, static_cast<std::size_t>(n));
+    });
     if (result == 0) {
         qqerror(ctx, 125, "Buffer too small for PNG file");
         return 0;

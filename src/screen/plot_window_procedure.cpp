@@ -1,7 +1,8 @@
 // The procedure of plot windows (class "kavmain"): back buffers made on
 // creation and shown on paint, size changes kept for the window routine,
 // the user's close requests, the right button and keys that end the waits,
-// and scrolled pictures of draw widgets. Cursor input joins it later.
+// scrolled pictures of draw widgets, and the mouse messages of cursor input
+// (cursor_input.cpp).
 
 #include <algorithm>
 
@@ -13,11 +14,6 @@ namespace kavrix {
 namespace ws = windowing;
 
 namespace {
-
-void restore_cursor(const WindowTable &t)
-{
-    if (t.inputCursorShape != 0) ws::set_cursor_shape(static_cast<ws::CursorShape>(t.currentCursorShape));
-}
 
 int slot_of_window(const WindowTable &t, ws::WindowHandle window)
 {
@@ -50,7 +46,7 @@ void size_changed(ScreenState *s, const ws::Message &m)
 void paint_plot_window(WindowTable &t, ws::WindowHandle window)
 {
     ws::begin_paint(window);
-    copy_slots_to_windows(t, window);
+    if (!paint_rubber_figures(t, window)) copy_slots_to_windows(t, window);
     copy_widget_pixmaps(t, window);
     ws::end_paint(window);
 }
@@ -79,9 +75,9 @@ void right_button_released(GlobalRecord *ctx, ws::WindowHandle window)
     WindowTable &t = *s->windowTable;
     if (window != t.currentWindowHandle) return;
     t.lastKeyCode = 6;
+    if (t.cursorInputMode == 7) erase_polygon_figure(t);
     if (t.cursorInputMode == 7 || t.cursorInputMode == 1 || t.cursorInputMode == 4) {
-        ws::post_quit_message(0);
-        restore_cursor(t);
+        end_cursor_input(t);
         return;
     }
     if (t.cursorInputMode != 0) return;
@@ -114,8 +110,7 @@ std::intptr_t key_pressed(GlobalRecord *ctx, const ws::Message &m)
     if (const int code = arrow_code(key); code != 0) {
         t.lastKeyCode = code;
         if (t.cursorInputMode == 4) {
-            ws::post_quit_message(0);
-            restore_cursor(t);
+            end_cursor_input(t);
             return 0;
         }
     }
@@ -137,8 +132,7 @@ std::intptr_t character_typed(WindowTable &t, const ws::Message &m)
     if (m.window != t.currentWindowHandle) return ws::default_procedure(m);
     t.lastKeyCode = static_cast<int>(m.first);
     if (t.cursorInputMode != 4) return ws::default_procedure(m);
-    ws::post_quit_message(0);
-    restore_cursor(t);
+    end_cursor_input(t);
     return 0;
 }
 
@@ -167,6 +161,26 @@ void scrolled(GlobalRecord *ctx, const ws::Message &m)
 } // namespace
 
 void qqSetCloseButton(WindowTable &t, bool on) { ws::set_close_enabled(t.currentWindowHandle, on); }
+
+void qqSetCursor(int shape)
+{
+    if (shape >= 1 && shape <= 3) ws::set_cursor_shape(static_cast<ws::CursorShape>(shape));
+}
+
+void restore_cursor(const WindowTable &t)
+{
+    if (t.inputCursorShape != 0) qqSetCursor(t.currentCursorShape);
+}
+
+void qqGetScrollPosition(const WindowTable &t, int *xs, int *ys, int n, int sign)
+{
+    const ws::Point o = slot_scroll_offset(t, t.windowSlots[t.currentSlot]);
+    const int dx = sign == 0 ? o.x : -o.x, dy = sign == 0 ? o.y : -o.y;
+    for (int i = 0; i < n; ++i) {
+        xs[i] += dx;
+        ys[i] += dy;
+    }
+}
 
 ws::Point scroll_offset(ws::WindowHandle window, const int pixmapSize[2], const int copySize[2])
 {
@@ -206,6 +220,9 @@ std::intptr_t KavProc(const ws::Message &m)
         // waiting for a click that cannot come.
         if (m.window == t.currentWindowHandle && (t.waitingAtEnd || t.waitingForPage))
             ws::post_quit_message(0);
+        // Cursor input in a window the user closed ends without an answer.
+        else if (t.cursorInputMode != 0 && m.window == t.cursorInputWindow)
+            ws::post_quit_message(0);
         return 0;
     case ws::MessageKind::Size:
         size_changed(s, m);
@@ -224,7 +241,18 @@ std::intptr_t KavProc(const ws::Message &m)
         return 0;
     case ws::MessageKind::KeyDown:
         return key_pressed(ctx, m);
+    case ws::MessageKind::MouseMove:
+        cursor_mouse_moved(t, s, m);
+        return ws::default_procedure(m);
+    case ws::MessageKind::ButtonDown:
+        if (m.first != static_cast<std::intptr_t>(ws::MouseButton::Left) || !cursor_left_pressed(t, m))
+            return ws::default_procedure(m);
+        return 0;
     case ws::MessageKind::ButtonUp:
+        if (m.first == static_cast<std::intptr_t>(ws::MouseButton::Left)) {
+            cursor_left_released(t, s, m);
+            return 0;
+        }
         if (m.first != static_cast<std::intptr_t>(ws::MouseButton::Right))
             return ws::default_procedure(m);
         right_button_released(ctx, m.window);

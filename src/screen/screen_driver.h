@@ -89,6 +89,58 @@ windowing::Point scroll_offset(windowing::WindowHandle window, const int pixmapS
 // there to give input; true when the quit message ended it.
 bool run_wait_loop();
 
+// Shows the standard cross (1), arrow (2) or up-arrow (3) cursor; other
+// values change nothing.
+void qqSetCursor(int shape);
+// Shows currentCursorShape again after cursor input that showed its own.
+void restore_cursor(const WindowTable &t);
+// Adds (sign 0) or subtracts (sign 1) the current window's scroll offset to
+// the first n points.
+void qqGetScrollPosition(const WindowTable &t, int *xs, int *ys, int n, int sign);
+
+// ---- Cursor input (cursor_input.cpp, cursor_figures.cpp)
+
+// The loops of the csr routines on the current window, in window pixels of
+// the picture. Each returns at once when there is no window to give input
+// in or nobody to give it, with nothing stored.
+// Point lists: left presses until the right button (1), the mouse path of
+// one drag (2), polygon vertices with rubber segments (7). n points are
+// stored (at most capacity); overflow is 1 when more were given.
+void qqwcu1(ScreenState *s, int *xs, int *ys, int capacity, int &n, int &overflow);
+void qqwcu2(ScreenState *s, int *xs, int *ys, int capacity, int &n, int &overflow);
+void qqwcu7(ScreenState *s, int *xs, int *ys, int capacity, int &n, int &overflow);
+// One left-button press; false when none came (x, y unchanged).
+bool qqwcu3(ScreenState *s, int &x, int &y);
+// Position and key by mode: 0 STAN, 1 SET, 2 READ, 3 GET, 4 the last key
+// (csrkey). False when no position was read (x, y as given).
+bool qqwcu4(ScreenState *s, int &x, int &y, int &key, int mode);
+// A rubber rectangle (5) or line (6) dragged with the left button: the
+// press point, then the release point. False when no drag came.
+bool qqwcu5(ScreenState *s, int &x0, int &y0, int &x1, int &y1);
+bool qqwcu6(ScreenState *s, int &x0, int &y0, int &x1, int &y1);
+
+// The plot window procedure's part: mouse messages of the current window
+// while a loop runs. The press answers false when the procedure should do
+// its default processing.
+void cursor_mouse_moved(WindowTable &t, const ScreenState *s, const windowing::Message &m);
+bool cursor_left_pressed(WindowTable &t, const windowing::Message &m);
+void cursor_left_released(WindowTable &t, const ScreenState *s, const windowing::Message &m);
+// Ends the running loop with the user's answer: quit posted, cursor restored.
+void end_cursor_input(WindowTable &t);
+// The right button ends polygon input: the segments and the rubber line go.
+void erase_polygon_figure(WindowTable &t);
+
+// Inverts a rubber line (line true) or rectangle outline from (x0, y0) to
+// (x1, y1) on what the cursor window shows, never in its back buffer:
+// drawing the same figure twice removes it. show_rubber_figures hands the
+// result to the window.
+void qqDrawBox(WindowTable &t, int x0, int y0, int x1, int y1, bool line);
+void show_rubber_figures(WindowTable &t);
+// Shows the back buffer again and forgets the figures (end of a loop).
+void clear_rubber_figures(WindowTable &t);
+// Paint of a window showing rubber figures: true when it showed them.
+bool paint_rubber_figures(WindowTable &t, windowing::WindowHandle window);
+
 // ---- Back buffers (back_buffer_copy.cpp)
 
 // Runs what waits in the thread's queue without waiting; returns the plot

@@ -117,10 +117,25 @@ struct WindowTable {
     bool waitingForPage = false;
     bool sizeMovePending = false; // a resize during the end wait ends it when the resize ends
     bool windowOpening = false;   // a plot window is being created: its Create makes the buffer
-    int lastKeyCode = 0;
+    int lastKeyCode = 0;     // 1..4 arrows, 5 and 6 left and right button, 27 Escape, else the character
     int cursorInputMode = 0; // running cursor input 1..7, 0 none
     int currentCursorShape = 2;
     int inputCursorShape = 1;
+
+    // Cursor input (the csr routines). The point arrays are the caller's
+    // (qqwcu3: its two result addresses) and are held only while a loop runs.
+    int *cursorPointsX = nullptr;
+    int *cursorPointsY = nullptr;
+    int cursorPointCount = 0;
+    int cursorPointCapacity = 0;
+    bool cursorOverflow = false;  // more points were given than the capacity holds
+    int rubberBox[4] = {};        // anchor x0, y0 and moving corner x1, y1, client pixels
+    int rubberState = 0;          // 0 idle, 1 anchor set, 2 rubber figure drawn, 3 vertex stored
+    windowing::WindowHandle cursorInputWindow = 0; // the window the running loop reads
+    bool cursorInputAnswered = false; // the user gave what ended the loop (not a closed window)
+    // What the cursor window shows while rubber figures are inverted on it;
+    // empty when no figure was drawn. The back buffer never holds a figure.
+    drawing::Surface rubberSurface;
 
     // Back buffers of draw widgets kept after their plots; a released entry
     // leaves a null place that the next one takes.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "raster/decoded_pictures.h"
 #include "raster/raster_fixture.h"
 #include "support/ghostscript.h"
 #include "support/real_readers.h"
@@ -42,43 +43,11 @@ protected:
         GlobalRecord *ctx = test::record();
         EXPECT_EQ(ctx->kernel.level, 1);
         ctx->kernel.protocolMode = 0;
-        shdpat(16);
-        color("RED");
-        rectan(100, 100, 900, 700);
-        color("GREEN");
-        rectan(1100, 300, 700, 1300);
-        setrgb(0.3, 0.6, 0.9);
-        rectan(2000, 900, 800, 1000);
-        color("YELLOW");
-        linwid(40);
-        line(0, 2099, 2969, 0);
+        test::draw_colour_areas_and_line();
         Pixels rgb(3 * static_cast<std::size_t>(width) * height);
         qqstrk(ctx); // the line still waiting in the pen pipeline
         qqvrdr(ctx, rgb.data(), 0, 0, width, height, 1);
         return rgb;
-    }
-
-    // Every decoded pixel has the expected colour, opaque.
-    static void expect_pixels(const test::DecodedImage &image, const Pixels &rgb, int width,
-                              int height, int tolerance = 0)
-    {
-        ASSERT_TRUE(image.error.empty()) << image.error;
-        ASSERT_EQ(image.width, width);
-        ASSERT_EQ(image.height, height);
-        int wrong = 0;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                const std::uint8_t *want =
-                    rgb.data() + 3 * (static_cast<std::size_t>(y) * width + x);
-                const std::uint8_t *got = image.pixel(x, y);
-                bool same = got[3] == 255;
-                for (int c = 0; c < 3; ++c) same = same && std::abs(got[c] - want[c]) <= tolerance;
-                if (!same && ++wrong <= 3)
-                    ADD_FAILURE() << "pixel " << x << "," << y << ": " << int(got[0]) << " "
-                                  << int(got[1]) << " " << int(got[2]) << " for " << int(want[0])
-                                  << " " << int(want[1]) << " " << int(want[2]);
-            }
-        EXPECT_EQ(wrong, 0);
     }
 
     // Bilevel pixels: whatever is not the black page is white.
@@ -115,15 +84,7 @@ TEST_F(RasterFormatsTest, DeviceFilesDecodeToTheRasterInEveryPixelFormat)
             EXPECT_EQ(messages->take(), "");
             if (std::string(f.device) == "TIFF" && std::string(pixel_format) == "BIL")
                 expected = bilevel(expected);
-            if (f.check != nullptr) {
-                const test::ToolRun check = test::run_tool(std::string(f.check) + " " + f.file);
-                EXPECT_TRUE(check.ok) << check.output;
-                EXPECT_EQ(check.output.find("rror"), std::string::npos) << check.output;
-            }
-            for (const char *reader : f.readers) {
-                SCOPED_TRACE(reader);
-                expect_pixels(test::decode_image(reader, f.file), expected, kWidth, kHeight);
-            }
+            test::expect_file_holds_picture(f.file, f.check, f.readers, expected, kWidth, kHeight);
             std::filesystem::remove(f.file);
         }
     }

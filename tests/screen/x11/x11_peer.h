@@ -123,6 +123,19 @@ inline void send_button(Display *peer, Window window, unsigned button, bool pres
     send_event(peer, window, event, press ? ButtonPressMask : ButtonReleaseMask);
 }
 
+inline void send_motion(Display *peer, Window window, int x, int y, unsigned state)
+{
+    XEvent event{};
+    event.xmotion.type = MotionNotify;
+    event.xmotion.window = window;
+    event.xmotion.root = DefaultRootWindow(peer);
+    event.xmotion.x = x;
+    event.xmotion.y = y;
+    event.xmotion.state = state;
+    event.xmotion.same_screen = True;
+    send_event(peer, window, event, PointerMotionMask);
+}
+
 inline void send_key(Display *peer, Window window, KeySym sym, unsigned state)
 {
     XEvent event{};

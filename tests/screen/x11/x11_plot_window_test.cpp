@@ -69,6 +69,62 @@ void play_person(const std::string &display, int width, int height, PeerReport &
     XCloseDisplay(peer);
 }
 
+// What the person dragging a rubber rectangle saw.
+struct DragReport {
+    bool figureSeen = false;
+    bool restored = false;
+};
+
+// Waits up to two seconds for the window's pixels to be (or, with `equal`
+// false, to stop being) the expected ones.
+bool pixels_become(Display *peer, Window window, const std::vector<std::uint32_t> &expected,
+                   int width, int height, bool equal)
+{
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        if ((read_pixels(peer, window, width, height) == expected) == equal) return true;
+        usleep(10000);
+    }
+    return false;
+}
+
+// Drags with the left button from (200, 150) to (100, 80) until the plot
+// says its cursor input is done: a press sent before the loop listens is
+// lost, so the drag is repeated.
+void drag_rectangle(const std::string &display, const std::string &title,
+                    const std::vector<std::uint32_t> &picture, int width, int height,
+                    const std::atomic<bool> &done, DragReport &report)
+{
+    Display *peer = XOpenDisplay(display.c_str());
+    if (!peer) return;
+    Window window = find_by_title(peer, title);
+    if (window == 0) {
+        // Not found: the drag goes to the first top-level window, so that a
+        // failing test ends instead of waiting for ever.
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        XQueryTree(peer, DefaultRootWindow(peer), &root, &parent, &children, &count);
+        const Window first = count > 0 ? children[0] : 0;
+        if (children) XFree(children);
+        for (int attempt = 0; first != 0 && attempt < 20 && !done; ++attempt) {
+            send_button(peer, first, Button1, true, 200, 150);
+            send_button(peer, first, Button1, false, 100, 80);
+            usleep(100000);
+        }
+        XCloseDisplay(peer);
+        return;
+    }
+    for (int attempt = 0; attempt < 20 && !done; ++attempt) {
+        pixels_become(peer, window, picture, width, height, true);
+        send_button(peer, window, Button1, true, 200, 150);
+        send_motion(peer, window, 100, 80, Button1Mask);
+        if (pixels_become(peer, window, picture, width, height, false)) report.figureSeen = true;
+        send_button(peer, window, Button1, false, 100, 80);
+        for (int wait = 0; wait < 50 && !done; ++wait) usleep(10000);
+    }
+    report.restored = pixels_become(peer, window, picture, width, height, true);
+    XCloseDisplay(peer);
+}
+
 } // namespace
 
 class X11PlotWindowTest : public kavrix::test::TempDirTest {
@@ -130,6 +186,36 @@ TEST_F(X11PlotWindowTest, PersonAtTheDisplaySeesTheBackBufferAndEndsTheWait)
     EXPECT_EQ(ctx->kernel.level, 0);
     EXPECT_TRUE(report.found) << "no X window with the waiting plot's title";
     EXPECT_TRUE(report.pixels == expected) << "the window does not show the back buffer";
+}
+
+TEST_F(X11PlotWindowTest, ARubberRectangleShowsOnTheDisplayAndLeavesThePicture)
+{
+    ScopedVariable display("DISPLAY", server_->display().c_str());
+    open_plot();
+    GlobalRecord *ctx = kavrix::test::record();
+    WindowSlot *slot = current_window_slot(ctx);
+    ASSERT_NE(slot, nullptr);
+    paint_bars(*slot);
+    sendbf();
+    const std::vector<std::uint32_t> picture = back_buffer_pixels(slot->slotBitmap);
+    const std::string title = windowing::window_text(slot->slotWindow);
+
+    csruni("PIXE");
+    std::atomic<bool> done{false};
+    DragReport report;
+    std::thread person(drag_rectangle, server_->display(), title, std::cref(picture),
+                       slot->slotBitmap.width, slot->slotBitmap.height, std::cref(done),
+                       std::ref(report));
+    int corners[4] = {};
+    csrrec(&corners[0], &corners[1], &corners[2], &corners[3]);
+    done = true;
+    person.join();
+    EXPECT_EQ(std::vector<int>(corners, corners + 4), (std::vector<int>{200, 150, 100, 80}));
+    EXPECT_TRUE(report.figureSeen) << "no rubber rectangle on the display during the drag";
+    EXPECT_TRUE(report.restored) << "the window does not show its picture after the drag";
+    EXPECT_TRUE(back_buffer_pixels(slot->slotBitmap) == picture);
+    winmod("NONE");
+    kavfin();
 }
 
 // No display, a batch job's setting or pixmaps-only output: nothing is shown
