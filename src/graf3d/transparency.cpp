@@ -37,12 +37,11 @@ std::size_t picture_bytes(const ScreenState &s)
            static_cast<std::size_t>(std::max(s.pictureHeight, 0));
 }
 
-// Whether the layer serves a screen window rather than the memory raster.
-bool layer_on_screen(const GlobalRecord *ctx)
+// Whether the layer serves a screen window rather than the memory raster
+// (a screen plot has no raster of its own).
+bool layer_on_screen(const ScreenState &s)
 {
-    const ScreenState *s = ctx->screen.screenState;
-    return is_screen_device(ctx->device.deviceCode) && s->rasterBuffer == nullptr &&
-           s->windowTable != nullptr;
+    return s.rasterBuffer == nullptr && s.windowTable != nullptr;
 }
 
 // A layer kept from an earlier section serves only a picture of its size
@@ -68,7 +67,7 @@ void make_layer(ScreenState &s)
 // copy of it, so that reads inside the section see the window.
 int open_layer(GlobalRecord *ctx, ScreenState &s)
 {
-    const bool screen = layer_on_screen(ctx);
+    const bool screen = layer_on_screen(s);
     qqFlushBuffer(&s, screen ? 1 : 0);
     if (screen) {
         s.rowBytes = 4 * std::max(s.pictureWidth, 0);
@@ -91,7 +90,7 @@ int open_layer(GlobalRecord *ctx, ScreenState &s)
 int close_layer(GlobalRecord *ctx, ScreenState &s)
 {
     qqFlushBuffer(&s, 0);
-    const bool screen = s.rasterBuffer == nullptr && s.windowTable != nullptr;
+    const bool screen = layer_on_screen(s);
     int status = 0;
     // On a screen the end of image mode composes the layer onto the window,
     // unless the caller's image mode goes on.
