@@ -53,8 +53,14 @@ void gouraud_triangles(benchmark::State &state, const char *device)
     state.SetItemsProcessed(state.iterations() * n);
 }
 
-void BM_GouraudTriangles(benchmark::State &state) { gouraud_triangles(state, "VIRT"); }
-void BM_GouraudTrianglesOnAWindow(benchmark::State &state) { gouraud_triangles(state, "XWIN"); }
+void BM_GouraudTriangles(benchmark::State &state)
+{
+    gouraud_triangles(state, "VIRT");
+}
+void BM_GouraudTrianglesOnAWindow(benchmark::State &state)
+{
+    gouraud_triangles(state, "XWIN");
+}
 BENCHMARK(BM_GouraudTrianglesOnAWindow)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GouraudTriangles)->Arg(100'000)->Unit(benchmark::kMillisecond);
 

@@ -196,10 +196,11 @@ void qqdtri(GlobalRecord *ctx, const int ix[3], const int iy[3], const int colou
     if (s == nullptr) return;
     const double c[3] = {static_cast<double>(colours[0]), static_cast<double>(colours[1]),
                          static_cast<double>(colours[2])};
-    walk_index_triangle(*s, ix, iy, c, [s, &to](int row, double xa, double ca, double xb, double cb) {
-        const SpanEnds e = order_ends(xa, ca, xb, cb);
-        draw_index_span(s, to, e.left, e.right, row, e.c_left, e.c_right);
-    });
+    walk_index_triangle(*s, ix, iy, c,
+                        [s, &to](int row, double xa, double ca, double xb, double cb) {
+                            const SpanEnds e = order_ends(xa, ca, xb, cb);
+                            draw_index_span(s, to, e.left, e.right, row, e.c_left, e.c_right);
+                        });
 }
 
 void qqdtri2(GlobalRecord *ctx, const int ix[4], const int iy[4], const int colours[4], int half)

@@ -80,8 +80,10 @@ int open_layer(GlobalRecord *ctx, ScreenState &s)
     s.blendMode = 2;
     if (screen) {
         // Image mode of the caller's own stays as it is.
-        if (ctx->raster.imageModeOn == 1) qqCopyImage(&s);
-        else (void)qqwimg(ctx, 0);
+        if (ctx->raster.imageModeOn == 1)
+            qqCopyImage(&s);
+        else
+            (void)qqwimg(ctx, 0);
         qqvclr(ctx, s.rasterColour);
     }
     return 0;
@@ -117,8 +119,14 @@ std::uint8_t blend(std::uint8_t old, std::uint8_t drawn, int alpha)
 bool blend_target(ScreenState &s, SpanPixels &to)
 {
     if (s.rasterBuffer != nullptr) {
-        to = {s.rasterBuffer.get(), static_cast<std::size_t>(s.rowBytes), s.pictureWidth,
-              s.pictureHeight, 4, false, true, nullptr};
+        to = {s.rasterBuffer.get(),
+              static_cast<std::size_t>(s.rowBytes),
+              s.pictureWidth,
+              s.pictureHeight,
+              4,
+              false,
+              true,
+              nullptr};
         return true;
     }
     return screen_span_pixels(s, to) && to.bytesPerPixel != 1;

@@ -78,7 +78,7 @@ struct DepthLineEnd {
 // time. The fast walk starts at the first step inside the clip's range of
 // the major axis and stops at its end, whatever the ends' coordinates.
 void walk_depth_line(const DepthLinePaint &paint, DepthLineEnd a, DepthLineEnd b, bool x_major,
-               bool clamp)
+                     bool clamp)
 {
     const long long first = pixel_step(a.major), last = pixel_step(b.major);
     const double steps = static_cast<double>(last - first);

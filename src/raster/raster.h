@@ -169,8 +169,8 @@ void draw_colour_span(ScreenState *s, const SpanPixels &to, double x1, double x2
                       const double *colour1, const double *colour2, double z1, double z2);
 void draw_index_span(ScreenState *s, const SpanPixels &to, int x1, int x2, int y, double c1,
                      double c2);
-void draw_bilinear_span(ScreenState *s, const SpanPixels &to, int x1, int x2, int y,
-                        const int *xq, const int *yq, const int *cq);
+void draw_bilinear_span(ScreenState *s, const SpanPixels &to, int x1, int x2, int y, const int *xq,
+                        const int *yq, const int *cq);
 // Writes one pixel of a colour (never blended): the colour bytes, or on
 // 1-byte pixels the nearest table index. The caller has clipped it.
 void write_span_pixel(ScreenState *s, const SpanPixels &to, int x, int y,

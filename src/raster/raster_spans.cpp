@@ -61,8 +61,8 @@ std::uint8_t index_byte(const ScreenState &s, const SpanPixels &to, int index)
 
 // Writes colour index (taken modulo 256) at pixel x of a row: the byte on
 // 1-byte pixels, the table colour on the others.
-void put_span_index(const ScreenState &s, const SpanPixels &to, std::uint8_t *row, int x,
-                    int index, std::uint8_t alpha)
+void put_span_index(const ScreenState &s, const SpanPixels &to, std::uint8_t *row, int x, int index,
+                    std::uint8_t alpha)
 {
     index &= 0xFF;
     if (to.bytesPerPixel == 1) {
@@ -79,12 +79,13 @@ void put_span_index(const ScreenState &s, const SpanPixels &to, std::uint8_t *ro
 SpanPixels raster_span_pixels(const ScreenState &s)
 {
     const bool rgba = s.rgbaRaster == 1;
-    return {s.pixelRows, static_cast<std::size_t>(std::max(s.rowBytes, 0)), s.pictureWidth,
-            s.pictureHeight, rgba ? 4 : 1, false, rgba, nullptr};
+    return {s.pixelRows,    static_cast<std::size_t>(std::max(s.rowBytes, 0)),
+            s.pictureWidth, s.pictureHeight,
+            rgba ? 4 : 1,   false,
+            rgba,           nullptr};
 }
 
-void write_span_pixel(ScreenState *s, const SpanPixels &to, int x, int y,
-                      const std::uint8_t rgb[3])
+void write_span_pixel(ScreenState *s, const SpanPixels &to, int x, int y, const std::uint8_t rgb[3])
 {
     std::uint8_t *row = span_row(to, y);
     if (to.bytesPerPixel == 1) {
@@ -167,8 +168,8 @@ void draw_index_span(ScreenState *s, const SpanPixels &to, int x1, int x2, int y
                        alpha);
 }
 
-void draw_bilinear_span(ScreenState *s, const SpanPixels &to, int x1, int x2, int y,
-                        const int *xq, const int *yq, const int *cq)
+void draw_bilinear_span(ScreenState *s, const SpanPixels &to, int x1, int x2, int y, const int *xq,
+                        const int *yq, const int *cq)
 {
     if (s == nullptr || to.rows == nullptr || xq == nullptr || yq == nullptr || cq == nullptr)
         return;
@@ -186,7 +187,8 @@ void draw_bilinear_span(ScreenState *s, const SpanPixels &to, int x1, int x2, in
 void qqvhln(ScreenState *s, double x1, double x2, int y, const double *colour1,
             const double *colour2, double z1, double z2)
 {
-    if (s != nullptr) draw_colour_span(s, raster_span_pixels(*s), x1, x2, y, colour1, colour2, z1, z2);
+    if (s != nullptr)
+        draw_colour_span(s, raster_span_pixels(*s), x1, x2, y, colour1, colour2, z1, z2);
 }
 
 void qqvhln2(ScreenState *s, int x1, int x2, int y, double c1, double c2)

@@ -238,12 +238,12 @@ inline float *fitting_depth_array(const ScreenState &s)
 // memory raster's rows, or the current window's bitmap while image mode
 // holds it in memory.
 struct SpanPixels {
-    std::uint8_t *rows;    // row 0, rows top first
-    std::size_t rowBytes;  // bytes from one row to the next
-    int width, height;     // pixels that exist; nothing outside is written
-    int bytesPerPixel;     // 1 one byte per pixel (index or palette pixel), 3 or 4 a colour
-    bool blueFirst;        // colour bytes blue, green, red (window bitmaps), else red first
-    bool writesAlpha;      // the fourth byte takes rasterAlpha (RGBA rasters)
+    std::uint8_t *rows;   // row 0, rows top first
+    std::size_t rowBytes; // bytes from one row to the next
+    int width, height;    // pixels that exist; nothing outside is written
+    int bytesPerPixel;    // 1 one byte per pixel (index or palette pixel), 3 or 4 a colour
+    bool blueFirst;       // colour bytes blue, green, red (window bitmaps), else red first
+    bool writesAlpha;     // the fourth byte takes rasterAlpha (RGBA rasters)
     // The byte that stands for a colour index on 1-byte pixels; null stores
     // the index itself (index rasters).
     int (*indexByte)(const ScreenState &s, int index);

@@ -27,8 +27,9 @@ bool screen_span_pixels(ScreenState &s, SpanPixels &out)
     drawing::Surface &b = *s.windowTable->currentPixmap;
     const int bytes = b.bitsPerPixel / 8;
     if (bytes != 1 && bytes != 3 && bytes != 4) return false;
-    out = {b.bits.data(), static_cast<std::size_t>(b.rowBytes), b.width, b.height, bytes, true,
-           false, bytes == 1 ? palette_pixel_of_index : nullptr};
+    out = {
+        b.bits.data(), static_cast<std::size_t>(b.rowBytes),         b.width, b.height, bytes, true,
+        false,         bytes == 1 ? palette_pixel_of_index : nullptr};
     return true;
 }
 

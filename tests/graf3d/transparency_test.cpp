@@ -120,7 +120,8 @@ TEST_F(TransparencyTest, TheDrawnRectangleOfTheLayerBoundsTheComposition)
     tprval(0.5);
     tprini();
     qqGetCroppedRect(&s, box[0], box[1], box[2], box[3]);
-    EXPECT_EQ(std::vector<int>(box, box + 4), std::vector<int>({s.pictureWidth, s.pictureHeight, -1, -1}));
+    EXPECT_EQ(std::vector<int>(box, box + 4),
+              std::vector<int>({s.pictureWidth, s.pictureHeight, -1, -1}));
     recfll(300, 300, 1200, 1200, intrgb(1, 0, 0));
     qqvpix(ctx, 5, 7, intrgb(0, 1, 0));
     qqGetCroppedRect(&s, box[0], box[1], box[2], box[3]);

@@ -33,7 +33,8 @@ SpanPicture window_picture(GlobalRecord *ctx)
     for (int y = 0; y < kSpanPlotHeight; ++y)
         for (int x = 0; x < kSpanPlotWidth; ++x) {
             const drawing::Colour c = drawing::surface_pixel(b, x, y);
-            out.push_back(drawing::red_of(c) << 16 | drawing::green_of(c) << 8 | drawing::blue_of(c));
+            out.push_back(drawing::red_of(c) << 16 | drawing::green_of(c) << 8 |
+                          drawing::blue_of(c));
         }
     return out;
 }
@@ -45,13 +46,17 @@ SpanPicture raster_picture(GlobalRecord *ctx)
     SpanPicture out;
     for (int y = 0; y < kSpanPlotHeight; ++y)
         for (int x = 0; x < kSpanPlotWidth; ++x) {
-            const std::uint8_t *p = s.rasterBuffer.get() + static_cast<std::size_t>(y) * s.rowBytes + 4 * x;
+            const std::uint8_t *p =
+                s.rasterBuffer.get() + static_cast<std::size_t>(y) * s.rowBytes + 4 * x;
             out.push_back(p[0] << 16 | p[1] << 8 | p[2]);
         }
     return out;
 }
 
-int picture_at(const SpanPicture &p, int x, int y) { return p[static_cast<std::size_t>(y) * kSpanPlotWidth + x]; }
+int picture_at(const SpanPicture &p, int x, int y)
+{
+    return p[static_cast<std::size_t>(y) * kSpanPlotWidth + x];
+}
 
 class ScreenZBufferTest : public test::MessageCaptureTest {
 protected:
@@ -216,15 +221,15 @@ TEST_F(ScreenZBufferTest, AnotherWindowOfAnotherSizeIsDrawnWithoutDepths)
 
 struct SpanCase {
     const char *what;
-    int bits;                  // of the window bitmap
-    int depthArray;            // 1 a depth array holding 0.5 everywhere
-    int blend;                 // alphaBlendOn, with rasterAlpha 128
-    int white, lit;            // whiteBackground and screenLightingOn
-    double x1, x2;             // the span on row 4
-    int grey1, grey2;          // its end colours
-    double z;                  // its depth
+    int bits;         // of the window bitmap
+    int depthArray;   // 1 a depth array holding 0.5 everywhere
+    int blend;        // alphaBlendOn, with rasterAlpha 128
+    int white, lit;   // whiteBackground and screenLightingOn
+    double x1, x2;    // the span on row 4
+    int grey1, grey2; // its end colours
+    double z;         // its depth
     int clipXmin, clipXmax;
-    std::string row;           // row 4 afterwards: '.' white, '#' black, '?' between
+    std::string row; // row 4 afterwards: '.' white, '#' black, '?' between
 };
 
 std::string row_symbols(const test::ScreenCanvas &c, int y, std::vector<int> *greys = nullptr)
@@ -245,19 +250,22 @@ TEST(ScreenSpanTest, DepthTestBlendingClippingAndTheWhiteExchange)
         {"24-bit bitmap", 24, 0, 0, 0, 0, 0, 11, 255, 0, 0.9, 0, 11, ".??????????#"},
         {"equal depth is drawn again", 32, 1, 0, 0, 0, 0, 11, 255, 0, 0.5, 0, 11, ".??????????#"},
         {"farther is hidden", 32, 1, 0, 0, 0, 0, 11, 255, 0, 0.51, 0, 11, "............"},
-        {"blending at equal depth is hidden", 32, 1, 1, 0, 0, 0, 11, 0, 0, 0.5, 0, 11, "............"},
+        {"blending at equal depth is hidden", 32, 1, 1, 0, 0, 0, 11, 0, 0, 0.5, 0, 11,
+         "............"},
         {"blending in front", 32, 1, 1, 0, 0, 0, 11, 0, 0, 0.4, 0, 11, "????????????"},
         {"span crossing the clip", 32, 0, 0, 0, 0, 0, 11, 255, 0, 0.9, 3, 6, "...????....."},
         {"span left of the clip", 32, 0, 0, 0, 0, 0, 2.4, 0, 0, 0.9, 3, 11, "............"},
         {"span right of the clip", 32, 0, 0, 0, 0, 9.5, 11, 0, 0, 0.9, 0, 8, "............"},
-        {"lit on white shows white as black", 32, 0, 0, 1, 1, 0, 11, 255, 255, 0.9, 0, 11, "############"},
+        {"lit on white shows white as black", 32, 0, 0, 1, 1, 0, 11, 255, 255, 0.9, 0, 11,
+         "############"},
     };
     for (const SpanCase &c : cases) {
         SCOPED_TRACE(c.what);
         test::ScreenCanvas canvas(12, 10, c.bits);
         ScreenState &s = *canvas.s;
         s.directBitmap = 1;
-        s.pixelClip[0] = c.clipXmin, s.pixelClip[1] = 0, s.pixelClip[2] = c.clipXmax, s.pixelClip[3] = 9;
+        s.pixelClip[0] = c.clipXmin, s.pixelClip[1] = 0, s.pixelClip[2] = c.clipXmax,
+        s.pixelClip[3] = 9;
         if (c.depthArray == 1) {
             s.screenDepthBuffer = std::make_unique<float[]>(120);
             for (int i = 0; i < 120; ++i) s.screenDepthBuffer[i] = 0.5f;
