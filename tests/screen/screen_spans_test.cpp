@@ -407,6 +407,49 @@ TEST_F(ScreenTransparencyTest, APlotEndingInsideASectionEndsAsAScreenPlot)
     EXPECT_TRUE(std::filesystem::is_empty(dir())) << "no raster file is written for a window";
 }
 
+TEST_F(ScreenTransparencyTest, BackgroundModesOnAWhiteWindow)
+{
+    const struct {
+        const char *back;
+        int overBackground; // blue drawn over the untouched white
+    } modes[] = {{"OPAQ", 0x7E7EFF}, {"NOOP", 0x0000FF}};
+    for (const auto &m : modes) {
+        SCOPED_TRACE(m.back);
+        scrmod("REVERS");
+        open_plot("XWIN");
+        square("RED", 400, 400);
+        tprval(0.5);
+        tprmod(m.back, "BACK");
+        tprini();
+        square("BLUE", 800, 800);
+        tprfin();
+        sendbf();
+        const SpanPicture p = window_picture(ctx);
+        EXPECT_EQ(pixel_in(p, 1200, 1200, 400, 400), m.overBackground);
+        EXPECT_EQ(pixel_in(p, 800, 800, 400, 400), 0x7E0080);
+        kavfin();
+        EXPECT_EQ(messages->take(), "");
+    }
+}
+
+TEST_F(ScreenTransparencyTest, ReadsInsideASectionSeeTheWindow)
+{
+    open_plot("XWIN");
+    square("RED", 400, 400);
+    tprini();
+    imgmod("RGB");
+    imgini();
+    double px = 0, py = 0;
+    plot_to_pixels(ctx, 800, 800, px, py);
+    int colour = 0;
+    rpixel(static_cast<int>(px), static_cast<int>(py), &colour);
+    imgfin();
+    tprfin();
+    EXPECT_EQ(colour, 0x010000FF); // explicit red
+    kavfin();
+    EXPECT_EQ(messages->take(), "");
+}
+
 TEST_F(ScreenTransparencyTest, WithAZBufferTheSpansBlendAsTheyDraw)
 {
     open_plot("XWIN");
