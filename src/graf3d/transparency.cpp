@@ -1,9 +1,9 @@
 // Transparent drawing on RGBA rasters and true-colour screen windows.
-// Without a z-buffer a section draws
-// into a separate RGBA layer of the picture's size; when the outermost
-// section ends the layer is composed onto the picture, so overlapping parts
-// of one transparent object do not darken each other. With a z-buffer the
-// spans blend each pixel as they draw it. On a screen the layer is drawn
+// Without a z-buffer a section draws into a separate RGBA layer of the
+// picture's size; when the outermost section ends the layer is composed
+// onto the picture, so overlapping parts of one transparent object do not
+// darken each other. With a z-buffer the spans blend each pixel as they
+// draw it. On a screen the layer is drawn
 // by the memory-raster routines (the device code reads 601 meanwhile) and
 // composed onto the window bitmap. Sections nest: only the outermost begin
 // and end do anything.
@@ -119,14 +119,8 @@ std::uint8_t blend(std::uint8_t old, std::uint8_t drawn, int alpha)
 bool blend_target(ScreenState &s, SpanPixels &to)
 {
     if (s.rasterBuffer != nullptr) {
-        to = {s.rasterBuffer.get(),
-              static_cast<std::size_t>(s.rowBytes),
-              s.pictureWidth,
-              s.pictureHeight,
-              4,
-              false,
-              true,
-              nullptr};
+        to = raster_span_pixels(s);
+        to.rows = s.rasterBuffer.get(); // pixelRows is the layer until the section ends
         return true;
     }
     return screen_span_pixels(s, to) && to.bytesPerPixel != 1;
