@@ -9,6 +9,7 @@
 // are kept inside 0..255 whatever the ends gave.
 
 #include <cmath>
+#include <cstring>
 
 #include "raster/raster_internal.h"
 
@@ -85,14 +86,20 @@ SpanPixels raster_span_pixels(const ScreenState &s)
             rgba,           nullptr};
 }
 
-void write_span_pixel(ScreenState *s, const SpanPixels &to, int x, int y, const std::uint8_t rgb[3])
+SpanPixel span_pixel(ScreenState *s, const SpanPixels &to, const std::uint8_t rgb[3])
 {
-    std::uint8_t *row = span_row(to, y);
-    if (to.bytesPerPixel == 1) {
-        row[x] = index_byte(*s, to, qqGetIndex(s, rgb[0], rgb[1], rgb[2]));
-        return;
-    }
-    put_colour(to, row + static_cast<std::size_t>(x) * to.bytesPerPixel, rgb, alpha_byte(*s));
+    SpanPixel p{};
+    if (to.bytesPerPixel == 1)
+        p.bytes[0] = index_byte(*s, to, qqGetIndex(s, rgb[0], rgb[1], rgb[2]));
+    else
+        put_colour(to, p.bytes, rgb, alpha_byte(*s));
+    return p;
+}
+
+void write_span_pixel(const SpanPixels &to, int x, int y, const SpanPixel &p)
+{
+    const std::size_t n = to.bytesPerPixel == 1 ? 1 : to.writesAlpha ? 4 : 3;
+    std::memcpy(span_row(to, y) + static_cast<std::size_t>(x) * to.bytesPerPixel, p.bytes, n);
 }
 
 void draw_colour_span(ScreenState *s, const SpanPixels &to, double x1, double x2, int y,
