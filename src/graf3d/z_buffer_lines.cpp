@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "device/devices.h"
 #include "kavrix.h"
 #include "kernel/global_record.h"
 
@@ -107,7 +106,7 @@ void draw_depth_line(GlobalRecord *ctx, const double x[2], const double y[2], in
     if (!z_buffer_pixels(ctx, paint.to)) return;
     for (int i = 0; i < 2; ++i)
         if (!std::isfinite(x[i]) || !std::isfinite(y[i]) || !std::isfinite(z[i])) return;
-    qqFlushBuffer(paint.s, is_screen_device(ctx->device.deviceCode) ? 1 : 0);
+    flush_z_buffer_picture(ctx);
     paint.depth = fitting_depth_array(*paint.s);
     set_depth_line_colour(paint, colour);
     const long long xa = pixel_step(x[0]), ya = pixel_step(y[0]);
