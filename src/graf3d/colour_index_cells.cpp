@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "device/devices.h"
 #include "kernel/global_record.h"
 
 namespace kavrix {
@@ -130,7 +129,7 @@ ScreenState *index_raster(GlobalRecord *ctx, SpanPixels &to)
 {
     if (!z_buffer_pixels(ctx, to)) return nullptr;
     ScreenState *s = ctx->screen.screenState;
-    qqFlushBuffer(s, is_screen_device(ctx->device.deviceCode) ? 1 : 0);
+    flush_z_buffer_picture(ctx);
     return s;
 }
 

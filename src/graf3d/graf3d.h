@@ -295,6 +295,10 @@ int qqzbuf(GlobalRecord *ctx, int mode);
 // bitmap held by image mode, else the memory raster's pixelRows (the page,
 // or the transparency layer). False when there is neither.
 bool z_buffer_pixels(GlobalRecord *ctx, SpanPixels &out);
+// Draws the lines still queued for the picture (the screen's polyline batch
+// on a screen device, else the memory raster's line queue), so that they
+// lie under what the z-buffer draws next.
+void flush_z_buffer_picture(GlobalRecord *ctx);
 // Composes the drawn pixels of the transparency layer (savedPicture) onto
 // the memory raster or the window bitmap held in memory, within their
 // bounding rectangle, and empties the layer; 0 (the composition needs no

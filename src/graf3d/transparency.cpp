@@ -130,16 +130,13 @@ bool blend_target(ScreenState &s, SpanPixels &to)
 void blend_pixel(const ScreenState &s, const SpanPixels &to, const std::uint8_t *l, std::uint8_t *t,
                  int a, std::uint8_t bg)
 {
-    std::uint8_t old[3] = {t[0], t[1], t[2]};
-    if (to.blueFirst) std::swap(old[0], old[2]);
+    std::uint8_t old[3];
+    load_span_colour(to, t, old);
     const bool untouched = old[0] == bg && old[1] == bg && old[2] == bg;
     std::uint8_t out[3] = {l[0], l[1], l[2]};
     if (a != 255 && (s.blendWithBackground != 0 || !untouched))
         for (int k = 0; k < 3; ++k) out[k] = blend(old[k], l[k], a);
-    t[0] = to.blueFirst ? out[2] : out[0];
-    t[1] = out[1];
-    t[2] = to.blueFirst ? out[0] : out[2];
-    if (to.writesAlpha) t[3] = static_cast<std::uint8_t>(a);
+    store_span_colour(to, t, out, static_cast<std::uint8_t>(a));
 }
 
 // A section ends the way it began, whether or not a z-buffer was opened or

@@ -156,6 +156,11 @@ bool z_buffer_pixels(GlobalRecord *ctx, SpanPixels &out)
     return true;
 }
 
+void flush_z_buffer_picture(GlobalRecord *ctx)
+{
+    qqFlushBuffer(ctx->screen.screenState, is_screen_device(ctx->device.deviceCode) ? 1 : 0);
+}
+
 void set_depth_array_limit_for_testing(std::size_t pixels) { depth_array_limit = pixels; }
 
 int qqzbuf(GlobalRecord *ctx, int mode)
@@ -177,8 +182,7 @@ int qqzbuf(GlobalRecord *ctx, int mode)
         return 0;
     }
     if (!exists) return 2;
-    // Lines still queued belong under what follows.
-    qqFlushBuffer(s, is_screen_device(ctx->device.deviceCode) ? 1 : 0);
+    flush_z_buffer_picture(ctx);
     if (mode == 1) {
         s->screenDepthBuffer.reset();
         s->depthTestOn = 0;

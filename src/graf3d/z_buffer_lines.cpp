@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "device/devices.h"
 #include "kavrix.h"
 #include "kernel/global_record.h"
 
@@ -17,24 +16,28 @@ namespace kavrix {
 
 namespace {
 
-// What a depth-tested line draws on, with its colour: an explicit value
-// gives its bytes, an index its table colour.
+// What a depth-tested line draws on, with its depths (null when untested)
+// and its colour resolved for the target once per line.
 struct DepthLinePaint {
     ScreenState *s;
     SpanPixels to;
-    std::uint8_t rgb[3];
+    float *depth;
+    SpanPixel pixel;
 };
 
+// An explicit value gives its bytes, an index its table colour.
 void set_depth_line_colour(DepthLinePaint &p, int colour)
 {
+    std::uint8_t rgb[3];
     if (((colour >> 24) & 0xFF) == 1) {
-        for (int k = 0; k < 3; ++k) p.rgb[k] = static_cast<std::uint8_t>((colour >> (8 * k)) & 0xFF);
-        return;
+        for (int k = 0; k < 3; ++k) rgb[k] = static_cast<std::uint8_t>((colour >> (8 * k)) & 0xFF);
+    } else {
+        const int i = colour & 0xFF;
+        rgb[0] = p.s->colourTableRed[i];
+        rgb[1] = p.s->colourTableGreen[i];
+        rgb[2] = p.s->colourTableBlue[i];
     }
-    const int i = colour & 0xFF;
-    p.rgb[0] = p.s->colourTableRed[i];
-    p.rgb[1] = p.s->colourTableGreen[i];
-    p.rgb[2] = p.s->colourTableBlue[i];
+    p.pixel = span_pixel(p.s, p.to, rgb);
 }
 
 struct DepthLineClip {
@@ -56,16 +59,14 @@ DepthLineClip depth_line_clip(const ScreenState &s, const SpanPixels &to)
 // stored still wins.
 void depth_line_pixel(const DepthLinePaint &paint, int x, int y, double z)
 {
-    ScreenState *s = paint.s;
-    float *depth = fitting_depth_array(*s);
-    const bool tested = depth != nullptr;
-    const std::size_t at =
-        static_cast<std::size_t>(y) * static_cast<std::size_t>(s->pictureWidth) + x;
-    if (tested) {
+    if (float *depth = paint.depth) {
+        const ScreenState *s = paint.s;
+        const std::size_t at =
+            static_cast<std::size_t>(y) * static_cast<std::size_t>(s->pictureWidth) + x;
         if (!(depth[at] >= z - s->depthTolerance)) return;
         depth[at] = static_cast<float>(z);
     }
-    write_span_pixel(s, paint.to, x, y, paint.rgb);
+    write_span_pixel(paint.to, x, y, paint.pixel);
 }
 
 // One end of a line along its major axis: the driving coordinate, the other
@@ -101,11 +102,12 @@ void walk_depth_line(const DepthLinePaint &paint, DepthLineEnd a, DepthLineEnd b
 void draw_depth_line(GlobalRecord *ctx, const double x[2], const double y[2], int colour,
                const double z[2], bool clamp)
 {
-    DepthLinePaint paint{ctx->screen.screenState, {}, {}};
+    DepthLinePaint paint{ctx->screen.screenState, {}, nullptr, {}};
     if (!z_buffer_pixels(ctx, paint.to)) return;
     for (int i = 0; i < 2; ++i)
         if (!std::isfinite(x[i]) || !std::isfinite(y[i]) || !std::isfinite(z[i])) return;
-    qqFlushBuffer(paint.s, is_screen_device(ctx->device.deviceCode) ? 1 : 0);
+    flush_z_buffer_picture(ctx);
+    paint.depth = fitting_depth_array(*paint.s);
     set_depth_line_colour(paint, colour);
     const long long xa = pixel_step(x[0]), ya = pixel_step(y[0]);
     const long long xb = pixel_step(x[1]), yb = pixel_step(y[1]);

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "device/devices.h"
 #include "kavrix.h"
 #include "kernel/global_record.h"
 
@@ -114,8 +113,7 @@ void fill_gouraud_triangle(GlobalRecord *ctx, const double x[3], const double y[
     if (!z_buffer_pixels(ctx, t.to)) return;
     for (int i = 0; i < 3; ++i)
         if (!std::isfinite(x[i]) || !std::isfinite(y[i]) || !std::isfinite(z[i])) return;
-    // Lines drawn before the triangle must not be drawn over it later.
-    qqFlushBuffer(t.s, is_screen_device(ctx->device.deviceCode) ? 1 : 0);
+    flush_z_buffer_picture(ctx);
 
     GouraudVertex v[3];
     int o[3];

@@ -171,10 +171,15 @@ void draw_index_span(ScreenState *s, const SpanPixels &to, int x1, int x2, int y
                      double c2);
 void draw_bilinear_span(ScreenState *s, const SpanPixels &to, int x1, int x2, int y, const int *xq,
                         const int *yq, const int *cq);
-// Writes one pixel of a colour (never blended): the colour bytes, or on
-// 1-byte pixels the nearest table index. The caller has clipped it.
-void write_span_pixel(ScreenState *s, const SpanPixels &to, int x, int y,
-                      const std::uint8_t rgb[3]);
+// A colour as the pixels of a target store it (never blended): its bytes
+// in the target's order with rasterAlpha, or on 1-byte pixels the byte of
+// the nearest table index. Resolved once, written to many pixels.
+struct SpanPixel {
+    std::uint8_t bytes[4];
+};
+SpanPixel span_pixel(ScreenState *s, const SpanPixels &to, const std::uint8_t rgb[3]);
+// Writes a resolved colour at (x, y); the caller has clipped it.
+void write_span_pixel(const SpanPixels &to, int x, int y, const SpanPixel &p);
 // The index at pixel (x, y) interpolated bilinearly over a quadrangle, or
 // -1 when the pixel lies outside it.
 int qqGetBilinear(int x, int y, const int *xq, const int *yq, const int *cq);

@@ -9,6 +9,7 @@
 // are kept inside 0..255 whatever the ends gave.
 
 #include <cmath>
+#include <cstring>
 
 #include "raster/raster_internal.h"
 
@@ -44,16 +45,6 @@ std::uint8_t *span_row(const SpanPixels &to, int y)
     return to.rows + static_cast<std::size_t>(y) * to.rowBytes;
 }
 
-// Stores a colour at p, in the target's byte order.
-inline void put_colour(const SpanPixels &to, std::uint8_t *p, const std::uint8_t rgb[3],
-                       std::uint8_t alpha)
-{
-    p[0] = to.blueFirst ? rgb[2] : rgb[0];
-    p[1] = rgb[1];
-    p[2] = to.blueFirst ? rgb[0] : rgb[2];
-    if (to.writesAlpha) p[3] = alpha;
-}
-
 std::uint8_t index_byte(const ScreenState &s, const SpanPixels &to, int index)
 {
     return static_cast<std::uint8_t>(to.indexByte != nullptr ? to.indexByte(s, index) : index);
@@ -71,7 +62,7 @@ void put_span_index(const ScreenState &s, const SpanPixels &to, std::uint8_t *ro
     }
     const std::uint8_t rgb[3] = {s.colourTableRed[index], s.colourTableGreen[index],
                                  s.colourTableBlue[index]};
-    put_colour(to, row + static_cast<std::size_t>(x) * to.bytesPerPixel, rgb, alpha);
+    store_span_colour(to, row + static_cast<std::size_t>(x) * to.bytesPerPixel, rgb, alpha);
 }
 
 } // namespace
@@ -85,14 +76,20 @@ SpanPixels raster_span_pixels(const ScreenState &s)
             rgba,           nullptr};
 }
 
-void write_span_pixel(ScreenState *s, const SpanPixels &to, int x, int y, const std::uint8_t rgb[3])
+SpanPixel span_pixel(ScreenState *s, const SpanPixels &to, const std::uint8_t rgb[3])
 {
-    std::uint8_t *row = span_row(to, y);
-    if (to.bytesPerPixel == 1) {
-        row[x] = index_byte(*s, to, qqGetIndex(s, rgb[0], rgb[1], rgb[2]));
-        return;
-    }
-    put_colour(to, row + static_cast<std::size_t>(x) * to.bytesPerPixel, rgb, alpha_byte(*s));
+    SpanPixel p{};
+    if (to.bytesPerPixel == 1)
+        p.bytes[0] = index_byte(*s, to, qqGetIndex(s, rgb[0], rgb[1], rgb[2]));
+    else
+        store_span_colour(to, p.bytes, rgb, alpha_byte(*s));
+    return p;
+}
+
+void write_span_pixel(const SpanPixels &to, int x, int y, const SpanPixel &p)
+{
+    const std::size_t n = to.bytesPerPixel == 1 ? 1 : to.writesAlpha ? 4 : 3;
+    std::memcpy(span_row(to, y) + static_cast<std::size_t>(x) * to.bytesPerPixel, p.bytes, n);
 }
 
 void draw_colour_span(ScreenState *s, const SpanPixels &to, double x1, double x2, int y,
@@ -144,12 +141,12 @@ void draw_colour_span(ScreenState *s, const SpanPixels &to, double x1, double x2
         }
         std::uint8_t *p = row + static_cast<std::size_t>(x) * to.bytesPerPixel;
         if (blend) {
-            std::uint8_t old[3] = {p[0], p[1], p[2]};
-            if (to.blueFirst) std::swap(old[0], old[2]);
+            std::uint8_t old[3];
+            load_span_colour(to, p, old);
             for (int k = 0; k < 3; ++k)
                 rgb[k] = static_cast<std::uint8_t>((1.0 - a) * old[k] + a * rgb[k] + 0.5);
         }
-        put_colour(to, p, rgb, alpha);
+        store_span_colour(to, p, rgb, alpha);
     }
 }
 

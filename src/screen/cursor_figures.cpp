@@ -18,10 +18,8 @@ namespace {
 // The slot whose window the running loop reads, null when it went away.
 const WindowSlot *cursor_slot(const WindowTable &t)
 {
-    for (const WindowSlot &slot : t.windowSlots)
-        if (slot.open && slot.slotWindow == t.cursorInputWindow && t.cursorInputWindow != 0)
-            return &slot;
-    return nullptr;
+    const int i = t.cursorInputWindow != 0 ? slot_of_window(t, t.cursorInputWindow) : -1;
+    return i >= 0 ? &t.windowSlots[i] : nullptr;
 }
 
 // Starts the copy of the window's pixels from its back buffer at the

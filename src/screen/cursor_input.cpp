@@ -67,6 +67,14 @@ void take_moving_corner(WindowTable &t, const ScreenState *s, ws::Point p)
     if (p.y < s->pictureHeight) t.rubberBox[3] = p.y;
 }
 
+// Erases the rubber figure and draws it again to the corner at p.
+void move_rubber_figure(WindowTable &t, const ScreenState *s, ws::Point p)
+{
+    draw_rubber_figure(t);
+    take_moving_corner(t, s, p);
+    draw_rubber_figure(t);
+}
+
 // True when the current slot has a window shown on the screen that can take
 // input; loops without one would wait for ever.
 bool window_takes_input(const WindowTable &t)
@@ -249,9 +257,7 @@ void cursor_mouse_moved(WindowTable &t, const ScreenState *s, const ws::Message 
     if (!is_rubber_mode(t.cursorInputMode) || t.rubberState == 0) return;
     if (t.cursorInputMode == kPolygon && t.cursorPointCount == 0)
         store_point(t, ws::Point{t.rubberBox[0], t.rubberBox[1]});
-    draw_rubber_figure(t); // erases the figure drawn before
-    take_moving_corner(t, s, p);
-    draw_rubber_figure(t);
+    move_rubber_figure(t, s, p);
     t.rubberState = 2;
     show_rubber_figures(t);
 }
@@ -315,9 +321,7 @@ void cursor_left_released(WindowTable &t, const ScreenState *s, const ws::Messag
     if (mode != kPolygon || t.rubberState == 0) return;
     // The segment drawn so far ends at the new vertex, so the lines on the
     // window are those between the stored points.
-    draw_rubber_figure(t);
-    take_moving_corner(t, s, p);
-    draw_rubber_figure(t);
+    move_rubber_figure(t, s, p);
     show_rubber_figures(t);
     t.rubberBox[0] = p.x;
     t.rubberBox[1] = p.y;

@@ -13,14 +13,14 @@ namespace kavrix {
 
 namespace ws = windowing;
 
-namespace {
-
 int slot_of_window(const WindowTable &t, ws::WindowHandle window)
 {
     for (int i = 0; i < kWindowSlots; ++i)
         if (t.windowSlots[i].open && t.windowSlots[i].slotWindow == window) return i;
     return -1;
 }
+
+namespace {
 
 // A new client size is kept for the window routine, which kavfin calls; a
 // resize during the end wait ends the wait when the user lets go.

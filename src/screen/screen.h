@@ -249,6 +249,25 @@ struct SpanPixels {
     int (*indexByte)(const ScreenState &s, int index);
 };
 
+// The colour at p of span pixels with 3 or 4 bytes, red first.
+inline void load_span_colour(const SpanPixels &to, const std::uint8_t *p, std::uint8_t rgb[3])
+{
+    rgb[0] = to.blueFirst ? p[2] : p[0];
+    rgb[1] = p[1];
+    rgb[2] = to.blueFirst ? p[0] : p[2];
+}
+
+// Stores a colour at p in the target's byte order; the fourth byte takes
+// alpha where the target keeps one.
+inline void store_span_colour(const SpanPixels &to, std::uint8_t *p, const std::uint8_t rgb[3],
+                              std::uint8_t alpha)
+{
+    p[0] = to.blueFirst ? rgb[2] : rgb[0];
+    p[1] = rgb[1];
+    p[2] = to.blueFirst ? rgb[0] : rgb[2];
+    if (to.writesAlpha) p[3] = alpha;
+}
+
 // The current window's bitmap as span pixels while image mode holds it in
 // memory; false (out untouched) otherwise.
 bool screen_span_pixels(ScreenState &s, SpanPixels &out);

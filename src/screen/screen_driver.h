@@ -76,6 +76,8 @@ void qqCloseWindows(ScreenState *s);
 // ---- The plot window procedure (plot_window_procedure.cpp)
 
 std::intptr_t KavProc(const windowing::Message &message);
+// The open slot of a window, -1 when none holds it.
+int slot_of_window(const WindowTable &t, windowing::WindowHandle window);
 // Enables or greys the close command of the current window.
 void qqSetCloseButton(WindowTable &t, bool on);
 // Where a slot's copy starts in its buffer: the scroll offset of a scrolled

@@ -77,9 +77,7 @@ void qqCopyImage(ScreenState *s)
         const std::uint8_t *in = from.rows + static_cast<std::size_t>(y) * from.rowBytes;
         std::uint8_t *out = s->pixelRows + static_cast<std::size_t>(y) * s->rowBytes;
         for (int x = 0; x < width; ++x, in += from.bytesPerPixel, out += 4) {
-            out[0] = in[2];
-            out[1] = in[1];
-            out[2] = in[0];
+            load_span_colour(from, in, out);
             out[3] = 0;
         }
     }
