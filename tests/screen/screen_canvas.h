@@ -54,12 +54,19 @@ struct ScreenCanvas {
     std::string picture() const
     {
         std::string rows;
-        for (int y = 0; y < surface.height; ++y) {
-            for (int x = 0; x < surface.width; ++x) rows += symbol_of(drawing::surface_pixel(surface, x, y));
-            rows += '\n';
-        }
+        for (int y = 0; y < surface.height; ++y) rows += row(y) + '\n';
         return rows;
     }
+
+    // Row y of the picture, without its line end.
+    std::string row(int y) const
+    {
+        std::string out;
+        for (int x = 0; x < surface.width; ++x) out += symbol_at(x, y);
+        return out;
+    }
+
+    char symbol_at(int x, int y) const { return symbol_of(drawing::surface_pixel(surface, x, y)); }
 
     static char symbol_of(drawing::Colour c)
     {

@@ -96,7 +96,7 @@ TEST(ScreenPolylineTest, AColourChangeDrawsThePendingPartInTheOldColour)
     queue_screen_point(*canvas.s, 8, 1, 2);
     flush_screen_polyline(canvas.s.get());
     // The green part starts on the red part's last pixel, as it continues from it.
-    EXPECT_EQ(canvas.picture().substr(13, 12), ".rrrggggg...");
+    EXPECT_EQ(canvas.row(1), ".rrrggggg...");
 }
 
 TEST(ScreenPolylineTest, AFullBufferIsDrawnAndTheLineGoesOnWithoutAGap)
@@ -112,7 +112,7 @@ TEST(ScreenPolylineTest, AFullBufferIsDrawnAndTheLineGoesOnWithoutAGap)
     EXPECT_EQ(drawnAt, 99);
     EXPECT_EQ(canvas.t->screenPolylineCount, 11);
     flush_screen_polyline(canvas.s.get());
-    EXPECT_EQ(canvas.picture().substr(121, 120), std::string(110, '#') + std::string(10, '.'));
+    EXPECT_EQ(canvas.row(1), std::string(110, '#') + std::string(10, '.'));
 }
 
 TEST(ScreenPolylineTest, ASinglePointIsADotOfTheWidePensCap)
@@ -132,7 +132,7 @@ TEST(ScreenPolylineTest, ASinglePointIsADotOfTheWidePensCap)
         queue_screen_point(*canvas.s, 0, 0, 3);
         const std::string picture = canvas.picture();
         EXPECT_EQ(std::count(picture.begin(), picture.end(), '#'), c.inked) << picture;
-        EXPECT_EQ(picture[5 * 13 + 5], '#');
+        EXPECT_EQ(canvas.symbol_at(5, 5), '#');
     }
 }
 

@@ -156,7 +156,7 @@ TEST(ScreenShapeTest, CircleSymbolsAreRoundAndFilledOnesFilled)
         ScreenCanvas canvas(21, 21);
         draw_screen_symbol(*canvas.s, c.symbol, 10, 10, 16);
         const std::string p = canvas.picture();
-        auto at = [&](int x, int y) { return p[y * 22 + x] == '#'; };
+        auto at = [&](int x, int y) { return canvas.symbol_at(x, y) == '#'; };
         EXPECT_EQ(at(10, 10), c.centreInked) << p;
         EXPECT_EQ(at(10, 17), c.belowInked) << p; // the bottom of the circle
         EXPECT_TRUE(at(10, 2) || at(10, 3)) << p; // the top of the circle

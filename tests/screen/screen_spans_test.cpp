@@ -232,15 +232,13 @@ struct SpanCase {
     std::string row; // row 4 afterwards: '.' white, '#' black, '?' between
 };
 
-std::string row_symbols(const test::ScreenCanvas &c, int y, std::vector<int> *greys = nullptr)
+// The red channel of every pixel of row y, the grey of a grey picture.
+std::vector<int> row_greys(const test::ScreenCanvas &c, int y)
 {
-    std::string out;
-    for (int x = 0; x < c.surface.width; ++x) {
-        const drawing::Colour p = drawing::surface_pixel(c.surface, x, y);
-        out += test::ScreenCanvas::symbol_of(p);
-        if (greys != nullptr) greys->push_back(drawing::red_of(p));
-    }
-    return out;
+    std::vector<int> greys;
+    for (int x = 0; x < c.surface.width; ++x)
+        greys.push_back(drawing::red_of(drawing::surface_pixel(c.surface, x, y)));
+    return greys;
 }
 
 TEST(ScreenSpanTest, DepthTestBlendingClippingAndTheWhiteExchange)
@@ -279,8 +277,8 @@ TEST(ScreenSpanTest, DepthTestBlendingClippingAndTheWhiteExchange)
         const double c1[3] = {1.0 * c.grey1, 1.0 * c.grey1, 1.0 * c.grey1};
         const double c2[3] = {1.0 * c.grey2, 1.0 * c.grey2, 1.0 * c.grey2};
         qqwhln(&s, c.x1, c.x2, 4, c1, c2, c.z, c.z);
-        EXPECT_EQ(row_symbols(canvas, 4), c.row);
-        EXPECT_EQ(row_symbols(canvas, 3), "............");
+        EXPECT_EQ(canvas.row(4), c.row);
+        EXPECT_EQ(canvas.row(3), "............");
         if (c.depthArray == 1 && c.row[5] != '.') {
             EXPECT_FLOAT_EQ(s.screenDepthBuffer[4 * 12 + 5], static_cast<float>(c.z));
         }
@@ -295,19 +293,16 @@ TEST(ScreenSpanTest, SpansKeepTheirUnclippedColoursAndBlendByTheOpacity)
     s.pixelClip[0] = 3, s.pixelClip[1] = 0, s.pixelClip[2] = 6, s.pixelClip[3] = 9;
     const double white[3] = {255, 255, 255}, black[3] = {0, 0, 0};
     qqwhln(&s, 0, 8, 2, white, black, 0, 0);
-    std::vector<int> greys;
-    row_symbols(canvas, 2, &greys);
     // 255 - 255 x / 8 at each drawn column, rounded.
-    EXPECT_EQ(greys, (std::vector<int>{255, 255, 255, 159, 128, 96, 64, 255, 255, 255, 255, 255}));
+    EXPECT_EQ(row_greys(canvas, 2),
+              (std::vector<int>{255, 255, 255, 159, 128, 96, 64, 255, 255, 255, 255, 255}));
 
     // Black over white at alpha 128: 127/255 of white stays, rounded.
     s.pixelClip[0] = 0, s.pixelClip[2] = 11;
     s.alphaBlendOn = 1;
     s.rasterAlpha = 128;
     qqwhln(&s, 0, 11, 5, black, black, 0, 0);
-    greys.clear();
-    row_symbols(canvas, 5, &greys);
-    EXPECT_EQ(greys, std::vector<int>(12, 127));
+    EXPECT_EQ(row_greys(canvas, 5), std::vector<int>(12, 127));
 }
 
 // ---- Transparent sections on a window
