@@ -5,11 +5,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <random>
 #include <vector>
 
-#include "screen/screen_drawing.h"
+#include "../tests/screen/screen_canvas.h"
 
 namespace {
 
@@ -17,30 +16,14 @@ using namespace kavrix;
 
 constexpr int kWidth = 1280, kHeight = 905;
 
-struct BackBuffer {
-    std::unique_ptr<ScreenState> s = std::make_unique<ScreenState>();
-    std::unique_ptr<WindowTable> t = std::make_unique<WindowTable>();
-    drawing::Surface surface;
-    drawing::DeviceContext dc;
-
-    explicit BackBuffer(int penWidth)
+// The plot window's back buffer, white, with a pen of the given width,
+// round caps and bevel joins, drawing in black.
+struct BackBuffer : test::ScreenCanvas {
+    explicit BackBuffer(int penWidth) : ScreenCanvas(kWidth, kHeight)
     {
-        drawing::make_surface(surface, kWidth, kHeight, 32);
-        dc = drawing::memory_context(&surface);
-        s->windowTable = t.get();
-        t->drawingDc = &dc;
-        t->currentPixmap = &surface;
-        t->paletteKind = kTrueColour;
-        t->paletteEntryCount = 256;
-        s->pictureWidth = kWidth;
-        s->pictureHeight = kHeight;
         s->penWidth = penWidth;
         s->penCap = 1;
         s->penJoin = 2;
-        int table[256];
-        for (int i = 0; i < 256; ++i) table[i] = i * 0x010101;
-        load_screen_colour_table(*s, 256, table);
-        select_screen_colour(*s, 0);
     }
 };
 
