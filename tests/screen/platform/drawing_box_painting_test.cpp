@@ -36,8 +36,15 @@ void keep_pixels(WindowHandle window, const PresenterImage &image)
     shown_windows()[window_text(window)] = std::move(s);
 }
 
+// Keeps every window's pixels as it is shown.
 class BoxPaintingTest : public test::WindowingTest {
 protected:
+    void SetUp() override
+    {
+        test::WindowingTest::SetUp();
+        static const Presenter keeper{"keeper", false, nullptr, nullptr, keep_pixels, nullptr, nullptr, nullptr, nullptr, nullptr};
+        set_presenter(&keeper);
+    }
     void TearDown() override
     {
         set_presenter(nullptr);
@@ -48,8 +55,6 @@ protected:
 
 TEST_F(BoxPaintingTest, TheBoxShowsItsLinesAndFramedButtons)
 {
-    static const Presenter keeper{"keeper", false, nullptr, nullptr, keep_pixels, nullptr, nullptr, nullptr, nullptr, nullptr};
-    set_presenter(&keeper);
     install_script({script::answer_box(BoxAnswer::Cancel)});
     BoxRequest request;
     request.caption = "Question";
@@ -76,8 +81,6 @@ TEST_F(BoxPaintingTest, TheBoxShowsItsLinesAndFramedButtons)
 // wide as the measured line, so its last letter is drawn inside the margin.
 TEST_F(BoxPaintingTest, ALongLineOfWideLettersFitsInsideTheBox)
 {
-    static const Presenter keeper{"keeper", false, nullptr, nullptr, keep_pixels, nullptr, nullptr, nullptr, nullptr, nullptr};
-    set_presenter(&keeper);
     install_script({script::answer_box(BoxAnswer::Ok)});
     BoxRequest request;
     request.caption = "Wide";
