@@ -8,6 +8,7 @@
 #include <string>
 
 #include "screen/screen_drawing.h"
+#include "surface_picture.h"
 
 namespace kavrix::test {
 
@@ -51,20 +52,10 @@ struct ScreenCanvas {
     }
 
     // The picture as rows: '#' black, 'r' red, 'g' green, '.' white, '?' other.
-    std::string picture() const
-    {
-        std::string rows;
-        for (int y = 0; y < surface.height; ++y) rows += row(y) + '\n';
-        return rows;
-    }
+    std::string picture() const { return surface_picture(surface, symbol_of); }
 
     // Row y of the picture, without its line end.
-    std::string row(int y) const
-    {
-        std::string out;
-        for (int x = 0; x < surface.width; ++x) out += symbol_at(x, y);
-        return out;
-    }
+    std::string row(int y) const { return surface_row(surface, y, symbol_of); }
 
     char symbol_at(int x, int y) const { return symbol_of(drawing::surface_pixel(surface, x, y)); }
 

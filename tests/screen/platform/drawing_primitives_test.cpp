@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../surface_picture.h"
 #include "screen/drawing/drawing_layer.h"
 
 namespace kavrix::drawing {
@@ -32,12 +33,7 @@ struct Canvas {
     // The picture as rows of '#' (ink) and '.' (paper or anything else).
     std::string picture() const
     {
-        std::string rows;
-        for (int y = 0; y < surface.height; ++y) {
-            for (int x = 0; x < surface.width; ++x) rows += surface_pixel(surface, x, y) == kInk ? '#' : '.';
-            rows += '\n';
-        }
-        return rows;
+        return test::surface_picture(surface, [](Colour c) { return c == kInk ? '#' : '.'; });
     }
 };
 
