@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "screen/screen_driver.h"
+#include "surface_picture.h"
 #include "support/kavrix_test.h"
 #include "support/real_readers.h"
 
@@ -65,14 +66,7 @@ Pixels back_buffer_pixels(GlobalRecord *ctx)
 {
     const WindowSlot *slot = current_window_slot(ctx);
     if (slot == nullptr) return {};
-    const drawing::Surface &b = slot->slotBitmap;
-    Pixels out;
-    for (int y = 0; y < std::min(b.height, kPictureHeight); ++y)
-        for (int x = 0; x < std::min(b.width, kPictureWidth); ++x) {
-            const drawing::Colour c = drawing::surface_pixel(b, x, y);
-            out.push_back(drawing::red_of(c) << 16 | drawing::green_of(c) << 8 | drawing::blue_of(c));
-        }
-    return out;
+    return test::surface_rgb(slot->slotBitmap, kPictureWidth, kPictureHeight);
 }
 
 class ScreenPlotMatchTest : public test::TempDirTest {

@@ -27,16 +27,7 @@ SpanPicture window_picture(GlobalRecord *ctx)
 {
     const WindowSlot *slot = current_window_slot(ctx);
     if (slot == nullptr) return {};
-    const drawing::Surface &b = slot->slotBitmap;
-    if (b.width < kSpanPlotWidth || b.height < kSpanPlotHeight) return {};
-    SpanPicture out;
-    for (int y = 0; y < kSpanPlotHeight; ++y)
-        for (int x = 0; x < kSpanPlotWidth; ++x) {
-            const drawing::Colour c = drawing::surface_pixel(b, x, y);
-            out.push_back(drawing::red_of(c) << 16 | drawing::green_of(c) << 8 |
-                          drawing::blue_of(c));
-        }
-    return out;
+    return test::surface_rgb(slot->slotBitmap, kSpanPlotWidth, kSpanPlotHeight);
 }
 
 SpanPicture raster_picture(GlobalRecord *ctx)
