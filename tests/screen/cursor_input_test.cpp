@@ -246,10 +246,7 @@ int cursor_presents = 0;
 void keep_shown_picture(ws::WindowHandle window, const ws::PresenterImage &image)
 {
     last_shown.window = window;
-    last_shown.pixels.clear();
-    for (int y = 0; y < image.height; ++y)
-        last_shown.pixels.insert(last_shown.pixels.end(), image.pixels + y * image.rowPixels,
-                                 image.pixels + y * image.rowPixels + image.width);
+    last_shown.pixels = ws::test::shown_pixels(image);
     ++cursor_presents;
 }
 

@@ -492,11 +492,8 @@ struct Shown {
 std::vector<Shown> presented_images;
 void note_present(ws::WindowHandle window, const ws::PresenterImage &image)
 {
-    Shown s{window, image.width, image.height, {}};
-    for (int y = 0; y < image.height; ++y)
-        s.pixels.insert(s.pixels.end(), image.pixels + y * image.rowPixels,
-                        image.pixels + y * image.rowPixels + image.width);
-    presented_images.push_back(std::move(s));
+    presented_images.push_back(
+        Shown{window, image.width, image.height, ws::test::shown_pixels(image)});
 }
 ws::Presenter recording_presenter()
 {

@@ -29,11 +29,8 @@ std::map<std::string, Shown> &shown_windows()
 
 void keep_pixels(WindowHandle window, const PresenterImage &image)
 {
-    Shown s{image.width, image.height, {}};
-    for (int y = 0; y < image.height; ++y)
-        s.pixels.insert(s.pixels.end(), image.pixels + static_cast<std::ptrdiff_t>(y) * image.rowPixels,
-                        image.pixels + static_cast<std::ptrdiff_t>(y) * image.rowPixels + image.width);
-    shown_windows()[window_text(window)] = std::move(s);
+    shown_windows()[window_text(window)] =
+        Shown{image.width, image.height, test::shown_pixels(image)};
 }
 
 // Keeps every window's pixels as it is shown.

@@ -14,6 +14,18 @@
 
 namespace kavrix::windowing::test {
 
+// The pixels a presenter is shown, without the padding at the ends of rows.
+inline std::vector<std::uint32_t> shown_pixels(const PresenterImage &image)
+{
+    std::vector<std::uint32_t> pixels;
+    pixels.reserve(static_cast<std::size_t>(image.width) * image.height);
+    for (int y = 0; y < image.height; ++y) {
+        const std::uint32_t *row = image.pixels + static_cast<std::ptrdiff_t>(y) * image.rowPixels;
+        pixels.insert(pixels.end(), row, row + image.width);
+    }
+    return pixels;
+}
+
 // Time that stands still until a wait moves it on to the deadline.
 class ManualClock {
 public:
