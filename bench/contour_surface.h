@@ -29,23 +29,26 @@ struct ContourSurface {
     }
 };
 
-// The surface's nodes as scattered points, two triangles per cell, point
-// numbers 1-based.
+// The nodes of an n x n grid (lines at lines[0..n-1] in both directions) as
+// scattered points, node (i, j) at (lines[i], lines[j]), two triangles per
+// cell, point numbers 1-based.
 struct SurfaceTriangles {
     std::vector<double> x, y;
     std::vector<int> i1, i2, i3;
 
-    explicit SurfaceTriangles(const ContourSurface &s)
+    explicit SurfaceTriangles(const ContourSurface &s) : SurfaceTriangles(s.n, s.x.data()) {}
+
+    SurfaceTriangles(int n, const double *lines)
     {
-        for (int i = 0; i < s.n; ++i) {
-            for (int j = 0; j < s.n; ++j) {
-                x.push_back(s.x[i]);
-                y.push_back(s.x[j]);
+        for (int i = 0; i < n; ++i) {
+            for (int j = 0; j < n; ++j) {
+                x.push_back(lines[i]);
+                y.push_back(lines[j]);
             }
         }
-        const auto node = [&](int i, int j) { return i * s.n + j + 1; };
-        for (int i = 0; i + 1 < s.n; ++i) {
-            for (int j = 0; j + 1 < s.n; ++j) {
+        const auto node = [&](int i, int j) { return i * n + j + 1; };
+        for (int i = 0; i + 1 < n; ++i) {
+            for (int j = 0; j + 1 < n; ++j) {
                 i1.insert(i1.end(), {node(i, j), node(i + 1, j + 1)});
                 i2.insert(i2.end(), {node(i + 1, j), node(i, j + 1)});
                 i3.insert(i3.end(), {node(i + 1, j + 1), node(i, j)});

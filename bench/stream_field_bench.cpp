@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "contour/vector_scale.h"
+#include "contour_surface.h"
 #include "graf3d/tube_curves.h"
 #include "null_plot.h"
 
@@ -139,22 +140,12 @@ void BM_StreamTrianglesSeeded(benchmark::State &state)
 {
     // The vortex on the two triangles of each cell of its grid.
     const Vortex f(100);
-    std::vector<double> x, y;
-    std::vector<int> i1, i2, i3;
-    for (int i = 0; i < f.n; ++i)
-        for (int j = 0; j < f.n; ++j) x.push_back(f.x[i]), y.push_back(f.x[j]);
-    for (int i = 0; i + 1 < f.n; ++i)
-        for (int j = 0; j + 1 < f.n; ++j) {
-            const int a = i * f.n + j + 1, b = a + f.n;
-            i1.insert(i1.end(), {a, a});
-            i2.insert(i2.end(), {b, b + 1});
-            i3.insert(i3.end(), {b + 1, a + 1});
-        }
+    const SurfaceTriangles t(f.n, f.x.data());
     GlobalRecord *ctx = open_null_plot();
     graf(0, 10, 0, 2, 0, 10, 0, 2);
     for (auto _ : state)
-        stmtri(f.u.data(), f.v.data(), x.data(), y.data(), f.n * f.n, i1.data(), i2.data(),
-               i3.data(), static_cast<int>(i1.size()), nullptr, nullptr, 0);
+        stmtri(f.u.data(), f.v.data(), t.x.data(), t.y.data(), f.n * f.n, t.i1.data(),
+               t.i2.data(), t.i3.data(), t.count(), nullptr, nullptr, 0);
     close_null_plot(ctx);
     remove_bench_folder();
 }
