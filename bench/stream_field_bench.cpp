@@ -4,9 +4,9 @@
 // drawn on a null device, and the line integral convolution of that field;
 // in 3D the closest pair of scattered points and of a grid given as
 // scattered points (the sweep's hardest case: many points level in its two
-// coordinates), evenly seeded
-// stream lines of a 3D screw field, seeded stream lines of the vortex on
-// the triangles of a 100 x 100 grid, and the faces of a helix tube.
+// coordinates), evenly seeded stream lines of a 3D screw field, seeded
+// stream lines of the vortex on the triangles of a 100 x 100 grid, and the
+// faces of a helix tube.
 // Run: build/<dir>/bench/stream_field_bench
 
 #include <benchmark/benchmark.h>
