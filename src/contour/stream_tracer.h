@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace kavrix {
@@ -88,10 +89,12 @@ template <int D> double point_distance(const double *a, const double *b)
 // arrow) or the spacing; one closer than a tenth of the spacing to the last
 // tip is left out. upstream: the half runs against the field, so its arrows
 // are turned. draw(from, to) draws one arrow.
-template <int D, class Draw> class LineArrows {
+template <int D> class LineArrows {
 public:
+    using Draw = std::function<void(const double *from, const double *to)>;
+
     LineArrows(double spacing, bool upstream, Draw draw)
-        : d_(spacing), upstream_(upstream), draw_(draw)
+        : d_(spacing), upstream_(upstream), draw_(std::move(draw))
     {
     }
 
