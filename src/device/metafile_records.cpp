@@ -406,14 +406,6 @@ void metafile_text_colour(MetafileRecords &m, ColourRef colour)
         emf_record(m, kEmfSetTextColor, Bytes().u32(colour));
 }
 
-void metafile_transparent_text(MetafileRecords &m)
-{
-    if (m.kind == MetafileKind::Wmf)
-        wmf_record(m, kWmfSetBkMode, Bytes().u16(kTransparent));
-    else
-        emf_record(m, kEmfSetBkMode, Bytes().u32(kTransparent));
-}
-
 void metafile_character(MetafileRecords &m, int x, int y, int code, int advance)
 {
     if (m.kind == MetafileKind::Wmf) {
