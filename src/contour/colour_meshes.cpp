@@ -12,6 +12,7 @@
 #include "contour/filled_bands.h"
 #include "contour/triangle_contours.h"
 #include "kavrix.h"
+#include "raster/image_mode.h"
 
 namespace kavrix {
 
@@ -103,8 +104,7 @@ private:
 // Screens, PostScript, PDF and raster devices take rasterised colours.
 bool takes_colour_raster(GlobalRecord *ctx)
 {
-    const int code = ctx->device.deviceCode;
-    if ((code > 100 && code <= 500) || code > 700) {
+    if (!takes_images(ctx->device.deviceCode)) {
         warnin(ctx, 40);
         return false;
     }

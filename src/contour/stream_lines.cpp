@@ -36,11 +36,10 @@ void draw_half(GlobalRecord *ctx, const StreamLine &line, int first, int count, 
     const AxisFields &a = ctx->axes;
     if (a.arrowColour >= 0) qqsclr(ctx, a.arrowColour);
     const int code = ctx->contour.streamArrowCode;
-    LineArrows<2, std::function<void(const double *, const double *)>> arrows(
-        a.axisLength[0] * ctx->contour.streamArrowSpacing, upstream,
-        [&](const double *from, const double *to) {
-            qqvec(ctx, from[0], from[1], to[0], to[1], code, kStreamArrow, 0);
-        });
+    LineArrows<2> arrows(a.axisLength[0] * ctx->contour.streamArrowSpacing, upstream,
+                         [&](const double *from, const double *to) {
+                             qqvec(ctx, from[0], from[1], to[0], to[1], code, kStreamArrow, 0);
+                         });
     for (int k = 0; k < count; ++k) {
         double p[2];
         qqrel2(ctx, line.x[first + k], line.y[first + k], p[0], p[1]);

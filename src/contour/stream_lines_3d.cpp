@@ -129,11 +129,11 @@ void draw_half_3d(GlobalRecord *ctx, const Path3 &line, int first, int count, bo
     if (ctx->axes.arrowColour >= 0) qqsclr(ctx, ctx->axes.arrowColour);
     const int code = ctx->contour.streamArrowCode;
     // Path lengths in box units.
-    LineArrows<3, std::function<void(const double *, const double *)>> arrows(
-        ctx->contour.streamArrowSpacing * ctx->axes.box3dLength[0], upstream,
-        [&](const double *from, const double *to) {
-            qqvec3(ctx, from[0], from[1], from[2], to[0], to[1], to[2], code, kStreamArrow);
-        });
+    LineArrows<3> arrows(ctx->contour.streamArrowSpacing * ctx->axes.box3dLength[0], upstream,
+                         [&](const double *from, const double *to) {
+                             qqvec3(ctx, from[0], from[1], from[2], to[0], to[1], to[2], code,
+                                    kStreamArrow);
+                         });
     for (int k = 0; k < count; ++k) {
         box_point(ctx, line, first + k, b);
         arrows.point(b);

@@ -9,7 +9,6 @@
 #error "stream_paths.h is internal to the Kavrix library"
 #endif
 
-#include <cmath>
 #include <vector>
 
 #include "contour/stream_tracer.h"
@@ -69,13 +68,6 @@ template <int D, class Field> bool step(const Field &field, int integrator, doub
     return true;
 }
 
-template <int D> double distance(const double *a, const double *b)
-{
-    double s = 0;
-    for (int i = 0; i < D; ++i) s += (a[i] - b[i]) * (a[i] - b[i]);
-    return std::sqrt(s);
-}
-
 } // namespace stream_detail
 
 // Traces the line through seed; accept(p) tells whether a new point joins it.
@@ -101,7 +93,7 @@ void trace_stream_path(const StreamPace &pace, const Field &field, const Accept 
             push(p);
             ++count;
             if (pass == 1 && pace.closeTest == 1 && count >= pace.closeMinPoints &&
-                stream_detail::distance<D>(p, seed) < pace.close) {
+                point_distance<D>(p, seed) < pace.close) {
                 closed = true;
                 break;
             }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace kavrix {
@@ -75,23 +76,33 @@ void qqstm2(GlobalRecord *ctx, const StreamLine &line);
 void qqstm3(double xa, double ya, double xb, double yb, int mode, double offset, double &cx,
             double &cy);
 
+// The Euclidean distance of two points of D coordinates.
+template <int D> double point_distance(const double *a, const double *b)
+{
+    double s = 0;
+    for (int i = 0; i < D; ++i) s += (a[i] - b[i]) * (a[i] - b[i]);
+    return std::sqrt(s);
+}
+
 // Arrows along one half of a line of D coordinates (plot or box units): one
 // is due when the path since the last one exceeds half the spacing (first
 // arrow) or the spacing; one closer than a tenth of the spacing to the last
 // tip is left out. upstream: the half runs against the field, so its arrows
 // are turned. draw(from, to) draws one arrow.
-template <int D, class Draw> class LineArrows {
+template <int D> class LineArrows {
 public:
+    using Draw = std::function<void(const double *from, const double *to)>;
+
     LineArrows(double spacing, bool upstream, Draw draw)
-        : d_(spacing), upstream_(upstream), draw_(draw)
+        : d_(spacing), upstream_(upstream), draw_(std::move(draw))
     {
     }
 
     void point(const double *p)
     {
         if (started_) {
-            path_ += distance(p, last_);
-            if (path_ > (drawn_ ? d_ : d_ / 2) && !(drawn_ && distance(p, tip_) < d_ / 10))
+            path_ += point_distance<D>(p, last_);
+            if (path_ > (drawn_ ? d_ : d_ / 2) && !(drawn_ && point_distance<D>(p, tip_) < d_ / 10))
                 arrow(p);
         }
         started_ = true;
@@ -99,13 +110,6 @@ public:
     }
 
 private:
-    static double distance(const double *a, const double *b)
-    {
-        double s = 0;
-        for (int i = 0; i < D; ++i) s += (a[i] - b[i]) * (a[i] - b[i]);
-        return std::sqrt(s);
-    }
-
     void arrow(const double *p)
     {
         const double *from = upstream_ ? p : last_, *to = upstream_ ? last_ : p;

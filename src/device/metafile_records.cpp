@@ -343,18 +343,34 @@ void metafile_line_to(MetafileRecords &m, int x, int y)
         emf_record(m, kEmfLineTo, Bytes().i32(x).i32(y));
 }
 
+namespace {
+
+// WMF boxes are written bottom, right, top, left; EMF boxes left, top,
+// right, bottom.
+Bytes &wmf_box(Bytes &b, int left, int top, int right, int bottom)
+{
+    return b.u16(wmf_coordinate(bottom))
+        .u16(wmf_coordinate(right))
+        .u16(wmf_coordinate(top))
+        .u16(wmf_coordinate(left));
+}
+
+// A record whose only parameters are one box.
+void box_record(MetafileRecords &m, int wmfFunction, int emfType, int left, int top, int right,
+                int bottom)
+{
+    Bytes b;
+    if (m.kind == MetafileKind::Wmf)
+        wmf_record(m, wmfFunction, wmf_box(b, left, top, right, bottom));
+    else
+        emf_record(m, emfType, b.i32(left).i32(top).i32(right).i32(bottom));
+}
+
+} // namespace
+
 void metafile_rectangle(MetafileRecords &m, int left, int top, int right, int bottom)
 {
-    if (m.kind == MetafileKind::Wmf) {
-        wmf_record(m, kWmfRectangle,
-                   Bytes()
-                       .u16(wmf_coordinate(bottom))
-                       .u16(wmf_coordinate(right))
-                       .u16(wmf_coordinate(top))
-                       .u16(wmf_coordinate(left)));
-    } else {
-        emf_record(m, kEmfRectangle, Bytes().i32(left).i32(top).i32(right).i32(bottom));
-    }
+    box_record(m, kWmfRectangle, kEmfRectangle, left, top, right, bottom);
 }
 
 void metafile_polygon(MetafileRecords &m, const std::vector<std::int32_t> &xy)
@@ -388,14 +404,6 @@ void metafile_text_colour(MetafileRecords &m, ColourRef colour)
         wmf_record(m, kWmfSetTextColor, Bytes().u32(colour));
     else
         emf_record(m, kEmfSetTextColor, Bytes().u32(colour));
-}
-
-void metafile_transparent_text(MetafileRecords &m)
-{
-    if (m.kind == MetafileKind::Wmf)
-        wmf_record(m, kWmfSetBkMode, Bytes().u16(kTransparent));
-    else
-        emf_record(m, kEmfSetBkMode, Bytes().u32(kTransparent));
 }
 
 void metafile_character(MetafileRecords &m, int x, int y, int code, int advance)
@@ -469,27 +477,9 @@ void metafile_restore(MetafileRecords &m, int level)
         emf_record(m, kEmfRestoreDc, Bytes().i32(level));
 }
 
-namespace {
-
-// WMF boxes are written bottom, right, top, left; EMF boxes left, top,
-// right, bottom.
-Bytes &wmf_box(Bytes &b, int left, int top, int right, int bottom)
-{
-    return b.u16(wmf_coordinate(bottom))
-        .u16(wmf_coordinate(right))
-        .u16(wmf_coordinate(top))
-        .u16(wmf_coordinate(left));
-}
-
-} // namespace
-
 void metafile_intersect_clip(MetafileRecords &m, int left, int top, int right, int bottom)
 {
-    Bytes b;
-    if (m.kind == MetafileKind::Wmf)
-        wmf_record(m, kWmfIntersectClipRect, wmf_box(b, left, top, right, bottom));
-    else
-        emf_record(m, kEmfIntersectClipRect, b.i32(left).i32(top).i32(right).i32(bottom));
+    box_record(m, kWmfIntersectClipRect, kEmfIntersectClipRect, left, top, right, bottom);
 }
 
 bool metafile_reset_clip(MetafileRecords &m)
@@ -502,11 +492,7 @@ bool metafile_reset_clip(MetafileRecords &m)
 
 void metafile_ellipse(MetafileRecords &m, int left, int top, int right, int bottom)
 {
-    Bytes b;
-    if (m.kind == MetafileKind::Wmf)
-        wmf_record(m, kWmfEllipse, wmf_box(b, left, top, right, bottom));
-    else
-        emf_record(m, kEmfEllipse, b.i32(left).i32(top).i32(right).i32(bottom));
+    box_record(m, kWmfEllipse, kEmfEllipse, left, top, right, bottom);
 }
 
 void metafile_arc(MetafileRecords &m, bool chord, const int box[4], const int ends[4])

@@ -85,7 +85,6 @@ void metafile_rectangle(MetafileRecords &m, int left, int top, int right, int bo
 void metafile_polygon(MetafileRecords &m, const std::vector<std::int32_t> &xy);
 
 void metafile_text_colour(MetafileRecords &m, ColourRef colour);
-void metafile_transparent_text(MetafileRecords &m);
 // One character at (x, y), the top left of its cell, advancing by advance
 // device units: a Latin-1 byte in WMF, a UTF-16 unit in EMF.
 void metafile_character(MetafileRecords &m, int x, int y, int code, int advance);

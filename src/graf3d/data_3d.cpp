@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "kavrix.h"
+#include "raster/image_mode.h"
 
 namespace kavrix {
 
@@ -60,8 +61,7 @@ void chksc3(GlobalRecord *ctx, const double *x, const double *y, const double *z
 AutoHiddenSurfaces::AutoHiddenSurfaces(GlobalRecord *ctx) : ctx_(ctx)
 {
     if (ctx->kernel.smoothShading == 1) {
-        const int code = ctx->device.deviceCode;
-        if ((code > 100 && code <= 500) || code > 700) {
+        if (!takes_images(ctx->device.deviceCode)) {
             warnin(ctx, 40);
             failed_ = true;
             return;

@@ -322,16 +322,16 @@ int decode_passes(RowInflater &z, const PngHeader &h, int &paletteStatus, Put pu
 {
     static constexpr int kRow0[7] = {0, 0, 4, 0, 2, 0, 1}, kRowStep[7] = {8, 8, 8, 4, 4, 2, 2};
     static constexpr int kCol0[7] = {0, 4, 0, 2, 0, 1, 0}, kColStep[7] = {8, 8, 4, 4, 2, 2, 1};
-    static constexpr int kPlain[4] = {0, 1, 0, 1};
     RowBuffers b;
     if (const int status = make_buffers(b, png_row_bytes(h, h.width), h.width); status != kReadOk)
         return status;
     const int passes = h.interlaced ? 7 : 1;
     for (int pass = 0; pass < passes; ++pass) {
-        const int row0 = h.interlaced ? kRow0[pass] : kPlain[0],
-                  rowStep = h.interlaced ? kRowStep[pass] : kPlain[1];
-        const int col0 = h.interlaced ? kCol0[pass] : kPlain[2],
-                  colStep = h.interlaced ? kColStep[pass] : kPlain[3];
+        // A plain file is one pass from the first row and column, step 1.
+        const int row0 = h.interlaced ? kRow0[pass] : 0,
+                  rowStep = h.interlaced ? kRowStep[pass] : 1;
+        const int col0 = h.interlaced ? kCol0[pass] : 0,
+                  colStep = h.interlaced ? kColStep[pass] : 1;
         const int n = qqpngpix(h.width, col0, colStep);
         if (n == 0 || row0 >= h.height) continue; // an empty pass has no rows at all
         std::fill(b.previous.begin(), b.previous.end(), 0);
