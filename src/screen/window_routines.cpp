@@ -63,19 +63,6 @@ double window_scale(const GlobalRecord *ctx, int cw, int ch, int pw, int ph)
     return s;
 }
 
-void save_window_geometry(GlobalRecord *ctx, int id)
-{
-    DeviceFields &d = ctx->device;
-    const int w = id - 1;
-    d.windowScale[w] = d.deviceScale;
-    d.savedWindowX[w] = d.windowX;
-    d.savedWindowY[w] = d.windowY;
-    d.savedWindowWidth[w] = d.windowWidth;
-    d.savedWindowHeight[w] = d.windowHeight;
-    d.savedPageWidth[w] = ctx->kernel.pageWidth;
-    d.savedPageHeight[w] = ctx->kernel.pageHeight;
-}
-
 // Strokes what is pending in the current window and shows it before another
 // window becomes current; returns the colour to set again afterwards.
 int leave_current_window(GlobalRecord *ctx)
@@ -89,6 +76,19 @@ int leave_current_window(GlobalRecord *ctx)
 } // namespace
 
 namespace kavrix {
+
+void save_window_geometry(GlobalRecord *ctx, int id)
+{
+    DeviceFields &d = ctx->device;
+    const int w = id - 1;
+    d.windowScale[w] = d.deviceScale;
+    d.savedWindowX[w] = d.windowX;
+    d.savedWindowY[w] = d.windowY;
+    d.savedWindowWidth[w] = d.windowWidth;
+    d.savedWindowHeight[w] = d.windowHeight;
+    d.savedPageWidth[w] = ctx->kernel.pageWidth;
+    d.savedPageHeight[w] = ctx->kernel.pageHeight;
+}
 
 // The window becomes current for drawing: its scale, geometry and page.
 void restore_window_geometry(GlobalRecord *ctx, int id)
