@@ -61,6 +61,9 @@ void draw_screen_symbol(ScreenState &s, int symbol, int x, int y, int size);
 void queue_screen_point(ScreenState &s, int x, int y, int mode);
 // Draws a buffered polyline, its end pixel included.
 void qqDrawLineGDI(ScreenState &s, const drawing::Point *points, int count);
+// One pixel into the back buffer's rows: red, green, blue on 24- and 32-bit
+// buffers, the palette entry on 8-bit ones; nothing outside the buffer.
+void store_direct_pixel(drawing::Surface &b, int x, int y, const std::uint8_t rgb[3], int entry);
 // One pixel of the current colour into the back buffer's rows (image mode).
 void qqDrawPixelGDI(ScreenState &s, int x, int y);
 // Whether pixels go straight into the back buffer's rows.
