@@ -127,18 +127,8 @@ void drag_rectangle(const std::string &display, const std::string &title,
 
 } // namespace
 
-class X11PlotWindowTest : public kavrix::test::TempDirTest {
+class X11PlotWindowTest : public WithXvfbServer<kavrix::test::TempDirTest> {
 protected:
-    static void SetUpTestSuite()
-    {
-        server_ = new XvfbServer;
-        started_ = server_->start();
-    }
-    static void TearDownTestSuite()
-    {
-        delete server_;
-        server_ = nullptr;
-    }
     void SetUp() override
     {
         TempDirTest::SetUp();
@@ -159,13 +149,8 @@ protected:
         kavrix::test::record()->kernel.protocolMode = 0;
     }
 
-    static XvfbServer *server_;
-    static bool started_;
     std::optional<ScopedVariable> headless_;
 };
-
-XvfbServer *X11PlotWindowTest::server_ = nullptr;
-bool X11PlotWindowTest::started_ = false;
 
 TEST_F(X11PlotWindowTest, PersonAtTheDisplaySeesTheBackBufferAndEndsTheWait)
 {
