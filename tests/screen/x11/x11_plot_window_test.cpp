@@ -60,11 +60,7 @@ void play_person(const std::string &display, int width, int height, PeerReport &
         report.pixels = read_pixels(peer, window, width, height);
         send_button(peer, window, Button3, false, 10, 10);
     } else {
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned count = 0;
-        XQueryTree(peer, DefaultRootWindow(peer), &root, &parent, &children, &count);
-        for (unsigned i = 0; i < count; ++i) send_button(peer, children[i], Button3, false, 1, 1);
-        if (children) XFree(children);
+        for (Window other : top_level_windows(peer)) send_button(peer, other, Button3, false, 1, 1);
     }
     XCloseDisplay(peer);
 }
@@ -100,11 +96,8 @@ void drag_rectangle(const std::string &display, const std::string &title,
     if (window == 0) {
         // Not found: the drag goes to the first top-level window, so that a
         // failing test ends instead of waiting for ever.
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned count = 0;
-        XQueryTree(peer, DefaultRootWindow(peer), &root, &parent, &children, &count);
-        const Window first = count > 0 ? children[0] : 0;
-        if (children) XFree(children);
+        const std::vector<Window> windows = top_level_windows(peer);
+        const Window first = windows.empty() ? 0 : windows.front();
         for (int attempt = 0; first != 0 && attempt < 20 && !done; ++attempt) {
             send_button(peer, first, Button1, true, 200, 150);
             send_button(peer, first, Button1, false, 100, 80);
