@@ -130,6 +130,7 @@ protected:
     }
     void TearDown() override
     {
+        display_.reset();
         winfin();
         windowing::set_presenter(nullptr);
         headless_.reset();
@@ -141,18 +142,26 @@ protected:
         kavini();
         kavrix::test::record()->kernel.protocolMode = 0;
     }
+    // The plot on the server's display with bars in its window's back
+    // buffer; null when it opened no window.
+    WindowSlot *open_painted_plot()
+    {
+        display_.emplace("DISPLAY", server_->display().c_str());
+        open_plot();
+        WindowSlot *slot = current_window_slot(kavrix::test::record());
+        if (slot) paint_bars(*slot);
+        return slot;
+    }
 
+    std::optional<ScopedVariable> display_;
     std::optional<ScopedVariable> headless_;
 };
 
 TEST_F(X11PlotWindowTest, PersonAtTheDisplaySeesTheBackBufferAndEndsTheWait)
 {
-    ScopedVariable display("DISPLAY", server_->display().c_str());
-    open_plot();
-    GlobalRecord *ctx = kavrix::test::record();
-    WindowSlot *slot = current_window_slot(ctx);
+    WindowSlot *slot = open_painted_plot();
     ASSERT_NE(slot, nullptr);
-    paint_bars(*slot);
+    GlobalRecord *ctx = kavrix::test::record();
     const std::vector<std::uint32_t> expected = back_buffer_pixels(slot->slotBitmap);
     const int width = slot->slotBitmap.width;
     const int height = slot->slotBitmap.height;
@@ -168,12 +177,8 @@ TEST_F(X11PlotWindowTest, PersonAtTheDisplaySeesTheBackBufferAndEndsTheWait)
 
 TEST_F(X11PlotWindowTest, ARubberRectangleShowsOnTheDisplayAndLeavesThePicture)
 {
-    ScopedVariable display("DISPLAY", server_->display().c_str());
-    open_plot();
-    GlobalRecord *ctx = kavrix::test::record();
-    WindowSlot *slot = current_window_slot(ctx);
+    WindowSlot *slot = open_painted_plot();
     ASSERT_NE(slot, nullptr);
-    paint_bars(*slot);
     sendbf();
     const std::vector<std::uint32_t> picture = back_buffer_pixels(slot->slotBitmap);
     const std::string title = windowing::window_text(slot->slotWindow);
