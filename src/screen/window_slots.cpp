@@ -45,10 +45,6 @@ std::string default_window_title(const ScreenState *s, int slot, bool idle)
     return title;
 }
 
-namespace {
-
-// Frees the slot's buffer and context and destroys its window unless a
-// draw widget owns it. The window's procedure may run meanwhile.
 void release_slot(WindowSlot &slot)
 {
     slot.slotDc = drawing::DeviceContext{};
@@ -57,8 +53,6 @@ void release_slot(WindowSlot &slot)
     slot.slotWindow = 0;
     if (!slot.insideWidget && window != 0) ws::destroy_window(window);
 }
-
-} // namespace
 
 void load_current_slot(WindowTable &t, ScreenState *s)
 {
