@@ -114,10 +114,9 @@ void qqwsel(GlobalRecord *ctx, int id)
     load_current_slot(t, s);
     WindowSlot &before = t.windowSlots[t.previousSlot];
     if (!before.slotTitle && before.open && !before.insideWidget)
-        ws::set_window_text(before.slotWindow, "KAVRIX " + std::to_string(t.previousSlot + 1));
+        ws::set_window_text(before.slotWindow, default_window_title(s, t.previousSlot, true));
     const WindowSlot &now = t.windowSlots[slot];
-    if (!now.slotTitle)
-        ws::set_window_text(now.slotWindow, "KAVRIX " + std::to_string(id) + " / Working");
+    if (!now.slotTitle) ws::set_window_text(now.slotWindow, default_window_title(s, slot, false));
 }
 
 void qqwcls(GlobalRecord *ctx, int id)
