@@ -53,6 +53,9 @@ int qqPixelToIndex(const WindowTable &t, int pixel);
 void erase_screen(ScreenState &s);
 void fill_screen_rect(ScreenState &s, int x, int y, int width, int height, int colour);
 void draw_screen_pixel(ScreenState &s, int x, int y, int colour);
+// One pixel of the current colour: into the back buffer's rows in image
+// mode, else through the current context.
+void draw_current_pixel(ScreenState &s, int x, int y);
 // Status 0, or 1 when memory ran out (nothing drawn).
 [[nodiscard]] int fill_screen_polygon(ScreenState &s, const double *x, const double *y, int count);
 void fill_screen_triangle(ScreenState &s, const int *x, const int *y, int colour);
