@@ -48,8 +48,7 @@ bool refuse_closed_window(GlobalRecord *ctx, int id)
 
 int main_window_id(const GlobalRecord *ctx)
 {
-    const int code = ctx->device.deviceCode;
-    return code >= 80 ? 1 : code - 71;
+    return slot_of_device(ctx->device.deviceCode) + 1;
 }
 
 // Device units per plot unit in a window of cw x ch pixels (the main
