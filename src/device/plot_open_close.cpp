@@ -160,14 +160,7 @@ void kavi01(GlobalRecord *ctx)
         return;
     }
     d.deviceScale = window_rule(ctx, width, height);
-    const int w = d.currentWindowId - 1;
-    d.windowScale[w] = d.deviceScale;
-    d.savedWindowX[w] = d.windowX;
-    d.savedWindowY[w] = d.windowY;
-    d.savedWindowWidth[w] = d.windowWidth;
-    d.savedWindowHeight[w] = d.windowHeight;
-    d.savedPageWidth[w] = ctx->kernel.pageWidth;
-    d.savedPageHeight[w] = ctx->kernel.pageHeight;
+    save_window_geometry(ctx, d.currentWindowId);
 }
 
 // Closes and deletes the plot file of a raster device that holds no whole

@@ -329,6 +329,10 @@ void qqdfree(GlobalRecord *ctx);
 // plot unopened).
 int qqwini(GlobalRecord *ctx, int option, int &width, int &height);
 
+// Keeps the current scale, window geometry and page as window id's, which
+// selwin and clswin make current again.
+void save_window_geometry(GlobalRecord *ctx, int id);
+
 // Ends screen output at kavfin with the end code; may wait for the user.
 void qqwfin(GlobalRecord *ctx, int endCode);
 

@@ -53,6 +53,9 @@ int qqPixelToIndex(const WindowTable &t, int pixel);
 void erase_screen(ScreenState &s);
 void fill_screen_rect(ScreenState &s, int x, int y, int width, int height, int colour);
 void draw_screen_pixel(ScreenState &s, int x, int y, int colour);
+// One pixel of the current colour: into the back buffer's rows in image
+// mode, else through the current context.
+void draw_current_pixel(ScreenState &s, int x, int y);
 // Status 0, or 1 when memory ran out (nothing drawn).
 [[nodiscard]] int fill_screen_polygon(ScreenState &s, const double *x, const double *y, int count);
 void fill_screen_triangle(ScreenState &s, const int *x, const int *y, int colour);
@@ -61,6 +64,9 @@ void draw_screen_symbol(ScreenState &s, int symbol, int x, int y, int size);
 void queue_screen_point(ScreenState &s, int x, int y, int mode);
 // Draws a buffered polyline, its end pixel included.
 void qqDrawLineGDI(ScreenState &s, const drawing::Point *points, int count);
+// One pixel into the back buffer's rows: red, green, blue on 24- and 32-bit
+// buffers, the palette entry on 8-bit ones; nothing outside the buffer.
+void store_direct_pixel(drawing::Surface &b, int x, int y, const std::uint8_t rgb[3], int entry);
 // One pixel of the current colour into the back buffer's rows (image mode).
 void qqDrawPixelGDI(ScreenState &s, int x, int y);
 // Whether pixels go straight into the back buffer's rows.

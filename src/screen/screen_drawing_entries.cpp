@@ -44,12 +44,7 @@ void draw_screen_text_pixel(GlobalRecord *ctx, int x, int y)
     if (s == nullptr || s->openGlOutput != 0) return;
     const int *clip = s->pixelClip;
     if (s->clipActive != 0 && (x < clip[0] || y < clip[1] || x > clip[2] || y > clip[3])) return;
-    if (draws_direct(*s)) {
-        qqDrawPixelGDI(*s, x, y);
-        return;
-    }
-    const WindowTable &t = *s->windowTable;
-    if (t.drawingDc != nullptr) drawing::set_pixel(*t.drawingDc, x, y, t.currentColourRef);
+    draw_current_pixel(*s, x, y);
 }
 
 int qqwpol(GlobalRecord *ctx, const double *x, const double *y, int n)

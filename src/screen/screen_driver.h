@@ -58,6 +58,9 @@ bool qqwopn(GlobalRecord *ctx, int deviceCode, int pageW, int pageH, int placeme
 // Makes the current slot's window, buffer, context, sizes and clip the
 // current ones of the table and the record.
 void load_current_slot(WindowTable &t, ScreenState *s);
+// Frees the slot's buffer and context and destroys its window unless a
+// draw widget owns it. The window's procedure may run meanwhile.
+void release_slot(WindowSlot &slot);
 void qqwsel(GlobalRecord *ctx, int id);
 void qqwcls(GlobalRecord *ctx, int id);
 // Makes window id current for drawing: its scale, geometry and page

@@ -45,18 +45,9 @@ void put_pixel(ScreenState &s, int x, int y, int index, Rgb c)
             drawing::set_pixel(*t.drawingDc, x, y, drawing::rgb(c.red, c.green, c.blue));
         return;
     }
-    drawing::Surface &b = *t.currentPixmap;
-    if (x < 0 || y < 0 || x >= b.width || y >= b.height) return;
-    std::uint8_t *row = b.bits.data() + static_cast<std::ptrdiff_t>(y) * b.rowBytes;
-    if (b.bitsPerPixel == 24 || b.bitsPerPixel == 32) {
-        std::uint8_t *p = row + static_cast<std::ptrdiff_t>(x) * (b.bitsPerPixel / 8);
-        p[0] = c.blue;
-        p[1] = c.green;
-        p[2] = c.red;
-        return;
-    }
     // The same palette entry the drawing primitives store for the index.
-    row[x] = static_cast<std::uint8_t>(screen_palette_entry(s, index));
+    const std::uint8_t rgb[3] = {c.red, c.green, c.blue};
+    store_direct_pixel(*t.currentPixmap, x, y, rgb, screen_palette_entry(s, index));
 }
 
 // The pixel's colour and, on palette bitmaps, the index its entry shows

@@ -117,21 +117,26 @@ bool draws_direct(const ScreenState &s)
            !t->currentPixmap->bits.empty();
 }
 
-void qqDrawPixelGDI(ScreenState &s, int x, int y)
+void store_direct_pixel(drawing::Surface &b, int x, int y, const std::uint8_t rgb[3], int entry)
 {
-    if (!draws_direct(s)) return;
-    drawing::Surface &b = *s.windowTable->currentPixmap;
     if (x < 0 || y < 0 || x >= b.width || y >= b.height) return;
     // The buffer's own depth decides the layout of its pixels.
     std::uint8_t *row = b.bits.data() + static_cast<std::ptrdiff_t>(y) * b.rowBytes;
     if (b.bitsPerPixel == 24 || b.bitsPerPixel == 32) {
         std::uint8_t *p = row + static_cast<std::ptrdiff_t>(x) * (b.bitsPerPixel / 8);
-        p[0] = s.currentColourRgb[2];
-        p[1] = s.currentColourRgb[1];
-        p[2] = s.currentColourRgb[0];
+        p[0] = rgb[2];
+        p[1] = rgb[1];
+        p[2] = rgb[0];
         return;
     }
-    row[x] = static_cast<std::uint8_t>(s.currentPixelIndex);
+    row[x] = static_cast<std::uint8_t>(entry);
+}
+
+void qqDrawPixelGDI(ScreenState &s, int x, int y)
+{
+    if (!draws_direct(s)) return;
+    store_direct_pixel(*s.windowTable->currentPixmap, x, y, s.currentColourRgb,
+                       s.currentPixelIndex);
 }
 
 void qqDrawLineGDI(ScreenState &s, const drawing::Point *points, int count)

@@ -77,16 +77,20 @@ void erase_screen(ScreenState &s)
     fill_screen_rect(s, 0, 0, s.pictureWidth, s.pictureHeight, 0);
 }
 
-void draw_screen_pixel(ScreenState &s, int x, int y, int colour)
+void draw_current_pixel(ScreenState &s, int x, int y)
 {
-    select_screen_colour(s, colour);
-    if (s.openGlOutput != 0) return;
     if (draws_direct(s)) {
         qqDrawPixelGDI(s, x, y);
         return;
     }
     const WindowTable &t = *s.windowTable;
     if (t.drawingDc != nullptr) drawing::set_pixel(*t.drawingDc, x, y, t.currentColourRef);
+}
+
+void draw_screen_pixel(ScreenState &s, int x, int y, int colour)
+{
+    select_screen_colour(s, colour);
+    if (s.openGlOutput == 0) draw_current_pixel(s, x, y);
 }
 
 int fill_screen_polygon(ScreenState &s, const double *x, const double *y, int count)

@@ -158,12 +158,7 @@ bool qqwopn(GlobalRecord *ctx, int deviceCode, int pageW, int pageH, int placeme
     t.currentSlot = index;
     WindowSlot &slot = t.windowSlots[index];
     // A window kept from the last plot, or left open by NOER, is replaced.
-    if (slot.open && slot.slotWindow != 0) {
-        slot.slotDc = drawing::DeviceContext{};
-        slot.slotBitmap = drawing::Surface{};
-        if (!slot.insideWidget) ws::destroy_window(slot.slotWindow);
-        slot.slotWindow = 0;
-    }
+    if (slot.open && slot.slotWindow != 0) release_slot(slot);
     slot.open = true;
     slot.kept = false;
     slot.scrollable = t.externalScrollable;

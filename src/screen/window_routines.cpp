@@ -48,8 +48,7 @@ bool refuse_closed_window(GlobalRecord *ctx, int id)
 
 int main_window_id(const GlobalRecord *ctx)
 {
-    const int code = ctx->device.deviceCode;
-    return code >= 80 ? 1 : code - 71;
+    return slot_of_device(ctx->device.deviceCode) + 1;
 }
 
 // Device units per plot unit in a window of cw x ch pixels (the main
@@ -61,19 +60,6 @@ double window_scale(const GlobalRecord *ctx, int cw, int ch, int pw, int ph)
     if (k.pageScaleMode == 0)
         s = std::min(s, k.scalingFactor * ((pw > ph ? cw : ch) - 1.0) / kLongSideDa4);
     return s;
-}
-
-void save_window_geometry(GlobalRecord *ctx, int id)
-{
-    DeviceFields &d = ctx->device;
-    const int w = id - 1;
-    d.windowScale[w] = d.deviceScale;
-    d.savedWindowX[w] = d.windowX;
-    d.savedWindowY[w] = d.windowY;
-    d.savedWindowWidth[w] = d.windowWidth;
-    d.savedWindowHeight[w] = d.windowHeight;
-    d.savedPageWidth[w] = ctx->kernel.pageWidth;
-    d.savedPageHeight[w] = ctx->kernel.pageHeight;
 }
 
 // Strokes what is pending in the current window and shows it before another
@@ -89,6 +75,19 @@ int leave_current_window(GlobalRecord *ctx)
 } // namespace
 
 namespace kavrix {
+
+void save_window_geometry(GlobalRecord *ctx, int id)
+{
+    DeviceFields &d = ctx->device;
+    const int w = id - 1;
+    d.windowScale[w] = d.deviceScale;
+    d.savedWindowX[w] = d.windowX;
+    d.savedWindowY[w] = d.windowY;
+    d.savedWindowWidth[w] = d.windowWidth;
+    d.savedWindowHeight[w] = d.windowHeight;
+    d.savedPageWidth[w] = ctx->kernel.pageWidth;
+    d.savedPageHeight[w] = ctx->kernel.pageHeight;
+}
 
 // The window becomes current for drawing: its scale, geometry and page.
 void restore_window_geometry(GlobalRecord *ctx, int id)

@@ -45,10 +45,6 @@ std::string default_window_title(const ScreenState *s, int slot, bool idle)
     return title;
 }
 
-namespace {
-
-// Frees the slot's buffer and context and destroys its window unless a
-// draw widget owns it. The window's procedure may run meanwhile.
 void release_slot(WindowSlot &slot)
 {
     slot.slotDc = drawing::DeviceContext{};
@@ -57,8 +53,6 @@ void release_slot(WindowSlot &slot)
     slot.slotWindow = 0;
     if (!slot.insideWidget && window != 0) ws::destroy_window(window);
 }
-
-} // namespace
 
 void load_current_slot(WindowTable &t, ScreenState *s)
 {
@@ -120,10 +114,9 @@ void qqwsel(GlobalRecord *ctx, int id)
     load_current_slot(t, s);
     WindowSlot &before = t.windowSlots[t.previousSlot];
     if (!before.slotTitle && before.open && !before.insideWidget)
-        ws::set_window_text(before.slotWindow, "KAVRIX " + std::to_string(t.previousSlot + 1));
+        ws::set_window_text(before.slotWindow, default_window_title(s, t.previousSlot, true));
     const WindowSlot &now = t.windowSlots[slot];
-    if (!now.slotTitle)
-        ws::set_window_text(now.slotWindow, "KAVRIX " + std::to_string(id) + " / Working");
+    if (!now.slotTitle) ws::set_window_text(now.slotWindow, default_window_title(s, slot, false));
 }
 
 void qqwcls(GlobalRecord *ctx, int id)

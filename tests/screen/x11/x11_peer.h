@@ -84,6 +84,17 @@ inline std::vector<long> long_property(Display *peer, Window window, const char 
     return values;
 }
 
+// The top-level X windows of the display, lowest first.
+inline std::vector<Window> top_level_windows(Display *peer)
+{
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    XQueryTree(peer, DefaultRootWindow(peer), &root, &parent, &children, &count);
+    std::vector<Window> windows(children, children + count);
+    if (children) XFree(children);
+    return windows;
+}
+
 // The top-level X window whose _NET_WM_NAME is the title; requests of the
 // library's connection may reach the server a moment after it returned, so
 // the search waits a little for the window to come (or, with `gone`, to go).
@@ -91,13 +102,12 @@ inline Window find_by_title(Display *peer, const std::string &title, bool gone =
 {
     Window found = 0;
     for (int attempt = 0; attempt < 200; ++attempt) {
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned count = 0;
-        XQueryTree(peer, DefaultRootWindow(peer), &root, &parent, &children, &count);
         found = 0;
-        for (unsigned i = 0; i < count && !found; ++i)
-            if (text_property(peer, children[i], "_NET_WM_NAME") == title) found = children[i];
-        if (children) XFree(children);
+        for (Window window : top_level_windows(peer))
+            if (text_property(peer, window, "_NET_WM_NAME") == title) {
+                found = window;
+                break;
+            }
         if ((found != 0) != gone) return found;
         usleep(10000);
     }

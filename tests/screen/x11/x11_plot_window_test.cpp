@@ -60,11 +60,7 @@ void play_person(const std::string &display, int width, int height, PeerReport &
         report.pixels = read_pixels(peer, window, width, height);
         send_button(peer, window, Button3, false, 10, 10);
     } else {
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned count = 0;
-        XQueryTree(peer, DefaultRootWindow(peer), &root, &parent, &children, &count);
-        for (unsigned i = 0; i < count; ++i) send_button(peer, children[i], Button3, false, 1, 1);
-        if (children) XFree(children);
+        for (Window other : top_level_windows(peer)) send_button(peer, other, Button3, false, 1, 1);
     }
     XCloseDisplay(peer);
 }
@@ -100,11 +96,8 @@ void drag_rectangle(const std::string &display, const std::string &title,
     if (window == 0) {
         // Not found: the drag goes to the first top-level window, so that a
         // failing test ends instead of waiting for ever.
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned count = 0;
-        XQueryTree(peer, DefaultRootWindow(peer), &root, &parent, &children, &count);
-        const Window first = count > 0 ? children[0] : 0;
-        if (children) XFree(children);
+        const std::vector<Window> windows = top_level_windows(peer);
+        const Window first = windows.empty() ? 0 : windows.front();
         for (int attempt = 0; first != 0 && attempt < 20 && !done; ++attempt) {
             send_button(peer, first, Button1, true, 200, 150);
             send_button(peer, first, Button1, false, 100, 80);
@@ -127,18 +120,8 @@ void drag_rectangle(const std::string &display, const std::string &title,
 
 } // namespace
 
-class X11PlotWindowTest : public kavrix::test::TempDirTest {
+class X11PlotWindowTest : public WithXvfbServer<kavrix::test::TempDirTest> {
 protected:
-    static void SetUpTestSuite()
-    {
-        server_ = new XvfbServer;
-        started_ = server_->start();
-    }
-    static void TearDownTestSuite()
-    {
-        delete server_;
-        server_ = nullptr;
-    }
     void SetUp() override
     {
         TempDirTest::SetUp();
@@ -147,6 +130,7 @@ protected:
     }
     void TearDown() override
     {
+        display_.reset();
         winfin();
         windowing::set_presenter(nullptr);
         headless_.reset();
@@ -158,23 +142,26 @@ protected:
         kavini();
         kavrix::test::record()->kernel.protocolMode = 0;
     }
+    // The plot on the server's display with bars in its window's back
+    // buffer; null when it opened no window.
+    WindowSlot *open_painted_plot()
+    {
+        display_.emplace("DISPLAY", server_->display().c_str());
+        open_plot();
+        WindowSlot *slot = current_window_slot(kavrix::test::record());
+        if (slot) paint_bars(*slot);
+        return slot;
+    }
 
-    static XvfbServer *server_;
-    static bool started_;
+    std::optional<ScopedVariable> display_;
     std::optional<ScopedVariable> headless_;
 };
 
-XvfbServer *X11PlotWindowTest::server_ = nullptr;
-bool X11PlotWindowTest::started_ = false;
-
 TEST_F(X11PlotWindowTest, PersonAtTheDisplaySeesTheBackBufferAndEndsTheWait)
 {
-    ScopedVariable display("DISPLAY", server_->display().c_str());
-    open_plot();
-    GlobalRecord *ctx = kavrix::test::record();
-    WindowSlot *slot = current_window_slot(ctx);
+    WindowSlot *slot = open_painted_plot();
     ASSERT_NE(slot, nullptr);
-    paint_bars(*slot);
+    GlobalRecord *ctx = kavrix::test::record();
     const std::vector<std::uint32_t> expected = back_buffer_pixels(slot->slotBitmap);
     const int width = slot->slotBitmap.width;
     const int height = slot->slotBitmap.height;
@@ -190,12 +177,8 @@ TEST_F(X11PlotWindowTest, PersonAtTheDisplaySeesTheBackBufferAndEndsTheWait)
 
 TEST_F(X11PlotWindowTest, ARubberRectangleShowsOnTheDisplayAndLeavesThePicture)
 {
-    ScopedVariable display("DISPLAY", server_->display().c_str());
-    open_plot();
-    GlobalRecord *ctx = kavrix::test::record();
-    WindowSlot *slot = current_window_slot(ctx);
+    WindowSlot *slot = open_painted_plot();
     ASSERT_NE(slot, nullptr);
-    paint_bars(*slot);
     sendbf();
     const std::vector<std::uint32_t> picture = back_buffer_pixels(slot->slotBitmap);
     const std::string title = windowing::window_text(slot->slotWindow);

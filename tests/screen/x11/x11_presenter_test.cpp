@@ -79,19 +79,8 @@ std::vector<Message> seen_of(MessageKind kind)
 
 } // namespace
 
-class X11PresenterTest : public windowing::test::WindowingTest {
+class X11PresenterTest : public WithXvfbServer<windowing::test::WindowingTest> {
 protected:
-    static void SetUpTestSuite()
-    {
-        server_ = new XvfbServer;
-        started_ = server_->start();
-    }
-    static void TearDownTestSuite()
-    {
-        delete server_;
-        server_ = nullptr;
-    }
-
     void SetUp() override
     {
         WindowingTest::SetUp();
@@ -131,15 +120,11 @@ protected:
         return create_window(params);
     }
 
-    static XvfbServer *server_;
-    static bool started_;
     std::optional<ScopedVariable> display_;
     std::optional<ScopedVariable> headless_;
     Display *peer_ = nullptr;
 };
 
-XvfbServer *X11PresenterTest::server_ = nullptr;
-bool X11PresenterTest::started_ = false;
 
 TEST_F(X11PresenterTest, WindowShowsItsUtf8TitleGeometryAndPresentedPixels)
 {

@@ -94,4 +94,24 @@ private:
     std::string problem_;
 };
 
+// A fixture base whose tests share one server: started before the suite's
+// first test and stopped after its last.
+template <class Base>
+class WithXvfbServer : public Base {
+protected:
+    static void SetUpTestSuite()
+    {
+        server_ = new XvfbServer;
+        started_ = server_->start();
+    }
+    static void TearDownTestSuite()
+    {
+        delete server_;
+        server_ = nullptr;
+    }
+
+    static inline XvfbServer *server_ = nullptr;
+    static inline bool started_ = false;
+};
+
 } // namespace kavrix::x11::test
