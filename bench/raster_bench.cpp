@@ -16,8 +16,8 @@
 #include <zlib.h>
 
 #include "kernel/global_record.h"
-#include "raster/octree_quantiser.h"
-#include "raster/raster_writer.h"
+#include "raster/writers/octree_quantiser.h"
+#include "raster/writers/raster_writer.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 
 #include "contour/vector_scale.h"
 #include "contour_surface.h"
-#include "graf3d/tube_curves.h"
+#include "graf3d/fields/tube_curves.h"
 #include "null_plot.h"
 
 namespace {

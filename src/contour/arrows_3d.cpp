@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "graf3d/transparency.h"
+#include "graf3d/zbuffer/transparency.h"
 #include "kavrix.h"
 #include "kernel/global_record.h"
 

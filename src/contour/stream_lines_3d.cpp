@@ -10,7 +10,7 @@
 #include "contour/seed_grid.h"
 #include "contour/stream_paths.h"
 #include "graf3d/data_3d.h"
-#include "graf3d/solids.h"
+#include "graf3d/solids/solids.h"
 #include "kavrix.h"
 
 namespace kavrix {

@@ -12,7 +12,7 @@
 
 #include "contour/filled_bands.h"
 #include "contour/contour_lines.h"
-#include "graf3d/shaded_faces.h"
+#include "graf3d/surfaces/shaded_faces.h"
 #include "kavrix.h"
 
 namespace kavrix {

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "device/devices.h"
-#include "device/postscript.h"
+#include "device/postscript/postscript.h"
 #include "kernel/global_record.h"
 
 namespace kavrix {

@@ -10,7 +10,7 @@
 
 #include "device/devices.h"
 #include "device/out_stream.h"
-#include "device/postscript.h"
+#include "device/postscript/postscript.h"
 #include "kernel/global_record.h"
 #include "raster/raster.h"
 

@@ -14,7 +14,7 @@
 #include "device/devices.h"
 #include "device/out_stream.h"
 #include "graf3d/ply_output.h"
-#include "graf3d/transparency.h"
+#include "graf3d/zbuffer/transparency.h"
 #include "kavrix.h"
 #include "kernel/global_record.h"
 

@@ -27,31 +27,31 @@ constexpr int kSymbolCount = 24;
 
 // ---- The symbol table -------------------------------------------------------------------
 
-struct Point {
+struct SymbolPoint {
     double x, y;
 };
 
 struct Polyline {
-    const Point *points;
+    const SymbolPoint *points;
     int count;
 };
 
-constexpr Point kSquare[] = {{-50, -50}, {-50, 50}, {50, 50}, {50, -50}, {-50, -50}};
-constexpr Point kOctagon[] = {{-20, -50}, {-50, -20}, {-50, 20}, {-20, 50}, {20, 50},
+constexpr SymbolPoint kSquare[] = {{-50, -50}, {-50, 50}, {50, 50}, {50, -50}, {-50, -50}};
+constexpr SymbolPoint kOctagon[] = {{-20, -50}, {-50, -20}, {-50, 20}, {-20, 50}, {20, 50},
                               {50, 20},   {50, -20},  {20, -50}, {-20, -50}};
-constexpr Point kTriangleUp[] = {{0, -50}, {50, 50}, {-50, 50}, {0, -50}};
-constexpr Point kHorizontal[] = {{-50, 0}, {50, 0}};
-constexpr Point kVertical[] = {{0, -50}, {0, 50}};
-constexpr Point kDiagonalDown[] = {{-50, -50}, {50, 50}};
-constexpr Point kDiagonalUp[] = {{50, -50}, {-50, 50}};
-constexpr Point kDiamond[] = {{0, -50}, {50, 0}, {0, 50}, {-50, 0}, {0, -50}};
-constexpr Point kTriangleDown[] = {{-50, -50}, {0, 50}, {50, -50}, {-50, -50}};
-constexpr Point kCircle[] = {{49, 0},   {49, -9},   {42, -27}, {27, -42}, {9, -49},
+constexpr SymbolPoint kTriangleUp[] = {{0, -50}, {50, 50}, {-50, 50}, {0, -50}};
+constexpr SymbolPoint kHorizontal[] = {{-50, 0}, {50, 0}};
+constexpr SymbolPoint kVertical[] = {{0, -50}, {0, 50}};
+constexpr SymbolPoint kDiagonalDown[] = {{-50, -50}, {50, 50}};
+constexpr SymbolPoint kDiagonalUp[] = {{50, -50}, {-50, 50}};
+constexpr SymbolPoint kDiamond[] = {{0, -50}, {50, 0}, {0, 50}, {-50, 0}, {0, -50}};
+constexpr SymbolPoint kTriangleDown[] = {{-50, -50}, {0, 50}, {50, -50}, {-50, -50}};
+constexpr SymbolPoint kCircle[] = {{49, 0},   {49, -9},   {42, -27}, {27, -42}, {9, -49},
                              {-9, -49}, {-27, -42}, {-42, -27}, {-49, -9}, {-49, 0},
                              {-49, 9},  {-42, 27},  {-27, 42}, {-9, 49},  {9, 49},
                              {27, 42},  {42, 27},   {49, 9},   {49, -9}};
 // The upper half circle is closed back to its first point when drawn.
-constexpr Point kHalfCircle[] = {{49, 0},   {49, -9},   {42, -27}, {27, -42}, {9, -49},
+constexpr SymbolPoint kHalfCircle[] = {{49, 0},   {49, -9},   {42, -27}, {27, -42}, {9, -49},
                                  {-9, -49}, {-27, -42}, {-42, -27}, {-49, -9}, {-49, 0}};
 
 #define KAVRIX_LINE(points) Polyline{points, static_cast<int>(std::size(points))}
@@ -100,7 +100,7 @@ struct Turn {
     double s = 0, c = 1;
     bool on = false;
 
-    Point apply(Point p) const
+    SymbolPoint apply(SymbolPoint p) const
     {
         if (!on) return p;
         return {p.x * c + p.y * s, -p.x * s + p.y * c};
@@ -166,7 +166,7 @@ void draw_outline(GlobalRecord *ctx, std::vector<double> &xs, std::vector<double
     if (fill) fill_solid(ctx, xs, ys);
 }
 
-void draw_user_symbol(GlobalRecord *ctx, Point centre, const Turn &turn)
+void draw_user_symbol(GlobalRecord *ctx, SymbolPoint centre, const Turn &turn)
 {
     const AxisFields &a = ctx->axes;
     const double half = a.symbolSize / 2.0;
@@ -179,7 +179,7 @@ void draw_user_symbol(GlobalRecord *ctx, Point centre, const Turn &turn)
         return;
     }
     for (int i = 0; i < a.userSymbolPoints; ++i) {
-        const Point p = turn.apply({a.userSymbolOutline[0][i] * half,
+        const SymbolPoint p = turn.apply({a.userSymbolOutline[0][i] * half,
                                     -a.userSymbolOutline[1][i] * half});
         xs.push_back(centre.x + p.x);
         ys.push_back(centre.y + p.y);
@@ -187,7 +187,7 @@ void draw_user_symbol(GlobalRecord *ctx, Point centre, const Turn &turn)
     draw_outline(ctx, xs, ys, a.userSymbolFill == 1);
 }
 
-void draw_table_symbol(GlobalRecord *ctx, int n, Point centre, const Turn &turn)
+void draw_table_symbol(GlobalRecord *ctx, int n, SymbolPoint centre, const Turn &turn)
 {
     const Shape &shape = kShapes[n];
     const double scale = ctx->axes.symbolSize / 100.0;
@@ -195,7 +195,7 @@ void draw_table_symbol(GlobalRecord *ctx, int n, Point centre, const Turn &turn)
         const Polyline &line = shape.lines[k];
         std::vector<double> xs, ys;
         for (int i = 0; i < line.count; ++i) {
-            const Point p = turn.apply({line.points[i].x * scale, line.points[i].y * scale});
+            const SymbolPoint p = turn.apply({line.points[i].x * scale, line.points[i].y * scale});
             xs.push_back(centre.x + p.x);
             ys.push_back(centre.y + p.y);
         }
@@ -380,10 +380,10 @@ void dframe(GlobalRecord *ctx, int x, int y, int w, int h, int thickness, double
     const double sign = thickness > 0 ? 1.0 : -1.0;
     for (int i = 0; i < outlines; ++i) {
         const double o = sign * i;
-        const Point corners[4] = {{-o, -o}, {w - 1.0 + o, -o}, {w - 1.0 + o, h - 1.0 + o},
+        const SymbolPoint corners[4] = {{-o, -o}, {w - 1.0 + o, -o}, {w - 1.0 + o, h - 1.0 + o},
                                   {-o, h - 1.0 + o}};
         for (int j = 0; j <= 4; ++j) {
-            const Point p = turn.apply(corners[j % 4]);
+            const SymbolPoint p = turn.apply(corners[j % 4]);
             if (j == 0) qqmove(ctx, cx + p.x, cy + p.y);
             else qqdraw(ctx, cx + p.x, cy + p.y);
         }
@@ -402,7 +402,7 @@ void dsymbl(GlobalRecord *ctx, int n, int x, int y)
         return;
     }
     const KernelFields &k = ctx->kernel;
-    const Point centre = {x + static_cast<double>(k.plotOffsetX),
+    const SymbolPoint centre = {x + static_cast<double>(k.plotOffsetX),
                           y + static_cast<double>(k.plotOffsetY)};
     const Turn turn = turn_of(a.symbolAngle);
     if (user) {

@@ -9,7 +9,7 @@
 #include <initializer_list>
 #include <optional>
 
-#include "graf3d/shaded_faces.h"
+#include "graf3d/surfaces/shaded_faces.h"
 
 namespace kavrix {
 

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "raster/raster_writer.h"
+#include "raster/writers/raster_writer.h"
 
 namespace kavrix {
 

@@ -8,7 +8,7 @@
 
 #include "device/device.h"
 #include "device/devices.h"
-#include "device/postscript.h"
+#include "device/postscript/postscript.h"
 #include "kavrix.h"
 #include "raster/image_mode.h"
 #include "raster/raster_internal.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "raster/raster_internal.h"
-#include "raster/raster_writer.h"
+#include "raster/writers/raster_writer.h"
 
 namespace kavrix {
 

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "raster/octree_quantiser.h"
-#include "raster/raster_writer.h"
+#include "raster/writers/octree_quantiser.h"
+#include "raster/writers/raster_writer.h"
 
 namespace kavrix {
 

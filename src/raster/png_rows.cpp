@@ -7,8 +7,8 @@
 
 #include <cstdlib>
 
-#include "raster/byte_reader.h"
-#include "raster/image_store.h"
+#include "raster/readers/byte_reader.h"
+#include "raster/images/image_store.h"
 
 namespace kavrix {
 

@@ -3,8 +3,8 @@
 // file.
 
 #include "kernel/global_record.h"
-#include "raster/fits.h"
-#include "raster/image_store.h"
+#include "raster/fits/fits.h"
+#include "raster/images/image_store.h"
 
 namespace kavrix {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "raster/raster_internal.h"
-#include "raster/raster_writer.h"
+#include "raster/writers/raster_writer.h"
 
 namespace kavrix {
 

@@ -8,7 +8,7 @@
 #include <limits>
 #include <string>
 
-#include "device/postscript_fixture.h"
+#include "device/postscript/postscript_fixture.h"
 #include "support/ghostscript.h"
 #include "support/kavrix_test.h"
 #include "support/real_readers.h"

@@ -6,7 +6,7 @@
 #include <map>
 #include <set>
 
-#include "device/postscript_fixture.h"
+#include "device/postscript/postscript_fixture.h"
 #include "plot_fixture.h"
 
 namespace kavrix {

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "device/postscript_fixture.h"
+#include "device/postscript/postscript_fixture.h"
 #include "plot_fixture.h"
 
 namespace kavrix {

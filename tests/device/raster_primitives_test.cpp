@@ -14,8 +14,8 @@
 namespace kavrix {
 namespace {
 
-constexpr int kRed = 0x010000FF; // explicit colours 0x01BBGGRR
-constexpr int kGreen = 0x0100FF00;
+constexpr int kExplicitRed = 0x010000FF; // explicit colours 0x01BBGGRR
+constexpr int kExplicitGreen = 0x0100FF00;
 constexpr int kBackground = 0x01000000;
 
 class RasterPrimitivesTest : public test::MessageCaptureTest {
@@ -36,7 +36,7 @@ protected:
         int w = 400, h = 300;
         ASSERT_EQ(qqvini(ctx, 400, 300, w, h, 1, 0, 1), 0);
         ctx->device.deviceScale = 1.0;
-        qqvclr(ctx, kRed);
+        qqvclr(ctx, kExplicitRed);
     }
     void TearDown() override
     {
@@ -56,7 +56,7 @@ TEST_F(RasterPrimitivesTest, SolidAreasAreFilledByTheRasterUnlessSomethingStands
     double xs[] = {50, 150, 150, 50}, ys[] = {50, 50, 120, 120};
     dareaf(ctx, xs, ys, 4);
     EXPECT_EQ(ctx->device.vectorCount, 0);
-    EXPECT_EQ(pixel(100, 80), kRed);
+    EXPECT_EQ(pixel(100, 80), kExplicitRed);
     EXPECT_FALSE(drawn(160, 80));
     EXPECT_FALSE(drawn(100, 130));
 
@@ -64,7 +64,7 @@ TEST_F(RasterPrimitivesTest, SolidAreasAreFilledByTheRasterUnlessSomethingStands
     ctx->kernel.plotOffsetX = 200;
     double shifted_x[] = {0, 50, 0}, shifted_y[] = {200, 200, 250};
     dareaf(ctx, shifted_x, shifted_y, 3);
-    EXPECT_EQ(pixel(210, 210), kRed);
+    EXPECT_EQ(pixel(210, 210), kExplicitRed);
     ctx->kernel.plotOffsetX = 0;
 
     // A shielded region, another pattern or hwmode SHAD OFF: outline and
@@ -98,8 +98,8 @@ TEST_F(RasterPrimitivesTest, RasterAreasStayBoundedAndReportTooManyCrossings)
     // Points far off the page and points that are no numbers.
     double xs[] = {10, 1e300, 10, 5}, ys[] = {10, 10, 1e300, std::nan("")};
     dareaf(ctx, xs, ys, 4);
-    EXPECT_EQ(pixel(20, 20), kRed);
-    EXPECT_EQ(pixel(390, 290), kRed);
+    EXPECT_EQ(pixel(20, 20), kExplicitRed);
+    EXPECT_EQ(pixel(390, 290), kExplicitRed);
     EXPECT_EQ(messages->take(), "");
 
     // A comb of 60 teeth crosses one pixel row 120 times.
@@ -118,9 +118,9 @@ TEST_F(RasterPrimitivesTest, BoxesArePixelRectanglesInTheirColourCutToTheClip)
 {
     const int colour = ctx->device.currentColour;
     ctx->kernel.clipXmax = 199;
-    dbox(ctx, 180, 50, 250, 60, kGreen);
-    EXPECT_EQ(pixel(180, 50), kGreen);
-    EXPECT_EQ(pixel(199, 60), kGreen);
+    dbox(ctx, 180, 50, 250, 60, kExplicitGreen);
+    EXPECT_EQ(pixel(180, 50), kExplicitGreen);
+    EXPECT_EQ(pixel(199, 60), kExplicitGreen);
     EXPECT_FALSE(drawn(200, 55));
     EXPECT_FALSE(drawn(179, 55));
     EXPECT_FALSE(drawn(190, 61));
@@ -137,7 +137,7 @@ TEST_F(RasterPrimitivesTest, FramesArePixelRingsOutsideOrInsideTheBox)
         SCOPED_TRACE(c.thickness);
         ctx->device.vectorCount = 0;
         dframe(ctx, 100, 100, 50, 40, c.thickness, 0.0);
-        for (int x = c.first_ring; x <= c.last_ring; ++x) EXPECT_EQ(pixel(x, 120), kRed) << x;
+        for (int x = c.first_ring; x <= c.last_ring; ++x) EXPECT_EQ(pixel(x, 120), kExplicitRed) << x;
         EXPECT_FALSE(drawn(c.first_ring - 1, 120));
         EXPECT_FALSE(drawn(c.last_ring + 1, 120));
         EXPECT_EQ(ctx->device.vectorCount, 4 * std::abs(c.thickness));
@@ -160,7 +160,7 @@ TEST_F(RasterPrimitivesTest, ResetToThePageLiftsTheRastersClip)
     EXPECT_FALSE(drawn(300, 100));
     reset("CLPB");
     dsymbl(ctx, 16, 300, 100);
-    EXPECT_EQ(pixel(300, 100), kRed);
+    EXPECT_EQ(pixel(300, 100), kExplicitRed);
     EXPECT_EQ(messages->take(), "");
 }
 
@@ -170,10 +170,10 @@ TEST_F(RasterPrimitivesTest, SymbolsAreRasterMarkersUnlessTurned)
     dsymbl(ctx, 16, 100, 100); // filled square
     dsymbl(ctx, 3, 200, 100);  // plus
     EXPECT_EQ(ctx->device.vectorCount, 0);
-    EXPECT_EQ(pixel(100, 100), kRed);
-    EXPECT_EQ(pixel(108, 92), kRed);
+    EXPECT_EQ(pixel(100, 100), kExplicitRed);
+    EXPECT_EQ(pixel(108, 92), kExplicitRed);
     EXPECT_FALSE(drawn(115, 100));
-    EXPECT_EQ(pixel(200, 100), kRed);
+    EXPECT_EQ(pixel(200, 100), kExplicitRed);
     EXPECT_FALSE(drawn(205, 105));
 
     // Turned symbols and symbols among shielded regions are stroked.
@@ -208,13 +208,13 @@ TEST_F(RasterPrimitivesTest, PixelsLandOnTheRoundedDevicePixel)
         SCOPED_TRACE(c.orientation * 100 + c.offset_x);
         ctx->kernel.pageOrientation = c.orientation;
         ctx->kernel.plotOffsetX = c.offset_x;
-        dpixel(ctx, c.x, c.y, kGreen);
-        EXPECT_EQ(pixel(c.px, c.py), kGreen);
+        dpixel(ctx, c.x, c.y, kExplicitGreen);
+        EXPECT_EQ(pixel(c.px, c.py), kExplicitGreen);
         qqvers(ctx);
     }
     ctx->kernel.pageOrientation = 0;
     ctx->kernel.plotOffsetX = 0;
-    dpixel(ctx, 5000, -5000, kGreen); // off the raster: nothing
+    dpixel(ctx, 5000, -5000, kExplicitGreen); // off the raster: nothing
 }
 
 } // namespace

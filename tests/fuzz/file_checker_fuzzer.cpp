@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "raster/byte_reader.h"
-#include "raster/file_checker.h"
+#include "raster/readers/byte_reader.h"
+#include "raster/readers/file_checker.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

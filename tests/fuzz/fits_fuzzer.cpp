@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "raster/byte_reader.h"
-#include "raster/fits.h"
+#include "raster/readers/byte_reader.h"
+#include "raster/fits/fits.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

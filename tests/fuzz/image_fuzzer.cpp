@@ -11,8 +11,8 @@
 #include "fuzz_plot.h"
 #include "kavrix.h"
 #include "kernel/global_record.h"
-#include "raster/byte_reader.h"
-#include "raster/image_store.h"
+#include "raster/readers/byte_reader.h"
+#include "raster/images/image_store.h"
 #include "screen/screen.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "fuzz_plot.h"
-#include "raster/byte_reader.h"
-#include "raster/metafile_replay.h"
+#include "raster/readers/byte_reader.h"
+#include "raster/images/metafile_replay.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

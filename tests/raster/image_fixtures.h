@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "raster/image_store.h"
+#include "raster/images/image_store.h"
 
 namespace kavrix::test {
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "raster/raster_writer.h"
+#include "raster/writers/raster_writer.h"
 #include "support/kavrix_test.h"
 
 namespace kavrix::test {

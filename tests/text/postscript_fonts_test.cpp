@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <string>
 
-#include "device/pdf_fixture.h"
-#include "device/postscript_fixture.h"
+#include "device/pdf/pdf_fixture.h"
+#include "device/postscript/postscript_fixture.h"
 #include "support/ghostscript.h"
 #include "text/postscript_fonts.h"
 

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "device/pdf_fixture.h"
+#include "device/pdf/pdf_fixture.h"
 #include "support/kavrix_test.h"
 #include "text/library_directory_guard.h"
 #include "text/truetype_font.h"

@@ -16,7 +16,7 @@
 
 #include "device/devices.h"
 #include "device/out_stream.h"
-#include "device/vector_text.h"
+#include "device/markup/vector_text.h"
 #include "device/writer.h"
 #include "device/writer_polyline.h"
 #include "kavrix.h"

@@ -1,6 +1,6 @@
 // Device-font characters of SVG and IPE.
 
-#include "device/vector_text.h"
+#include "device/markup/vector_text.h"
 #include "kernel/global_record.h"
 
 namespace kavrix {

@@ -7,7 +7,7 @@
 // save is open may come back with its restore, so they are deleted only when
 // no save is open.
 
-#include "device/metafile_context.h"
+#include "device/metafiles/metafile_context.h"
 
 #include <algorithm>
 

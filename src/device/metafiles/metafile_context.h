@@ -17,7 +17,7 @@
 #include <memory>
 #include <vector>
 
-#include "device/metafile_records.h"
+#include "device/metafiles/metafile_records.h"
 #include "screen/drawing/drawing_layer.h"
 
 namespace kavrix {

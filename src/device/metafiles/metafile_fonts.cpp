@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "device/metafile_fonts.h"
+#include "device/metafiles/metafile_fonts.h"
 #include "kernel/global_record.h"
 
 namespace kavrix {

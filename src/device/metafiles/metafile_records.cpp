@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-#include "device/metafile_records.h"
+#include "device/metafiles/metafile_records.h"
 #include "device/out_stream.h"
 
 namespace kavrix {

@@ -20,7 +20,7 @@
 
 #include "device/devices.h"
 #include "device/out_stream.h"
-#include "device/wmf.h"
+#include "device/metafiles/wmf.h"
 #include "device/writer.h"
 #include "device/writer_polyline.h"
 #include "kavrix.h"

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "device/metafile_context.h"
-#include "device/metafile_fonts.h"
-#include "device/metafile_records.h"
+#include "device/metafiles/metafile_context.h"
+#include "device/metafiles/metafile_fonts.h"
+#include "device/metafiles/metafile_records.h"
 
 namespace kavrix {
 

@@ -15,7 +15,7 @@
 
 #include "device/devices.h"
 #include "device/out_stream.h"
-#include "device/pdf_writer.h"
+#include "device/pdf/pdf_writer.h"
 #include "kavrix.h"
 #include "kernel/global_record.h"
 

@@ -9,7 +9,7 @@
 
 #include <new>
 
-#include "device/pdf_writer.h"
+#include "device/pdf/pdf_writer.h"
 #include "kavrix.h"
 #include "kernel/global_record.h"
 

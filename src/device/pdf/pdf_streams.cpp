@@ -20,7 +20,7 @@
 #include <stdexcept>
 
 #include "device/out_stream.h"
-#include "device/pdf_writer.h"
+#include "device/pdf/pdf_writer.h"
 #include "kernel/global_record.h"
 
 namespace kavrix {

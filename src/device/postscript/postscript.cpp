@@ -20,7 +20,7 @@
 
 #include "device/devices.h"
 #include "device/out_stream.h"
-#include "device/postscript.h"
+#include "device/postscript/postscript.h"
 #include "kavrix.h"
 #include "kernel/global_record.h"
 

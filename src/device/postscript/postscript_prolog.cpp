@@ -15,7 +15,7 @@
 // changed encoding; GermanVec maps the codes 8#177 and 8#200..8#272 to the
 // accented letters the text output sends as single bytes.
 
-#include "device/postscript.h"
+#include "device/postscript/postscript.h"
 
 namespace kavrix {
 

@@ -10,7 +10,7 @@
 
 #include "axes/charts.h"
 #include "graf3d/data_3d.h"
-#include "graf3d/tube_curves.h"
+#include "graf3d/fields/tube_curves.h"
 #include "kavrix.h"
 #include "kernel/global_record.h"
 

@@ -4,14 +4,14 @@
 // that the edges of one angle on both sides of a joint lie in one plane and
 // meet: the joint corner is where they cross.
 
-#include "graf3d/tube_curves.h"
+#include "graf3d/fields/tube_curves.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <utility>
 
-#include "graf3d/shaded_faces.h"
+#include "graf3d/surfaces/shaded_faces.h"
 #include "kavrix.h"
 #include "kernel/global_record.h"
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "graf3d/solids.h"
+#include "graf3d/solids/solids.h"
 
 namespace kavrix {
 

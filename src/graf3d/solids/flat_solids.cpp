@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "graf3d/solids.h"
+#include "graf3d/solids/solids.h"
 #include "kavrix.h"
 #include "kernel/global_record.h"
 

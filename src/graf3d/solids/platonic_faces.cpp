@@ -6,7 +6,7 @@
 #include <cmath>
 #include <span>
 
-#include "graf3d/solids.h"
+#include "graf3d/solids/solids.h"
 
 namespace kavrix {
 

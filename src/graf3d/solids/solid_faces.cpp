@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "graf3d/solids.h"
+#include "graf3d/solids/solids.h"
 
 namespace kavrix {
 

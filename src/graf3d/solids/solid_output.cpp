@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "graf3d/transparency.h"
-#include "graf3d/solids.h"
+#include "graf3d/zbuffer/transparency.h"
+#include "graf3d/solids/solids.h"
 #include "kavrix.h"
 #include "kernel/global_record.h"
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "graf3d/isosurface.h"
+#include "graf3d/surfaces/isosurface.h"
 #include "kernel/global_record.h"
 
 namespace kavrix {

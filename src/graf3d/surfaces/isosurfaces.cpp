@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
-#include "graf3d/isosurface.h"
-#include "graf3d/shaded_faces.h"
+#include "graf3d/surfaces/isosurface.h"
+#include "graf3d/surfaces/shaded_faces.h"
 #include "kavrix.h"
 
 namespace kavrix {

@@ -3,7 +3,7 @@
 // the base case and the cell edges that carry its triangles. Edges 1..12 are
 // 0-1, 1-2, 2-3, 0-3, 4-5, 5-6, 6-7, 4-7, 0-4, 1-5, 2-6, 3-7.
 
-#include "graf3d/isosurface.h"
+#include "graf3d/surfaces/isosurface.h"
 
 namespace kavrix {
 

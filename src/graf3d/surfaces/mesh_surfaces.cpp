@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "graf3d/shaded_faces.h"
+#include "graf3d/surfaces/shaded_faces.h"
 #include "kavrix.h"
 
 namespace kavrix {

@@ -1,6 +1,6 @@
 // The pass, frame and colour rules that the shaded meshes share.
 
-#include "graf3d/shaded_faces.h"
+#include "graf3d/surfaces/shaded_faces.h"
 
 #include <algorithm>
 

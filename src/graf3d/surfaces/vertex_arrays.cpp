@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "graf3d/shaded_faces.h"
+#include "graf3d/surfaces/shaded_faces.h"
 #include "kavrix.h"
 
 namespace kavrix {

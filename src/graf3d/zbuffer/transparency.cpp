@@ -15,7 +15,7 @@
 #include <new>
 
 #include "device/devices.h"
-#include "graf3d/transparency.h"
+#include "graf3d/zbuffer/transparency.h"
 #include "kavrix.h"
 #include "kernel/global_record.h"
 #include "screen/screen.h"

@@ -16,7 +16,7 @@
 
 #include "kavrix.h"
 #include "kernel/global_record.h"
-#include "raster/fits.h"
+#include "raster/fits/fits.h"
 
 using namespace kavrix;
 

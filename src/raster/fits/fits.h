@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "raster/byte_reader.h"
+#include "raster/readers/byte_reader.h"
 
 namespace kavrix {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "raster/fits.h"
+#include "raster/fits/fits.h"
 
 namespace kavrix::fits {
 

@@ -12,9 +12,9 @@
 #include "kavrix.h"
 #include "maps/map_lines.h"
 #include "maps/projections.h"
-#include "raster/file_checker.h"
+#include "raster/readers/file_checker.h"
 #include "raster/image_mode.h"
-#include "raster/image_store.h"
+#include "raster/images/image_store.h"
 #include "raster/raster_internal.h"
 
 using namespace kavrix;

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "raster/image_store.h"
+#include "raster/images/image_store.h"
 
 namespace kavrix {
 

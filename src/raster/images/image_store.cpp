@@ -3,13 +3,13 @@
 // raster, blended by their opacity. Also the window cut of a stored picture
 // and the messages of the readers' statuses.
 
-#include "raster/image_store.h"
+#include "raster/images/image_store.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
 
-#include "raster/byte_reader.h"
+#include "raster/readers/byte_reader.h"
 #include "raster/limits.h"
 
 namespace kavrix {

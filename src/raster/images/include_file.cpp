@@ -6,10 +6,10 @@
 
 #include "device/device.h"
 #include "kavrix.h"
-#include "raster/file_checker.h"
+#include "raster/readers/file_checker.h"
 #include "raster/image_mode.h"
-#include "raster/image_store.h"
-#include "raster/metafile_replay.h"
+#include "raster/images/image_store.h"
+#include "raster/images/metafile_replay.h"
 #include "raster/raster_internal.h"
 
 using namespace kavrix;

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "device/device.h"
-#include "raster/byte_reader.h"
-#include "raster/metafile_replay.h"
+#include "raster/readers/byte_reader.h"
+#include "raster/images/metafile_replay.h"
 
 namespace kavrix {
 

@@ -10,11 +10,11 @@
 
 #include "device/device.h"
 #include "kavrix.h"
-#include "raster/byte_reader.h"
+#include "raster/readers/byte_reader.h"
 #include "raster/image_mode.h"
-#include "raster/image_store.h"
+#include "raster/images/image_store.h"
 #include "raster/raster_internal.h"
-#include "raster/tiff_directory.h"
+#include "raster/readers/tiff_directory.h"
 
 using namespace kavrix;
 

@@ -22,8 +22,8 @@
 #include <bit>
 #include <vector>
 
-#include "raster/byte_reader.h"
-#include "raster/image_store.h"
+#include "raster/readers/byte_reader.h"
+#include "raster/images/image_store.h"
 
 namespace kavrix {
 

@@ -1,7 +1,7 @@
 // The bounded reader of the image readers: one size known from the start,
 // one position, and a failure that sticks once the data ran out.
 
-#include "raster/byte_reader.h"
+#include "raster/readers/byte_reader.h"
 
 #include <cstring>
 

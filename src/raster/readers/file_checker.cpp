@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "kavrix.h"
-#include "raster/byte_reader.h"
-#include "raster/file_checker.h"
+#include "raster/readers/byte_reader.h"
+#include "raster/readers/file_checker.h"
 #include "raster/limits.h"
 
 using namespace kavrix;

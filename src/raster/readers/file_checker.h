@@ -6,7 +6,7 @@
 #endif
 
 #include "kernel/global_record.h"
-#include "raster/image_store.h"
+#include "raster/images/image_store.h"
 
 namespace kavrix {
 

@@ -21,8 +21,8 @@
 #include <array>
 #include <vector>
 
-#include "raster/byte_reader.h"
-#include "raster/image_store.h"
+#include "raster/readers/byte_reader.h"
+#include "raster/images/image_store.h"
 
 namespace kavrix {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "kavrix.h"
-#include "raster/file_checker.h"
-#include "raster/image_store.h"
+#include "raster/readers/file_checker.h"
+#include "raster/images/image_store.h"
 
 using namespace kavrix;
 

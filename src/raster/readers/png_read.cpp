@@ -18,8 +18,8 @@
 
 #include <zlib.h>
 
-#include "raster/byte_reader.h"
-#include "raster/image_store.h"
+#include "raster/readers/byte_reader.h"
+#include "raster/images/image_store.h"
 #include "raster/png_picture.h"
 #include "raster/png_rows.h"
 

@@ -2,7 +2,7 @@
 // code width growing one code early, at 511, 1023 and 2047) and horizontal
 // differencing, as TIFF 6.0 sections 9, 13 and 14 define them.
 
-#include "raster/tiff_codecs.h"
+#include "raster/readers/tiff_codecs.h"
 
 #include <algorithm>
 #include <array>

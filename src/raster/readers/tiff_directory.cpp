@@ -4,12 +4,12 @@
 // holds the values when they fit, else their offset. Only the tags the
 // reader uses are read; every value is checked before the decoding sees it.
 
-#include "raster/tiff_directory.h"
+#include "raster/readers/tiff_directory.h"
 
 #include <algorithm>
 #include <new>
 
-#include "raster/image_store.h"
+#include "raster/images/image_store.h"
 #include "raster/limits.h"
 
 namespace kavrix {

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "raster/byte_reader.h"
+#include "raster/readers/byte_reader.h"
 
 namespace kavrix {
 

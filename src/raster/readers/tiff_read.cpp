@@ -13,10 +13,10 @@
 #include <new>
 #include <vector>
 
-#include "raster/byte_reader.h"
-#include "raster/image_store.h"
-#include "raster/tiff_codecs.h"
-#include "raster/tiff_directory.h"
+#include "raster/readers/byte_reader.h"
+#include "raster/images/image_store.h"
+#include "raster/readers/tiff_codecs.h"
+#include "raster/readers/tiff_directory.h"
 
 namespace kavrix {
 

@@ -4,7 +4,7 @@
 // deepest level is folded into a leaf. The palette is the mean colour of
 // each leaf; a pixel takes the palette entry of the leaf its colour leads to.
 
-#include "raster/octree_quantiser.h"
+#include "raster/writers/octree_quantiser.h"
 
 #include <algorithm>
 #include <new>

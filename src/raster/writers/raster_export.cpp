@@ -9,7 +9,7 @@
 #include "device/devices.h"
 #include "kavrix.h"
 #include "raster/raster_internal.h"
-#include "raster/raster_writer.h"
+#include "raster/writers/raster_writer.h"
 
 namespace kavrix {
 

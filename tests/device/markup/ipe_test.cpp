@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "device/rendered_picture.h"
-#include "plot_fixture.h"
+#include "device/plot_fixture.h"
 
 namespace kavrix {
 namespace {

@@ -1,7 +1,7 @@
 // Device-font characters of SVG and IPE: escapes for XML and LaTeX, the
 // Latin-1 letters, and no code that could break the document.
 
-#include "device/vector_text.h"
+#include "device/markup/vector_text.h"
 #include "support/kavrix_test.h"
 
 namespace kavrix {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "plot_fixture.h"
+#include "device/plot_fixture.h"
 
 namespace kavrix {
 namespace {

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "device/rendered_picture.h"
-#include "device/wmf.h"
-#include "plot_fixture.h"
+#include "device/metafiles/wmf.h"
+#include "device/plot_fixture.h"
 
 namespace kavrix {
 namespace {

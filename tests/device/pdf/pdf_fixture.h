@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "device/pdf_writer.h"
+#include "device/pdf/pdf_writer.h"
 #include "support/kavrix_test.h"
 
 namespace kavrix::test {

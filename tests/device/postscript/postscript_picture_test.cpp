@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "device/postscript_fixture.h"
+#include "device/postscript/postscript_fixture.h"
 #include "support/ghostscript.h"
 
 namespace kavrix::test {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "device/postscript_fixture.h"
+#include "device/postscript/postscript_fixture.h"
 #include "support/ghostscript.h"
 
 namespace kavrix::test {

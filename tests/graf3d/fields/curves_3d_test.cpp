@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "plot_3d_fixture.h"
+#include "graf3d/plot_3d_fixture.h"
 #include "support/ghostscript.h"
 
 namespace kavrix {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "graf3d/tube_curves.h"
+#include "graf3d/fields/tube_curves.h"
 #include "support/kavrix_test.h"
 
 namespace kavrix {

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "graf3d/solids.h"
+#include "graf3d/solids/solids.h"
 
 namespace kavrix {
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "graf3d/solids.h"
+#include "graf3d/solids/solids.h"
 #include "support/kavrix_test.h"
 #include "support/real_readers.h"
 

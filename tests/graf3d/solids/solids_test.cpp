@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "graf3d/solids.h"
-#include "plot_3d_fixture.h"
+#include "graf3d/solids/solids.h"
+#include "graf3d/plot_3d_fixture.h"
 #include "support/ghostscript.h"
 
 namespace kavrix {

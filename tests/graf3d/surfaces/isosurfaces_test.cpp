@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "graf3d/isosurface.h"
-#include "plot_3d_fixture.h"
+#include "graf3d/surfaces/isosurface.h"
+#include "graf3d/plot_3d_fixture.h"
 #include "support/ghostscript.h"
 
 namespace kavrix {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "device/pdf_fixture.h"
+#include "device/pdf/pdf_fixture.h"
 #include "graf3d/plot_3d_fixture.h"
 #include "support/ghostscript.h"
 

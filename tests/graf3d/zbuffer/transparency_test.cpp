@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "graf3d/transparency.h"
+#include "graf3d/zbuffer/transparency.h"
 #include "support/kavrix_test.h"
 
 namespace kavrix {

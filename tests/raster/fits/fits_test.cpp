@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "raster/fits.h"
+#include "raster/fits/fits.h"
 #include "support/kavrix_test.h"
 #include "support/real_readers.h"
 
@@ -23,7 +23,7 @@ namespace {
 
 class FitsTest : public test::MessageCaptureTest {
 protected:
-    // units.fits of tests/raster/make_fits_fixtures.py, checked by fitsverify.
+    // units.fits of tests/raster/fits/make_fits_fixtures.py, checked by fitsverify.
     void make_units_file()
     {
         const std::string script =

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "raster/byte_reader.h"
+#include "raster/readers/byte_reader.h"
 #include "raster/image_builders.h"
 #include "raster/image_fixtures.h"
 #include "raster/raster.h"

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "raster/octree_quantiser.h"
+#include "raster/writers/octree_quantiser.h"
 
 namespace kavrix {
 namespace {

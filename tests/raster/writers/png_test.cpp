@@ -9,7 +9,7 @@
 #include <zlib.h>
 
 #include "raster/raster_fixture.h"
-#include "raster/raster_writer.h"
+#include "raster/writers/raster_writer.h"
 #include "support/real_readers.h"
 
 namespace kavrix {
