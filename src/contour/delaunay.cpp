@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <limits>
 #include <new>
+#include <memory_resource>
 #include <set>
 #include <utility>
 #include <vector>
@@ -305,25 +306,30 @@ bool are_one(double dx, double dy, double duplicate)
     return (dx == 0 && dy == 0) || (dx < duplicate && dy < duplicate);
 }
 
-// The positions of the points that are not one with a point kept before
-// them in X order (increasing X, equal X by decreasing position), so that of
-// two points that are one, the later in X order is left out. A point is
-// compared with the kept points whose X is close to its own, found by Y:
-// those are at least the duplicate distance apart in Y, so few lie near it.
-std::vector<int> points_apart(const std::vector<double> &x, const std::vector<double> &y,
-                              double duplicate)
+// True when points dx apart in X (dx >= 0) may be one.
+bool close_in_x(double dx, double duplicate)
 {
-    const int n = static_cast<int>(x.size());
+    return dx == 0 || dx < duplicate;
+}
+
+// Leaves out the points of a run of the X order (keys of X and negated
+// position) that are one with a point of the run kept before them. A point
+// is compared with the kept points whose X is close to its own, found by
+// Y: those are at least the duplicate distance apart in Y, so few lie near.
+void leave_out_points_of_run(const std::vector<double> &x, const std::vector<double> &y,
+                             const std::pair<double, int> *run, std::size_t count,
+                             double duplicate, std::vector<char> &keep)
+{
     const auto i = [](int v) { return static_cast<std::size_t>(v); };
-    std::vector<int> kept;
-    kept.reserve(x.size());
-    std::set<std::pair<double, int>> nearInX; // kept points by Y
-    std::size_t oldest = 0;                   // the first kept point still in nearInX
-    for (const int p : x_insertion_order(x.data(), n)) {
+    std::vector<int> kept; // in X order
+    std::pmr::unsynchronized_pool_resource nodes;
+    std::pmr::set<std::pair<double, int>> nearInX(&nodes); // kept points by Y
+    std::size_t oldest = 0; // the first kept point still in nearInX
+    for (std::size_t k = 0; k < count; ++k) {
+        const int p = -run[k].second;
         for (; oldest < kept.size(); ++oldest) {
             const int q = kept[oldest];
-            const double dx = x[i(p)] - x[i(q)];
-            if (dx == 0 || dx < duplicate) break;
+            if (close_in_x(x[i(p)] - x[i(q)], duplicate)) break;
             nearInX.erase({y[i(q)], q});
         }
         bool one = false;
@@ -331,10 +337,37 @@ std::vector<int> points_apart(const std::vector<double> &x, const std::vector<do
         for (auto it = nearInX.lower_bound({y[i(p)] - reach, std::numeric_limits<int>::min()});
              !one && it != nearInX.end() && it->first <= y[i(p)] + reach; ++it)
             one = are_one(x[i(p)] - x[i(it->second)], y[i(p)] - it->first, duplicate);
-        if (one) continue;
+        if (one) {
+            keep[i(p)] = 0;
+            continue;
+        }
         kept.push_back(p);
         nearInX.insert({y[i(p)], p});
     }
+}
+
+// The positions, in increasing order, of the points that are not one with
+// a point kept before them in X order (increasing X, equal X by decreasing
+// position), so that of two points that are one, the later in X order is
+// left out. Only points of one run of the X order, where each X is close to
+// the one before, can be one; most runs of scattered points are one point.
+std::vector<int> points_apart(const std::vector<double> &x, const std::vector<double> &y,
+                              double duplicate)
+{
+    const std::vector<std::pair<double, int>> keys =
+        x_order_keys(x.data(), static_cast<int>(x.size()));
+    std::vector<char> keep(x.size(), 1);
+    for (std::size_t start = 0, end = 0; start < keys.size(); start = end) {
+        end = start + 1;
+        while (end < keys.size() && close_in_x(keys[end].first - keys[end - 1].first, duplicate))
+            ++end;
+        if (end - start > 1)
+            leave_out_points_of_run(x, y, &keys[start], end - start, duplicate, keep);
+    }
+    std::vector<int> kept;
+    kept.reserve(x.size());
+    for (std::size_t i = 0; i < keep.size(); ++i)
+        if (keep[i] != 0) kept.push_back(static_cast<int>(i));
     return kept;
 }
 
@@ -350,32 +383,32 @@ void prepare_points(const double *x, const double *y, int n, InsertionOrder orde
     // power of a tiny largest coordinate is beyond a double.
     const double scale = std::ldexp(1.0, -exponent);
     const bool multiply = std::isfinite(scale);
-    std::vector<double> sx(static_cast<std::size_t>(n)), sy(sx.size());
+    std::vector<double> sx(x, x + n), sy(y, y + n);
     for (std::size_t i = 0; i < sx.size(); ++i) {
-        sx[i] = multiply ? x[i] * scale : std::ldexp(x[i], -exponent);
-        sy[i] = multiply ? y[i] * scale : std::ldexp(y[i], -exponent);
+        sx[i] = multiply ? sx[i] * scale : std::ldexp(sx[i], -exponent);
+        sy[i] = multiply ? sy[i] * scale : std::ldexp(sy[i], -exponent);
     }
     const auto [xlo, xhi] = std::minmax_element(sx.begin(), sx.end());
     const auto [ylo, yhi] = std::minmax_element(sy.begin(), sy.end());
     const double duplicate = kDuplicateDistance * std::max(*xhi - *xlo, *yhi - *ylo);
     const std::vector<int> kept = points_apart(sx, sy, duplicate);
-    std::vector<double> kx(kept.size()), ky(kept.size());
+    // Kept positions increase, so the kept points move down in place.
     for (std::size_t k = 0; k < kept.size(); ++k) {
-        kx[k] = sx[static_cast<std::size_t>(kept[k])];
-        ky[k] = sy[static_cast<std::size_t>(kept[k])];
+        sx[k] = sx[static_cast<std::size_t>(kept[k])];
+        sy[k] = sy[static_cast<std::size_t>(kept[k])];
     }
     const int count = static_cast<int>(kept.size());
     const std::vector<int> inserted = order == InsertionOrder::Spatial
-                                          ? spatial_insertion_order(kx.data(), ky.data(), count)
-                                          : x_insertion_order(kx.data(), count);
-    m.x.resize(kept.size());
-    m.y.resize(kept.size());
-    m.label.resize(kept.size());
-    for (std::size_t k = 0; k < kept.size(); ++k) {
-        const std::size_t from = static_cast<std::size_t>(inserted[k]);
-        m.label[k] = kept[from];
-        m.x[k] = kx[from];
-        m.y[k] = ky[from];
+                                          ? spatial_insertion_order(sx.data(), sy.data(), count)
+                                          : x_insertion_order(sx.data(), count);
+    m.x.reserve(kept.size());
+    m.y.reserve(kept.size());
+    m.label.reserve(kept.size());
+    for (const int from : inserted) {
+        const std::size_t f = static_cast<std::size_t>(from);
+        m.label.push_back(kept[f]);
+        m.x.push_back(sx[f]);
+        m.y.push_back(sy[f]);
     }
     m.infinity = count;
     m.edgeLimit = static_cast<std::size_t>(std::max(n, 100));

@@ -7,6 +7,7 @@
 #error "delaunay.h is internal to the Kavrix library"
 #endif
 
+#include <utility>
 #include <vector>
 
 namespace kavrix {
@@ -46,5 +47,8 @@ std::vector<int> spatial_insertion_order(const double *x, const double *y, int n
 
 // The positions of the points by increasing X, equal X by decreasing position.
 std::vector<int> x_insertion_order(const double *x, int n);
+
+// The same order as pairs of X and the negated position, sorted.
+std::vector<std::pair<double, int>> x_order_keys(const double *x, int n);
 
 } // namespace kavrix
