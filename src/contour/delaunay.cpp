@@ -18,8 +18,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <new>
 #include <memory_resource>
+#include <new>
 #include <set>
 #include <utility>
 #include <vector>
