@@ -306,6 +306,9 @@ def read_table(path):
     names = [r.name for r in rows]
     if len(names) != len(set(names)):
         sys.exit(f"{path}: a module function is listed twice")
+    both = sorted(unbound.intersection(names))
+    if both:
+        sys.exit(f"{path}: unbound routines with a module function: {' '.join(both)}")
     return rows, unbound
 
 

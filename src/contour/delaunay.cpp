@@ -9,14 +9,18 @@
 // point outside the hull is inserted like any other and the plane is
 // always covered. The orientation and in-circle tests are exact, which is
 // what keeps the hole of each point a star around it even where points lie
-// on a lattice, a line or a circle.
+// on a lattice, a line or a circle. Points that lie on one another are
+// sorted out before: of two, the one first in X order is kept.
 
 #include "contour/delaunay.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <memory_resource>
 #include <new>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -53,7 +57,6 @@ struct DelaunayMesh {
     std::vector<double> x, y;  // points in insertion order, scaled by a power of two
     std::vector<int> label;    // the caller's number (0-based) of each point
     int infinity = 0;          // the vertex at infinity: the number of points
-    double duplicate = 0;      // points closer than this in X and in Y are one
     std::size_t edgeLimit = 0; // most edges of one hole's border: max(n, 100)
     std::vector<MeshTriangle> triangles;
     std::uint32_t pass = 0; // counts the points inserted, for the marks
@@ -178,25 +181,6 @@ int locate(DelaunayMesh &m, int p)
     return search_all_triangles(m, p);
 }
 
-// True when points p and q are one: equal, or closer than the duplicate
-// distance in X and in Y.
-bool are_one(const DelaunayMesh &m, int q, int p)
-{
-    const std::size_t iq = static_cast<std::size_t>(q), ip = static_cast<std::size_t>(p);
-    const double dx = std::fabs(m.x[iq] - m.x[ip]), dy = std::fabs(m.y[iq] - m.y[ip]);
-    return (dx == 0 && dy == 0) || (dx < m.duplicate && dy < m.duplicate);
-}
-
-// True when point p lies on point q, which is then labelled with the
-// higher number if the two are equal.
-bool is_duplicate(DelaunayMesh &m, int q, int p)
-{
-    if (q == m.infinity || !are_one(m, q, p)) return false;
-    const std::size_t iq = static_cast<std::size_t>(q), ip = static_cast<std::size_t>(p);
-    if (m.x[iq] == m.x[ip] && m.y[iq] == m.y[ip]) m.label[iq] = std::max(m.label[iq], m.label[ip]);
-    return true;
-}
-
 // The side of triangle t that faces triangle u.
 int side_facing(const DelaunayMesh &m, int t, int u)
 {
@@ -265,17 +249,7 @@ DelaunayStatus insert_point(DelaunayMesh &m, int p)
     ++m.pass;
     const int start = locate(m, p);
     if (start == kNoTriangle) return DelaunayStatus::Ok; // a point no test can place is left out
-    if (infinite_corner(m, start) < 0) {
-        // A point on a vertex lies on the circles of its triangles, not in
-        // them: it must be caught before the hole is dug.
-        for (const int q : m.triangles[static_cast<std::size_t>(start)].corner)
-            if (is_duplicate(m, q, p)) return DelaunayStatus::Ok;
-    }
     dig_hole(m, start, p);
-    // The point nearest to p is a neighbour of p once it is inserted, so a
-    // point p lies on is on the border.
-    for (const BorderEdge &b : m.border)
-        if (is_duplicate(m, b.from, p)) return DelaunayStatus::Ok;
     if (m.border.size() > m.edgeLimit) return DelaunayStatus::EdgesFull;
     fill_hole(m, p);
     return DelaunayStatus::Ok;
@@ -304,20 +278,16 @@ void link_first_triangles(DelaunayMesh &m)
         }
 }
 
-// The first triangle, from the first point, the next one apart from it and
-// the next off their line, moved to positions 0 to 2, with a triangle
-// outside each of its edges. False when the points span no triangle.
+// The first triangle, from the first two points and the next one off their
+// line, moved to position 2, with a triangle outside each of its edges.
+// False when the points span no triangle.
 bool start_mesh(DelaunayMesh &m)
 {
     const int n = m.infinity;
-    int second = 1;
-    while (second < n && are_one(m, 0, second)) ++second;
-    int third = second + 1;
-    while (third < n &&
-           (are_one(m, 0, third) || are_one(m, second, third) || orient(m, 0, second, third) == 0))
-        ++third;
+    if (n < 3) return false;
+    int third = 2;
+    while (third < n && orient(m, 0, 1, third) == 0) ++third;
     if (third >= n) return false;
-    swap_points(m, 1, second);
     swap_points(m, 2, third);
     const int a = 0, b = orient(m, 0, 1, 2) > 0 ? 1 : 2, c = 3 - b, far = m.infinity;
     m.triangles = {
@@ -327,8 +297,83 @@ bool start_mesh(DelaunayMesh &m)
     return true;
 }
 
-// The work copy: the points in insertion order, scaled by a power of two
-// (exactly) so that the largest coordinate lies between 1/2 and 1.
+// True when two points dx and dy apart are one: equal, or closer than the
+// duplicate distance in X and in Y.
+bool are_one(double dx, double dy, double duplicate)
+{
+    dx = std::fabs(dx);
+    dy = std::fabs(dy);
+    return (dx == 0 && dy == 0) || (dx < duplicate && dy < duplicate);
+}
+
+// True when points dx apart in X (dx >= 0) may be one.
+bool close_in_x(double dx, double duplicate)
+{
+    return dx == 0 || dx < duplicate;
+}
+
+// Leaves out the points of a run of the X order (keys of X and negated
+// position) that are one with a point of the run kept before them. A point
+// is compared with the kept points whose X is close to its own, found by
+// Y: those are at least the duplicate distance apart in Y, so few lie near.
+void leave_out_points_of_run(const std::vector<double> &x, const std::vector<double> &y,
+                             const std::pair<double, int> *run, std::size_t count,
+                             double duplicate, std::vector<char> &keep)
+{
+    const auto i = [](int v) { return static_cast<std::size_t>(v); };
+    std::vector<int> kept; // in X order
+    std::pmr::unsynchronized_pool_resource nodes;
+    std::pmr::set<std::pair<double, int>> nearInX(&nodes); // kept points by Y
+    std::size_t oldest = 0; // the first kept point still in nearInX
+    for (std::size_t k = 0; k < count; ++k) {
+        const int p = -run[k].second;
+        for (; oldest < kept.size(); ++oldest) {
+            const int q = kept[oldest];
+            if (close_in_x(x[i(p)] - x[i(q)], duplicate)) break;
+            nearInX.erase({y[i(q)], q});
+        }
+        bool one = false;
+        const double reach = 2 * duplicate; // wider than the distance, for rounding
+        for (auto it = nearInX.lower_bound({y[i(p)] - reach, std::numeric_limits<int>::min()});
+             !one && it != nearInX.end() && it->first <= y[i(p)] + reach; ++it)
+            one = are_one(x[i(p)] - x[i(it->second)], y[i(p)] - it->first, duplicate);
+        if (one) {
+            keep[i(p)] = 0;
+            continue;
+        }
+        kept.push_back(p);
+        nearInX.insert({y[i(p)], p});
+    }
+}
+
+// The positions, in increasing order, of the points that are not one with
+// a point kept before them in X order (increasing X, equal X by decreasing
+// position), so that of two points that are one, the later in X order is
+// left out. Only points of one run of the X order, where each X is close to
+// the one before, can be one; most runs of scattered points are one point.
+std::vector<int> points_apart(const std::vector<double> &x, const std::vector<double> &y,
+                              double duplicate)
+{
+    const std::vector<std::pair<double, int>> keys =
+        x_order_keys(x.data(), static_cast<int>(x.size()));
+    std::vector<char> keep(x.size(), 1);
+    for (std::size_t start = 0, end = 0; start < keys.size(); start = end) {
+        end = start + 1;
+        while (end < keys.size() && close_in_x(keys[end].first - keys[end - 1].first, duplicate))
+            ++end;
+        if (end - start > 1)
+            leave_out_points_of_run(x, y, &keys[start], end - start, duplicate, keep);
+    }
+    std::vector<int> kept;
+    kept.reserve(x.size());
+    for (std::size_t i = 0; i < keep.size(); ++i)
+        if (keep[i] != 0) kept.push_back(static_cast<int>(i));
+    return kept;
+}
+
+// The work copy: the points apart from one another in insertion order,
+// scaled by a power of two (exactly) so that the largest coordinate lies
+// between 1/2 and 1.
 void prepare_points(const double *x, const double *y, int n, InsertionOrder order, DelaunayMesh &m)
 {
     double largest = 0;
@@ -338,22 +383,37 @@ void prepare_points(const double *x, const double *y, int n, InsertionOrder orde
     // power of a tiny largest coordinate is beyond a double.
     const double scale = std::ldexp(1.0, -exponent);
     const bool multiply = std::isfinite(scale);
-    m.label = order == InsertionOrder::Spatial ? spatial_insertion_order(x, y, n)
-                                               : x_insertion_order(x, n);
-    m.x.resize(static_cast<std::size_t>(n));
-    m.y.resize(m.x.size());
-    for (std::size_t k = 0; k < m.x.size(); ++k) {
-        const std::size_t i = static_cast<std::size_t>(m.label[k]);
-        m.x[k] = multiply ? x[i] * scale : std::ldexp(x[i], -exponent);
-        m.y[k] = multiply ? y[i] * scale : std::ldexp(y[i], -exponent);
+    std::vector<double> sx(x, x + n), sy(y, y + n);
+    for (std::size_t i = 0; i < sx.size(); ++i) {
+        sx[i] = multiply ? sx[i] * scale : std::ldexp(sx[i], -exponent);
+        sy[i] = multiply ? sy[i] * scale : std::ldexp(sy[i], -exponent);
     }
-    const auto [xlo, xhi] = std::minmax_element(m.x.begin(), m.x.end());
-    const auto [ylo, yhi] = std::minmax_element(m.y.begin(), m.y.end());
-    m.duplicate = kDuplicateDistance * std::max(*xhi - *xlo, *yhi - *ylo);
-    m.infinity = n;
+    const auto [xlo, xhi] = std::minmax_element(sx.begin(), sx.end());
+    const auto [ylo, yhi] = std::minmax_element(sy.begin(), sy.end());
+    const double duplicate = kDuplicateDistance * std::max(*xhi - *xlo, *yhi - *ylo);
+    const std::vector<int> kept = points_apart(sx, sy, duplicate);
+    // Kept positions increase, so the kept points move down in place.
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+        sx[k] = sx[static_cast<std::size_t>(kept[k])];
+        sy[k] = sy[static_cast<std::size_t>(kept[k])];
+    }
+    const int count = static_cast<int>(kept.size());
+    const std::vector<int> inserted = order == InsertionOrder::Spatial
+                                          ? spatial_insertion_order(sx.data(), sy.data(), count)
+                                          : x_insertion_order(sx.data(), count);
+    m.x.reserve(kept.size());
+    m.y.reserve(kept.size());
+    m.label.reserve(kept.size());
+    for (const int from : inserted) {
+        const std::size_t f = static_cast<std::size_t>(from);
+        m.label.push_back(kept[f]);
+        m.x.push_back(sx[f]);
+        m.y.push_back(sy[f]);
+    }
+    m.infinity = count;
     m.edgeLimit = static_cast<std::size_t>(std::max(n, 100));
-    m.fan.resize(static_cast<std::size_t>(n) + 1);
-    m.triangles.reserve(2 * static_cast<std::size_t>(n) + 2);
+    m.fan.resize(kept.size() + 1);
+    m.triangles.reserve(2 * kept.size() + 2);
 }
 
 // The triangles inside the hull, as 1-based point numbers.
@@ -380,7 +440,7 @@ DelaunayStatus triangulate(const double *x, const double *y, int n, InsertionOrd
     // Points that span no triangle (all on one line, or fewer than three
     // apart) are reported, not passed off as an empty triangulation.
     if (!start_mesh(m)) return DelaunayStatus::Collinear;
-    for (int p = 3; p < n; ++p) {
+    for (int p = 3; p < m.infinity; ++p) {
         const DelaunayStatus status = insert_point(m, p);
         if (status != DelaunayStatus::Ok) return status;
     }

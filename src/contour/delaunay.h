@@ -7,6 +7,7 @@
 #error "delaunay.h is internal to the Kavrix library"
 #endif
 
+#include <utility>
 #include <vector>
 
 namespace kavrix {
@@ -30,9 +31,11 @@ enum class InsertionOrder { Spatial, ByX };
 // Triangulates the n points x, y into the caller's tables i1, i2, i3 of
 // nmax entries (1-based point numbers, counter-clockwise with Y upwards)
 // and sets ntri to their number (0 on failure). The points are read, never
-// written. A point closer than a 1e-10 part of the points' extent to one
-// inserted before (in X and in Y) is left out; of points that are equal,
-// the highest number is the one the triangles use.
+// written. A point closer than a 1e-10 part of the points' extent, in X and
+// in Y, to a point kept before it in X order (increasing X, equal X by
+// decreasing number) is left out, whatever the insertion order: of two such
+// points the triangles use the one of smaller X, of equal points the one of
+// the highest number.
 DelaunayStatus qqdlau(const double *x, const double *y, int n, int *i1, int *i2, int *i3, int nmax,
                       int &ntri, InsertionOrder order = InsertionOrder::Spatial);
 
@@ -44,5 +47,8 @@ std::vector<int> spatial_insertion_order(const double *x, const double *y, int n
 
 // The positions of the points by increasing X, equal X by decreasing position.
 std::vector<int> x_insertion_order(const double *x, int n);
+
+// The same order as pairs of X and the negated position, sorted.
+std::vector<std::pair<double, int>> x_order_keys(const double *x, int n);
 
 } // namespace kavrix

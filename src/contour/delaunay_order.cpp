@@ -10,6 +10,7 @@
 #include <bit>
 #include <cstdint>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 #include "contour/delaunay.h"
@@ -106,12 +107,22 @@ std::vector<int> spatial_insertion_order(const double *x, const double *y, int n
     return order;
 }
 
+std::vector<std::pair<double, int>> x_order_keys(const double *x, int n)
+{
+    // Pairs, so that the keys compared lie side by side: a sort of
+    // positions that read X through them misses the cache on large sets.
+    std::vector<std::pair<double, int>> keys;
+    keys.reserve(static_cast<std::size_t>(std::max(n, 0)));
+    for (int i = 0; i < n; ++i) keys.emplace_back(x[i], -i);
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
 std::vector<int> x_insertion_order(const double *x, int n)
 {
-    std::vector<int> order(static_cast<std::size_t>(std::max(n, 0)));
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(),
-              [&](int a, int b) { return x[a] < x[b] || (x[a] == x[b] && a > b); });
+    std::vector<int> order;
+    order.reserve(static_cast<std::size_t>(std::max(n, 0)));
+    for (const auto &key : x_order_keys(x, n)) order.push_back(-key.second);
     return order;
 }
 

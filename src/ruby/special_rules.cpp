@@ -218,28 +218,6 @@ VALUE body_fitsimg(Call &c)
 }
 #endif
 
-#ifdef KAVRIX_RUBY_HAVE_LDIMG
-// The picture's elements as Integers: the first call asks the count.
-VALUE body_ldimg(Call &c)
-{
-    char *file = c.string_arg(1);
-    if (file == nullptr) return Qnil;
-    const int mode = c.int_arg(2);
-    const int n = ::ldimg(file, nullptr, 0, mode);
-    c.routine_returned();
-    const Count size = std::max(n, 1);
-    // The shorts live in int-sized storage, which the binding can allocate.
-    int *storage = c.zeroed<int>(size);
-    int *ints = c.zeroed<int>(size);
-    auto *values = reinterpret_cast<short *>(storage);
-    if (values == nullptr || ints == nullptr) return Qnil;
-    const int got = n > 0 ? ::ldimg(file, values, n, mode) : 0;
-    c.routine_returned();
-    std::copy(values, values + std::clamp<Count>(got, 0, size), ints);
-    return c.array_value(ints, std::clamp<Count>(got, 0, size));
-}
-#endif
-
 #ifdef KAVRIX_RUBY_HAVE_YAXGIT
 VALUE body_yaxgit(Call &c)
 {

@@ -26,6 +26,7 @@ import sys
 
 # Rows in the table's syntax for public routines that have no module function.
 HINTS = {
+    "ldimg": "ldimg/2 S I -> [I*result] | $1 shorts count $2 | hand",
     "swapi2": "swapi2/2 I[#2] I -> nil",
     "usrpie": "usrpie/3 I F F -> [I,I,F,I,I,I]",
 }

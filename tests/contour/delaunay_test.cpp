@@ -368,6 +368,74 @@ TEST_F(DelaunayTest, SmallSetsTiesAndDuplicates)
     EXPECT_EQ(messages->take(), "");
 }
 
+// Each triangle from its lowest corner on, keeping its turn, in order.
+std::vector<std::array<int, 3>> sorted_triangles(const Triangulation &t,
+                                                 const std::vector<int> &number)
+{
+    std::vector<std::array<int, 3>> triangles;
+    for (int k = 0; k < t.count; ++k) {
+        std::array<int, 3> c{number[t.i1[k] - 1], number[t.i2[k] - 1], number[t.i3[k] - 1]};
+        std::rotate(c.begin(), std::min_element(c.begin(), c.end()), c.end());
+        triangles.push_back(c);
+    }
+    std::sort(triangles.begin(), triangles.end());
+    return triangles;
+}
+
+// Of two points closer than a 1e-10 part of the extent, the one later in X
+// order is left out, whatever order the points are inserted in: a copy
+// moved to a smaller X replaces its point, one moved to a larger X is left
+// out, and one at the same X replaces it by its higher number. The
+// triangles are those of the points kept, under the caller's numbers.
+TEST_F(DelaunayTest, OfTwoPointsThatAreOneTheLaterInXOrderIsLeftOut)
+{
+    open_plot();
+    std::mt19937 random(4101);
+    std::uniform_real_distribution<double> unit(0, 1);
+    const int n = 400;
+    std::vector<double> x(n), y(n);
+    for (int i = 0; i < n; ++i) {
+        x[static_cast<std::size_t>(i)] = unit(random);
+        y[static_cast<std::size_t>(i)] = unit(random);
+    }
+    const struct Copy {
+        double dx, dy;
+        bool replaces;
+    } copies[] = {{-3e-11, 2e-11, true}, {3e-11, -2e-11, false}, {0, 4e-11, true}};
+    std::vector<int> used, unused; // 0-based numbers
+    for (int k = 0; k < 60; ++k) {
+        const Copy &c = copies[k % 3];
+        const std::size_t point = static_cast<std::size_t>(5 * k);
+        x.push_back(x[point] + c.dx);
+        y.push_back(y[point] + c.dy);
+        const int copy = static_cast<int>(x.size()) - 1, original = static_cast<int>(point);
+        used.push_back(c.replaces ? copy : original);
+        unused.push_back(c.replaces ? original : copy);
+    }
+    const Triangulation t = triangulate_points(x, y);
+    EXPECT_EQ(messages->take(), "");
+    std::vector<bool> corner(x.size());
+    for (const std::vector<int> *list : {&t.i1, &t.i2, &t.i3})
+        for (int k = 0; k < t.count; ++k) corner[static_cast<std::size_t>((*list)[k] - 1)] = true;
+    for (std::size_t k = 0; k < used.size(); ++k) {
+        SCOPED_TRACE("pair " + std::to_string(k));
+        EXPECT_TRUE(corner[static_cast<std::size_t>(used[k])]);
+        EXPECT_FALSE(corner[static_cast<std::size_t>(unused[k])]);
+    }
+
+    std::vector<int> kept;
+    for (int i = 0; i < static_cast<int>(x.size()); ++i)
+        if (std::find(unused.begin(), unused.end(), i) == unused.end()) kept.push_back(i);
+    std::vector<double> kx, ky;
+    for (const int i : kept) {
+        kx.push_back(x[static_cast<std::size_t>(i)]);
+        ky.push_back(y[static_cast<std::size_t>(i)]);
+    }
+    std::vector<int> same(x.size());
+    for (std::size_t i = 0; i < same.size(); ++i) same[i] = static_cast<int>(i);
+    EXPECT_TRUE(sorted_triangles(t, same) == sorted_triangles(triangulate_points(kx, ky), kept));
+}
+
 TEST_F(DelaunayTest, FailuresGiveTheirMessagesAndNoTriangles)
 {
     open_plot();

@@ -13,6 +13,24 @@ namespace {
 
 class OfficeAndIpeTest : public test::TempDirTest {
 protected:
+    // LibreOffice turns each file into a PDF beside it, with a profile of
+    // its own in the test's folder: no shared state, no lock.
+    static bool convert_to_pdf(const std::string &files)
+    {
+        return test::run("HOME=$PWD soffice -env:UserInstallation=file://$PWD/office "
+                         "--headless --convert-to pdf " +
+                         files);
+    }
+
+    // Page number page of a PDF file as Ghostscript renders it.
+    static bool render_pdf_page(const std::string &pdf, int page, test::Image &image)
+    {
+        const std::string number = std::to_string(page);
+        return test::run("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -r40 -dFirstPage=" +
+                         number + " -dLastPage=" + number + " -sOutputFile=page.ppm " + pdf) &&
+               test::read_ppm("page.ppm", image);
+    }
+
     // The red line is horizontal and the blue one vertical: LibreOffice fits
     // a CGM picture to the width of a presentation slide and may cut its
     // lower part, so only what is left of the page can be measured.
@@ -62,11 +80,7 @@ TEST_F(OfficeAndIpeTest, LibreOfficeOpensCgmWmfAndEmf)
     }
     cgmver(1);
     wmfmod("STAN", "FORM");
-    // A profile of its own in the test's folder: no shared state, no lock.
-    ASSERT_TRUE(test::run("HOME=$PWD soffice -env:UserInstallation=file://$PWD/office "
-                          "--headless --convert-to pdf" +
-                          files))
-        << read_file("reader.log");
+    ASSERT_TRUE(convert_to_pdf(files)) << read_file("reader.log");
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
         const std::string file = c.file;
@@ -78,6 +92,35 @@ TEST_F(OfficeAndIpeTest, LibreOfficeOpensCgmWmfAndEmf)
             test::expect_as_postscript_renders(image);
         } else
             expect_lines(image);
+    }
+}
+
+// A reader starts each CGM picture in its default colour, in which
+// LibreOffice draws nothing on a white page: every picture must name the
+// colour of the plot before its first line.
+TEST_F(OfficeAndIpeTest, LibreOfficeDrawsEveryCgmPictureInThePlotsColour)
+{
+    if (!test::have_programs("soffice gs")) GTEST_SKIP() << "LibreOffice or gs missing";
+    metafl("CGM");
+    setfil("pictures.cgm");
+    scrmod("REVERS");
+    kavini();
+    errmod("PROT", "OFF");
+    linwid(20);
+    color("RED");
+    line(100, 1000, 2000, 1000);
+    newpag();
+    line(100, 1000, 2000, 1000);
+    kavfin();
+    ASSERT_TRUE(convert_to_pdf("pictures.cgm")) << read_file("reader.log");
+    for (int page : {1, 2}) {
+        SCOPED_TRACE("picture " + std::to_string(page));
+        test::Image image;
+        ASSERT_TRUE(render_pdf_page("pictures.pdf", page, image)) << read_file("reader.log");
+        int red = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) red += test::is_red(image.at(x, y)) ? 1 : 0;
+        EXPECT_GT(red, 100);
     }
 }
 

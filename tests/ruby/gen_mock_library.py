@@ -106,8 +106,6 @@ HAND = {
     "pdfbuf": "return two_call_bytes(p1, p2);",
     "rbfpng": "return two_call_bytes(p1, p2);",
     "fitsimg": "return two_call_bytes(p1, p2);",
-    "ldimg": "read_text(p1); consume(p4); if (p3 == 0) return 9; if (p3 < 9) return 0; "
-             "write(p2, 9); return 9;",
     "piecbk": "pie_callback = p1;",
     "setcbk": "read_text(p2); double x = 1.0, y = 2.0; p1(&x, &y); consume(x + y);",
     "wincbk": "read_text(p2); p1(1, 2, 3, 4, 5);",

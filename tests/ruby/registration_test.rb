@@ -41,7 +41,7 @@ class RegistrationTest < KavrixTest
            colray conclr conmod connpt csrmod csrpos digits dwgbut dwgtxt errmod eushft expimg
            fcha filopt flen gapsiz getico getrco gifmod grdpol grid gridmp gwgatt hidwin hpgmod
            hwmode hworig hwpage imgsiz intutf itmcat itmstr labclr labdig labdis labels labjus
-           labpos labtyp ldimg legend legpos legsel legtbl legval licmod linclr lincyc linmod litmod
+           labpos labtyp legend legpos legsel legtbl legval licmod linclr lincyc linmod litmod
            mapfil maplab mapopt mappol mapref matopt myline namdis name namjus nlnumb nxpixl
            nypixl origin page pagwin patcyc pdfmod pdfmrk pielab pieopt pieval pievec plyfin
            pngmod polmod pos2pt posifl psmeta pt2pos qplbar qplpie readfl rlconn rlstrt rpixel
@@ -98,7 +98,7 @@ class RegistrationTest < KavrixTest
   # Over the stand-in library every row of the table is registered.
   def test_every_public_routine_has_its_module_function
     if ENV["KAVRIX_MOCK"]
-      assert_equal 791, Kavrix.singleton_methods(false).size, generator_report
+      assert_equal 790, Kavrix.singleton_methods(false).size, generator_report
       return
     end
     missing = (declared_routines - unbound_routines).reject { |name| Kavrix.respond_to?(name) }
@@ -106,14 +106,23 @@ class RegistrationTest < KavrixTest
     assert_empty missing, "public routines without a module function" + generator_report
   end
 
+  # The module functions are the listed ones both ways: none is registered that is not
+  # listed, and every listed one is, unless the library does not declare its routine yet.
   def test_module_functions_take_their_listed_number_of_arguments
     listed = ARITIES.flat_map { |arity, names| names.map { |n| [n, arity] } }.to_h
-    assert_equal 791, listed.size
-    wrong = Kavrix.singleton_methods(false).map(&:to_s).sort.filter_map do |name|
+    assert_equal 790, listed.size
+    registered = Kavrix.singleton_methods(false).map(&:to_s).sort
+    wrong = registered.filter_map do |name|
       arity = Kavrix.method(name).arity
       "#{name}: #{arity} instead of #{listed[name].inspect}" if listed[name] != arity
     end
     assert_empty wrong
+    missing = listed.keys - registered
+    unless ENV["KAVRIX_MOCK"]
+      declared = declared_routines
+      missing.select! { |name| declared.include?(name == "yaxgit" ? "ycross" : name) }
+    end
+    assert_empty missing, "listed module functions that are not registered" + generator_report
   end
 
   def test_module_holds_only_module_functions

@@ -185,9 +185,12 @@ void colour_cgm(GlobalRecord *ctx, int, int red, int green, int blue)
     write_element(ctx, kLineColour, bytes({red, green, blue}));
 }
 
+// A reader resets the attributes at every BEGIN PICTURE, so each picture
+// starts with the colour the plot draws in, as the first one does.
 void new_page_cgm(GlobalRecord *ctx)
 {
     inicgm(ctx, 2);
+    qqsclr(ctx, ctx->device.currentColour);
 }
 
 void close_cgm(GlobalRecord *ctx)

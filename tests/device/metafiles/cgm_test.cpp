@@ -193,7 +193,7 @@ TEST_F(CgmTest, PolylinesColoursAndPictures)
         if (is(x, kPolyline) || is(x, kLineColour) || is(x, kEndPicture) || is(x, kBeginPicture) ||
             is(x, kBackground))
             body.push_back(&x);
-    ASSERT_EQ(body.size(), 12u);
+    ASSERT_EQ(body.size(), 13u);
     EXPECT_TRUE(is(*body[0], kBeginPicture));
     EXPECT_EQ(body[0]->string_param(), "Sun");
     EXPECT_EQ(body[1]->params, std::string("\x00\x80\xFF", 3)); // the cgmbgd colour
@@ -212,8 +212,12 @@ TEST_F(CgmTest, PolylinesColoursAndPictures)
     EXPECT_TRUE(is(*body[6], kEndPicture));
     EXPECT_TRUE(is(*body[7], kBeginPicture));
     EXPECT_EQ(body[7]->string_param(), "Sun");
-    EXPECT_EQ(points(*body[9]), (std::vector<int>{1, 2, 3, 4})); // drawn after newpag
-    EXPECT_TRUE(is(*body[10], kEndPicture));
+    // A reader starts every picture in its default colour: the next picture
+    // names the colour the plot goes on in before its first line.
+    EXPECT_TRUE(is(*body[9], kLineColour));
+    EXPECT_EQ(body[9]->params, "\x20\x40\x80");
+    EXPECT_EQ(points(*body[10]), (std::vector<int>{1, 2, 3, 4})); // drawn after newpag
+    EXPECT_TRUE(is(*body[11], kEndPicture));
 }
 
 TEST_F(CgmTest, CoordinatesBeyondSixteenBitsAreClampedOnce)
