@@ -313,22 +313,22 @@ bool close_in_x(double dx, double duplicate)
 }
 
 // Leaves out the points of a run of the X order (keys of X and negated
-// position) that are one with a point of the run kept before them. A point
-// is compared with the kept points whose X is close to its own, found by
-// Y: those are at least the duplicate distance apart in Y, so few lie near.
+// position) that are one with any point of the run before them, whether that
+// point is kept or left out itself. A point is compared with the earlier
+// points whose X is close to its own, found by Y: few of them lie near.
 void leave_out_points_of_run(const std::vector<double> &x, const std::vector<double> &y,
                              const std::pair<double, int> *run, std::size_t count,
                              double duplicate, std::vector<char> &keep)
 {
     const auto i = [](int v) { return static_cast<std::size_t>(v); };
-    std::vector<int> kept; // in X order
+    std::vector<int> earlier; // in X order
     std::pmr::unsynchronized_pool_resource nodes;
-    std::pmr::set<std::pair<double, int>> nearInX(&nodes); // kept points by Y
-    std::size_t oldest = 0; // the first kept point still in nearInX
+    std::pmr::set<std::pair<double, int>> nearInX(&nodes); // earlier points by Y
+    std::size_t oldest = 0; // the first earlier point still in nearInX
     for (std::size_t k = 0; k < count; ++k) {
         const int p = -run[k].second;
-        for (; oldest < kept.size(); ++oldest) {
-            const int q = kept[oldest];
+        for (; oldest < earlier.size(); ++oldest) {
+            const int q = earlier[oldest];
             if (close_in_x(x[i(p)] - x[i(q)], duplicate)) break;
             nearInX.erase({y[i(q)], q});
         }
@@ -337,17 +337,14 @@ void leave_out_points_of_run(const std::vector<double> &x, const std::vector<dou
         for (auto it = nearInX.lower_bound({y[i(p)] - reach, std::numeric_limits<int>::min()});
              !one && it != nearInX.end() && it->first <= y[i(p)] + reach; ++it)
             one = are_one(x[i(p)] - x[i(it->second)], y[i(p)] - it->first, duplicate);
-        if (one) {
-            keep[i(p)] = 0;
-            continue;
-        }
-        kept.push_back(p);
+        if (one) keep[i(p)] = 0;
+        earlier.push_back(p);
         nearInX.insert({y[i(p)], p});
     }
 }
 
 // The positions, in increasing order, of the points that are not one with
-// a point kept before them in X order (increasing X, equal X by decreasing
+// a point before them in X order (increasing X, equal X by decreasing
 // position), so that of two points that are one, the later in X order is
 // left out. Only points of one run of the X order, where each X is close to
 // the one before, can be one; most runs of scattered points are one point.

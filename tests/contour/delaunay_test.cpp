@@ -436,6 +436,28 @@ TEST_F(DelaunayTest, OfTwoPointsThatAreOneTheLaterInXOrderIsLeftOut)
     EXPECT_TRUE(sorted_triangles(t, same) == sorted_triangles(triangulate_points(kx, ky), kept));
 }
 
+// A chain of points, each one with the point before it in X order but the
+// last not with the first: a point left out still makes the next one a
+// duplicate, so only the first of the chain is a corner.
+TEST_F(DelaunayTest, APointLeftOutStillLeavesOutTheNextOfAChain)
+{
+    open_plot();
+    std::vector<double> x{0, 1, 0, 1, 0.5}, y{0, 0, 1, 1, 0.4};
+    for (const double dx : {6e-11, 12e-11}) {
+        x.push_back(0.5 + dx);
+        y.push_back(0.4);
+    }
+    const Triangulation t = triangulate_points(x, y);
+    EXPECT_EQ(messages->take(), "");
+    std::vector<bool> corner(x.size());
+    for (const std::vector<int> *list : {&t.i1, &t.i2, &t.i3})
+        for (int k = 0; k < t.count; ++k) corner[static_cast<std::size_t>((*list)[k] - 1)] = true;
+    EXPECT_TRUE(corner[4]);
+    EXPECT_FALSE(corner[5]);
+    EXPECT_FALSE(corner[6]);
+    EXPECT_EQ(t.count, 4);
+}
+
 TEST_F(DelaunayTest, FailuresGiveTheirMessagesAndNoTriangles)
 {
     open_plot();
