@@ -35,14 +35,10 @@ void chksc3(GlobalRecord *ctx, const double *x, const double *y, const double *z
 class AutoHiddenSurfaces {
 public:
     explicit AutoHiddenSurfaces(GlobalRecord *ctx);
-    ~AutoHiddenSurfaces();
-    AutoHiddenSurfaces(const AutoHiddenSurfaces &) = delete;
-    AutoHiddenSurfaces &operator=(const AutoHiddenSurfaces &) = delete;
     bool failed() const { return failed_; } // refused or not opened: draw nothing
 
 private:
-    GlobalRecord *ctx_;
-    bool zBufferStarted_ = false, failed_ = false;
+    bool failed_ = false;
     std::optional<ShadedFrame> frame_;
 };
 

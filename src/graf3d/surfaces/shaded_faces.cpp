@@ -25,6 +25,11 @@ FacePass::~FacePass()
 ShadedFrame::ShadedFrame(GlobalRecord *ctx, long long polygons)
     : ctx_(ctx), pattern_(ctx->device.shadingPattern)
 {
+    if (ctx->kernel.smoothShading == 1 && ctx->graf3d.zBufferActive == 0) {
+        failed_ = qqzzbf(ctx, 0) != 0;
+        zBufferStarted_ = !failed_;
+        return;
+    }
     if (depth_tested(ctx) || ctx->graf3d.meshMode > 2) return;
     if (ctx->graf3d.depthSortActive == 0) {
         // Room up front within reason: the store grows by itself.
@@ -42,6 +47,7 @@ ShadedFrame::ShadedFrame(GlobalRecord *ctx, long long polygons)
 ShadedFrame::~ShadedFrame()
 {
     if (opened_) (void)qqzdbf(ctx_, 1, 0);
+    if (zBufferStarted_) (void)qqzzbf(ctx_, 1);
     if (ctx_->device.shadingPattern != pattern_) qqshdpat(ctx_, pattern_);
 }
 
