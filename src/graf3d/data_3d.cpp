@@ -65,7 +65,7 @@ AutoHiddenSurfaces::AutoHiddenSurfaces(GlobalRecord *ctx)
         failed_ = true;
         return;
     }
-    frame_.emplace(ctx, 0);
+    frame_.emplace(ctx, 0, true);
     failed_ = frame_->failed();
 }
 

@@ -31,7 +31,8 @@ void chksc3(GlobalRecord *ctx, const double *x, const double *y, const double *z
 // solid arrows): with smooth shading a z-buffer (warning 40 on devices
 // without a raster), otherwise the depth sort unless a z-buffer or image
 // raster takes the faces. What the call opened it closes, which draws the
-// collected faces.
+// collected faces, inside a transparent section under automatic
+// transparency.
 class AutoHiddenSurfaces {
 public:
     explicit AutoHiddenSurfaces(GlobalRecord *ctx);

@@ -28,10 +28,12 @@ private:
 // faces, or the mesh mode draws only lines or points, the depth sort
 // (opened here for about `polygons` faces unless the caller has one open)
 // and the solid pattern. What the frame started it ends, which draws the
-// collected faces.
+// collected faces: with `transparent_faces`, inside an automatic
+// transparent section, so that faces whose routine opened one (solids,
+// tubes, arrow heads) stay transparent when the sort paints them.
 class ShadedFrame {
 public:
-    explicit ShadedFrame(GlobalRecord *ctx, long long polygons);
+    explicit ShadedFrame(GlobalRecord *ctx, long long polygons, bool transparent_faces = false);
     ~ShadedFrame();
     ShadedFrame(const ShadedFrame &) = delete;
     ShadedFrame &operator=(const ShadedFrame &) = delete;
@@ -41,6 +43,7 @@ public:
 private:
     GlobalRecord *ctx_;
     int pattern_;
+    bool transparentFaces_;
     bool opened_ = false, zBufferStarted_ = false, failed_ = false;
 };
 

@@ -286,9 +286,10 @@ TEST_F(TransparencyTest, AutomaticSectionsOfSolidsAndArrowHeads)
     }
 }
 
-// Figures, areas and vertex arrays are transparent sections of their own
-// under AUTO when the opacity is below 1: their outline and fill, drawn
-// over one another, blend with the page once; without AUTO they cover it.
+// Figures, areas, vertex arrays, 3D symbols and tubes are transparent
+// sections of their own under AUTO when the opacity is below 1: their
+// outline and fill, or their faces, drawn over one another, blend with the
+// page once; without AUTO they cover it.
 TEST_F(TransparencyTest, AutomaticSectionsOfFiguresAreasAndVertexArrays)
 {
     enum System { kPage, kAxes2d, kAxes3d };
@@ -302,6 +303,8 @@ TEST_F(TransparencyTest, AutomaticSectionsOfFiguresAreasAndVertexArrays)
     const double tx[3] = {0, 10, 5}, ty[3] = {0, 0, 10}, tz[3] = {5, 5, 5};
     const double nx[3] = {0, 0, 0}, nz[3] = {1, 1, 1};
     const int red3[3] = {intrgb(1, 0, 0), intrgb(1, 0, 0), intrgb(1, 0, 0)};
+    const double lx[2] = {0, 10}, ly[2] = {5, 5}, lz[2] = {5, 5}, radii[2] = {0.3, 0.3}; // box units
+    const int current2[2] = {-1, -1};
     const std::vector<Case> cases = {
         {"circle", kPage, [] { circle(1500, 1050, 200); }},
         {"ellips", kPage, [] { ellips(1500, 1050, 300, 150); }},
@@ -323,6 +326,19 @@ TEST_F(TransparencyTest, AutomaticSectionsOfFiguresAreasAndVertexArrays)
         {"vtx3d", kAxes3d, [&] { vtx3d(tx, ty, tz, 3, "TRIA"); }},
         {"vtxc3d", kAxes3d, [&] { vtxc3d(tx, ty, tz, red3, 3, "TRIA"); }},
         {"vtxn3d", kAxes3d, [&] { vtxn3d(tx, ty, tz, nx, nx, nz, 3, "POLY"); }},
+        {"symb3d", kAxes3d,
+         [] {
+             hsym3d(0.5);
+             symb3d(5, 5, 5, 5);
+         }},
+        // Tubes go through a depth sort of their own, painted inside the section.
+        {"curv3d tube", kAxes3d,
+         [&] {
+             shdmod("3D", "CURV");
+             thkc3d(0.3);
+             curv3d(lx, ly, lz, 2);
+         }},
+        {"crvt3d", kAxes3d, [&] { crvt3d(lx, ly, lz, radii, current2, 2); }},
     };
     for (const Case &c : cases) {
         for (bool automatic : {false, true}) {
