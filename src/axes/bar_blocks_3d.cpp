@@ -74,8 +74,8 @@ void face_corners(int f, int (&corner)[4])
 
 // Whether face f turns towards the viewer. The facing test takes the corners
 // in the order whose normal points out of the block, so that reversed axes
-// and the 3D user transformation change nothing; a face seen edge-on counts
-// as facing the viewer.
+// and the 3D user transformation change nothing. A face without area (the
+// sides of a flat block) is left out.
 bool face_towards_viewer(const GlobalRecord *ctx, const BlockCorners &c, const int (&corner)[4],
                          const double (&centre)[3], double (&x)[4], double (&y)[4], double (&z)[4])
 {
@@ -88,6 +88,7 @@ bool face_towards_viewer(const GlobalRecord *ctx, const BlockCorners &c, const i
     const double b[3] = {x[2] - x[1], y[2] - y[1], z[2] - z[1]};
     const double n[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2],
                          a[0] * b[1] - a[1] * b[0]};
+    if (n[0] == 0 && n[1] == 0 && n[2] == 0) return false;
     const double out[3] = {(x[0] + x[2]) / 2 - centre[0], (y[0] + y[2]) / 2 - centre[1],
                            (z[0] + z[2]) / 2 - centre[2]};
     const int reverse = n[0] * out[0] + n[1] * out[1] + n[2] * out[2] < 0 ? 1 : 0;

@@ -174,6 +174,60 @@ TEST_F(BarBlocksTest, TheCallersDepthSortCollectsTheBlocks)
     EXPECT_EQ(triangles(true), sphere + 6);
 }
 
+// Extreme values are cut at the axis limits, also on logarithmic axes,
+// where a value that is not positive gives warning 27 and nothing.
+TEST_F(BarBlocksTest, ExtremeValuesStayInsideTheBox)
+{
+    const double big = 1e308, tiny = 1e-300;
+    struct Values {
+        double x[3], y[3], z1[3], z2[3], w[3];
+    };
+    const Values linear{{5, 5, 0}, {5, 0, 10}, {-big, 0, 1}, {big, 5, 1}, {big, 1, big}};
+    const Values logarithmic{{1, 1, 0.1}, {1, 0.1, 10}, {tiny, 0.5, 1}, {big, 5, 1}, {big, 1, 300}};
+    const int colours[3] = {-1, -1, -1};
+    for (const bool log : {false, true}) {
+        SCOPED_TRACE(log);
+        const Values &v = log ? logarithmic : linear;
+        open_svg();
+        nograf();
+        view3d(4, -5, 4, "ABS");
+        if (log) {
+            axsscl("LOG", "XYZ");
+            graf3d(-1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1);
+        } else {
+            graf3d(0, 10, 0, 2, 0, 10, 0, 2, 0, 10, 0, 2);
+        }
+        shdpat(16);
+        bars3d(v.x, v.y, v.z1, v.z2, v.w, v.w, colours, 3);
+        messages->take(); // the reports of values outside the scaling
+        if (log) {
+            const double zero[1] = {0}, one[1] = {1};
+            bars3d(one, one, zero, one, one, one, colours, 1);
+            EXPECT_EQ(messages->take(),
+                      " <<<< Warning 27: Non positive values for log scaling in bars3d!\n");
+        }
+        // The box of the system, projected, holds every corner drawn.
+        double lo[2] = {1e9, 1e9}, hi[2] = {-1e9, -1e9};
+        for (int k = 0; k < 8; ++k) {
+            const test::PenStep p = at(true, k & 1 ? 1 : -1, k & 2 ? 1 : -1, k & 4 ? 1 : -1);
+            lo[0] = std::min(lo[0], p.x), hi[0] = std::max(hi[0], p.x);
+            lo[1] = std::min(lo[1], p.y), hi[1] = std::max(hi[1], p.y);
+        }
+        const Drawn d = drawn_svg();
+        // Three faces of the first two blocks, the top of the flat third
+        // (the box clipping may cut faces lying in its walls into more
+        // triangles, or leave one out).
+        EXPECT_GE(d.fills.size(), 10u);
+        for (const test::Element &e : d.fills)
+            for (const auto &[px, py] : e.points) {
+                EXPECT_GE(px, lo[0] - 1);
+                EXPECT_LE(px, hi[0] + 1);
+                EXPECT_GE(py, lo[1] - 1);
+                EXPECT_LE(py, hi[1] + 1);
+            }
+    }
+}
+
 TEST_F(BarBlocksTest, SettingsComeBackAndBadArgumentsAreRefused)
 {
     open_svg_3d();
