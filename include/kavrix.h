@@ -810,7 +810,7 @@ KAVRIX_API void rlwind(double speed, double x, double y, int length, double angl
 KAVRIX_API void vector(int x1, int y1, int x2, int y2, int form); /* arrow of form -1..9999 */
 KAVRIX_API void windbr(double speed, int x, int y, int length, double direction); /* wind barb */
 KAVRIX_API void vecopt(double value, const char *keyword); /* arrow option ANGL, SCAL, LENG, SIZE */
-KAVRIX_API void vecclr(int colour);           /* arrow colour, -1 current, -2 by length */
+KAVRIX_API void vecclr(int colour);           /* arrow head colour: a colour, -1 current, -2 by length */
 
 /* ---- Contours: lines, labels and points ------------------------------------------------ */
 

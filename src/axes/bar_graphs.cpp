@@ -1,6 +1,6 @@
 // Bar graphs in a 2D axis system: vertical and horizontal bar sets, flat or
 // with a three-dimensional look, grouped side by side, with value labels;
-// financial bars; blocks in a 3D axis system; and the bar setters. Plot
+// financial bars; and the bar setters (bars3d is in bar_blocks_3d.cpp). Plot
 // coordinates are integers made with nint (halves away from zero) where the
 // bar geometry says so.
 
@@ -343,28 +343,6 @@ void draw_bar_set(GlobalRecord *ctx, double *pos, double *start, const double *e
     if (a.barGroupIndex >= a.barGroupCount) a.barGroupIndex = 0;
 }
 
-// Blocks in the open 3D axis system, each from z1 to z2 over an xw by yw
-// base centred on (x, y), in colours[i] (-1 the current colour).
-void draw_blocks_3d(GlobalRecord *ctx, const double *x, const double *y, const double *z1,
-                    const double *z2, const double *xw, const double *yw, const int *colours, int n)
-{
-    if (jqqlgx(ctx, x, n, 1) != 0 || jqqlgx(ctx, y, n, 2) != 0 || jqqlgx(ctx, z1, n, 3) != 0 ||
-        jqqlgx(ctx, z2, n, 3) != 0)
-        return;
-    // The faces go through the depth-sort path of the 3D axis system: the
-    // scaling reports of both block ends, then the store opened for 3n faces
-    // with outlines on and the solid pattern, one legend slot per colour in
-    // order of first use, the three faces of each block turned towards the
-    // view point (by its quadrant and the directions of the X and Y axes)
-    // handed to the 3D polygon output, and the sort drawing them with their
-    // outlines in the bar border colour (the foreground for -1); outline
-    // mode, colour and pattern restored. Until the depth sort exists its
-    // store cannot be opened, and, as when opening it fails, nothing is drawn.
-    static_cast<void>(xw);
-    static_cast<void>(yw);
-    static_cast<void>(colours);
-}
-
 } // namespace
 
 } // namespace kavrix
@@ -382,25 +360,6 @@ KAVRIX_API void bars(double *x, double *y1, double *y2, int n)
     const bool vertical = ctx->axes.barType == 0 || ctx->axes.barType == 2;
     draw_bar_set(ctx, x, y1, y2, n, vertical);
     k.internalCoordinates = 0;
-}
-
-KAVRIX_API void bars3d(const double *x, const double *y, const double *z1, const double *z2,
-                       const double *xw, const double *yw, const int *colours, int n)
-{
-    GlobalRecord *ctx = jqqlev(3, 3, "bars3d");
-    if (ctx == nullptr) return;
-    if (ctx->axes.axisSystemType != 3) {
-        warnin(ctx, 35);
-        return;
-    }
-    if (n < 1) {
-        warni1(ctx, 2, n);
-        return;
-    }
-    if (x == nullptr || y == nullptr || z1 == nullptr || z2 == nullptr || xw == nullptr ||
-        yw == nullptr || colours == nullptr)
-        return;
-    draw_blocks_3d(ctx, x, y, z1, z2, xw, yw, colours, n);
 }
 
 KAVRIX_API void fbars(const double *x, const double *open, const double *high, const double *low,

@@ -2,7 +2,9 @@
 // arcs and pie slices (through the polygon generator elpsln), plain and
 // rounded rectangles, filled boxes and points, and the settings of circle
 // spacing and text frames. Y passes the page-origin flip; coordinates are
-// carried as doubles, so that no int sum overflows.
+// carried as doubles, so that no int sum overflows. Under automatic
+// transparency the round figures and the rectangles are transparent
+// sections of their own.
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +13,7 @@
 
 #include "axes/charts.h"
 #include "axes/figures.h"
+#include "graf3d/zbuffer/transparency.h"
 #include "kavrix.h"
 
 namespace kavrix {
@@ -80,6 +83,7 @@ void draw_rectangle(GlobalRecord *ctx, int x, int y, int w, int h)
     double xs[4] = {static_cast<double>(x), right, right, static_cast<double>(x)};
     double ys[4] = {flip_page_y(ctx, y), flip_page_y(ctx, y), flip_page_y(ctx, bottom),
                     flip_page_y(ctx, bottom)};
+    const TransparentSection transparent(ctx);
     outline_and_fill(ctx, xs, ys, 4);
 }
 
@@ -102,7 +106,15 @@ void draw_rounded_rectangle(GlobalRecord *ctx, int x, int y, int w, int h, int k
         warnin(ctx, 53);
         return;
     }
+    const TransparentSection transparent(ctx);
     outline_and_fill(ctx, xs.data(), ys.data(), static_cast<int>(xs.size()));
+}
+
+void draw_round_figure(GlobalRecord *ctx, int xm, int ym, int r1, int r2, double alpha,
+                       double beta, double theta, bool to_centre)
+{
+    const TransparentSection transparent(ctx);
+    elpsln(ctx, xm, ym, r1, r2, alpha, beta, theta, true, to_centre);
 }
 
 void fill_rectangle(GlobalRecord *ctx, int x, int y, int w, int h, int colour)
@@ -121,28 +133,28 @@ KAVRIX_API void circle(int xm, int ym, int r)
 {
     GlobalRecord *ctx = jqqlev(1, 3, "circle");
     if (ctx == nullptr) return;
-    elpsln(ctx, xm, page_y(ctx, ym), r, r, 0, 360, 0, true, false);
+    draw_round_figure(ctx, xm, page_y(ctx, ym), r, r, 0, 360, 0, false);
 }
 
 KAVRIX_API void ellips(int xm, int ym, int a, int b)
 {
     GlobalRecord *ctx = jqqlev(1, 3, "ellips");
     if (ctx == nullptr) return;
-    elpsln(ctx, xm, page_y(ctx, ym), a, b, 0, 360, 0, true, false);
+    draw_round_figure(ctx, xm, page_y(ctx, ym), a, b, 0, 360, 0, false);
 }
 
 KAVRIX_API void arcell(int xm, int ym, int a, int b, double alpha, double beta, double theta)
 {
     GlobalRecord *ctx = jqqlev(1, 3, "arcell");
     if (ctx == nullptr || !finite_angles(ctx, alpha, beta, theta)) return;
-    elpsln(ctx, xm, page_y(ctx, ym), a, b, alpha, beta, theta, true, false);
+    draw_round_figure(ctx, xm, page_y(ctx, ym), a, b, alpha, beta, theta, false);
 }
 
 KAVRIX_API void pie(int xm, int ym, int r, double alpha, double beta)
 {
     GlobalRecord *ctx = jqqlev(1, 3, "pie");
     if (ctx == nullptr || !finite_angles(ctx, alpha, beta)) return;
-    elpsln(ctx, xm, page_y(ctx, ym), r, r, alpha, beta, 0, true, true);
+    draw_round_figure(ctx, xm, page_y(ctx, ym), r, r, alpha, beta, 0, true);
 }
 
 KAVRIX_API void rectan(int x, int y, int w, int h)

@@ -60,10 +60,16 @@ private:
 };
 
 // rectan: the rectangle w by h from its upper left corner (x, y), outlined
-// and filled as areas are; warning 2 for a zero side.
+// and filled as areas are; warning 2 for a zero side. This and the rounded
+// rectangle and round figures below are transparent sections of their own
+// under automatic transparency (tprmod AUTO with an opacity below 1).
 void draw_rectangle(GlobalRecord *ctx, int x, int y, int w, int h);
 // rndrec: the same with corners rounded by k / 18 of the shorter side (k 0..9).
 void draw_rounded_rectangle(GlobalRecord *ctx, int x, int y, int w, int h, int k);
+// circle, ellips, arcell and pie: the outline of elpsln in the line style
+// in use, closed to the centre for a pie.
+void draw_round_figure(GlobalRecord *ctx, int xm, int ym, int r1, int r2, double alpha,
+                       double beta, double theta, bool to_centre);
 // recfll: the box w by h from (x, y) filled in a colour; the colour in use
 // before is set again.
 void fill_rectangle(GlobalRecord *ctx, int x, int y, int w, int h, int colour);

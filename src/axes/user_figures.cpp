@@ -88,7 +88,7 @@ void user_ellipse(GlobalRecord *ctx, double x, double y, int a, int b, double al
 {
     const PlotPoint c = plot_point(ctx, x, y);
     AxisClipping clip(ctx);
-    elpsln(ctx, c.ix(), c.iy(), a, b, alpha, beta, theta, true, to_centre);
+    draw_round_figure(ctx, c.ix(), c.iy(), a, b, alpha, beta, theta, to_centre);
 }
 
 // The corner and size of rlrec and rlrnd: the corners (x, y) and (x + w, y - h) converted.

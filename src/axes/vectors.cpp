@@ -163,7 +163,8 @@ KAVRIX_API void vecopt(double value, const char *keyword)
 KAVRIX_API void vecclr(int colour)
 {
     GlobalRecord *ctx = chkini("vecclr");
-    if (jqqval(ctx, colour, -2, -1) != 0) return;
+    // -2 by length, -1 the current colour, else any colour value (no upper limit).
+    if (jqqval(ctx, colour, -2, -3) != 0) return;
     ctx->axes.arrowColour = colour;
 }
 

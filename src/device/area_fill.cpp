@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "device/devices.h"
+#include "graf3d/zbuffer/transparency.h"
 #include "kavrix.h"
 #include "kernel/global_record.h"
 
@@ -244,6 +245,9 @@ KAVRIX_API void areaf(const int *xs, const int *ys, int n)
         x[static_cast<std::size_t>(i)] = xs[i];
         y[static_cast<std::size_t>(i)] = jqqyvl(ctx, ys[i]);
     }
+    // Under automatic transparency the polygon is a transparent section of
+    // its own, so that its outline and fill blend with the picture once.
+    const TransparentSection transparent(ctx);
     outline_and_fill(ctx, x.data(), y.data(), n);
 }
 

@@ -58,29 +58,15 @@ void chksc3(GlobalRecord *ctx, const double *x, const double *y, const double *z
     }
 }
 
-AutoHiddenSurfaces::AutoHiddenSurfaces(GlobalRecord *ctx) : ctx_(ctx)
+AutoHiddenSurfaces::AutoHiddenSurfaces(GlobalRecord *ctx)
 {
-    if (ctx->kernel.smoothShading == 1) {
-        if (!takes_images(ctx->device.deviceCode)) {
-            warnin(ctx, 40);
-            failed_ = true;
-            return;
-        }
-        if (ctx->graf3d.zBufferActive == 0) {
-            failed_ = qqzzbf(ctx, 0) != 0;
-            zBufferStarted_ = !failed_;
-        }
+    if (ctx->kernel.smoothShading == 1 && !takes_images(ctx->device.deviceCode)) {
+        warnin(ctx, 40);
+        failed_ = true;
         return;
     }
-    if (depth_tested(ctx)) return;
-    frame_.emplace(ctx, 0);
+    frame_.emplace(ctx, 0, true);
     failed_ = frame_->failed();
-}
-
-AutoHiddenSurfaces::~AutoHiddenSurfaces()
-{
-    frame_.reset();
-    if (zBufferStarted_) (void)qqzzbf(ctx_, 1);
 }
 
 } // namespace kavrix

@@ -31,18 +31,15 @@ void chksc3(GlobalRecord *ctx, const double *x, const double *y, const double *z
 // solid arrows): with smooth shading a z-buffer (warning 40 on devices
 // without a raster), otherwise the depth sort unless a z-buffer or image
 // raster takes the faces. What the call opened it closes, which draws the
-// collected faces.
+// collected faces, inside a transparent section under automatic
+// transparency.
 class AutoHiddenSurfaces {
 public:
     explicit AutoHiddenSurfaces(GlobalRecord *ctx);
-    ~AutoHiddenSurfaces();
-    AutoHiddenSurfaces(const AutoHiddenSurfaces &) = delete;
-    AutoHiddenSurfaces &operator=(const AutoHiddenSurfaces &) = delete;
     bool failed() const { return failed_; } // refused or not opened: draw nothing
 
 private:
-    GlobalRecord *ctx_;
-    bool zBufferStarted_ = false, failed_ = false;
+    bool failed_ = false;
     std::optional<ShadedFrame> frame_;
 };
 

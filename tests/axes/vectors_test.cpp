@@ -112,6 +112,35 @@ TEST_F(VectorTest, VectorIsTheArrowRoutineBetweenPagePoints)
     EXPECT_EQ(test::describe(close_svg()), "L 1000,1000 1000,400 | L 972,450 1000,400 1028,450");
 }
 
+// vecclr takes any colour value for the heads, an index or an explicit
+// colour; the shaft keeps the current colour, which is current again after.
+TEST_F(VectorTest, ArrowHeadsTakeTheColourOfVecclr)
+{
+    open_svg();
+    setclr(3);
+    line(0, 0, 10, 10); // the colour of index 3 as the file writes it
+    const int red = intrgb(1, 0, 0);
+    for (const int head : {red, 3, 200}) {
+        vecclr(head);
+        vector(1000, 1000, 1600, 1000, 2401); // a filled triangle head
+    }
+    EXPECT_EQ(messages->take(), "");
+    EXPECT_EQ(ctx->axes.arrowColour, 200);
+    EXPECT_EQ(ctx->device.currentColour, 3);
+    const std::vector<test::Element> e = close_svg();
+    ASSERT_EQ(e.size(), 10u); // the line, then shaft, head outline and head fill thrice
+    const std::string index3 = e[0].colour;
+    std::vector<std::string> heads;
+    for (std::size_t i = 1; i < e.size(); i += 3) {
+        EXPECT_EQ(e[i].colour, index3); // the shaft
+        EXPECT_EQ(e[i + 1].colour, e[i + 2].colour);
+        heads.push_back(e[i + 2].colour);
+    }
+    EXPECT_EQ(heads[0], "#ff0000");
+    EXPECT_EQ(heads[1], index3);
+    EXPECT_NE(heads[2], index3);
+}
+
 TEST_F(VectorTest, ArrowSettingsKeepTheirRanges)
 {
     open_plot();

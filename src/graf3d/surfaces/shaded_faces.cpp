@@ -3,7 +3,9 @@
 #include "graf3d/surfaces/shaded_faces.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "graf3d/zbuffer/transparency.h"
 #include "kavrix.h"
 
 namespace kavrix {
@@ -22,9 +24,14 @@ FacePass::~FacePass()
     ctx_->graf3d.faceColor = face_;
 }
 
-ShadedFrame::ShadedFrame(GlobalRecord *ctx, long long polygons)
-    : ctx_(ctx), pattern_(ctx->device.shadingPattern)
+ShadedFrame::ShadedFrame(GlobalRecord *ctx, long long polygons, bool transparent_faces)
+    : ctx_(ctx), pattern_(ctx->device.shadingPattern), transparentFaces_(transparent_faces)
 {
+    if (ctx->kernel.smoothShading == 1 && ctx->graf3d.zBufferActive == 0) {
+        failed_ = qqzzbf(ctx, 0) != 0;
+        zBufferStarted_ = !failed_;
+        return;
+    }
     if (depth_tested(ctx) || ctx->graf3d.meshMode > 2) return;
     if (ctx->graf3d.depthSortActive == 0) {
         // Room up front within reason: the store grows by itself.
@@ -41,7 +48,12 @@ ShadedFrame::ShadedFrame(GlobalRecord *ctx, long long polygons)
 
 ShadedFrame::~ShadedFrame()
 {
-    if (opened_) (void)qqzdbf(ctx_, 1, 0);
+    if (opened_) {
+        std::optional<TransparentSection> transparent;
+        if (transparentFaces_) transparent.emplace(ctx_);
+        (void)qqzdbf(ctx_, 1, 0);
+    }
+    if (zBufferStarted_) (void)qqzzbf(ctx_, 1);
     if (ctx_->device.shadingPattern != pattern_) qqshdpat(ctx_, pattern_);
 }
 

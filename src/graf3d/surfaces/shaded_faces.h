@@ -22,22 +22,29 @@ private:
     double diffuse_[3];
 };
 
-// The hidden-surface frame of a shaded routine: unless a z-buffer or image
-// raster takes the faces, or the mesh mode draws only lines or points, the
-// depth sort (opened here for about `polygons` faces unless the caller has
-// one open) and the solid pattern.
+// The hidden-surface frame of a shaded routine. With smooth shading the
+// z-buffer, started here unless one is open, since colours run across a
+// face only there. Otherwise, unless a z-buffer or image raster takes the
+// faces, or the mesh mode draws only lines or points, the depth sort
+// (opened here for about `polygons` faces unless the caller has one open)
+// and the solid pattern. What the frame started it ends, which draws the
+// collected faces: with `transparent_faces`, inside an automatic
+// transparent section, so that faces whose routine opened one (solids,
+// tubes, arrow heads) stay transparent when the sort paints them.
 class ShadedFrame {
 public:
-    explicit ShadedFrame(GlobalRecord *ctx, long long polygons);
+    explicit ShadedFrame(GlobalRecord *ctx, long long polygons, bool transparent_faces = false);
     ~ShadedFrame();
     ShadedFrame(const ShadedFrame &) = delete;
     ShadedFrame &operator=(const ShadedFrame &) = delete;
-    bool failed() const { return failed_; } // the depth sort could not be opened
+    // The z-buffer or the depth sort could not be opened: draw nothing.
+    bool failed() const { return failed_; }
 
 private:
     GlobalRecord *ctx_;
     int pattern_;
-    bool opened_ = false, failed_ = false;
+    bool transparentFaces_;
+    bool opened_ = false, zBufferStarted_ = false, failed_ = false;
 };
 
 // Draws the back pass (between two exchanges of the materials) and the front

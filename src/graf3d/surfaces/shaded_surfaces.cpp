@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "graf3d/surfaces/shaded_faces.h"
 #include "kavrix.h"
 #include "kernel/global_record.h"
 
@@ -39,8 +40,6 @@ struct ShadedGrid {
                finite_node(i, j + 1);
     }
 };
-
-constexpr long long kInitialStoreCells = 1'000'000;
 
 // Corner k (0..3) of cell (i, j): (i, j), (i + 1, j), (i + 1, j + 1), (i, j + 1).
 constexpr int kCornerDi[4] = {0, 1, 1, 0};
@@ -259,9 +258,9 @@ void set_colour_range(GlobalRecord *ctx, const ShadedGrid &s, bool colours_apart
     setzpa(ctx, lo, hi);
 }
 
-// Checks and draws one shaded surface: both passes inside the depth sort
-// (opened here unless a z-buffer, an image raster or the caller's depth sort
-// takes the cells).
+// Checks and draws one shaded surface: both passes inside the z-buffer
+// (smooth shading) or the depth sort (opened here unless a z-buffer, an
+// image raster or the caller's depth sort takes the cells).
 void shaded_surface(GlobalRecord *ctx, const ShadedGrid &s, bool colours_apart)
 {
     if (s.x == nullptr || s.y == nullptr || s.z == nullptr || s.w == nullptr || s.nx < 2 ||
@@ -273,33 +272,12 @@ void shaded_surface(GlobalRecord *ctx, const ShadedGrid &s, bool colours_apart)
     count_skipped_nan(ctx, count_non_finite(s, colours_apart));
     set_colour_range(ctx, s, colours_apart);
 
-    Graf3dFields &g = ctx->graf3d;
-    const int pattern = ctx->device.shadingPattern;
-    const bool both = g.visibleSides == 0 || g.visibleSides == 3;
-    bool opened = false, z_buffer_started = false;
-    if (ctx->kernel.smoothShading == 1 && g.zBufferActive == 0) {
-        // Colours run across each cell only in the z-buffer, opened for this call.
-        if (qqzzbf(ctx, 0) != 0) return;
-        z_buffer_started = true;
-    } else if (!depth_tested(ctx) && g.meshMode <= 2) {
-        if (g.depthSortActive == 0) {
-            // Room for every cell up front, within reason: the store grows
-            // by itself, and a huge grid must not fail for a guess.
-            const long long cells = static_cast<long long>(s.nx - 1) * (s.ny - 1) * (both ? 2 : 1);
-            if (qqzdbf(ctx, 0, static_cast<int>(std::min(cells, kInitialStoreCells))) != 0) return;
-            opened = true;
-        }
-        qqshdpat(ctx, kSolidShadingPattern);
-    }
-    if (g.visibleSides != 1) {
-        qqmswp(ctx);
-        draw_shaded_cells(ctx, s, 1);
-        qqmswp(ctx);
-    }
-    if (g.visibleSides != 2) draw_shaded_cells(ctx, s, 0);
-    if (z_buffer_started) (void)qqzzbf(ctx, 1);
-    if (opened) (void)qqzdbf(ctx, 1, 0);
-    if (ctx->device.shadingPattern != pattern) qqshdpat(ctx, pattern);
+    const int sides = ctx->graf3d.visibleSides;
+    const long long cells =
+        static_cast<long long>(s.nx - 1) * (s.ny - 1) * (sides == 0 || sides == 3 ? 2 : 1);
+    const ShadedFrame frame(ctx, cells);
+    if (frame.failed()) return;
+    draw_both_sides(ctx, [&](int side) { draw_shaded_cells(ctx, s, side); });
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 // Vertex arrays: vtx3d, vtxc3d and vtxn3d draw a list of vertices as the
 // primitives a mode keyword names (independent triangles and quadrilaterals,
 // strips, fans), or as points, segments and polylines. Faces go to the
-// polygon dispatcher, into whatever hidden-surface method is open.
+// polygon dispatcher, into whatever hidden-surface method is open. Under
+// automatic transparency each call is a transparent section of its own.
 
 #include <cmath>
 
 #include "graf3d/surfaces/shaded_faces.h"
+#include "graf3d/zbuffer/transparency.h"
 #include "kavrix.h"
 
 namespace kavrix {
@@ -155,6 +157,7 @@ void draw_vertex_array(GlobalRecord *ctx, const VertexList &l, const char *copt)
         warnin(ctx, 2);
         return;
     }
+    const TransparentSection transparent(ctx);
     if (mode >= kPoin) {
         draw_vertex_lines(ctx, l, mode);
         return;

@@ -2,9 +2,11 @@
 // at the outermost end, with the blend weight (alpha + 1) / 256; drawing
 // twice inside a section equals drawing once; BACK NOOP copies onto
 // untouched background; with a z-buffer the spans blend directly; refusals
-// change nothing.
+// change nothing; solids, arrow heads, figures, areas and vertex arrays
+// open sections of their own under automatic transparency.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -281,6 +283,95 @@ TEST_F(TransparencyTest, AutomaticSectionsOfSolidsAndArrowHeads)
             expect_rgb(pixel(static_cast<int>(xp * scale), static_cast<int>(yp * scale)), want);
         }
         kavfin();
+    }
+}
+
+// Figures, areas, vertex arrays, 3D symbols and tubes are transparent
+// sections of their own under AUTO when the opacity is below 1: their
+// outline and fill, or their faces, drawn over one another, blend with the
+// page once; without AUTO they cover it.
+TEST_F(TransparencyTest, AutomaticSectionsOfFiguresAreasAndVertexArrays)
+{
+    enum System { kPage, kAxes2d, kAxes3d };
+    struct Case {
+        const char *name;
+        System system;
+        std::function<void()> draw;
+    };
+    // Every figure covers the probe: the plot point (1500, 1050), the user
+    // point (5, 5) of the 2D system, or (5, 5, 5) of the 3D one.
+    const double tx[3] = {0, 10, 5}, ty[3] = {0, 0, 10}, tz[3] = {5, 5, 5};
+    const double nx[3] = {0, 0, 0}, nz[3] = {1, 1, 1};
+    const int red3[3] = {intrgb(1, 0, 0), intrgb(1, 0, 0), intrgb(1, 0, 0)};
+    const double lx[2] = {0, 10}, ly[2] = {5, 5}, lz[2] = {5, 5}, radii[2] = {0.3, 0.3}; // box units
+    const int current2[2] = {-1, -1};
+    const std::vector<Case> cases = {
+        {"circle", kPage, [] { circle(1500, 1050, 200); }},
+        {"ellips", kPage, [] { ellips(1500, 1050, 300, 150); }},
+        {"arcell", kPage, [] { arcell(1450, 1100, 300, 200, 0, 270, 0); }},
+        {"pie", kPage, [] { pie(1450, 1100, 200, 0, 270); }},
+        {"rndrec", kPage, [] { rndrec(1300, 900, 400, 300, 5); }},
+        {"rectan", kPage, [] { rectan(1300, 900, 400, 300); }},
+        {"areaf", kPage,
+         [] {
+             const int x[3] = {1300, 1800, 1500}, y[3] = {900, 900, 1300};
+             areaf(x, y, 3);
+         }},
+        {"rlcirc", kAxes2d, [] { rlcirc(5, 5, 2); }},
+        {"rlell", kAxes2d, [] { rlell(5, 5, 3, 1); }},
+        {"rlarc", kAxes2d, [] { rlarc(4.5, 4.5, 3, 2, 0, 270, 0); }},
+        {"rlpie", kAxes2d, [] { rlpie(4.5, 4.5, 2, 0, 270); }},
+        {"rlrec", kAxes2d, [] { rlrec(3, 7, 4, 4); }},
+        {"rlrnd", kAxes2d, [] { rlrnd(3, 7, 4, 4, 5); }},
+        {"vtx3d", kAxes3d, [&] { vtx3d(tx, ty, tz, 3, "TRIA"); }},
+        {"vtxc3d", kAxes3d, [&] { vtxc3d(tx, ty, tz, red3, 3, "TRIA"); }},
+        {"vtxn3d", kAxes3d, [&] { vtxn3d(tx, ty, tz, nx, nx, nz, 3, "POLY"); }},
+        {"symb3d", kAxes3d,
+         [] {
+             hsym3d(0.5);
+             symb3d(5, 5, 5, 5);
+         }},
+        // Tubes go through a depth sort of their own, painted inside the section.
+        {"curv3d tube", kAxes3d,
+         [&] {
+             shdmod("3D", "CURV");
+             thkc3d(0.3);
+             curv3d(lx, ly, lz, 2);
+         }},
+        {"crvt3d", kAxes3d, [&] { crvt3d(lx, ly, lz, radii, current2, 2); }},
+    };
+    for (const Case &c : cases) {
+        for (bool automatic : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (automatic ? " AUTO" : " NOAU"));
+            open_raster();
+            recfll(0, 0, 2969, 2099, intrgb(0, 0, 1));
+            double px = 1500, py = 1050;
+            if (c.system == kAxes2d) {
+                nograf();
+                axspos(1000, 1600);
+                axslen(1000, 1000);
+                graf(0, 10, 0, 2, 0, 10, 0, 2);
+                qqpos2(ctx, 5, 5, px, py);
+            } else if (c.system == kAxes3d) {
+                nograf();
+                view3d(4, -5, 4, "ABS");
+                graf3d(0, 10, 0, 2, 0, 10, 0, 2, 0, 10, 0, 2);
+                shdmod("OFF", "CULL");
+                double xb = 0, yb = 0, zb = 0;
+                qqpos3(ctx, 5, 5, 5, xb, yb, zb);
+                ASSERT_TRUE(project_clip_point(ctx, qqgsc3(ctx, xb, yb, zb), px, py));
+            }
+            tprval(0.5);
+            tprmod(automatic ? "AUTO" : "NOAU", "FIGU");
+            setrgb(1, 0, 0);
+            shdpat(16);
+            c.draw();
+            EXPECT_EQ(ctx->graf3d.transparencyOn, 0);
+            EXPECT_EQ(messages->take(), "");
+            expect_rgb(at_plot(static_cast<int>(px), static_cast<int>(py)),
+                       automatic ? Rgb{128, 0, 126} : Rgb{255, 0, 0});
+            kavfin();
+        }
     }
 }
 
