@@ -96,22 +96,8 @@ TEST_F(ScreenExportTest, EveryFormatHoldsTheWindowsPixels)
 // A window on a screen of 256 colours is read as its colour-table indices,
 // which index files keep with the table as their palette.
 class PaletteScreenExportTest : public ScreenExportTest {
-protected:
-    void SetUp() override
-    {
-        windowing::set_screen_size(screen_width_, screen_height_, 8);
-        ScreenExportTest::SetUp();
-    }
-    void TearDown() override
-    {
-        ScreenExportTest::TearDown();
-        windowing::set_screen_size(screen_width_, screen_height_, screen_depth_);
-    }
-
 private:
-    int screen_width_ = windowing::screen_metric(windowing::Metric::ScreenWidth);
-    int screen_height_ = windowing::screen_metric(windowing::Metric::ScreenHeight);
-    int screen_depth_ = windowing::screen_metric(windowing::Metric::ColourDepth);
+    windowing::test::ScopedHeadlessDepth depth_{8};
 };
 
 TEST_F(PaletteScreenExportTest, EveryFormatHoldsTheWindowsPixels)
