@@ -106,6 +106,20 @@ TEST_F(PaletteScreenExportTest, EveryFormatHoldsTheWindowsPixels)
     expect_every_format_holds_the_window();
 }
 
+// A window on a 16-bit screen keeps its picture in 5-6-5 pixels, which the
+// files hold as the colours they stand for.
+class SixteenBitScreenExportTest : public ScreenExportTest {
+private:
+    windowing::test::ScopedHeadlessDepth depth_{16};
+};
+
+TEST_F(SixteenBitScreenExportTest, EveryFormatHoldsTheWindowsPixels)
+{
+    ASSERT_EQ(ctx->device.bitsPerPixel, 16);
+    ASSERT_EQ(window_table(ctx)->currentPixmap->bitsPerPixel, 16);
+    expect_every_format_holds_the_window();
+}
+
 TEST_F(ScreenExportTest, ImgclpCutsTheFileAndRbfpngWritesTheWholeWindow)
 {
     test::draw_colour_areas_and_line();

@@ -85,14 +85,16 @@ TEST_F(ScreenWindowsTest, APlotOnXwinOpensItsWindowAtTheBottomRight)
 }
 
 // Without a display a plot takes the screen the headless presenter stands
-// for: its depth and the colour handling that goes with it. A display's
-// screen that an earlier plot left goes with its presenter.
+// for: its depth, the colour handling that goes with it, and back buffers
+// of 16 bits on a 16-bit screen. A display's screen that an earlier plot
+// left goes with its presenter.
 TEST_F(ScreenWindowsTest, APlotTakesTheDepthOfTheHeadlessScreen)
 {
     const struct {
         int depth, bufferBits, paletteKind;
     } screens[] = {{4, 32, kPalette4Bit},
                    {8, 32, kPalette8Bit},
+                   {16, 16, kTrueColour},
                    {24, 32, kTrueColour},
                    {32, 32, kTrueColour}};
     for (const auto &screen : screens) {

@@ -48,7 +48,12 @@ protected:
 
 TEST_F(WindowPictureFileTest, ASavedPictureLoadsBackByteForByte)
 {
-    for (const int bits : {32, 24, 8}) {
+    const struct {
+        int bits;
+        const char *kind;
+    } depths[] = {{32, "4"}, {24, "5"}, {16, "0"}, {8, "0"}};
+    for (const auto &d : depths) {
+        const int bits = d.bits;
         SCOPED_TRACE(bits);
         ScreenCanvas canvas(12, 10, bits);
         fill_screen_rect(*canvas.s, 2, 1, 4, 3, test::kCanvasRed);
@@ -57,11 +62,9 @@ TEST_F(WindowPictureFileTest, ASavedPictureLoadsBackByteForByte)
 
         const std::string file = read_file("window.img");
         const int row_bytes = canvas.surface.rowBytes;
-        const std::string kind = bits == 8 ? "    0" : bits == 24 ? "    5" : "    4";
-        const std::string depth = bits == 8 ? "    8" : bits == 24 ? "   24" : "   32";
         char fields[64];
-        std::snprintf(fields, sizeof fields, "   12    10 %s %5d %s    32     0 %s     0       ",
-                      depth.c_str(), row_bytes, depth.c_str(), kind.c_str());
+        std::snprintf(fields, sizeof fields, "   12    10 %5d %5d %5d    32     0 %5s     0       ",
+                      bits, row_bytes, bits, d.kind);
         EXPECT_EQ(file.substr(0, 80), std::string("!Bitmap KAVRIX X11  ") + fields);
         ASSERT_EQ(file.size(), 80u + static_cast<std::size_t>(row_bytes) * 10);
 
@@ -93,6 +96,26 @@ TEST_F(WindowPictureFileTest, OtherSizesAndDepthsLoadAtTheTopLeft)
     EXPECT_EQ(read_window_picture(*canvas.s, "index.img"), 0);
     EXPECT_EQ(canvas.picture().substr(0, 13), "#?rrrrrrrrrr\n");
     EXPECT_EQ(drawing::surface_pixel(canvas.surface, 1, 0), drawing::rgb(1, 1, 1));
+}
+
+// 16-bit words are copied into a 16-bit buffer as far as both rows reach,
+// whatever kind the file names; pictures of other depths become words.
+TEST_F(WindowPictureFileTest, SixteenBitPicturesAreCopiedIntoSixteenBitBuffers)
+{
+    ScreenCanvas canvas(12, 10, 16);
+    // 14 x 2 red words (0xF800, low byte first) in rows of 28 bytes, kind 5.
+    std::string rows;
+    for (int i = 0; i < 2 * 14; ++i) rows += std::string("\x00\xF8", 2);
+    write_bytes("words.img", picture_bytes({14, 2, 16, 28, 16, 32, 0, 5, 0}, rows));
+    EXPECT_EQ(read_window_picture(*canvas.s, "words.img"), 0);
+    EXPECT_EQ(canvas.picture().substr(0, 39), "rrrrrrrrrrrr\nrrrrrrrrrrrr\n............\n");
+
+    // A 24-bit picture of one green pixel.
+    write_bytes("rgb.img",
+                picture_bytes({1, 1, 24, 4, 24, 32, 0, 5, 0}, std::string("\0\xFF\0\0", 4)));
+    EXPECT_EQ(read_window_picture(*canvas.s, "rgb.img"), 0);
+    EXPECT_EQ(canvas.row(0), "grrrrrrrrrrr");
+    EXPECT_EQ(canvas.surface.bits[1], 0x07);
 }
 
 TEST_F(WindowPictureFileTest, BadFilesAreRefusedBeforeAPixelChanges)
