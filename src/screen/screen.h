@@ -444,10 +444,17 @@ struct PictureLayout {
     int paletteBase;  // field 9
 };
 
-// Reads the header of an open file and checks it before anything is made
-// of it: 0, or 3 (not a picture file) without the signature, with a depth
-// other than 8, 16, 24 or 32, a negative size, or fewer bytes in the file
-// than its rows need.
+// The status of a file that is no picture file (or a damaged one).
+inline constexpr int kPictureNotAPicture = 3;
+
+// Reads the header of an open file into the layout: 0, or 3 (not a picture
+// file) without the signature or nine fields. Nothing is checked yet.
+int read_picture_fields(std::FILE *file, PictureLayout &h);
+// Checks a layout so read before anything is made of it: 0, or 3 with a
+// depth other than 8, 16, 24 or 32, a negative size, or fewer bytes left in
+// the file than its rows need.
+int check_picture_layout(std::FILE *file, const PictureLayout &h);
+// Both in turn.
 int read_picture_layout(std::FILE *file, PictureLayout &h);
 
 // The colour index of a stored byte of pixel kind 0: the palette base is

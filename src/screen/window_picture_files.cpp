@@ -8,11 +8,11 @@
 // 8-bit back buffer holds palette entries without the static colours of
 // other systems before them.
 //
-// Pictures of 8, 24 and 32 bits load into any buffer; those of 16 bits only
-// into a buffer of their own depth. Loading checks the header against the
-// file before a pixel changes: a row is never read into more bytes than the
-// file's row bytes, and no pixel beyond the picture's width or the buffer's
-// is taken.
+// Pictures of 8, 24 and 32 bits load into any buffer; those of 16 bits, or
+// of fewer than 8, only into a buffer of their own depth. Loading checks the
+// header against the file before a pixel changes: a row is never read into
+// more bytes than the file's row bytes, and no pixel beyond the picture's
+// width or the buffer's is taken.
 
 #include <algorithm>
 #include <cstring>
@@ -84,6 +84,13 @@ int read_own_rows(ScreenState &s, std::FILE *file, const PictureLayout &h)
     return kLoaded;
 }
 
+// The depth of a picture that cannot be shown on a buffer of another depth:
+// below 8 bits, and the 16-bit words, which carry no colour order to convert.
+bool needs_own_depth(int bits)
+{
+    return bits < 8 || bits == 16;
+}
+
 // Rows of another layout, through the row writer as colours or indices.
 int read_converted_rows(ScreenState &s, std::FILE *file, const PictureLayout &h)
 {
@@ -134,11 +141,13 @@ int read_window_picture(ScreenState &s, const char *path)
     FileHandle file(path != nullptr ? std::fopen(path, "rb") : nullptr);
     if (file == nullptr) return kCannotOpen;
     PictureLayout h{};
-    if (read_picture_layout(file.get(), h) != 0) return kNotAPicture;
+    if (read_picture_fields(file.get(), h) != 0) return kNotAPicture;
     const drawing::Surface &b = *s.windowTable->currentPixmap;
     const int bits = b.bitsPerPixel;
-    if (h.bitsPerPixel != bits && (h.bitsPerPixel < 8 || h.bitsPerPixel == 16))
-        return kDepthNotUsable;
+    // The depth is judged before the rest of the header, as the depth alone
+    // decides whether the picture could be shown here.
+    if (h.bitsPerPixel != bits && needs_own_depth(h.bitsPerPixel)) return kDepthNotUsable;
+    if (check_picture_layout(file.get(), h) != 0) return kNotAPicture;
     if (h.rowBytes == 0 || h.height == 0) return kLoaded; // no pixel to take
     if (h.bitsPerPixel == bits && (bits == 16 || h.kind == own_pixel_kind(s, bits)))
         return read_own_rows(s, file.get(), h);

@@ -135,6 +135,9 @@ TEST_F(WindowPictureFileTest, BadFilesAreRefusedBeforeAPixelChanges)
          std::string("!Bitmap KAVRIX WIN      1     1    32     4") + std::string(100, '\0'), 3},
         {"a 16-bit picture on a 32-bit screen", picture_bytes({1, 1, 16, 2, 16, 32, 0, 0, 0}, "ab"),
          4},
+        {"a 4-bit picture", picture_bytes({2, 1, 4, 4, 4, 32, 0, 1, 0}, "abcd"), 4},
+        {"a 1-bit picture whose rows are missing",
+         picture_bytes({8, 999, 1, 4, 1, 32, 0, 1, 0}, "ab"), 4},
     };
     for (const BadCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -170,6 +173,11 @@ TEST_F(WindowPictureRoutinesTest, RimageSavesTheWindowAndWimageLoadsIt)
     write_bytes("text.img", "not a picture");
     wimage("text.img");
     EXPECT_NE(messages.take().find("Warning 56"), std::string::npos);
+    EXPECT_EQ(buffer.bits, saved);
+
+    write_bytes("two_bits.img", picture_bytes({4, 1, 2, 4, 2, 32, 0, 1, 0}, "abcd"));
+    wimage("two_bits.img");
+    EXPECT_NE(messages.take().find("Warning 40"), std::string::npos);
     EXPECT_EQ(buffer.bits, saved);
 }
 
