@@ -294,7 +294,7 @@ void qqwhln2(ScreenState *s, int x1, int x2, int row, double c1, double c2);
 void qqwhln3(ScreenState *s, int x1, int x2, int row, const int *xq, const int *yq, const int *cq);
 // Fills the window bitmap held in memory with the background: white on a
 // white screen, else black (palette bitmaps: the entry of the nearest grey);
-// a 16-bit bitmap is filled with colour index 0, which becomes current.
+// a 16-bit bitmap is filled with colour index 0. The current colour stays.
 void qqErasePixmap(ScreenState *s);
 // Copies the window bitmap held in memory into pixelRows as red, green,
 // blue and alpha 0, rows of rowBytes (the transparency layer starts with

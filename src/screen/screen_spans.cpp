@@ -76,7 +76,10 @@ void qqErasePixmap(ScreenState *s)
     SpanPixels to{};
     if (s == nullptr || !screen_span_pixels(*s, to)) return;
     if (to.bytesPerPixel == 2) {
+        // The plot's colour stays current for what is drawn after.
+        const int colour = s->rasterColour;
         fill_screen_rect(*s, 0, 0, s->pictureWidth, s->pictureHeight, 0);
+        select_screen_colour(*s, colour);
         return;
     }
     const std::uint8_t grey = s->whiteBackground == 1 ? 255 : 0;

@@ -3,6 +3,7 @@
 // bitmap exactly as in the memory raster; the cases of the screen span on a
 // small bitmap; transparent sections composed onto the window.
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -189,7 +190,8 @@ TEST_F(ScreenZBufferTest, SmoothColourCellsOnAWindowMatchTheMemoryRaster)
     EXPECT_GT(coloured, 5000);
 }
 
-// A 16-bit window is erased with colour index 0, the background too.
+// A 16-bit window is erased with colour index 0, the background too; the
+// plot's colour stays current for what follows.
 TEST_F(ScreenZBufferTest, ErasingTheZBufferClearsTheWindowToItsBackground)
 {
     for (const int bits : {24, 16}) {
@@ -208,6 +210,10 @@ TEST_F(ScreenZBufferTest, ErasingTheZBufferClearsTheWindowToItsBackground)
         sendbf();
         const SpanPicture after = window_picture(ctx);
         for (int v : after) ASSERT_EQ(v, 0xFFFFFF);
+        line(0, 1000, 2969, 1000);
+        sendbf();
+        const SpanPicture lined = window_picture(ctx);
+        EXPECT_NE(std::find(lined.begin(), lined.end(), 0xFF0000), lined.end());
         kavfin();
         winfin();
         EXPECT_EQ(messages->take(), "");
@@ -396,8 +402,9 @@ TEST_F(ScreenTransparencyTest, ASixteenBitWindowRefusesTransparency)
     open_plot("XWIN");
     tprval(0.5);
     tprini();
-    EXPECT_EQ(messages->take(), " <<<< Warning 170: Output format must be in RGB mode in tprval!\n"
-                                " <<<< Warning 170: Output format must be in RGB mode in tprini!\n");
+    EXPECT_EQ(messages->take(),
+              " <<<< Warning 170: Output format must be in RGB mode in tprval!\n"
+              " <<<< Warning 170: Output format must be in RGB mode in tprini!\n");
     square("BLUE", 800, 800);
     sendbf();
     EXPECT_EQ(pixel_in(window_picture(ctx), 800, 800, 800, 800), 0x0000FF);
