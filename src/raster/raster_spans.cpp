@@ -88,7 +88,9 @@ SpanPixel span_pixel(ScreenState *s, const SpanPixels &to, const std::uint8_t rg
 
 void write_span_pixel(const SpanPixels &to, int x, int y, const SpanPixel &p)
 {
-    const std::size_t n = to.bytesPerPixel == 1 ? 1 : to.writesAlpha ? 4 : 3;
+    // The fourth byte of a window bitmap's pixel is left as it is.
+    const std::size_t n =
+        to.writesAlpha ? 4 : static_cast<std::size_t>(std::min(to.bytesPerPixel, 3));
     std::memcpy(span_row(to, y) + static_cast<std::size_t>(x) * to.bytesPerPixel, p.bytes, n);
 }
 

@@ -223,9 +223,10 @@ bool qqwcu4(ScreenState *s, int &x, int &y, int &key, int mode)
     key = t.lastKeyCode;
     // No key came: csrkey then answers 0, not the -1 of its own errors.
     if (key == -1) t.lastKeyCode = 0;
-    if (!t.cursorInputAnswered) return false;
-    read_mouse(t, x, y);
-    return true;
+    // The position is where the mouse is when the wait ends, also when
+    // nobody answered it: where STAN or an earlier SET put it.
+    if (ws::is_window(t.currentWindowHandle)) read_mouse(t, x, y);
+    return t.cursorInputAnswered;
 }
 
 bool qqwcu5(ScreenState *s, int &x0, int &y0, int &x1, int &y1)

@@ -94,20 +94,30 @@ std::int64_t bytes_left(std::FILE *file)
 
 } // namespace
 
-int read_picture_layout(std::FILE *file, PictureLayout &h)
+int read_picture_fields(std::FILE *file, PictureLayout &h)
 {
-    constexpr int kNotAPicture = 3;
     int f[kPictureHeaderFields];
-    if (qqReadImageHeader(file, f) != 0) return kNotAPicture;
+    if (qqReadImageHeader(file, f) != 0) return kPictureNotAPicture;
     h = {f[0], f[1], f[3], f[4], f[7], f[8]};
+    return 0;
+}
+
+int check_picture_layout(std::FILE *file, const PictureLayout &h)
+{
     const int b = h.bitsPerPixel;
-    if (b != 8 && b != 16 && b != 24 && b != 32) return kNotAPicture;
-    if (h.width < 0 || h.height < 0 || h.rowBytes < 0) return kNotAPicture;
+    if (b != 8 && b != 16 && b != 24 && b != 32) return kPictureNotAPicture;
+    if (h.width < 0 || h.height < 0 || h.rowBytes < 0) return kPictureNotAPicture;
     // The rows must be in the file: a short file changes nothing.
     const auto need = static_cast<std::uint64_t>(h.height) * static_cast<std::uint64_t>(h.rowBytes);
     const std::int64_t left = bytes_left(file);
-    if (left < 0 || static_cast<std::uint64_t>(left) < need) return kNotAPicture;
+    if (left < 0 || static_cast<std::uint64_t>(left) < need) return kPictureNotAPicture;
     return 0;
+}
+
+int read_picture_layout(std::FILE *file, PictureLayout &h)
+{
+    const int status = read_picture_fields(file, h);
+    return status != 0 ? status : check_picture_layout(file, h);
 }
 
 std::uint8_t palette_value_index(std::uint8_t c, int base)

@@ -241,7 +241,8 @@ struct SpanPixels {
     std::uint8_t *rows;   // row 0, rows top first
     std::size_t rowBytes; // bytes from one row to the next
     int width, height;    // pixels that exist; nothing outside is written
-    int bytesPerPixel;    // 1 one byte per pixel (index or palette pixel), 3 or 4 a colour
+    int bytesPerPixel;    // 1 one byte per pixel (index or palette pixel), 2 a 5-6-5 word
+                          // (16-bit window bitmaps), 3 or 4 a colour
     bool blueFirst;       // colour bytes blue, green, red (window bitmaps), else red first
     bool writesAlpha;     // the fourth byte takes rasterAlpha (RGBA rasters)
     // The byte that stands for a colour index on 1-byte pixels; null stores
@@ -249,9 +250,18 @@ struct SpanPixels {
     int (*indexByte)(const ScreenState &s, int index);
 };
 
-// The colour at p of span pixels with 3 or 4 bytes, red first.
+// The 5-6-5 word of a 16-bit bitmap (low byte first) as red, green, blue,
+// and a colour stored as such a word, as the drawing layer converts them.
+void load_rgb565(const std::uint8_t *p, std::uint8_t rgb[3]);
+void store_rgb565(std::uint8_t *p, const std::uint8_t rgb[3]);
+
+// The colour at p of span pixels with 2, 3 or 4 bytes, red first.
 inline void load_span_colour(const SpanPixels &to, const std::uint8_t *p, std::uint8_t rgb[3])
 {
+    if (to.bytesPerPixel == 2) {
+        load_rgb565(p, rgb);
+        return;
+    }
     rgb[0] = to.blueFirst ? p[2] : p[0];
     rgb[1] = p[1];
     rgb[2] = to.blueFirst ? p[0] : p[2];
@@ -262,6 +272,10 @@ inline void load_span_colour(const SpanPixels &to, const std::uint8_t *p, std::u
 inline void store_span_colour(const SpanPixels &to, std::uint8_t *p, const std::uint8_t rgb[3],
                               std::uint8_t alpha)
 {
+    if (to.bytesPerPixel == 2) {
+        store_rgb565(p, rgb);
+        return;
+    }
     p[0] = to.blueFirst ? rgb[2] : rgb[0];
     p[1] = rgb[1];
     p[2] = to.blueFirst ? rgb[0] : rgb[2];
@@ -279,7 +293,8 @@ void qqwhln(ScreenState *s, double x1, double x2, int row, const double *c1, con
 void qqwhln2(ScreenState *s, int x1, int x2, int row, double c1, double c2);
 void qqwhln3(ScreenState *s, int x1, int x2, int row, const int *xq, const int *yq, const int *cq);
 // Fills the window bitmap held in memory with the background: white on a
-// white screen, else black (palette bitmaps: the entry of the nearest grey).
+// white screen, else black (palette bitmaps: the entry of the nearest grey);
+// a 16-bit bitmap is filled with colour index 0. The current colour stays.
 void qqErasePixmap(ScreenState *s);
 // Copies the window bitmap held in memory into pixelRows as red, green,
 // blue and alpha 0, rows of rowBytes (the transparency layer starts with
@@ -429,10 +444,17 @@ struct PictureLayout {
     int paletteBase;  // field 9
 };
 
-// Reads the header of an open file and checks it before anything is made
-// of it: 0, or 3 (not a picture file) without the signature, with a depth
-// other than 8, 16, 24 or 32, a negative size, or fewer bytes in the file
-// than its rows need.
+// The status of a file that is no picture file (or a damaged one).
+inline constexpr int kPictureNotAPicture = 3;
+
+// Reads the header of an open file into the layout: 0, or 3 (not a picture
+// file) without the signature or nine fields. Nothing is checked yet.
+int read_picture_fields(std::FILE *file, PictureLayout &h);
+// Checks a layout so read before anything is made of it: 0, or 3 with a
+// depth other than 8, 16, 24 or 32, a negative size, or fewer bytes left in
+// the file than its rows need.
+int check_picture_layout(std::FILE *file, const PictureLayout &h);
+// Both in turn.
 int read_picture_layout(std::FILE *file, PictureLayout &h);
 
 // The colour index of a stored byte of pixel kind 0: the palette base is

@@ -67,10 +67,14 @@ void qqDrawLineGDI(ScreenState &s, const drawing::Point *points, int count);
 // One pixel into the back buffer's rows: red, green, blue on 24- and 32-bit
 // buffers, the palette entry on 8-bit ones; nothing outside the buffer.
 void store_direct_pixel(drawing::Surface &b, int x, int y, const std::uint8_t rgb[3], int entry);
-// One pixel of the current colour into the back buffer's rows (image mode).
+// One pixel of the current colour into the back buffer's rows (image mode);
+// on a 16-bit buffer through the context, which makes its 5-6-5 words.
 void qqDrawPixelGDI(ScreenState &s, int x, int y);
 // Whether pixels go straight into the back buffer's rows.
 bool draws_direct(const ScreenState &s);
+// Whether the current back buffer holds 16-bit pixels: the pixel and row
+// routines set and read those through the context in image mode too.
+bool has_word_pixels(const ScreenState &s);
 
 // ---- Pixels of image access (screen_pixels.cpp)
 

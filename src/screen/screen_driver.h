@@ -117,7 +117,9 @@ void qqwcu7(ScreenState *s, int *xs, int *ys, int capacity, int &n, int &overflo
 // One left-button press; false when none came (x, y unchanged).
 bool qqwcu3(ScreenState *s, int &x, int &y);
 // Position and key by mode: 0 STAN, 1 SET, 2 READ, 3 GET, 4 the last key
-// (csrkey). False when no position was read (x, y as given).
+// (csrkey). STAN and READ give the mouse position at the end of the wait,
+// also when nobody answered it; false then, and for SET and csrkey (x, y
+// as given), and without a window that takes input.
 bool qqwcu4(ScreenState *s, int &x, int &y, int &key, int mode);
 // A rubber rectangle (5) or line (6) dragged with the left button: the
 // press point, then the release point. False when no drag came.

@@ -1,9 +1,9 @@
 // Pixels, rows and rectangles of the current screen window for the image
 // routines. In image mode (directBitmap) they go straight into the back
-// buffer's rows; a window without a back buffer is read and written pixel
-// by pixel through its device context. Pixels outside the picture in
-// memory are skipped on writing and read as black. Image mode also carries
-// the transparency layer of a screen window.
+// buffer's rows; outside it, and on 16-bit buffers always, they are read and
+// written pixel by pixel through the window's device context. Pixels outside
+// the picture in memory are skipped on writing and read as black. Image mode
+// also carries the transparency layer of a screen window.
 
 #include <cstdint>
 
@@ -40,7 +40,7 @@ bool is_transparent_index(const ScreenState &s, int index)
 void put_pixel(ScreenState &s, int x, int y, int index, Rgb c)
 {
     WindowTable &t = *s.windowTable;
-    if (!draws_direct(s)) {
+    if (!draws_direct(s) || has_word_pixels(s)) {
         if (t.drawingDc != nullptr)
             drawing::set_pixel(*t.drawingDc, x, y, drawing::rgb(c.red, c.green, c.blue));
         return;
@@ -60,7 +60,7 @@ struct ReadPixel {
 ReadPixel get_pixel(ScreenState &s, int x, int y)
 {
     const WindowTable &t = *s.windowTable;
-    if (!draws_direct(s)) {
+    if (!draws_direct(s) || has_word_pixels(s)) {
         const drawing::Colour c =
             t.drawingDc != nullptr ? drawing::get_pixel(*t.drawingDc, x, y) : 0;
         return {{static_cast<std::uint8_t>(drawing::red_of(c)),

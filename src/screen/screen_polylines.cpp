@@ -132,11 +132,21 @@ void store_direct_pixel(drawing::Surface &b, int x, int y, const std::uint8_t rg
     row[x] = static_cast<std::uint8_t>(entry);
 }
 
+bool has_word_pixels(const ScreenState &s)
+{
+    const WindowTable *t = s.windowTable;
+    return t != nullptr && t->currentPixmap != nullptr && t->currentPixmap->bitsPerPixel == 16;
+}
+
 void qqDrawPixelGDI(ScreenState &s, int x, int y)
 {
     if (!draws_direct(s)) return;
-    store_direct_pixel(*s.windowTable->currentPixmap, x, y, s.currentColourRgb,
-                       s.currentPixelIndex);
+    const WindowTable &t = *s.windowTable;
+    if (has_word_pixels(s)) {
+        if (t.drawingDc != nullptr) drawing::set_pixel(*t.drawingDc, x, y, t.currentColourRef);
+        return;
+    }
+    store_direct_pixel(*t.currentPixmap, x, y, s.currentColourRgb, s.currentPixelIndex);
 }
 
 void qqDrawLineGDI(ScreenState &s, const drawing::Point *points, int count)

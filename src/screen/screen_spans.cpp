@@ -1,8 +1,9 @@
 // The z-buffer and transparency on a screen window: the shaded spans write
 // straight into the window bitmap that image mode holds in memory (blue,
-// green, red on 24- and 32-bit bitmaps, palette pixels on 8-bit ones),
-// through the same span code as the memory raster. Also the erasure of that
-// bitmap and the copy of the window picture into the transparency layer.
+// green, red on 24- and 32-bit bitmaps, 5-6-5 words on 16-bit ones, palette
+// pixels on 8-bit ones), through the same span code as the memory raster.
+// Also the erasure of that bitmap and the copy of the window picture into
+// the transparency layer.
 
 #include <algorithm>
 #include <cstring>
@@ -26,7 +27,7 @@ bool screen_span_pixels(ScreenState &s, SpanPixels &out)
     if (!draws_direct(s)) return false;
     drawing::Surface &b = *s.windowTable->currentPixmap;
     const int bytes = b.bitsPerPixel / 8;
-    if (bytes != 1 && bytes != 3 && bytes != 4) return false;
+    if (bytes < 1 || bytes > 4) return false;
     out = {
         b.bits.data(), static_cast<std::size_t>(b.rowBytes),         b.width, b.height, bytes, true,
         false,         bytes == 1 ? palette_pixel_of_index : nullptr};
@@ -54,10 +55,33 @@ void qqwhln3(ScreenState *s, int x1, int x2, int row, const int *xq, const int *
         draw_bilinear_span(s, to, x1, x2, row, xq, yq, cq);
 }
 
+void load_rgb565(const std::uint8_t *p, std::uint8_t rgb[3])
+{
+    const drawing::Colour c =
+        drawing::colour_of_rgb565(static_cast<std::uint16_t>(p[0] | p[1] << 8));
+    rgb[0] = static_cast<std::uint8_t>(drawing::red_of(c));
+    rgb[1] = static_cast<std::uint8_t>(drawing::green_of(c));
+    rgb[2] = static_cast<std::uint8_t>(drawing::blue_of(c));
+}
+
+void store_rgb565(std::uint8_t *p, const std::uint8_t rgb[3])
+{
+    const std::uint16_t word = drawing::rgb565_of(drawing::rgb(rgb[0], rgb[1], rgb[2]));
+    p[0] = static_cast<std::uint8_t>(word & 0xFF);
+    p[1] = static_cast<std::uint8_t>(word >> 8);
+}
+
 void qqErasePixmap(ScreenState *s)
 {
     SpanPixels to{};
     if (s == nullptr || !screen_span_pixels(*s, to)) return;
+    if (to.bytesPerPixel == 2) {
+        // The plot's colour stays current for what is drawn after.
+        const int colour = s->rasterColour;
+        fill_screen_rect(*s, 0, 0, s->pictureWidth, s->pictureHeight, 0);
+        select_screen_colour(*s, colour);
+        return;
+    }
     const std::uint8_t grey = s->whiteBackground == 1 ? 255 : 0;
     std::uint8_t value = grey;
     if (to.bytesPerPixel == 1)

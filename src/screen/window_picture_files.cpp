@@ -4,12 +4,15 @@
 //
 // Fields written: width, height, bits per pixel (twice, one plane), row
 // bytes, 32, 0, pixel kind (5 for 24 bits, 4 for 32 bits, the clrmod value
-// for 8 bits) and palette base 0: the 8-bit back buffer holds palette
-// entries without the static colours of other systems before them.
+// for 8 bits, 0 for the 5-6-5 words of 16 bits) and palette base 0: the
+// 8-bit back buffer holds palette entries without the static colours of
+// other systems before them.
 //
-// Loading checks the header against the file before a pixel changes: a row
-// is never read into more bytes than the file's row bytes, and no pixel
-// beyond the picture's width or the buffer's is taken.
+// Pictures of 8, 24 and 32 bits load into any buffer; those of 16 bits, or
+// of fewer than 8, only into a buffer of their own depth. Loading checks the
+// header against the file before a pixel changes: a row is never read into
+// more bytes than the file's row bytes, and no pixel beyond the picture's
+// width or the buffer's is taken.
 
 #include <algorithm>
 #include <cstring>
@@ -64,18 +67,28 @@ void to_palette_entries(const ScreenState &s, std::uint8_t *bytes, std::size_t n
         bytes[i] = static_cast<std::uint8_t>(bytes[i] - h.paletteBase);
 }
 
-// Rows of the buffer's own layout, each at the start of its buffer row.
+// Rows of the buffer's own layout, each at the start of its buffer row as
+// far as both rows reach.
 int read_own_rows(ScreenState &s, std::FILE *file, const PictureLayout &h)
 {
     drawing::Surface &b = *s.windowTable->currentPixmap;
     const int rows = std::min(h.height, b.height);
+    const int copied = std::min(h.rowBytes, b.rowBytes);
+    const long skipped = static_cast<long>(h.rowBytes) - copied;
     for (int y = 0; y < rows; ++y) {
         std::uint8_t *out = b.bits.data() + static_cast<std::size_t>(y) * b.rowBytes;
-        if (!read_bytes(file, out, static_cast<std::size_t>(h.rowBytes))) break;
-        if (b.bitsPerPixel == 8)
-            to_palette_entries(s, out, static_cast<std::size_t>(h.rowBytes), h);
+        if (!read_bytes(file, out, static_cast<std::size_t>(copied))) break;
+        if (skipped > 0 && std::fseek(file, skipped, SEEK_CUR) != 0) break;
+        if (b.bitsPerPixel == 8) to_palette_entries(s, out, static_cast<std::size_t>(copied), h);
     }
     return kLoaded;
+}
+
+// The depth of a picture that cannot be shown on a buffer of another depth:
+// below 8 bits, and the 16-bit words, which carry no colour order to convert.
+bool needs_own_depth(int bits)
+{
+    return bits < 8 || bits == 16;
 }
 
 // Rows of another layout, through the row writer as colours or indices.
@@ -128,13 +141,15 @@ int read_window_picture(ScreenState &s, const char *path)
     FileHandle file(path != nullptr ? std::fopen(path, "rb") : nullptr);
     if (file == nullptr) return kCannotOpen;
     PictureLayout h{};
-    if (read_picture_layout(file.get(), h) != 0) return kNotAPicture;
+    if (read_picture_fields(file.get(), h) != 0) return kNotAPicture;
     const drawing::Surface &b = *s.windowTable->currentPixmap;
     const int bits = b.bitsPerPixel;
-    if (h.bitsPerPixel != bits && (h.bitsPerPixel < 8 || h.bitsPerPixel == 16))
-        return kDepthNotUsable;
+    // The depth is judged before the rest of the header, as the depth alone
+    // decides whether the picture could be shown here.
+    if (h.bitsPerPixel != bits && needs_own_depth(h.bitsPerPixel)) return kDepthNotUsable;
+    if (check_picture_layout(file.get(), h) != 0) return kNotAPicture;
     if (h.rowBytes == 0 || h.height == 0) return kLoaded; // no pixel to take
-    if (h.bitsPerPixel == bits && h.kind == own_pixel_kind(s, bits) && h.rowBytes <= b.rowBytes)
+    if (h.bitsPerPixel == bits && (bits == 16 || h.kind == own_pixel_kind(s, bits)))
         return read_own_rows(s, file.get(), h);
     return read_converted_rows(s, file.get(), h);
 }

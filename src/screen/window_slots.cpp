@@ -66,6 +66,18 @@ void load_current_slot(WindowTable &t, ScreenState *s)
     std::copy_n(slot.slotClip, 4, s->pixelClip);
 }
 
+namespace {
+
+// A 16-bit screen's back buffer holds its 5-6-5 pixels as they are; the
+// others draw into 32 bits (palette screens store the colours their
+// entries show).
+int back_buffer_depth(const ScreenState &s)
+{
+    return s.displayDepth == 16 ? 16 : 32;
+}
+
+} // namespace
+
 bool qqCreatePixmap(GlobalRecord *ctx, ws::WindowHandle window)
 {
     ScreenState *s = ctx->screen.screenState;
@@ -80,7 +92,7 @@ bool qqCreatePixmap(GlobalRecord *ctx, ws::WindowHandle window)
     }
     slot.slotViewSize[0] = t.currentViewSize[0] = cw;
     slot.slotViewSize[1] = t.currentViewSize[1] = ch;
-    if (!drawing::make_surface(slot.slotBitmap, pw, ph, 32)) {
+    if (!drawing::make_surface(slot.slotBitmap, pw, ph, back_buffer_depth(*s))) {
         // The opening fails and kavini refuses the device, so no wait is
         // left to end.
         ws::message_box(ws::BoxRequest{0, "Cannot create Bitmap", "kavini"});

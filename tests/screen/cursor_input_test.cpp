@@ -369,6 +369,30 @@ TEST_F(CursorInputTest, UnattendedInputReturnsAtOnceWithNothing)
     EXPECT_EQ(messages.take(), "");
 }
 
+// Nobody answers the wait: STAN and READ give where the mouse is at its
+// end, which is where STAN or an earlier SET put it (inside the clip).
+TEST_F(CursorInputTest, UnattendedPositionsAreWhereTheMouseWasPut)
+{
+    ws::remove_script();
+    ASSERT_TRUE(ws::unattended());
+    const ScreenState *s = ctx->screen.screenState;
+    int x = 5000, y = -20;
+    EXPECT_EQ(csrpos(&x, &y), -1);
+    EXPECT_EQ(joined({x, y}), joined({s->pixelClip[2], s->pixelClip[1]}));
+    csrmod("SET", "POS");
+    x = 100, y = 50;
+    EXPECT_EQ(csrpos(&x, &y), 0);
+    csrmod("READ", "POS");
+    EXPECT_EQ(cursor_position_and_key(), "-1: 100 50");
+    // In plot units a position the mouse kept comes back exactly as given.
+    csruni("PLOT");
+    csrmod("STAN", "POS");
+    x = 1001, y = 777;
+    EXPECT_EQ(csrpos(&x, &y), -1);
+    EXPECT_EQ(joined({x, y}), "1001 777");
+    EXPECT_EQ(messages.take(), "");
+}
+
 TEST_F(CursorInputTest, ListsWithoutRoomOrArraysStoreNothing)
 {
     int n = -7, full = -7, x = -7, y = -7;

@@ -96,27 +96,27 @@ TEST_F(ScreenExportTest, EveryFormatHoldsTheWindowsPixels)
 // A window on a screen of 256 colours is read as its colour-table indices,
 // which index files keep with the table as their palette.
 class PaletteScreenExportTest : public ScreenExportTest {
-protected:
-    void SetUp() override
-    {
-        windowing::set_screen_size(screen_width_, screen_height_, 8);
-        ScreenExportTest::SetUp();
-    }
-    void TearDown() override
-    {
-        ScreenExportTest::TearDown();
-        windowing::set_screen_size(screen_width_, screen_height_, screen_depth_);
-    }
-
 private:
-    int screen_width_ = windowing::screen_metric(windowing::Metric::ScreenWidth);
-    int screen_height_ = windowing::screen_metric(windowing::Metric::ScreenHeight);
-    int screen_depth_ = windowing::screen_metric(windowing::Metric::ColourDepth);
+    windowing::test::ScopedHeadlessDepth depth_{8};
 };
 
 TEST_F(PaletteScreenExportTest, EveryFormatHoldsTheWindowsPixels)
 {
     ASSERT_EQ(ctx->device.bitsPerPixel, 8);
+    expect_every_format_holds_the_window();
+}
+
+// A window on a 16-bit screen keeps its picture in 5-6-5 pixels, which the
+// files hold as the colours they stand for.
+class SixteenBitScreenExportTest : public ScreenExportTest {
+private:
+    windowing::test::ScopedHeadlessDepth depth_{16};
+};
+
+TEST_F(SixteenBitScreenExportTest, EveryFormatHoldsTheWindowsPixels)
+{
+    ASSERT_EQ(ctx->device.bitsPerPixel, 16);
+    ASSERT_EQ(window_table(ctx)->currentPixmap->bitsPerPixel, 16);
     expect_every_format_holds_the_window();
 }
 

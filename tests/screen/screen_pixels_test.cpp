@@ -72,13 +72,20 @@ const PixelWriteCase kPixelWriteCases[] = {
 
 TEST(ScreenPixelTest, WritesSkipTheTransparentColourAndStayInTheBitmap)
 {
+    // Outside image mode, and on 16-bit bitmaps always, the window's context
+    // takes the pixels.
+    const struct {
+        int bits;
+        bool imageMode;
+    } targets[] = {{32, true}, {32, false}, {16, true}, {16, false}};
     for (const PixelWriteCase &c : kPixelWriteCases) {
         SCOPED_TRACE(c.name);
-        for (const bool imageMode : {true, false}) {
-            ScreenCanvas canvas;
-            // Outside image mode the window's context takes the pixels.
-            EXPECT_EQ(set_screen_image_mode(*canvas.s, imageMode ? 0 : 1), 0);
-            EXPECT_EQ(canvas.s->directBitmap, imageMode ? 1 : 0);
+        for (const auto &target : targets) {
+            SCOPED_TRACE(testing::Message()
+                         << target.bits << " bits, image mode " << target.imageMode);
+            ScreenCanvas canvas(12, 10, target.bits);
+            EXPECT_EQ(set_screen_image_mode(*canvas.s, target.imageMode ? 0 : 1), 0);
+            EXPECT_EQ(canvas.s->directBitmap, target.imageMode ? 1 : 0);
             if (c.transparent >= 0) {
                 canvas.s->screenTransparentColour = c.transparent;
                 canvas.s->transparentRgb[0] = canvas.s->colourTableRed[c.transparent];
@@ -101,7 +108,7 @@ void paint_column(ScreenState &s)
 
 TEST(ScreenPixelTest, RectanglesReadDownwardsOrUpwardsOnEveryDepth)
 {
-    for (const int bits : {32, 24, 8}) {
+    for (const int bits : {32, 24, 16, 8}) {
         SCOPED_TRACE(bits);
         ScreenCanvas canvas(12, 10, bits);
         if (bits == 8) {
@@ -133,6 +140,32 @@ TEST(ScreenPixelTest, ANearColourReadsAsTheNearestIndex)
     write_screen_pixel(*canvas.s, 0, 0, 0x010000F0);
     EXPECT_EQ(read_screen_pixel(*canvas.s, 0, 0, 1), 0x010000F0);
     EXPECT_EQ(read_screen_pixel(*canvas.s, 0, 0, 0), test::kCanvasRed);
+}
+
+// A 16-bit bitmap holds 5-6-5 words, in image mode as well: its pixels are
+// set and read through the context, so a colour reads back as the colour
+// its word stands for, and image mode leaves the same words as drawing
+// through the context does.
+TEST(ScreenPixelTest, SixteenBitBitmapsHoldTheWordsOfTheirColours)
+{
+    ScreenCanvas direct(12, 10, 16), context(12, 10, 16);
+    (void)set_screen_image_mode(*direct.s, 0);
+    for (ScreenCanvas *c : {&direct, &context}) {
+        write_screen_pixel(*c->s, 0, 0, 0x010000F0);
+        fill_screen_rect(*c->s, 2, 1, 4, 3, test::kCanvasGreen);
+        draw_screen_pixel(*c->s, 11, 9, test::kCanvasRed);
+        const std::uint8_t row[] = {200, 40, 90, 0, 0, 255};
+        write_screen_row(*c->s, row, 7, 0, 2, 1);
+    }
+    EXPECT_EQ(direct.surface.bits, context.surface.bits);
+    EXPECT_EQ(direct.picture().substr(13, 13), "..gggg......\n");
+    EXPECT_EQ(direct.surface.bits[0], 0x00);
+    EXPECT_EQ(direct.surface.bits[1], 0xE8); // red 240 is step 29 of 31
+    EXPECT_EQ(read_screen_pixel(*direct.s, 0, 0, 1), 0x010000EF);
+    EXPECT_EQ(read_screen_pixel(*direct.s, 0, 0, 0), test::kCanvasRed);
+    std::array<std::uint8_t, 6> rgb{};
+    read_screen_rect(*direct.s, rgb.data(), 7, 0, 2, 1, 1);
+    EXPECT_EQ(rgb, (std::array<std::uint8_t, 6>{197, 40, 90, 0, 0, 255}));
 }
 
 // The image routines on a scripted screen plot: what they write is what

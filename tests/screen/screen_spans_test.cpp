@@ -3,6 +3,7 @@
 // bitmap exactly as in the memory raster; the cases of the screen span on a
 // small bitmap; transparent sections composed onto the window.
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/windowing_fixture.h"
 #include "screen/screen_driver.h"
 #include "screen_canvas.h"
 #include "support/kavrix_test.h"
@@ -139,6 +141,28 @@ TEST_F(ScreenZBufferTest, ShadedOutputOnAWindowMatchesTheMemoryRaster)
     EXPECT_GT(lit, 10000);
 }
 
+// On a 16-bit screen the window holds each pixel of the raster as the
+// nearest 5-6-5 word, and no pixel of a row spills into the next.
+TEST_F(ScreenZBufferTest, ShadedOutputOnASixteenBitWindowIsTheRasterInItsWords)
+{
+    windowing::test::ScopedHeadlessDepth depth(16);
+    const Pictures p = draw_on_both(surface_and_triangles);
+    ASSERT_EQ(p.screen.size(), p.raster.size());
+    ASSERT_FALSE(p.screen.empty());
+    int differing_words = 0;
+    for (std::size_t i = 0; i < p.screen.size(); ++i) {
+        const int v = p.raster[i];
+        const drawing::Colour word = drawing::colour_of_rgb565(
+            drawing::rgb565_of(drawing::rgb(v >> 16, (v >> 8) & 255, v & 255)));
+        const int expected =
+            drawing::red_of(word) << 16 | drawing::green_of(word) << 8 | drawing::blue_of(word);
+        differing_words += p.screen[i] != expected;
+    }
+    EXPECT_EQ(differing_words, 0);
+    EXPECT_EQ(picture_at(p.screen, 100, 60), 0xFF0000);
+    EXPECT_EQ(picture_at(p.screen, 180, 100), 0x00FF00);
+}
+
 TEST_F(ScreenZBufferTest, SmoothColourCellsOnAWindowMatchTheMemoryRaster)
 {
     const Pictures p = draw_on_both([] {
@@ -166,22 +190,34 @@ TEST_F(ScreenZBufferTest, SmoothColourCellsOnAWindowMatchTheMemoryRaster)
     EXPECT_GT(coloured, 5000);
 }
 
+// A 16-bit window is erased with colour index 0, the background too; the
+// plot's colour stays current for what follows.
 TEST_F(ScreenZBufferTest, ErasingTheZBufferClearsTheWindowToItsBackground)
 {
-    scrmod("REVERS");
-    open_plot("XWIN");
-    color("RED");
-    shdpat(16);
-    rectan(100, 100, 1500, 1000);
-    ASSERT_EQ(zbfini(), 0);
-    EXPECT_EQ(ctx->screen.screenState->depthTestOn, 1);
-    zbfers();
-    zbffin();
-    sendbf();
-    const SpanPicture after = window_picture(ctx);
-    for (int v : after) ASSERT_EQ(v, 0xFFFFFF);
-    kavfin();
-    EXPECT_EQ(messages->take(), "");
+    for (const int bits : {24, 16}) {
+        SCOPED_TRACE(bits);
+        windowing::test::ScopedHeadlessDepth depth(bits);
+        scrmod("REVERS");
+        open_plot("XWIN");
+        ASSERT_EQ(current_window_slot(ctx)->slotBitmap.bitsPerPixel, bits == 16 ? 16 : 32);
+        color("RED");
+        shdpat(16);
+        rectan(100, 100, 1500, 1000);
+        ASSERT_EQ(zbfini(), 0);
+        EXPECT_EQ(ctx->screen.screenState->depthTestOn, 1);
+        zbfers();
+        zbffin();
+        sendbf();
+        const SpanPicture after = window_picture(ctx);
+        for (int v : after) ASSERT_EQ(v, 0xFFFFFF);
+        line(0, 1000, 2969, 1000);
+        sendbf();
+        const SpanPicture lined = window_picture(ctx);
+        EXPECT_NE(std::find(lined.begin(), lined.end(), 0xFF0000), lined.end());
+        kavfin();
+        winfin();
+        EXPECT_EQ(messages->take(), "");
+    }
 }
 
 TEST_F(ScreenZBufferTest, AnotherWindowOfAnotherSizeIsDrawnWithoutDepths)
@@ -237,6 +273,9 @@ TEST(ScreenSpanTest, DepthTestBlendingClippingAndTheWhiteExchange)
     const SpanCase cases[] = {
         {"no depth array draws all", 32, 0, 0, 0, 0, 0, 11, 255, 0, 0.9, 0, 11, ".??????????#"},
         {"24-bit bitmap", 24, 0, 0, 0, 0, 0, 11, 255, 0, 0.9, 0, 11, ".??????????#"},
+        {"16-bit bitmap", 16, 1, 0, 0, 0, 0, 11, 255, 0, 0.5, 0, 11, ".??????????#"},
+        {"16-bit bitmap, farther hidden", 16, 1, 0, 0, 0, 0, 11, 255, 0, 0.51, 0, 11,
+         "............"},
         {"equal depth is drawn again", 32, 1, 0, 0, 0, 0, 11, 255, 0, 0.5, 0, 11, ".??????????#"},
         {"farther is hidden", 32, 1, 0, 0, 0, 0, 11, 255, 0, 0.51, 0, 11, "............"},
         {"blending at equal depth is hidden", 32, 1, 1, 0, 0, 0, 11, 0, 0, 0.5, 0, 11,
@@ -353,6 +392,24 @@ TEST_F(ScreenTransparencyTest, AnEmptySectionLeavesTheWindowUnchanged)
     EXPECT_EQ(window_picture(ctx), before);
     kavfin();
     EXPECT_EQ(messages->take(), "");
+}
+
+// A 16-bit window has no colour bytes to blend into: transparency is
+// refused there and the square is drawn opaque.
+TEST_F(ScreenTransparencyTest, ASixteenBitWindowRefusesTransparency)
+{
+    windowing::test::ScopedHeadlessDepth depth(16);
+    open_plot("XWIN");
+    tprval(0.5);
+    tprini();
+    EXPECT_EQ(messages->take(),
+              " <<<< Warning 170: Output format must be in RGB mode in tprval!\n"
+              " <<<< Warning 170: Output format must be in RGB mode in tprini!\n");
+    square("BLUE", 800, 800);
+    sendbf();
+    EXPECT_EQ(pixel_in(window_picture(ctx), 800, 800, 800, 800), 0x0000FF);
+    kavfin();
+    winfin();
 }
 
 TEST_F(ScreenTransparencyTest, ALayerKeptFromASmallerWindowIsMadeAfresh)

@@ -84,6 +84,41 @@ TEST_F(ScreenWindowsTest, APlotOnXwinOpensItsWindowAtTheBottomRight)
     EXPECT_EQ(ctx->screen.screenState->pixelClip[2], 1279);
 }
 
+// Without a display a plot takes the screen the headless presenter stands
+// for: its depth, the colour handling that goes with it, and back buffers
+// of 16 bits on a 16-bit screen. A display's screen that an earlier plot
+// left goes with its presenter.
+TEST_F(ScreenWindowsTest, APlotTakesTheDepthOfTheHeadlessScreen)
+{
+    const struct {
+        int depth, bufferBits, paletteKind;
+    } screens[] = {{4, 32, kPalette4Bit},
+                   {8, 32, kPalette8Bit},
+                   {16, 16, kTrueColour},
+                   {24, 32, kTrueColour},
+                   {32, 32, kTrueColour}};
+    for (const auto &screen : screens) {
+        SCOPED_TRACE(screen.depth);
+        ws::test::ScopedHeadlessDepth depth(screen.depth);
+        EXPECT_EQ(getbpp(), screen.depth);
+        open_plot();
+        EXPECT_EQ(getbpp(), screen.depth);
+        const WindowSlot *slot = current_window_slot(ctx);
+        ASSERT_NE(slot, nullptr);
+        EXPECT_EQ(slot->slotBitmap.bitsPerPixel, screen.bufferBits);
+        EXPECT_EQ(window_table(ctx)->paletteKind, screen.paletteKind);
+        winmod("NONE");
+        kavfin();
+        winfin();
+    }
+    ws::set_screen_size(640, 480, 16); // as a display's presenter does
+    ws::set_presenter(nullptr);
+    int w = 0, h = 0;
+    getscr(&w, &h);
+    EXPECT_EQ(std::vector<int>({w, h, getbpp()}), std::vector<int>({1920, 1080, 24}));
+    EXPECT_EQ(messages.take(), "");
+}
+
 TEST_F(ScreenWindowsTest, WindowOptionsShapeTheNextScreenPlot)
 {
     window(10, 20, 300, 200);

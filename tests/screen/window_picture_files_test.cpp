@@ -48,7 +48,12 @@ protected:
 
 TEST_F(WindowPictureFileTest, ASavedPictureLoadsBackByteForByte)
 {
-    for (const int bits : {32, 24, 8}) {
+    const struct {
+        int bits;
+        const char *kind;
+    } depths[] = {{32, "4"}, {24, "5"}, {16, "0"}, {8, "0"}};
+    for (const auto &d : depths) {
+        const int bits = d.bits;
         SCOPED_TRACE(bits);
         ScreenCanvas canvas(12, 10, bits);
         fill_screen_rect(*canvas.s, 2, 1, 4, 3, test::kCanvasRed);
@@ -57,11 +62,9 @@ TEST_F(WindowPictureFileTest, ASavedPictureLoadsBackByteForByte)
 
         const std::string file = read_file("window.img");
         const int row_bytes = canvas.surface.rowBytes;
-        const std::string kind = bits == 8 ? "    0" : bits == 24 ? "    5" : "    4";
-        const std::string depth = bits == 8 ? "    8" : bits == 24 ? "   24" : "   32";
         char fields[64];
-        std::snprintf(fields, sizeof fields, "   12    10 %s %5d %s    32     0 %s     0       ",
-                      depth.c_str(), row_bytes, depth.c_str(), kind.c_str());
+        std::snprintf(fields, sizeof fields, "   12    10 %5d %5d %5d    32     0 %5s     0       ",
+                      bits, row_bytes, bits, d.kind);
         EXPECT_EQ(file.substr(0, 80), std::string("!Bitmap KAVRIX X11  ") + fields);
         ASSERT_EQ(file.size(), 80u + static_cast<std::size_t>(row_bytes) * 10);
 
@@ -95,6 +98,26 @@ TEST_F(WindowPictureFileTest, OtherSizesAndDepthsLoadAtTheTopLeft)
     EXPECT_EQ(drawing::surface_pixel(canvas.surface, 1, 0), drawing::rgb(1, 1, 1));
 }
 
+// 16-bit words are copied into a 16-bit buffer as far as both rows reach,
+// whatever kind the file names; pictures of other depths become words.
+TEST_F(WindowPictureFileTest, SixteenBitPicturesAreCopiedIntoSixteenBitBuffers)
+{
+    ScreenCanvas canvas(12, 10, 16);
+    // 14 x 2 red words (0xF800, low byte first) in rows of 28 bytes, kind 5.
+    std::string rows;
+    for (int i = 0; i < 2 * 14; ++i) rows += std::string("\x00\xF8", 2);
+    write_bytes("words.img", picture_bytes({14, 2, 16, 28, 16, 32, 0, 5, 0}, rows));
+    EXPECT_EQ(read_window_picture(*canvas.s, "words.img"), 0);
+    EXPECT_EQ(canvas.picture().substr(0, 39), "rrrrrrrrrrrr\nrrrrrrrrrrrr\n............\n");
+
+    // A 24-bit picture of one green pixel.
+    write_bytes("rgb.img",
+                picture_bytes({1, 1, 24, 4, 24, 32, 0, 5, 0}, std::string("\0\xFF\0\0", 4)));
+    EXPECT_EQ(read_window_picture(*canvas.s, "rgb.img"), 0);
+    EXPECT_EQ(canvas.row(0), "grrrrrrrrrrr");
+    EXPECT_EQ(canvas.surface.bits[1], 0x07);
+}
+
 TEST_F(WindowPictureFileTest, BadFilesAreRefusedBeforeAPixelChanges)
 {
     struct BadCase {
@@ -112,6 +135,9 @@ TEST_F(WindowPictureFileTest, BadFilesAreRefusedBeforeAPixelChanges)
          std::string("!Bitmap KAVRIX WIN      1     1    32     4") + std::string(100, '\0'), 3},
         {"a 16-bit picture on a 32-bit screen", picture_bytes({1, 1, 16, 2, 16, 32, 0, 0, 0}, "ab"),
          4},
+        {"a 4-bit picture", picture_bytes({2, 1, 4, 4, 4, 32, 0, 1, 0}, "abcd"), 4},
+        {"a 1-bit picture whose rows are missing",
+         picture_bytes({8, 999, 1, 4, 1, 32, 0, 1, 0}, "ab"), 4},
     };
     for (const BadCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,6 +173,11 @@ TEST_F(WindowPictureRoutinesTest, RimageSavesTheWindowAndWimageLoadsIt)
     write_bytes("text.img", "not a picture");
     wimage("text.img");
     EXPECT_NE(messages.take().find("Warning 56"), std::string::npos);
+    EXPECT_EQ(buffer.bits, saved);
+
+    write_bytes("two_bits.img", picture_bytes({4, 1, 2, 4, 2, 32, 0, 1, 0}, "abcd"));
+    wimage("two_bits.img");
+    EXPECT_NE(messages.take().find("Warning 40"), std::string::npos);
     EXPECT_EQ(buffer.bits, saved);
 }
 

@@ -1,5 +1,5 @@
 // The drawing layer under the screen driver, the widgets and the Windows
-// metafile writer: surfaces in memory (32, 24 and 8 bits per pixel), device
+// metafile writer: surfaces in memory (32, 24, 16 and 8 bits per pixel), device
 // contexts drawing on them with pens, brushes, a raster operation and a
 // rectangular clip that can be saved and restored, fonts found by fontconfig
 // and drawn by FreeType, icon and bitmap files, and the system icons.
@@ -41,13 +41,29 @@ constexpr int red_of(Colour c) { return static_cast<int>(c & 255); }
 constexpr int green_of(Colour c) { return static_cast<int>((c >> 8) & 255); }
 constexpr int blue_of(Colour c) { return static_cast<int>((c >> 16) & 255); }
 
+// A colour as the 5-6-5 word of a 16-bit pixel (red in the top five bits,
+// blue in the low five) and back, each component rounded to its nearest
+// step, as an X server converts colours for such a visual: what a 16-bit
+// surface holds is what the screen shows.
+constexpr std::uint16_t rgb565_of(Colour c)
+{
+    return static_cast<std::uint16_t>((red_of(c) * 31 + 127) / 255 << 11 |
+                                      (green_of(c) * 63 + 127) / 255 << 5 |
+                                      (blue_of(c) * 31 + 127) / 255);
+}
+constexpr Colour colour_of_rgb565(std::uint16_t pixel)
+{
+    return rgb(((pixel >> 11) * 255 + 15) / 31, (((pixel >> 5) & 63) * 255 + 31) / 63,
+               ((pixel & 31) * 255 + 15) / 31);
+}
+
 // Largest surface side and byte size: a larger request is refused.
 constexpr int kMaxSurfaceSide = 32768;
 constexpr std::size_t kMaxSurfaceBytes = std::size_t{1} << 30;
 
 // Rows top first, rowBytes apart (a multiple of 4). 32 bits: blue, green,
 // red and a fourth byte (alpha for icons, else unused); 24 bits: blue, green,
-// red; 8 bits: one palette entry.
+// red; 16 bits: a 5-6-5 word, low byte first; 8 bits: one palette entry.
 struct Surface {
     int width = 0;
     int height = 0;
@@ -58,7 +74,7 @@ struct Surface {
     int paletteSize = 0;
 };
 
-// A surface of the size and depth (32, 24 or 8), cleared to zero; false (and
+// A surface of the size and depth (32, 24, 16 or 8), cleared to zero; false (and
 // the surface left empty) for an unusable size or depth.
 bool make_surface(Surface &surface, int width, int height, int bitsPerPixel);
 // The colour of a pixel as 0x00BBGGRR; 0 outside the surface.

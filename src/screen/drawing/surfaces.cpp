@@ -12,7 +12,8 @@ bool make_surface(Surface &surface, int width, int height, int bitsPerPixel)
 {
     surface = Surface{};
     if (width <= 0 || height <= 0 || width > kMaxSurfaceSide || height > kMaxSurfaceSide) return false;
-    if (bitsPerPixel != 32 && bitsPerPixel != 24 && bitsPerPixel != 8) return false;
+    if (bitsPerPixel != 32 && bitsPerPixel != 24 && bitsPerPixel != 16 && bitsPerPixel != 8)
+        return false;
     const std::size_t rowBytes = (static_cast<std::size_t>(width) * (bitsPerPixel / 8) + 3) / 4 * 4;
     if (rowBytes * static_cast<std::size_t>(height) > kMaxSurfaceBytes) return false;
     surface.width = width;
@@ -28,11 +29,31 @@ bool make_surface(Surface &surface, int width, int height, int bitsPerPixel)
     return true;
 }
 
+namespace {
+
+std::uint16_t load_word(const Surface &surface, int x, int y)
+{
+    const std::uint8_t *p = surface.bits.data() + static_cast<std::size_t>(y) * surface.rowBytes +
+                            2 * static_cast<std::size_t>(x);
+    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
+
+void store_word(Surface &surface, int x, int y, std::uint32_t word)
+{
+    std::uint8_t *p = surface.bits.data() + static_cast<std::size_t>(y) * surface.rowBytes +
+                      2 * static_cast<std::size_t>(x);
+    p[0] = static_cast<std::uint8_t>(word & 255);
+    p[1] = static_cast<std::uint8_t>((word >> 8) & 255);
+}
+
+}  // namespace
+
 Colour surface_pixel(const Surface &surface, int x, int y)
 {
     if (x < 0 || y < 0 || x >= surface.width || y >= surface.height) return 0;
     const std::uint8_t *p = surface.bits.data() + static_cast<std::size_t>(y) * surface.rowBytes;
     if (surface.bitsPerPixel == 8) return surface.palette[p[x]];
+    if (surface.bitsPerPixel == 16) return colour_of_rgb565(load_word(surface, x, y));
     p += static_cast<std::size_t>(x) * (surface.bitsPerPixel / 8);
     return rgb(p[2], p[1], p[0]);
 }
@@ -78,6 +99,10 @@ void store_pixel(Surface &surface, int x, int y, Colour colour)
                                                              : static_cast<Colour>(nearest_palette_entry(surface, colour)));
         return;
     }
+    if (surface.bitsPerPixel == 16) {
+        store_word(surface, x, y, rgb565_of(colour));
+        return;
+    }
     p += static_cast<std::size_t>(x) * (surface.bitsPerPixel / 8);
     p[0] = static_cast<std::uint8_t>(blue_of(colour));
     p[1] = static_cast<std::uint8_t>(green_of(colour));
@@ -86,12 +111,14 @@ void store_pixel(Surface &surface, int x, int y, Colour colour)
 
 namespace {
 
-// The raw value of a pixel: the palette entry on 8-bit surfaces, so that the
-// inverting operations work on entries as palette screens do.
+// The raw value of a pixel: the palette entry on 8-bit surfaces and the word
+// on 16-bit ones, so that the inverting operations work on the bits the
+// screen holds, as palette and 16-bit screens do.
 std::uint32_t raw_pixel(const Surface &surface, int x, int y)
 {
     const std::uint8_t *p = surface.bits.data() + static_cast<std::size_t>(y) * surface.rowBytes;
     if (surface.bitsPerPixel == 8) return p[x];
+    if (surface.bitsPerPixel == 16) return load_word(surface, x, y);
     return surface_pixel(surface, x, y);
 }
 
@@ -102,7 +129,21 @@ void store_raw(Surface &surface, int x, int y, std::uint32_t value)
             static_cast<std::uint8_t>(value);
         return;
     }
+    if (surface.bitsPerPixel == 16) {
+        store_word(surface, x, y, value);
+        return;
+    }
     store_pixel(surface, x, y, value & 0xFFFFFF);
+}
+
+// The pen as the raw value its pixels hold.
+std::uint32_t raw_pen(const Surface &surface, Colour colour)
+{
+    if (surface.bitsPerPixel == 8)
+        return (colour >> 24) == 1 ? colour & 255
+                                   : static_cast<Colour>(nearest_palette_entry(surface, colour));
+    if (surface.bitsPerPixel == 16) return rgb565_of(colour);
+    return colour;
 }
 
 }  // namespace
@@ -114,13 +155,7 @@ void put_pixel(DeviceContext &dc, const Rect &box, int x, int y, Colour colour, 
     switch (op) {
     case RasterOp::CopyPen: store_pixel(s, x, y, colour); return;
     case RasterOp::Invert: store_raw(s, x, y, ~raw_pixel(s, x, y)); return;
-    case RasterOp::XorPen: {
-        const std::uint32_t pen = s.bitsPerPixel == 8 ? ((colour >> 24) == 1 ? colour & 255
-                                                                              : static_cast<Colour>(nearest_palette_entry(s, colour)))
-                                                      : colour;
-        store_raw(s, x, y, raw_pixel(s, x, y) ^ pen);
-        return;
-    }
+    case RasterOp::XorPen: store_raw(s, x, y, raw_pixel(s, x, y) ^ raw_pen(s, colour)); return;
     }
 }
 

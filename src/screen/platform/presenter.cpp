@@ -1,5 +1,6 @@
 // The presenter that shows top-level windows to a person, the headless one
-// that shows nothing, and the unattended mode that follows from them.
+// that shows nothing (with the screen it stands for), and the unattended
+// mode that follows from them.
 
 #include <atomic>
 
@@ -18,9 +19,36 @@ std::atomic<int> unattended_setting{static_cast<int>(UnattendedSetting::Automati
 
 } // namespace
 
+namespace {
+
+void use_headless_screen(WindowTables &t)
+{
+    t.screenWidth = t.headlessWidth;
+    t.screenHeight = t.headlessHeight;
+    t.screenDepth = t.headlessDepth;
+}
+
+} // namespace
+
 void set_presenter(const Presenter *presenter)
 {
-    installed_presenter.store(presenter ? presenter : &headless_presenter);
+    if (presenter == nullptr) presenter = &headless_presenter;
+    installed_presenter.store(presenter);
+    if (presenter != &headless_presenter) return;
+    WindowTables &t = tables();
+    std::lock_guard lock(t.lock);
+    use_headless_screen(t);
+}
+
+void set_headless_screen(int width, int height, int depth)
+{
+    if (width < 1 || height < 1 || depth < 1) return;
+    WindowTables &t = tables();
+    std::lock_guard lock(t.lock);
+    t.headlessWidth = width;
+    t.headlessHeight = height;
+    t.headlessDepth = depth;
+    if (&current_presenter() == &headless_presenter) use_headless_screen(t);
 }
 
 const Presenter &current_presenter()

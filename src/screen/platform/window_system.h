@@ -391,6 +391,14 @@ enum class Metric : int {
 int screen_metric(Metric metric);
 // Replaces the screen size and depth (the presenter does this for a real screen).
 void set_screen_size(int width, int height, int depth = 24);
+// The screen the headless presenter stands for, until set_headless_screen
+// gives another (tests ask for the depths of other screens this way).
+// Installing the headless presenter makes it the layer's screen, and so does
+// this call while the headless presenter is installed.
+inline constexpr int kHeadlessScreenWidth = 1920;
+inline constexpr int kHeadlessScreenHeight = 1080;
+inline constexpr int kHeadlessScreenDepth = 24;
+void set_headless_screen(int width, int height, int depth);
 
 // ---- Timers and the clock ----------------------------------------------
 

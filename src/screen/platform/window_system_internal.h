@@ -73,9 +73,12 @@ struct WindowTables {
     std::vector<WindowRecord> windows; // slot i has handle number i + 1
     std::vector<MenuRecord> menus;
     std::map<std::string, ClassRecord> classes;
-    int screenWidth = 1920;
-    int screenHeight = 1080;
-    int screenDepth = 24;
+    int screenWidth = kHeadlessScreenWidth;
+    int screenHeight = kHeadlessScreenHeight;
+    int screenDepth = kHeadlessScreenDepth;
+    int headlessWidth = kHeadlessScreenWidth; // the screen of the headless presenter
+    int headlessHeight = kHeadlessScreenHeight;
+    int headlessDepth = kHeadlessScreenDepth;
     Point cursor{960, 540};
     std::uint64_t nextZOrder = 1;
     int placedWindows = 0; // cascade counter for windows placed by the layer

@@ -354,7 +354,7 @@ INSTANTIATE_TEST_SUITE_P(Pixels, PrimitiveTableTest, ::testing::ValuesIn(kPrimit
 
 TEST(DrawingRasterOpTest, InvertingTwiceRestoresEveryPixelOnEachDepth)
 {
-    for (int bits : {32, 24, 8}) {
+    for (int bits : {32, 24, 16, 8}) {
         Canvas canvas(bits);
         fill_rect(canvas.dc, Rect{3, 3, 9, 7}, Brush{BrushStyle::Solid, rgb(200, 40, 90), nullptr});
         const std::vector<std::uint8_t> before = canvas.surface.bits;
@@ -377,13 +377,16 @@ TEST(DrawingRasterOpTest, InvertingTwiceRestoresEveryPixelOnEachDepth)
 
 TEST(DrawingRasterOpTest, XorPenFlipsTheBitsOfThePenColour)
 {
-    Canvas canvas;
-    canvas.dc.state.rasterOp = RasterOp::XorPen;
-    canvas.dc.state.pen.colour = rgb(255, 0, 255);
-    const auto p = pts({{0, 0}, {3, 0}});
-    polyline(canvas.dc, p.data(), 2);
-    EXPECT_EQ(surface_pixel(canvas.surface, 1, 0), rgb(0, 255, 0));
-    EXPECT_EQ(surface_pixel(canvas.surface, 3, 0), kPaper);
+    for (int bits : {32, 16}) {
+        SCOPED_TRACE(bits);
+        Canvas canvas(bits);
+        canvas.dc.state.rasterOp = RasterOp::XorPen;
+        canvas.dc.state.pen.colour = rgb(255, 0, 255);
+        const auto p = pts({{0, 0}, {3, 0}});
+        polyline(canvas.dc, p.data(), 2);
+        EXPECT_EQ(surface_pixel(canvas.surface, 1, 0), rgb(0, 255, 0));
+        EXPECT_EQ(surface_pixel(canvas.surface, 3, 0), kPaper);
+    }
 }
 
 TEST(DrawingLineTest, SteepLinesFromFarAwayKeepTheirCourse)
@@ -483,7 +486,7 @@ TEST(DrawingSurfaceTest, RefusesUnusableSizesAndKeepsRowsOfFourBytes)
 {
     Surface s;
     EXPECT_FALSE(make_surface(s, 0, 5, 32));
-    EXPECT_FALSE(make_surface(s, 5, 5, 16));
+    EXPECT_FALSE(make_surface(s, 5, 5, 15));
     EXPECT_FALSE(make_surface(s, kMaxSurfaceSide, kMaxSurfaceSide, 32));
     ASSERT_TRUE(make_surface(s, 5, 2, 24));
     EXPECT_EQ(s.rowBytes, 16);
@@ -491,6 +494,30 @@ TEST(DrawingSurfaceTest, RefusesUnusableSizesAndKeepsRowsOfFourBytes)
     EXPECT_EQ(set_bitmap_bits(s, bits.data(), bits.size()), 32u);
     EXPECT_EQ(surface_pixel(s, 4, 1), rgb(0x7F, 0x7F, 0x7F));
     EXPECT_EQ(get_bitmap_bits(s, bits.data(), 10), 10u);
+}
+
+// 16-bit surfaces hold 5-6-5 words, low byte first, in rows of four bytes;
+// a colour becomes the nearest word, and every word reads back as a colour
+// that becomes that word again, so what the surface holds is what a screen
+// of that depth shows.
+TEST(DrawingSurfaceTest, SixteenBitSurfacesHoldFiveSixFiveWords)
+{
+    Surface s;
+    ASSERT_TRUE(make_surface(s, 5, 2, 16));
+    EXPECT_EQ(s.rowBytes, 12);
+    DeviceContext dc = memory_context(&s);
+    set_pixel(dc, 0, 0, rgb(255, 0, 0));
+    set_pixel(dc, 1, 0, rgb(200, 40, 90));
+    set_pixel(dc, 4, 1, rgb(255, 255, 255));
+    const std::vector<std::uint8_t> words(s.bits.begin(), s.bits.begin() + 4);
+    EXPECT_EQ(words, (std::vector<std::uint8_t>{0x00, 0xF8, 0x4B, 0xC1}));
+    EXPECT_EQ(surface_pixel(s, 0, 0), rgb(255, 0, 0));
+    EXPECT_EQ(surface_pixel(s, 1, 0), rgb(197, 40, 90));
+    EXPECT_EQ(surface_pixel(s, 4, 1), kPaper);
+    EXPECT_EQ(s.bits[12 + 8], 0xFF);
+    EXPECT_EQ(s.bits[12 + 10], 0x00) << "the padding of the row stays";
+    for (int word = 0; word < 0x10000; ++word)
+        ASSERT_EQ(rgb565_of(colour_of_rgb565(static_cast<std::uint16_t>(word))), word);
 }
 
 TEST(DrawingPaletteTest, EightBitSurfacesTakeTheRealisedPaletteAndRelativeColours)

@@ -43,6 +43,23 @@ private:
     Clock clock_;
 };
 
+// The headless presenter stands for a screen of another depth (4, 8 or 16
+// bits) for the length of a test; plots opened meanwhile without a display
+// take it.
+class ScopedHeadlessDepth {
+public:
+    explicit ScopedHeadlessDepth(int depth)
+    {
+        set_headless_screen(kHeadlessScreenWidth, kHeadlessScreenHeight, depth);
+    }
+    ~ScopedHeadlessDepth()
+    {
+        set_headless_screen(kHeadlessScreenWidth, kHeadlessScreenHeight, kHeadlessScreenDepth);
+    }
+    ScopedHeadlessDepth(const ScopedHeadlessDepth &) = delete;
+    ScopedHeadlessDepth &operator=(const ScopedHeadlessDepth &) = delete;
+};
+
 class WindowingTest : public ::testing::Test {
 protected:
     void SetUp() override;

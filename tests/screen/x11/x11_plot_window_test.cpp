@@ -3,6 +3,7 @@
 // from it and ends kavfin's wait with a right-button release; without a
 // display the same program returns at once.
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -28,6 +29,19 @@ std::vector<std::uint32_t> back_buffer_pixels(const drawing::Surface &buffer)
                                                         drawing::blue_of(c)));
         }
     return pixels;
+}
+
+// The back buffer's 5-6-5 words, as a 16-bit window holds its pixels.
+std::vector<std::uint32_t> back_buffer_words(const drawing::Surface &buffer)
+{
+    std::vector<std::uint32_t> words;
+    for (int y = 0; y < buffer.height; ++y)
+        for (int x = 0; x < buffer.width; ++x) {
+            const std::uint8_t *p =
+                buffer.bits.data() + static_cast<std::size_t>(y) * buffer.rowBytes + 2 * x;
+            words.push_back(static_cast<std::uint32_t>(p[0] | p[1] << 8));
+        }
+    return words;
 }
 
 // Bars of colour in the back buffer, so that a shifted or mirrored copy shows.
@@ -199,6 +213,41 @@ TEST_F(X11PlotWindowTest, ARubberRectangleShowsOnTheDisplayAndLeavesThePicture)
     EXPECT_TRUE(back_buffer_pixels(slot->slotBitmap) == picture);
     winmod("NONE");
     kavfin();
+}
+
+// The same plot on a display of 16 bits per pixel.
+class X11SixteenBitPlotWindowTest : public X11PlotWindowTest {
+protected:
+    static void SetUpTestSuite() { start_server(16); }
+};
+
+// The screen record takes the display's depth, the back buffer holds 16-bit
+// words, and the window on the display holds exactly those words: the bars,
+// and ramps of every step of red, green and blue written in image mode.
+TEST_F(X11SixteenBitPlotWindowTest, TheWindowShowsTheWordsOfTheBackBuffer)
+{
+    WindowSlot *slot = open_painted_plot();
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(getbpp(), 16);
+    ASSERT_EQ(slot->slotBitmap.bitsPerPixel, 16);
+    std::vector<std::uint8_t> ramp(3 * 256);
+    imgini();
+    imgmod("RGB");
+    for (int channel = 0; channel < 3; ++channel) {
+        std::fill(ramp.begin(), ramp.end(), std::uint8_t{0});
+        for (int i = 0; i < 256; ++i) ramp[3 * i + channel] = static_cast<std::uint8_t>(i);
+        wpxrow(ramp.data(), 10, 200 + channel, 256);
+    }
+    imgfin();
+    const std::vector<std::uint32_t> expected = back_buffer_words(slot->slotBitmap);
+
+    PeerReport report;
+    std::thread person(play_person, server_->display(), slot->slotBitmap.width,
+                       slot->slotBitmap.height, std::ref(report));
+    kavfin();
+    person.join();
+    EXPECT_TRUE(report.found) << "no X window with the waiting plot's title";
+    EXPECT_TRUE(report.pixels == expected) << "the window does not hold the back buffer's words";
 }
 
 // No display, a batch job's setting or pixmaps-only output: nothing is shown

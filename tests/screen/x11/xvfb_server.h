@@ -21,14 +21,16 @@ public:
     XvfbServer &operator=(const XvfbServer &) = delete;
     ~XvfbServer() { stop(); }
 
-    // Starts the server with one 24-bit screen; false (and the reason in
-    // `problem`) when Xvfb cannot be started or reports no display.
-    bool start()
+    // Starts the server with one screen of the depth (bits per pixel);
+    // false (and the reason in `problem`) when Xvfb cannot be started or
+    // reports no display.
+    bool start(int depth = 24)
     {
         int pipeEnds[2];
         if (pipe(pipeEnds) != 0) return fail("no pipe");
         std::string fd = std::to_string(pipeEnds[1]);
-        const char *argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24",
+        const std::string screen = "640x480x" + std::to_string(depth);
+        const char *argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
                               "-nolisten", "tcp", nullptr};
         pid_ = fork();
         if (pid_ == 0) {
@@ -95,14 +97,16 @@ private:
 };
 
 // A fixture base whose tests share one server: started before the suite's
-// first test and stopped after its last.
+// first test and stopped after its last. A suite that needs a screen of
+// another depth starts the server itself in its own SetUpTestSuite.
 template <class Base>
 class WithXvfbServer : public Base {
 protected:
-    static void SetUpTestSuite()
+    static void SetUpTestSuite() { start_server(24); }
+    static void start_server(int depth)
     {
         server_ = new XvfbServer;
-        started_ = server_->start();
+        started_ = server_->start(depth);
     }
     static void TearDownTestSuite()
     {
