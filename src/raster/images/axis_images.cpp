@@ -206,12 +206,20 @@ void paint_rectangle_row(GlobalRecord *ctx, const AffineMapping &m, const std::u
                             StoredPicture::colour_of(row + 3 * static_cast<std::size_t>(i)));
 }
 
-void paint_map_cells(GlobalRecord *ctx, StoredPicture &picture, const AffineMapping &m)
+// Whether the cells are upright boxes on the page: the mapping is not
+// turned and the user axes run straight along the page's, as on cartesian
+// systems and cylindrical maps. Polar systems and Smith charts bend them.
+bool upright_cells(const GlobalRecord *ctx, const AffineMapping &m)
 {
     const double eps = ctx->kernel.epsilon;
-    const bool rotated = std::fabs(m.b) > eps || std::fabs(m.c) > eps;
-    const auto paint_row =
-        !rotated && open_projection(ctx) <= 9 ? paint_rectangle_row : paint_triangle_row;
+    if (std::fabs(m.b) > eps || std::fabs(m.c) > eps) return false;
+    const int type = ctx->axes.axisSystemType;
+    return type == 0 || (type == 2 && open_projection(ctx) <= 9);
+}
+
+void paint_map_cells(GlobalRecord *ctx, StoredPicture &picture, const AffineMapping &m)
+{
+    const auto paint_row = upright_cells(ctx, m) ? paint_rectangle_row : paint_triangle_row;
     const int saved_colour = ctx->device.currentColour;
     {
         const TemporaryPattern solid(ctx, kSolidShadingPattern);

@@ -172,6 +172,31 @@ TEST_F(AxisImageTest, MapimgPaintsMapsOfEachFamily)
     }
 }
 
+// In a polar system a cell spans a range of radius and angle: it is bent
+// round the centre, and drawn from its four corners, not as the upright box
+// between two of them.
+TEST_F(AxisImageTest, MapimgBendsPolarCellsRoundTheCentre)
+{
+    // 8 columns of radius 0.5 each, 36 rows of 10 degrees; left half red.
+    const std::string pillow = "/usr/bin/python3 -c \"from PIL import Image; "
+                               "im = Image.new('RGB', (8, 36), (0, 0, 255)); "
+                               "im.paste((255, 0, 0), (0, 0, 4, 36)); im.save('polar.png')\"";
+    ASSERT_EQ(std::system(pillow.c_str()), 0);
+    open_raster();
+    grafp(4.0, 0.0, 1.0, 0.0, 90.0);
+    const double step = 10.0 * std::acos(-1.0) / 180.0;
+    mapimg("polar.png", 0.5, 0.0, 0.0, step, 0.25, step / 2);
+    for (int j = 0; j < 36; j += 5)
+        for (int i = 1; i < 8; ++i) {
+            SCOPED_TRACE(testing::Message() << "pixel " << i << ", " << j);
+            EXPECT_EQ(colour_at(0.25 + 0.5 * i, step / 2 + step * j),
+                      i < 4 ? kCellRed : kCellBlue);
+        }
+    endgrf();
+    kavfin();
+    EXPECT_EQ(warnings().find("<<<< Warning"), std::string::npos);
+}
+
 // On a curved map every corner of a cell is projected, so neighbouring
 // cells meet: a picture of 10 degree cells covers the globe's disk without
 // gaps, up to the cells at its rim.
