@@ -119,6 +119,36 @@ TEST_F(AxisImageTest, MapimgKeepsTheShapeOfTurnedCells)
     EXPECT_EQ(warnings().find("<<<< Warning"), std::string::npos);
 }
 
+// The base transformation moves the cells, boxes and triangles alike.
+TEST_F(AxisImageTest, MapimgCellsFollowTheBaseTransformation)
+{
+    make_picture();
+    for (double b : {0.0, 0.001}) {
+        SCOPED_TRACE(b);
+        open_raster();
+        graf(0.0, 8.0, 0.0, 1.0, 0.0, 4.0, 0.0, 1.0);
+        trfshf(300, 200);
+        mapimg("pic.png", 1.0, b, 0.0, -1.0, 0.5, 3.5);
+        trfres();
+        const double s = test::record()->device.deviceScale;
+        const auto shifted_colour = [&](double x, double y) {
+            double xp = 0, yp = 0;
+            pos2pt(x, y, &xp, &yp);
+            int colour = -1;
+            imgini();
+            rpixel(static_cast<int>((xp + 300) * s), static_cast<int>((yp + 200) * s), &colour);
+            imgfin();
+            return colour;
+        };
+        EXPECT_EQ(shifted_colour(1.0, 2.0), kCellRed);
+        EXPECT_EQ(shifted_colour(5.0, 2.0), kCellBlue);
+        EXPECT_EQ(colour_at(0.2, 3.8) & 0xFFFFFF, 0); // where the picture was before the shift
+        endgrf();
+        kavfin();
+        EXPECT_EQ(warnings().find("<<<< Warning"), std::string::npos);
+    }
+}
+
 // On PostScript the triangles of the cells are the page's own triangle
 // procedure, which ghostscript fills in the cells' colours.
 TEST_F(AxisImageTest, MapimgCellTrianglesUseTheDevicesTriangleFill)
