@@ -1,15 +1,15 @@
 // Pictures in axis systems: mapimg fills the cell of each pixel in user
-// coordinates, as rectangles or, for a turned mapping, as triangles of the
-// device's triangle fill, on a cartesian system, on maps and in a 2D system
-// on the 3D plane of grfini; grfimg sets the pixels of a picture on that
-// plane. Both refuse what they cannot paint.
+// coordinates, as rectangles or, for turned mappings and bent systems, as
+// triangles of the device's triangle fill, on cartesian and polar systems,
+// on maps and in a 2D system on the 3D plane of grfini; grfimg sets the
+// pixels of a picture on that plane. Both refuse what they cannot paint.
 
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "raster/page_render.h"
@@ -24,13 +24,25 @@ constexpr int kCellBlue = 0x01FF0000;
 
 class AxisImageTest : public test::MessageCaptureTest {
 protected:
-    // An 8 x 4 picture by Pillow: left half red, right half blue.
+    // Runs Python statements after "from PIL import Image".
+    static void run_pillow(const std::string &statements)
+    {
+        const std::string command =
+            "/usr/bin/python3 -c \"from PIL import Image; " + statements + "\"";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+
+    // An 8 x 4 picture: left half red, right half blue.
     static void make_picture()
     {
-        const std::string pillow = "/usr/bin/python3 -c \"from PIL import Image; "
-                                   "im = Image.new('RGB', (8, 4), (0, 0, 255)); "
-                                   "im.paste((255, 0, 0), (0, 0, 4, 4)); im.save('pic.png')\"";
-        ASSERT_EQ(std::system(pillow.c_str()), 0);
+        run_pillow("im = Image.new('RGB', (8, 4), (0, 0, 255)); "
+                   "im.paste((255, 0, 0), (0, 0, 4, 4)); im.save('pic.png')");
+    }
+
+    // A red picture of 36 x 18 cells, 10 degrees each over the globe.
+    static void make_red_globe()
+    {
+        run_pillow("Image.new('RGB', (36, 18), (255, 0, 0)).save('red.png')");
     }
 
     void open_raster() { test::open_rgb_memory_plot(messages); }
@@ -208,10 +220,8 @@ TEST_F(AxisImageTest, MapimgPaintsMapsOfEachFamily)
 TEST_F(AxisImageTest, MapimgBendsPolarCellsRoundTheCentre)
 {
     // 8 columns of radius 0.5 each, 36 rows of 10 degrees; left half red.
-    const std::string pillow = "/usr/bin/python3 -c \"from PIL import Image; "
-                               "im = Image.new('RGB', (8, 36), (0, 0, 255)); "
-                               "im.paste((255, 0, 0), (0, 0, 4, 36)); im.save('polar.png')\"";
-    ASSERT_EQ(std::system(pillow.c_str()), 0);
+    run_pillow("im = Image.new('RGB', (8, 36), (0, 0, 255)); "
+               "im.paste((255, 0, 0), (0, 0, 4, 36)); im.save('polar.png')");
     open_raster();
     grafp(4.0, 0.0, 1.0, 0.0, 90.0);
     const double step = 10.0 * std::acos(-1.0) / 180.0;
@@ -232,9 +242,7 @@ TEST_F(AxisImageTest, MapimgBendsPolarCellsRoundTheCentre)
 // gaps, up to the cells at its rim.
 TEST_F(AxisImageTest, MapimgCellsMeetOnACurvedMap)
 {
-    const std::string pillow = "/usr/bin/python3 -c \"from PIL import Image; "
-                               "Image.new('RGB', (36, 18), (255, 0, 0)).save('red.png')\"";
-    ASSERT_EQ(std::system(pillow.c_str()), 0);
+    make_red_globe();
     open_raster();
     projct("ORTH");
     grafmp(-180.0, 180.0, -180.0, 90.0, -90.0, 90.0, -90.0, 30.0);
@@ -259,6 +267,34 @@ TEST_F(AxisImageTest, MapimgCellsMeetOnACurvedMap)
     kavfin();
     EXPECT_GT(inside, 10000);
     EXPECT_EQ(gaps, 0);
+}
+
+// The pixel triangles of the raster leave no seam between neighbouring
+// cells: a slightly turned picture of 10 degree cells covers the inside of
+// a cylindrical map.
+TEST_F(AxisImageTest, MapimgPixelTrianglesLeaveNoSeams)
+{
+    make_red_globe();
+    open_raster();
+    projct("CYLI");
+    grafmp(-180.0, 180.0, -180.0, 90.0, -90.0, 90.0, -90.0, 30.0);
+    mapimg("red.png", 10.0, 0.001, 0.0, -10.0, -175.0, 85.0);
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    pos2pt(-170.0, 80.0, &x1, &y1);
+    pos2pt(170.0, -80.0, &x2, &y2);
+    const double s = test::record()->device.deviceScale;
+    int seams = 0;
+    imgini();
+    for (int y = static_cast<int>(y1 * s); y <= static_cast<int>(y2 * s); ++y)
+        for (int x = static_cast<int>(x1 * s); x <= static_cast<int>(x2 * s); ++x) {
+            int c = 0;
+            rpixel(x, y, &c);
+            seams += c != kCellRed;
+        }
+    imgfin();
+    endgrf();
+    kavfin();
+    EXPECT_EQ(seams, 0);
 }
 
 // How many pixels of the open raster have a colour, and their mean column
