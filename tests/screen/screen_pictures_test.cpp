@@ -82,7 +82,8 @@ const PictureCase kPictureCases[] = {
          filbox(300, 200, 1500, 800);
          incfil("pic.gif");
      }},
-    {"incfil over the whole window", [] {
+    {"incfil over the whole window",
+     [] {
          filopt("VIEW", "SCAL");
          incfil("pic.bmp");
      }},
@@ -92,7 +93,8 @@ const PictureCase kPictureCases[] = {
          filbox(1000, 1000, 500, 500);
          incfil("pic.png");
      }},
-    {"wtiff at its origin", [] {
+    {"wtiff at its origin",
+     [] {
          tiforg(50, 60);
          wtiff("our.tif");
      }},
@@ -132,7 +134,8 @@ struct ScreenKind {
     const char *backingStore;
 };
 
-class ScreenPicturesTest : public test::TempDirTest, public testing::WithParamInterface<ScreenKind> {
+class ScreenPicturesTest : public test::TempDirTest,
+                           public testing::WithParamInterface<ScreenKind> {
 protected:
     void SetUp() override
     {

@@ -172,8 +172,7 @@ void fill_cell_rectangle(GlobalRecord *ctx, const AffineMapping &m, int i, int j
 // The cell between two edges as two triangles through the device's
 // triangle fill. All four corners are projected, so that a turned cell
 // keeps its shape and neighbouring cells meet on a curved map.
-void fill_cell_triangles(GlobalRecord *ctx, const CellEdge &left, const CellEdge &right,
-                         int colour)
+void fill_cell_triangles(GlobalRecord *ctx, const CellEdge &left, const CellEdge &right, int colour)
 {
     double xa[3] = {left.top.x, right.top.x, right.bottom.x};
     double ya[3] = {left.top.y, right.top.y, right.bottom.y};
@@ -277,7 +276,8 @@ void paint_plane_pixels(GlobalRecord *ctx, StoredPicture &picture)
             double x, y;
             int px, py;
             if (!project_point(ctx, q, x, y) || !device_pixel_of(ctx, x, y, px, py)) continue;
-            write_pixel(ctx, px, py, StoredPicture::colour_of(row + 3 * static_cast<std::size_t>(s)));
+            write_pixel(ctx, px, py,
+                        StoredPicture::colour_of(row + 3 * static_cast<std::size_t>(s)));
         }
     }
 }
