@@ -256,8 +256,9 @@ void qqdl3d(GlobalRecord *ctx, const double *x, const double *y, const double *z
 void qqdp3d(GlobalRecord *ctx, const double *x, const double *y, const double *z,
             const int *colours, int n);
 // Fills a triangle of plot coordinates (no origin shift) in a colour value:
-// pixels on raster devices, the "tri" procedure on PostScript, the area
-// fill elsewhere. The arrays are work space.
+// pixels on raster devices and screens, the "tri" procedure on PostScript,
+// the area fill elsewhere and wherever shielding, the plane projection or
+// the base transformation must act on it. The arrays are work space.
 void qqftri(GlobalRecord *ctx, double *x, double *y, int colour);
 // Fills a projected polygon of n points as the triangles (0, 1, 2), (0, 3, 2),
 // (0, 3, 4), ... through qqftri; the points stay as they are.

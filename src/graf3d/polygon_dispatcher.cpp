@@ -242,7 +242,7 @@ void qqftri(GlobalRecord *ctx, double *x, double *y, int colour)
     const KernelFields &k = ctx->kernel;
     const DeviceFields &d = ctx->device;
     const bool fast = k.hwShadeMode != 0 && d.shieldCount == 0 && !pen_projects(ctx) &&
-                      ctx->maps.projection < 30 &&
+                      !base_transform_active(ctx) && ctx->maps.projection < 30 &&
                       (d.deviceCode <= 100 || (d.deviceCode > 600 && d.deviceCode <= 700));
     if (fast) {
         int ix[3], iy[3];

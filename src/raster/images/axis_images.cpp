@@ -1,14 +1,17 @@
 // Pictures painted into axis systems: mapimg fills one cell of user
 // coordinates per pixel of a georeferenced picture (an affine mapping from
-// pixel to world), grfimg sets one device pixel per picture pixel on the
-// 3D plane of grfini. Both decode the picture into the image store first.
+// pixel to world) as a box or as two triangles, also in a 2D axis system on
+// the 3D plane of grfini; grfimg sets one device pixel per picture pixel on
+// that plane. Both decode the picture into the image store first.
 
 #include <cmath>
 #include <new>
 #include <vector>
 
 #include "axes/axes.h"
+#include "axes/figures.h"
 #include "device/device.h"
+#include "graf3d/graf3d.h"
 #include "kavrix.h"
 #include "maps/map_lines.h"
 #include "maps/projections.h"
@@ -106,23 +109,56 @@ double distance_from_pole(const GlobalRecord *ctx, double lon, double lat)
     return std::acos(std::fmax(-1.0, std::fmin(1.0, c)));
 }
 
-// Whether a cell of corners p1, p2 must be left out of the map: on a round
+// A corner of a pixel's cell in user and in plot coordinates.
+struct CellCorner {
+    double u, v; // user
+    double x, y; // plot
+};
+
+// The upper and lower corner of the left edge of cell (k, j): the pixel
+// points (k - 0.5, j - 0.5) and (k - 0.5, j + 0.5).
+struct CellEdge {
+    CellCorner top, bottom;
+};
+
+CellCorner cell_corner(GlobalRecord *ctx, const AffineMapping &m, double i, double j)
+{
+    CellCorner c{m.x(i, j), m.y(i, j), 0.0, 0.0};
+    qqpos2(ctx, c.u, c.v, c.x, c.y);
+    return c;
+}
+
+CellEdge cell_edge(GlobalRecord *ctx, const AffineMapping &m, int k, int j)
+{
+    return {cell_corner(ctx, m, k - 0.5, j - 0.5), cell_corner(ctx, m, k - 0.5, j + 0.5)};
+}
+
+// Whether a cell between two edges must be left out of the map: on a round
 // azimuthal map a corner behind the visible circle would be projected onto
 // the wrong side; on an elliptical map a cell wholly beyond the axis range
 // has no place on it.
-bool cell_hidden(const GlobalRecord *ctx, double x1, double y1, double x2, double y2)
+bool cell_hidden(const GlobalRecord *ctx, const CellEdge &left, const CellEdge &right)
 {
+    const CellCorner *corners[4] = {&left.top, &right.top, &right.bottom, &left.bottom};
     const int code = open_projection(ctx);
     if (is_azimuthal(code) && ctx->maps.mapCurvedOutline == 1) {
-        double c1 = distance_from_pole(ctx, x1, y1), c2 = distance_from_pole(ctx, x2, y2);
-        return aziclp(ctx, c1, c2) != 0;
+        for (int k = 0; k < 4; k += 2) {
+            const CellCorner &a = *corners[k], &b = *corners[k + 1];
+            double c1 = distance_from_pole(ctx, a.u, a.v), c2 = distance_from_pole(ctx, b.u, b.v);
+            if (aziclp(ctx, c1, c2) != 0) return true;
+        }
+        return false;
     }
     if (!is_elliptical(code)) return false;
     const double *xs = ctx->axes.xScale, *ys = ctx->axes.yScale;
-    const double xmin = std::fmin(xs[0], xs[1]), xmax = std::fmax(xs[0], xs[1]);
-    const double ymin = std::fmin(ys[0], ys[1]), ymax = std::fmax(ys[0], ys[1]);
-    return std::fmax(x1, x2) < xmin || std::fmin(x1, x2) > xmax || std::fmax(y1, y2) < ymin ||
-           std::fmin(y1, y2) > ymax;
+    bool left_of = true, right_of = true, below = true, above = true;
+    for (const CellCorner *c : corners) {
+        left_of = left_of && c->u < std::fmin(xs[0], xs[1]);
+        right_of = right_of && c->u > std::fmax(xs[0], xs[1]);
+        below = below && c->v < std::fmin(ys[0], ys[1]);
+        above = above && c->v > std::fmax(ys[0], ys[1]);
+    }
+    return left_of || right_of || below || above;
 }
 
 void fill_cell_rectangle(GlobalRecord *ctx, const AffineMapping &m, int i, int j, int colour)
@@ -133,36 +169,61 @@ void fill_cell_rectangle(GlobalRecord *ctx, const AffineMapping &m, int i, int j
     dbox(ctx, std::fmin(x1, x2), std::fmin(y1, y2), std::fmax(x1, x2), std::fmax(y1, y2), colour);
 }
 
-void fill_cell_triangles(GlobalRecord *ctx, const AffineMapping &m, int i, int j, int colour)
+// The cell between two edges as two triangles through the device's
+// triangle fill. All four corners are projected, so that a turned cell
+// keeps its shape and neighbouring cells meet on a curved map.
+void fill_cell_triangles(GlobalRecord *ctx, const CellEdge &left, const CellEdge &right, int colour)
 {
-    const double u1 = m.x(i - 0.5, j - 0.5), v1 = m.y(i - 0.5, j - 0.5);
-    const double u2 = m.x(i + 0.5, j + 0.5), v2 = m.y(i + 0.5, j + 0.5);
-    if (cell_hidden(ctx, u1, v1, u2, v2)) return;
-    double x1, y1, x2, y2;
-    qqpos2(ctx, u1, v1, x1, y1);
-    qqpos2(ctx, u2, v2, x2, y2);
-    qqsclr(ctx, colour);
-    double xa[3] = {x1, x2, x2}, ya[3] = {y1, y1, y2};
-    dareaf_solid(ctx, xa, ya, 3);
-    double xb[3] = {x1, x1, x2}, yb[3] = {y1, y2, y2};
-    dareaf_solid(ctx, xb, yb, 3);
+    double xa[3] = {left.top.x, right.top.x, right.bottom.x};
+    double ya[3] = {left.top.y, right.top.y, right.bottom.y};
+    qqftri(ctx, xa, ya, colour);
+    double xb[3] = {left.top.x, left.bottom.x, right.bottom.x};
+    double yb[3] = {left.top.y, left.bottom.y, right.bottom.y};
+    qqftri(ctx, xb, yb, colour);
+}
+
+// One picture row as triangle pairs, walked from the left: the right edge
+// of a cell is the left edge of the next, so each corner is projected once.
+void paint_triangle_row(GlobalRecord *ctx, const AffineMapping &m, const std::uint8_t *row,
+                        int width, int j)
+{
+    CellEdge left = cell_edge(ctx, m, 0, j);
+    for (int i = 0; i < width; ++i) {
+        const CellEdge right = cell_edge(ctx, m, i + 1, j);
+        if (!cell_hidden(ctx, left, right))
+            fill_cell_triangles(ctx, left, right,
+                                StoredPicture::colour_of(row + 3 * static_cast<std::size_t>(i)));
+        left = right;
+    }
+}
+
+void paint_rectangle_row(GlobalRecord *ctx, const AffineMapping &m, const std::uint8_t *row,
+                         int width, int j)
+{
+    for (int i = 0; i < width; ++i)
+        fill_cell_rectangle(ctx, m, i, j,
+                            StoredPicture::colour_of(row + 3 * static_cast<std::size_t>(i)));
+}
+
+// Whether the cells are upright boxes on the page: the mapping is not
+// turned and the user axes run straight along the page's, as on cartesian
+// systems and cylindrical maps. Polar systems and Smith charts bend them.
+bool upright_cells(const GlobalRecord *ctx, const AffineMapping &m)
+{
+    const double eps = ctx->kernel.epsilon;
+    if (std::fabs(m.b) > eps || std::fabs(m.c) > eps) return false;
+    const int type = ctx->axes.axisSystemType;
+    return type == 0 || (type == 2 && open_projection(ctx) <= 9);
 }
 
 void paint_map_cells(GlobalRecord *ctx, StoredPicture &picture, const AffineMapping &m)
 {
-    const double eps = ctx->kernel.epsilon;
-    const bool rotated = std::fabs(m.b) > eps || std::fabs(m.c) > eps;
-    const bool rectangles = !rotated && open_projection(ctx) <= 9;
+    const auto paint_row = upright_cells(ctx, m) ? paint_rectangle_row : paint_triangle_row;
     const int saved_colour = ctx->device.currentColour;
-    for (int j = 0; j < picture.height(); ++j) {
-        const std::uint8_t *row = picture.row(j);
-        for (int i = 0; i < picture.width(); ++i) {
-            const int colour = StoredPicture::colour_of(row + 3 * static_cast<std::size_t>(i));
-            if (rectangles)
-                fill_cell_rectangle(ctx, m, i, j, colour);
-            else
-                fill_cell_triangles(ctx, m, i, j, colour);
-        }
+    {
+        const TemporaryPattern solid(ctx, kSolidShadingPattern);
+        for (int j = 0; j < picture.height(); ++j)
+            paint_row(ctx, m, picture.row(j), picture.width(), j);
     }
     qqsclr(ctx, saved_colour);
 }
@@ -215,7 +276,8 @@ void paint_plane_pixels(GlobalRecord *ctx, StoredPicture &picture)
             double x, y;
             int px, py;
             if (!project_point(ctx, q, x, y) || !device_pixel_of(ctx, x, y, px, py)) continue;
-            write_pixel(ctx, px, py, StoredPicture::colour_of(row + 3 * static_cast<std::size_t>(s)));
+            write_pixel(ctx, px, py,
+                        StoredPicture::colour_of(row + 3 * static_cast<std::size_t>(s)));
         }
     }
 }
@@ -230,6 +292,12 @@ KAVRIX_API void mapimg(const char *cfil, double a, double b, double c, double d,
     if (ctx == nullptr) return;
     for (double v : {a, b, c, d, e, f})
         if (check_finite(ctx, v) != 0) return;
+    // A 3D axis system has no plane for the picture; grfini gives one, and
+    // a 2D axis system on it takes the picture like any other.
+    if (ctx->axes.axisSystemType == 3) {
+        warnin(ctx, 35);
+        return;
+    }
     StoredPicture picture(ctx);
     if (!picture.load(cfil)) return;
     const bool clip = !is_elliptical(open_projection(ctx));
