@@ -248,16 +248,22 @@ TEST_F(MapFileTest, UserFilesInTheTextAndGshhsFormats)
     EXPECT_NE(messages->take().find("Warning 118: No call to MAPFIL before"), std::string::npos);
 }
 
-TEST_F(MapFileTest, RiversComeFromTheRiverFiles)
+TEST_F(MapFileTest, RiversComeFromTheRiverFilesOfEachResolution)
 {
     use_library_data();
-    const auto rivers = draw([] {
-        mapbas("GSHL");
-        maplev("RIVE");
-        world();
-    });
-    EXPECT_EQ(messages->take(), "");
-    EXPECT_GT(draws(rivers), 1000);
+    // The rivers of the upper Rhine: each finer resolution draws more of them.
+    int previous = 50;
+    for (const char *base : {"GSHL", "GSHI", "GSHH", "GSHF"}) {
+        SCOPED_TRACE(base);
+        const auto rivers = draw([base] {
+            mapbas(base);
+            maplev("RIVE");
+            world();
+        }, "CYLI", 6, 10, 47, 50);
+        EXPECT_EQ(messages->take(), "");
+        EXPECT_GT(draws(rivers), previous * 3 / 2);
+        previous = draws(rivers);
+    }
 }
 
 TEST_F(MapFileTest, GshhsLandIsFilledInPiecesAtTheDateLine)

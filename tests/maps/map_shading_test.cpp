@@ -73,9 +73,10 @@ TEST_F(ShadedMapTest, GshhsLandAndSeaFromTheShorelineFiles)
     const Probe probes[] = {{"Atlantic", -35, 5, false}, {"Africa", 20, 10, true},
                             {"Siberia", 100, 62, true},  {"Pacific", -150, -20, false},
                             {"Antarctica", 0, -85, true}};
-    for (const char *kind : {"GSHL", "LSEA"}) {
+    // Each resolution's land and sea fit the shading's limits: no error 114.
+    for (const char *kind : {"GSHL", "LSEA", "GSHI", "ISEA", "GSHH", "HSEA"}) {
         SCOPED_TRACE(kind);
-        const bool sea = kind[0] == 'L';
+        const bool sea = std::string(kind + 1) == "SEA";
         open_map("CYLI", -180, 180, -90, 90);
         setclr(explicit_colour(kRed));
         shdpat(16);
