@@ -80,8 +80,10 @@ bool shade_region_copy(GlobalRecord *ctx, const int *codes, const int *patterns,
 void qqshdmap(GlobalRecord *ctx, const int *codes, const int *patterns, const int *colours, int n,
               int region, int highestCode, int fileNumber)
 {
+    // A count outside 1 .. highest code is reported, and the entries there
+    // are shaded all the same (none for a count below 1).
     jqqval(ctx, n, 1, highestCode);
-    if (n < 1 || codes == nullptr || patterns == nullptr || colours == nullptr) return;
+    if (n > 0 && (codes == nullptr || patterns == nullptr || colours == nullptr)) return;
     for (int j = 0; j < n; ++j)
         if (codes[j] < 0 || codes[j] > highestCode) warni1(ctx, 2, codes[j]);
     // Patterns and colours are checked as shdpat and setclr check them; a bad

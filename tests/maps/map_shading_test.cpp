@@ -140,6 +140,29 @@ TEST_F(ShadedMapTest, EntriesBecomeLegendSlots)
     close_map();
 }
 
+TEST_F(ShadedMapTest, ACountBeyondTheHighestCodeIsReportedAndShaded)
+{
+    // 53 entries for the 52 codes of Europe: France comes last.
+    open_map("CYLI", -30, 50, 30, 70);
+    std::vector<int> codes(53, 99), patterns(53, 16), colours(53, -1);
+    codes.back() = 7;
+    colours.back() = explicit_colour(kRed);
+    shdeur(codes.data(), patterns.data(), colours.data(), 53);
+    const std::array<int, 2> paris = where(2.35, 48.86);
+    const test::DecodedImage image = close_map();
+    const std::string text = messages->take();
+    EXPECT_NE(text.find("Warning 2:"), std::string::npos) << text;
+    EXPECT_NE(text.find("( 53)"), std::string::npos) << text;
+    EXPECT_EQ(test::rgb_at(image, paris[0], paris[1]), kRed);
+
+    open_map("CYLI", -30, 50, 30, 70);
+    ctx->axes.areaCurve = 0;
+    shdeur(nullptr, nullptr, nullptr, 0);
+    EXPECT_NE(messages->take().find("( 0)"), std::string::npos);
+    EXPECT_EQ(ctx->axes.areaCurve, 1) << "the call went on";
+    close_map();
+}
+
 TEST_F(ShadedMapTest, BadEntriesAreRefused)
 {
     open_map("CYLI", -30, 50, 30, 70);
