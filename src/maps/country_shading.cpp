@@ -57,8 +57,8 @@ void shade_country(GlobalRecord *ctx, MapPolygon &p, int pattern, int colour)
     project_map_polygon(ctx, p, px, py);
     qqshdpat(ctx, pattern);
     if (colour != -1) qqsclr(ctx, colour);
-    if (ctx->kernel.areaOutline == 1) arealx(ctx, px.data(), py.data(), p.n);
-    if (ctx->device.patternType != 0) dareaf(ctx, px.data(), py.data(), p.n);
+    if (ctx->kernel.areaOutline == 1) outline_map_area(ctx, px, py, p.n);
+    if (ctx->device.patternType != 0) fill_map_area(ctx, px, py, p.n);
 }
 
 // One window copy of the region file; false when it could not be opened.
