@@ -186,6 +186,47 @@ print(repr(math.atan2(-(y1 - y0), x1 - x0)))  # the page's y runs down
     EXPECT_NEAR(drawn, std::stod(run.output), 2e-5);
 }
 
+TEST_F(MapLinesTest, SymbolsOfHiddenPointsAreLeftOut)
+{
+    // On an orthographic hemisphere the far side lands outside the globe's
+    // outline (a radius of 2 - sin c): (129.2, 37.8) lies 120 degrees from
+    // the centre towards the north-east corner of the axis square, where
+    // the curve's line is cut off and its symbol must not show, also when
+    // the map is clipped to its rectangle rather than its circle.
+    open_map("ORTH", -180, 180, 90, -90, 90, 30);
+    clpmod("RECT");
+    const double cx = ctx->axes.xPlotStart, cy = ctx->axes.yPlotStart;
+    const double radius = (std::min(ctx->axes.axisLength[0], ctx->axes.axisLength[1]) - 1) / 2.0;
+    const int size = ctx->axes.symbolSize;
+    incmrk(-1); // symbols only
+    draw({30, 129.2}, {30, 37.8});
+    const std::vector<PenStep> steps = close_plot();
+    ASSERT_GT(draws(steps), 0) << "the visible point's symbol";
+    for (const PenStep &s : steps)
+        EXPECT_LE(std::hypot(s.x - cx, s.y - cy), radius + size) << s.x << ", " << s.y;
+}
+
+TEST_F(MapLinesTest, SymbolsTakeTheMarkerColour)
+{
+    // As on other curves: mrkclr colours the symbols, -1 leaves them in the
+    // curve's colour.
+    for (const int red : {1, 0}) {
+        open_svg();
+        nograf();
+        projct("MERC");
+        grafmp(-30, 30, -30, 10, -40, 40, -40, 20);
+        color("GREEN");
+        mrkclr(red == 1 ? intrgb(1, 0, 0) : -1);
+        incmrk(-1);
+        const double x[2] = {0, 10}, y[2] = {0, 10};
+        curvmp(x, y, 2);
+        endgrf();
+        const std::vector<test::Element> elements = close_svg();
+        ASSERT_FALSE(elements.empty());
+        for (const test::Element &e : elements) EXPECT_EQ(e.colour, red == 1 ? "#ff0000" : "#00ff00");
+    }
+}
+
 TEST_F(MapLinesTest, GridOfACylindricalMap)
 {
     graceUnits = 2; // the border lines would fall on the clipped edge
