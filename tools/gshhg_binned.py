@@ -7,9 +7,10 @@ first segment and their number; a segment its first point; a point is an offset
 from its bin's south-west corner in 1/65535 of the bin size. Shoreline segments
 also carry a packed word (points << 9 | level << 6 | entry side << 3 | exit side;
 entry side 4: the segment closes within its bin) and the GSHHS id of their
-polygon, and the file lists the polygons' areas and containers. A piece that
-leaves a bin ends on the edge point where the next piece of its shape begins,
-so pieces are joined by their end points, in whole units of that grid.
+polygon, and the file lists the polygons' areas (at full resolution, and at its
+own resolution as millionths of that) and containers. A piece that leaves a bin
+ends on the edge point where the next piece of its shape begins, so pieces are
+joined by their end points, in whole units of that grid.
 """
 import numpy
 
@@ -264,10 +265,11 @@ def shoreline_polygons(path):
     segments, chain_starts = in_chain_order(segments, chain_starts, ranking)
     ids = ids[ranking]
     lon, lat, counts = chain_points(data, segments, chain_starts)
-    area_km = data.extra[names[3]][ids]
+    # The files give each polygon's area at full resolution, and its area at
+    # this resolution as millionths of that.
+    area_full = numpy.floor(data.extra[names[3]][ids] * 10 + 0.5)
     fraction = data.extra[names[4]][ids].astype(float)
-    area = numpy.floor(area_km * 10 + 0.5)
-    area_full = numpy.where(fraction > 0, numpy.floor(area * MICRO / numpy.maximum(fraction, 1) + 0.5), area)
+    area = numpy.where(fraction > 0, numpy.floor(area_full * fraction / MICRO + 0.5), area_full)
     return Shapes(ids, level[segments[chain_starts]], counts, lon, lat, area.astype(numpy.int64),
                   area_full.astype(numpy.int64), data.extra[names[2]][ids].astype(numpy.int64))
 

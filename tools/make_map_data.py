@@ -38,6 +38,7 @@ import shutil
 import struct
 import sys
 import tempfile
+import time
 
 import numpy
 
@@ -395,8 +396,7 @@ def link_or_copy(source, target):
 def make_cached(cache, output, letters, kept_entries=3):
     """The files from the cache entry of the inputs' content, made there first
     when missing. Entries are made in a folder of their own and renamed into
-    place, so build trees sharing the cache never see half an entry; the
-    least recently used entries beyond kept_entries are removed."""
+    place, so build trees sharing the cache never see half an entry."""
     cache.mkdir(parents=True, exist_ok=True)
     entry = cache / cache_key(letters)
     if not entry.is_dir():
@@ -417,10 +417,27 @@ def make_cached(cache, output, letters, kept_entries=3):
     except FileNotFoundError:
         # Another tree removed the entry meanwhile.
         make_files(output, letters)
-    entries = sorted((p for p in cache.iterdir() if p.is_dir() and not p.name.startswith("making-")),
-                     key=lambda p: p.stat().st_mtime, reverse=True)
-    for old in entries[kept_entries:]:
+    remove_old_entries(cache, kept_entries)
+
+
+def remove_old_entries(cache, kept_entries, abandoned_after=3600):
+    """Removes the least recently used entries beyond kept_entries, and the
+    work folders of runs that ended without finishing an hour ago."""
+    entries, abandoned = [], []
+    for p in cache.iterdir():
+        try:
+            modified = p.stat().st_mtime
+        except FileNotFoundError:
+            continue
+        if p.name.startswith("making-"):
+            if modified < time.time() - abandoned_after:
+                abandoned.append(p)
+        elif p.is_dir():
+            entries.append((modified, p))
+    entries.sort(reverse=True)
+    for old in abandoned + [p for _, p in entries[kept_entries:]]:
         shutil.rmtree(old, ignore_errors=True)
+
 
 
 def main():
