@@ -50,7 +50,8 @@ void draw_area(GlobalRecord *ctx, MapPolygon &p, int code, std::vector<double> &
         const int last = open ? p.n - 2 : p.n;
         MapLineEnd end{};
         start_map_line(ctx, end, px[0], py[0]);
-        for (int i = 1; i < last; ++i) continue_map_line(ctx, end, px[std::size_t(i)], py[std::size_t(i)]);
+        for (int i = 1; i < last; ++i)
+            continue_map_line(ctx, end, px[std::size_t(i)], py[std::size_t(i)]);
         if (!open) continue_map_line(ctx, end, px[0], py[0]);
     }
     if (ctx->device.patternType != 0) fill_map_area(ctx, px, py, p.n);

@@ -73,8 +73,10 @@ bool clip_to_plot_limit(double &x0, double &y0, double &x1, double &y1)
     const double dx = x1 - x0, dy = y1 - y0;
     if (!std::isfinite(dx) || !std::isfinite(dy)) return false;
     double t0 = 0, t1 = 1;
-    if (!narrow_segment_range(-dx, x0 + kFarPointLimit, t0, t1) || !narrow_segment_range(dx, kFarPointLimit - x0, t0, t1) ||
-        !narrow_segment_range(-dy, y0 + kFarPointLimit, t0, t1) || !narrow_segment_range(dy, kFarPointLimit - y0, t0, t1))
+    if (!narrow_segment_range(-dx, x0 + kFarPointLimit, t0, t1) ||
+        !narrow_segment_range(dx, kFarPointLimit - x0, t0, t1) ||
+        !narrow_segment_range(-dy, y0 + kFarPointLimit, t0, t1) ||
+        !narrow_segment_range(dy, kFarPointLimit - y0, t0, t1))
         return false;
     const double ax = x0, ay = y0;
     if (t1 < 1) {
@@ -95,8 +97,10 @@ void start_map_line(GlobalRecord *ctx, MapLineEnd &end, double x, double y)
     // A start beyond the limit lifts the pen: the first piece begins where
     // it enters the square.
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    if (within) strtqq(ctx, x, y);
-    else strtqq(ctx, nan, nan);
+    if (within)
+        strtqq(ctx, x, y);
+    else
+        strtqq(ctx, nan, nan);
 }
 
 void continue_map_line(GlobalRecord *ctx, MapLineEnd &end, double x, double y)
@@ -123,7 +127,8 @@ void clip_polygon_to_plot_limit(std::vector<double> &x, std::vector<double> &y)
         fx.push_back(x[i]);
         fy.push_back(y[i]);
     }
-    for (const LimitSide side : {LimitSide{0, -1}, LimitSide{0, 1}, LimitSide{1, -1}, LimitSide{1, 1}}) {
+    for (const LimitSide side :
+         {LimitSide{0, -1}, LimitSide{0, 1}, LimitSide{1, -1}, LimitSide{1, 1}}) {
         if (fx.empty()) break;
         cut_polygon_at(side, fx, fy);
     }

@@ -13,7 +13,7 @@ namespace kavrix {
 
 // Cuts the segment to the square of the plot limit: false when nothing of it
 // lies within (or an end is not finite).
-bool clip_to_plot_limit(double &x0, double &y0, double &x1, double &y1);
+[[nodiscard]] bool clip_to_plot_limit(double &x0, double &y0, double &x1, double &y1);
 
 // A map line in true plot coordinates, whose last point end keeps: start
 // begins the line at (x, y), and continue draws the piece from the last

@@ -86,8 +86,10 @@ void draw_land(GlobalRecord *ctx, ShorelinePolygon &p)
         MapLineEnd end{};
         for (int i = 0; i < last; ++i) {
             const std::size_t k = std::size_t(i);
-            if (i == 0 || i == p.cutStart || i == p.cutEnd) start_map_line(ctx, end, px[k], py[k]);
-            else continue_map_line(ctx, end, px[k], py[k]);
+            if (i == 0 || i == p.cutStart || i == p.cutEnd)
+                start_map_line(ctx, end, px[k], py[k]);
+            else
+                continue_map_line(ctx, end, px[k], py[k]);
         }
     }
     if (ctx->device.patternType == 0) return;

@@ -70,17 +70,20 @@ void project_map_polygon(GlobalRecord *ctx, const MapPolygon &p, std::vector<dou
     px.resize(std::size_t(p.n));
     py.resize(std::size_t(p.n));
     for (int i = 0; i < p.n; ++i)
-        true_map_position(ctx, p.x[std::size_t(i)], p.y[std::size_t(i)], px[std::size_t(i)], py[std::size_t(i)]);
+        true_map_position(ctx, p.x[std::size_t(i)], p.y[std::size_t(i)], px[std::size_t(i)],
+                          py[std::size_t(i)]);
 }
 
-void fill_map_area(GlobalRecord *ctx, const std::vector<double> &px, const std::vector<double> &py, int n)
+void fill_map_area(GlobalRecord *ctx, const std::vector<double> &px, const std::vector<double> &py,
+                   int n)
 {
     std::vector<double> x, y;
     limited_polygon(px, py, n, x, y);
     if (!x.empty()) dareaf(ctx, x.data(), y.data(), int(x.size()));
 }
 
-void outline_map_area(GlobalRecord *ctx, const std::vector<double> &px, const std::vector<double> &py, int n)
+void outline_map_area(GlobalRecord *ctx, const std::vector<double> &px,
+                      const std::vector<double> &py, int n)
 {
     std::vector<double> x, y;
     limited_polygon(px, py, n, x, y);

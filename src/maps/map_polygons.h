@@ -34,8 +34,10 @@ void project_map_polygon(GlobalRecord *ctx, const MapPolygon &p, std::vector<dou
 
 // Fills the first n points of a projected polygon with dareaf, and outlines
 // it with arealx, cut to the plot limit first.
-void fill_map_area(GlobalRecord *ctx, const std::vector<double> &px, const std::vector<double> &py, int n);
-void outline_map_area(GlobalRecord *ctx, const std::vector<double> &px, const std::vector<double> &py, int n);
+void fill_map_area(GlobalRecord *ctx, const std::vector<double> &px, const std::vector<double> &py,
+                   int n);
+void outline_map_area(GlobalRecord *ctx, const std::vector<double> &px,
+                      const std::vector<double> &py, int n);
 
 // What a walk over a mapN.dat file does with the records of a code.
 enum class RecordChoice { Take, Skip, Stop };

@@ -38,8 +38,10 @@ public:
         }
         double px = 0, py = 0;
         true_map_position(ctx_, x, y, px, py);
-        if (startLine || !visible_) start_map_line(ctx_, end_, px, py);
-        else continue_map_line(ctx_, end_, px, py);
+        if (startLine || !visible_)
+            start_map_line(ctx_, end_, px, py);
+        else
+            continue_map_line(ctx_, end_, px, py);
         visible_ = true;
         return true;
     }

@@ -255,11 +255,13 @@ TEST_F(MapFileTest, RiversComeFromTheRiverFilesOfEachResolution)
     int previous = 50;
     for (const char *base : {"GSHL", "GSHI", "GSHH", "GSHF"}) {
         SCOPED_TRACE(base);
-        const auto rivers = draw([base] {
-            mapbas(base);
-            maplev("RIVE");
-            world();
-        }, "CYLI", 6, 10, 47, 50);
+        const auto rivers = draw(
+            [base] {
+                mapbas(base);
+                maplev("RIVE");
+                world();
+            },
+            "CYLI", 6, 10, 47, 50);
         EXPECT_EQ(messages->take(), "");
         EXPECT_GT(draws(rivers), previous * 3 / 2);
         previous = draws(rivers);

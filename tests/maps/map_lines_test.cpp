@@ -223,7 +223,8 @@ TEST_F(MapLinesTest, SymbolsTakeTheMarkerColour)
         endgrf();
         const std::vector<test::Element> elements = close_svg();
         ASSERT_FALSE(elements.empty());
-        for (const test::Element &e : elements) EXPECT_EQ(e.colour, red == 1 ? "#ff0000" : "#00ff00");
+        for (const test::Element &e : elements)
+            EXPECT_EQ(e.colour, red == 1 ? "#ff0000" : "#00ff00");
     }
 }
 

@@ -44,9 +44,9 @@ struct ShorelineSummary {
     bool opened = false, whole = false;
     long points = 0;
     int polygons = 0;
-    int perLevel[12] = {};  // polygons or lines of levels 1 to 11 (0: any other level)
-    int open = 0;           // polygons whose last point is not their first
-    int outsideHeader = 0;  // polygons with a latitude outside their header's
+    int perLevel[12] = {}; // polygons or lines of levels 1 to 11 (0: any other level)
+    int open = 0;          // polygons whose last point is not their first
+    int outsideHeader = 0; // polygons with a latitude outside their header's
 };
 
 ShorelineSummary summarise_gshhs_file(const std::string &path)
@@ -106,12 +106,15 @@ TEST_F(ShorelineFilesTest, FinerResolutionsHoldManyMorePoints)
     for (int i = 0; i < 4; ++i) {
         const ShorelineSummary &s = summaries()[std::size_t(i)];
         ASSERT_TRUE(s.opened) << "gshhs_" << kShorelineResolutions[i].letter << ".b is made from "
-                              << kShorelineResolutions[i].package << " (scripts/install-deps.sh --tests)";
+                              << kShorelineResolutions[i].package
+                              << " (scripts/install-deps.sh --tests)";
         EXPECT_TRUE(s.whole) << kShorelineResolutions[i].letter;
         if (i > 0) {
             // GSHHG's resolutions: about 0.1, 0.5, 2 and 11 million points.
-            EXPECT_GT(s.points, 3 * summaries()[std::size_t(i - 1)].points) << kShorelineResolutions[i].letter;
-            EXPECT_GT(s.polygons, summaries()[std::size_t(i - 1)].polygons) << kShorelineResolutions[i].letter;
+            EXPECT_GT(s.points, 3 * summaries()[std::size_t(i - 1)].points)
+                << kShorelineResolutions[i].letter;
+            EXPECT_GT(s.polygons, summaries()[std::size_t(i - 1)].polygons)
+                << kShorelineResolutions[i].letter;
         }
     }
     EXPECT_GT(summaries()[0].points, 50000);
@@ -125,8 +128,8 @@ TEST_F(ShorelineFilesTest, PolygonsAreClosedAndCarryTheirLevels)
         ASSERT_TRUE(s.whole);
         EXPECT_EQ(s.open, 0);
         EXPECT_EQ(s.outsideHeader, 0);
-        const int others = s.perLevel[0] + s.perLevel[5] + s.perLevel[6] + s.perLevel[7] + s.perLevel[8] +
-                           s.perLevel[9] + s.perLevel[10] + s.perLevel[11];
+        const int others = s.perLevel[0] + s.perLevel[5] + s.perLevel[6] + s.perLevel[7] +
+                           s.perLevel[8] + s.perLevel[9] + s.perLevel[10] + s.perLevel[11];
         EXPECT_EQ(others, 0) << "levels other than land, lake, island in a lake and pond";
         // Land outnumbers lakes, lakes islands in them, and those ponds.
         EXPECT_GT(s.perLevel[1], s.perLevel[2]);
@@ -179,7 +182,8 @@ double distance_to_lines(const std::vector<test::PenStep> &steps, double x, doub
         const double ax = steps[i - 1].x, ay = steps[i - 1].y;
         const double dx = steps[i].x - ax, dy = steps[i].y - ay;
         const double length = dx * dx + dy * dy;
-        const double t = length > 0 ? std::clamp(((x - ax) * dx + (y - ay) * dy) / length, 0.0, 1.0) : 0.0;
+        const double t =
+            length > 0 ? std::clamp(((x - ax) * dx + (y - ay) * dy) / length, 0.0, 1.0) : 0.0;
         best = std::min(best, std::hypot(ax + t * dx - x, ay + t * dy - y));
     }
     return best;
@@ -198,12 +202,13 @@ TEST_F(ShorelineDrawingTest, WellSurveyedCoastPointsLieOnTheFullShoreline)
     for (const CoastPoint &p : points) {
         SCOPED_TRACE(p.name);
         double x = 0, y = 0, unitsPerDegree = 0;
-        const auto steps = draw_map(p.lon - kHalf, p.lon + kHalf, p.lat - kHalf, p.lat + kHalf, [&] {
-            mapbas("GSHF");
-            world();
-            qqpos2(ctx, p.lon, p.lat, x, y);
-            unitsPerDegree = ctx->axes.yFactor;
-        });
+        const auto steps =
+            draw_map(p.lon - kHalf, p.lon + kHalf, p.lat - kHalf, p.lat + kHalf, [&] {
+                mapbas("GSHF");
+                world();
+                qqpos2(ctx, p.lon, p.lat, x, y);
+                unitsPerDegree = ctx->axes.yFactor;
+            });
         EXPECT_EQ(messages->take(), "");
         ASSERT_GT(draws(steps), 20);
         // A degree of latitude is 110.6 to 111.7 km; of longitude that times cos(lat).
