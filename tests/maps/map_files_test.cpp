@@ -206,10 +206,22 @@ TEST_F(MapFileTest, ARecordCutShortIsNotDrawn)
 
 TEST_F(MapFileTest, AMissingFileNamesItsPath)
 {
-    draw([] { world(); });
-    const std::string text = messages->take();
-    EXPECT_NE(text.find("Warning 36"), std::string::npos) << text;
-    EXPECT_NE(text.find("lib/map/map1.dat"), std::string::npos) << text;
+    // Also the files of a resolution whose package the build did not have.
+    const struct {
+        std::function<void()> calls;
+        const char *file;
+    } cases[] = {
+        {[] { world(); }, "lib/map/map1.dat"},
+        {[] { mapbas("GSHF"); world(); }, "lib/map/gshhs_f.b"},
+        {[] { mapbas("GSHH"); maplev("RIVE"); world(); }, "lib/map/wdb_rivers_h.b"},
+        {[] { shdmap("HSEA"); }, "lib/map/gshhs_h.b"},
+    };
+    for (const auto &c : cases) {
+        draw(c.calls);
+        const std::string text = messages->take();
+        EXPECT_NE(text.find("Warning 36"), std::string::npos) << text;
+        EXPECT_NE(text.find(c.file), std::string::npos) << text;
+    }
 }
 
 TEST_F(MapFileTest, UserFilesInTheTextAndGshhsFormats)
