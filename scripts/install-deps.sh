@@ -17,7 +17,8 @@ build_packages=(
     libfreetype-dev libfontconfig-dev fonts-liberation2 fonts-dejavu-core
     libx11-dev  # the X11 presenter shows the screen windows on a display
     # Sources of the map data that tools/make_map_data.py makes at build time:
-    # GSHHG borders and rivers, DCW US states, Natural Earth countries.
+    # GSHHG shorelines (low and intermediate resolution), borders and rivers,
+    # DCW US states, Natural Earth countries.
     gmt-gshhg-low gmt-dcw python3-geopandas python3-fiona python3-shapely python3-netcdf4
 )
 
@@ -40,6 +41,7 @@ test_packages=(
     xvfb  # a virtual X server for the tests of the X11 presenter
     ghostscript  # renders the PostScript and EPS output in the tests
     python3-pyproj  # reference projections and geodesics for the map tests
+    gmt-gshhg-high gmt-gshhg-full  # the high and full resolution shorelines and rivers the map tests read
     qpdf poppler-utils  # PDF tests: structure check, page info, rendering, fonts and text
     giflib-tools  # reader of GIF
     libxml2-utils w3c-sgml-lib librsvg2-bin libwmf-bin  # readers of SVG and WMF

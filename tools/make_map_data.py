@@ -6,33 +6,47 @@
                                                    (python3-geopandas), joined by continent
   map2.dat .. map8.dat   Europe, USA, Africa, Asia, Australia, North and South America:
                          countries (Natural Earth) and US states (DCW, gmt-dcw) by our codes
-  gshhs_l.b .. gshhs_f.b shorelines: the continents of map1 as land (level 1) and their
-                         lakes (level 2), in the GSHHS binary format
-  wdb_rivers_l.b .. _f.b rivers: GSHHG river lines, more levels at finer resolutions
+  gshhs_l.b .. gshhs_f.b shorelines of GSHHG's low, intermediate, high and full
+                         resolution (gmt-gshhg-low, -high, -full): polygons of land,
+                         lakes, islands in lakes and ponds, in the GSHHS binary format
+  wdb_rivers_l.b .. _f.b rivers of the same resolutions, in the same format
 
 mapN.dat: little-endian 32-bit words in blocks of 20; coordinates in thousandths
 of a degree as longitude + 180 and latitude + 90; before each record the record's
 code (code x 1000) and a separator (-1); -1000 pads; -9000 ends the file.
 
-GSHHS files: big-endian 32-bit words; per polygon a header of 11 words (id, points,
-level | version 7 << 8, west, east, south, north in micro-degrees, area, full area,
-container, ancestor) and the points as longitude (0 .. 360) and latitude in
-micro-degrees.
+GSHHS files: see tools/gshhg_binned.py, which joins GSHHG's binned pieces back
+into whole polygons and lines.
 
 The code tables are ours and printed by --tables (they are published in
 data/map/README.md). Shapes are decimated so that every file stays within what
-the shading routines hold (4,000 points a polygon and 25,000 in all for map1).
+the shading routines hold (4,000 points a polygon and 25,000 in all for map1;
+the GSHHS limits of SHADING_LIMITS).
 
-Run: python3 tools/make_map_data.py --output DIR [--tables]
+--resolutions names the letters of the shoreline and river files to write
+(default: those whose GSHHG files are installed). --cache DIR keeps the files
+made in DIR under a key of the inputs' content and the generator's, so that
+build trees sharing DIR make them once.
+
+Run: python3 tools/make_map_data.py --output DIR [--resolutions lihf] [--cache DIR] [--tables]
 """
 import argparse
-import math
+import hashlib
+import os
 import pathlib
+import shutil
 import struct
 import sys
+import tempfile
+import time
+
+import numpy
+
+from gshhg_binned import MICRO, binned_lines, shoreline_polygons, write_gshhs
 
 NATURAL_EARTH = "/usr/lib/python3/dist-packages/geopandas/datasets/naturalearth_lowres/naturalearth_lowres.shp"
 DCW = "/usr/share/gmt-dcw/dcw-gmt.nc"
+DCW_STATES = "/usr/share/gmt-dcw/dcw-states.txt"
 GSHHG = pathlib.Path("/usr/share/gmt-gshhg")
 
 # Codes of map1.dat, in the order of the shading keywords ANTA .. LAKE. Europe
@@ -63,10 +77,17 @@ REGIONS = [(2, "Europe", None, 52), (3, "USA", None, 51), (4, "Africa", "Africa"
            (5, "Asia", "Asia", 51), (6, "Australia", "Oceania", 14),
            (7, "North America", "North America", 32), (8, "South America", "South America", 13)]
 
-# Shorelines per resolution: (letter, simplification in degrees, smallest polygon in
-# square degrees); rivers: (letter, highest GSHHG river level).
-SHORELINES = [("l", 0.2, 0.5), ("i", 0.05, 0.05), ("h", 0.0, 0.0), ("f", 0.0, 0.0)]
-RIVERS = [("l", 2), ("i", 4), ("h", 6), ("f", 11)]
+# The GSHHG resolutions the library reads, by the letters of their files: low,
+# intermediate, high and full.
+RESOLUTIONS = "lihf"
+# What the GSHHS shading holds per resolution (the full one is never shaded):
+# points of one polygon, polygons and points of the sea store, and the fewest
+# points a polygon needs to join the sea.
+SHADING_LIMITS = {"l": (8200, 300, 50000, 20), "i": (35000, 600, 200000, 50),
+                  "h": (170000, 1200, 900000, 100)}
+# Polygons wholly south of this latitude are closed along the pole when shaded.
+SOUTH_POLAR = -60
+NATIONAL_BORDERS = 1
 
 
 def rings_of(geometry):
@@ -89,10 +110,9 @@ def load_countries():
 def load_us_states():
     """US states and the District of Columbia from DCW, by name."""
     import netCDF4
-    import numpy
     from shapely.geometry import Polygon
     names = {}
-    for line in open("/usr/share/gmt-dcw/dcw-states.txt", encoding="utf-8"):
+    for line in open(DCW_STATES, encoding="utf-8"):
         parts = line.split(None, 2)
         if len(parts) == 3 and parts[0] == "US":
             names[parts[1]] = parts[2].strip()
@@ -242,86 +262,71 @@ def write_region(file_number, countries, states, output):
     return table
 
 
-def gshhs_polygon(ident, level, points):
-    lons = [lon % 360 for lon, _ in points]
-    lats = [lat for _, lat in points]
-    micro = lambda v: int(round(v * 1e6))
-    area = int(abs(_ring_area(points)) * 10)
-    header = [ident, len(points), level | (7 << 8), micro(min(lons)), micro(max(lons)),
-              micro(min(lats)), micro(max(lats)), area, area, -1, -1]
-    words = header + [w for lon, lat in zip(lons, lats) for w in (micro(lon), micro(lat))]
-    return struct.pack(">%di" % len(words), *words)
+def thinned_ring(lon, lat, keep):
+    """A closed ring (its last point repeating the first) of micro-degrees cut
+    to keep points: the points whose triangle with their neighbours is
+    smallest go, never two neighbours in one pass."""
+    while len(lon) > keep:
+        x = numpy.cumsum(numpy.r_[lon[0], (numpy.diff(lon) + 180 * MICRO) % (360 * MICRO) - 180 * MICRO])
+        x, y = x.astype(float), lat.astype(float)
+        area = numpy.abs((x[:-2] - x[2:]) * (y[1:-1] - y[2:]) - (x[1:-1] - x[2:]) * (y[:-2] - y[2:]))
+        drop = numpy.zeros(len(lon), dtype=bool)
+        excess = len(lon) - keep
+        for i in (numpy.argsort(area, kind="stable") + 1).tolist():
+            if excess == 0:
+                break
+            if not (drop[i - 1] or drop[i + 1]):
+                drop[i] = True
+                excess -= 1
+        lon, lat = lon[~drop], lat[~drop]
+    return lon, lat
 
 
-def antarctic_ring(points):
-    """The Antarctic coast without the points at the pole that close it: GSHHS
-    files leave the polygon open across the date line."""
-    return [p for p in points if p[1] > -89.99]
+def fit_to_shading(shapes, letter):
+    """Thins the few land and lake polygons that exceed what the GSHHS
+    shading of the resolution holds (the closure of a polar polygon along
+    the pole adds two points), and stops when the sea store would overflow."""
+    limit, store_polygons, store_points, sea_minimum = SHADING_LIMITS[letter]
+    shaded = (shapes.levels == 1) | (shapes.levels == 2)
+    starts = shapes.starts()
+    polar = numpy.maximum.reduceat(shapes.lat, starts) < SOUTH_POLAR * MICRO
+    room = limit - 2 * polar
+    for i in numpy.flatnonzero(shaded & (shapes.counts > room)).tolist():
+        a = shapes.starts()[i]
+        b = a + shapes.counts[i]
+        shapes.replace(i, *thinned_ring(shapes.lon[a:b], shapes.lat[a:b], int(room[i])))
+    read = shapes.counts + 2 * polar
+    sea = shaded & (read > sea_minimum)
+    if sea.sum() > store_polygons or read[sea].sum() > store_points:
+        raise SystemExit("gshhs_%s.b: %d sea polygons of %d points are more than the shading holds"
+                         % (letter, sea.sum(), read[sea].sum()))
+    return shapes
 
 
-def write_shorelines(countries, output):
-    shapes = continents(countries)
-    for letter, tolerance, smallest in SHORELINES:
-        parts, ident = [], 0
-        for code, polygon in shapes:
-            if polygon.area < smallest:
-                continue
-            points = exterior(polygon, tolerance)
-            if code == 1:
-                points = antarctic_ring(points)
-            parts.append(gshhs_polygon(ident, 1, points))
-            ident += 1
-            for ring in polygon.interiors:
-                if abs(_ring_area(ring.coords)) > max(smallest, 0.01):
-                    parts.append(gshhs_polygon(ident, 2, list(ring.coords)[:-1]))
-                    ident += 1
-        (output / ("gshhs_%s.b" % letter)).write_bytes(b"".join(parts))
+def write_shorelines(output, letters):
+    for letter in letters:
+        shapes = shoreline_polygons(GSHHG / ("binned_GSHHS_%s.nc" % letter))
+        if letter in SHADING_LIMITS:
+            shapes = fit_to_shading(shapes, letter)
+        write_gshhs(output / ("gshhs_%s.b" % letter), shapes)
 
 
-def binned_lines(path, highest_level):
-    """Line pieces of a GSHHG binned file (borders or rivers), in degrees. Each bin
-    holds segments whose points are offsets from the bin's south-west corner in
-    units of 1/65535 of the bin size."""
-    import netCDF4
-    with netCDF4.Dataset(path) as data:
-        data.set_auto_mask(False)
-        v = data.variables
-        size = float(v["Bin_size_in_minutes"][0]) / 60.0
-        nx = int(v["N_bins_in_360_longitude_range"][0])
-        first_segment = v["Id_of_first_segment_in_a_bin"][:]
-        segment_counts = v["N_segments_in_a_bin"][:]
-        point_counts = v["N_points_for_a_segment"][:]
-        levels = v["Hierarchial_level_of_a_segment"][:]
-        first_point = v["Id_of_first_point_in_a_segment"][:]
-        dx = v["Relative_longitude_from_SW_corner_of_bin"][:]
-        dy = v["Relative_latitude_from_SW_corner_of_bin"][:]
-    scale = size / 65535.0
-    for b in range(len(first_segment)):
-        west = (b % nx) * size
-        south = 90.0 - (b // nx + 1) * size
-        for s in range(int(first_segment[b]), int(first_segment[b]) + int(segment_counts[b])):
-            if levels[s] > highest_level:
-                continue
-            start = int(first_point[s])
-            points = [(west + (int(dx[i]) & 0xFFFF) * scale, south + (int(dy[i]) & 0xFFFF) * scale)
-                      for i in range(start, start + int(point_counts[s]))]
-            if len(points) >= 2:
-                yield int(levels[s]), points
+def write_rivers(output, letters):
+    for letter in letters:
+        lines = binned_lines(GSHHG / ("binned_river_%s.nc" % letter))
+        lines.levels = lines.levels + 1  # the WDB II river classes count from 1
+        write_gshhs(output / ("wdb_rivers_%s.b" % letter), lines)
 
 
 def write_borders(output):
+    lines = binned_lines(GSHHG / "binned_border_l.nc")
     out = MapFile()
-    for _, points in binned_lines(GSHHG / "binned_border_l.nc", 1):
-        out.record(0, [((lon + 180) % 360 - 180 if lon > 180 else lon, lat) for lon, lat in points])
+    starts = lines.starts()
+    for i in numpy.flatnonzero(lines.levels == NATIONAL_BORDERS).tolist():
+        lon = lines.lon[starts[i]:starts[i] + lines.counts[i]] / MICRO
+        lat = lines.lat[starts[i]:starts[i] + lines.counts[i]] / MICRO
+        out.record(0, list(zip(numpy.where(lon > 180, lon - 360, lon).tolist(), lat.tolist())))
     (output / "map0.dat").write_bytes(out.data())
-
-
-def write_rivers(output):
-    pieces = list(binned_lines(GSHHG / "binned_river_l.nc", 11))
-    for letter, highest in RIVERS:
-        parts = [gshhs_polygon(i, level, points)
-                 for i, (level, points) in enumerate(p for p in pieces if p[0] <= highest)]
-        (output / ("wdb_rivers_%s.b" % letter)).write_bytes(b"".join(parts))
 
 
 def print_tables(tables):
@@ -340,13 +345,12 @@ def print_tables(tables):
             print("| %d | %s |" % (code, table[code]))
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--output", required=True)
-    parser.add_argument("--tables", action="store_true", help="print the code tables")
-    args = parser.parse_args()
-    output = pathlib.Path(args.output)
-    output.mkdir(parents=True, exist_ok=True)
+def installed_resolutions():
+    return "".join(r for r in RESOLUTIONS if (GSHHG / ("binned_GSHHS_%s.nc" % r)).exists())
+
+
+def make_files(output, letters):
+    """Writes every file into output; the code tables of the region files."""
     countries = load_countries()
     states = load_us_states()
     tables = {}
@@ -355,8 +359,104 @@ def main():
         assert max(tables[number]) <= highest, number
     write_map1(countries, output)
     write_borders(output)
-    write_shorelines(countries, output)
-    write_rivers(output)
+    write_shorelines(output, letters)
+    write_rivers(output, letters)
+    return tables
+
+
+def input_files(letters):
+    """What the files are made from: the sources' data and this generator."""
+    here = pathlib.Path(__file__).resolve().parent
+    files = sorted(pathlib.Path(NATURAL_EARTH).parent.glob("*"))
+    files += [pathlib.Path(DCW), pathlib.Path(DCW_STATES), GSHHG / "binned_border_l.nc"]
+    files += [GSHHG / ("binned_%s_%s.nc" % (kind, r)) for r in letters for kind in ("GSHHS", "river")]
+    return files + [here / "make_map_data.py", here / "gshhg_binned.py"]
+
+
+def cache_key(letters):
+    digest = hashlib.sha256(letters.encode())
+    for path in input_files(letters):
+        digest.update(str(path).encode())
+        with open(path, "rb") as f:
+            for block in iter(lambda: f.read(1 << 20), b""):
+                digest.update(block)
+    return digest.hexdigest()[:32]
+
+
+def link_or_copy(source, target):
+    target.unlink(missing_ok=True)
+    try:
+        os.link(source, target)
+    except OSError:
+        shutil.copyfile(source, target)
+    # The build compares the files' times with the generator's.
+    os.utime(target)
+
+
+def make_cached(cache, output, letters, kept_entries=3):
+    """The files from the cache entry of the inputs' content, made there first
+    when missing. Entries are made in a folder of their own and renamed into
+    place, so build trees sharing the cache never see half an entry."""
+    cache.mkdir(parents=True, exist_ok=True)
+    entry = cache / cache_key(letters)
+    if not entry.is_dir():
+        work = pathlib.Path(tempfile.mkdtemp(prefix="making-", dir=cache))
+        work.chmod(0o755)
+        try:
+            make_files(work, letters)
+            work.rename(entry)
+        except OSError:
+            if not entry.is_dir():
+                raise
+        finally:
+            shutil.rmtree(work, ignore_errors=True)
+    try:
+        os.utime(entry)
+        for name in sorted(p.name for p in entry.iterdir()):
+            link_or_copy(entry / name, output / name)
+    except FileNotFoundError:
+        # Another tree removed the entry meanwhile.
+        make_files(output, letters)
+    remove_old_entries(cache, kept_entries)
+
+
+def remove_old_entries(cache, kept_entries, abandoned_after=3600):
+    """Removes the least recently used entries beyond kept_entries, and the
+    work folders of runs that ended without finishing an hour ago."""
+    entries, abandoned = [], []
+    for p in cache.iterdir():
+        try:
+            modified = p.stat().st_mtime
+        except FileNotFoundError:
+            continue
+        if p.name.startswith("making-"):
+            if modified < time.time() - abandoned_after:
+                abandoned.append(p)
+        elif p.is_dir():
+            entries.append((modified, p))
+    entries.sort(reverse=True)
+    for old in abandoned + [p for _, p in entries[kept_entries:]]:
+        shutil.rmtree(old, ignore_errors=True)
+
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--output", required=True)
+    parser.add_argument("--resolutions", default=None,
+                        help="letters of the shoreline and river files (default: those installed)")
+    parser.add_argument("--cache", help="folder of files made before, shared by build trees")
+    parser.add_argument("--tables", action="store_true", help="print the code tables")
+    args = parser.parse_args()
+    letters = installed_resolutions() if args.resolutions is None else args.resolutions
+    if any(r not in RESOLUTIONS for r in letters):
+        parser.error("resolutions are letters of %s" % RESOLUTIONS)
+    output = pathlib.Path(args.output)
+    output.mkdir(parents=True, exist_ok=True)
+    if args.cache and not args.tables:
+        make_cached(pathlib.Path(args.cache), output, letters)
+        return 0
+    tables = make_files(output, letters)
     if args.tables:
         print_tables(tables)
     return 0

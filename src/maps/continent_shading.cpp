@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "kavrix.h"
+#include "maps/far_points.h"
 #include "maps/map_files.h"
 #include "maps/map_polygons.h"
 #include "maps/map_shading.h"
@@ -47,11 +48,13 @@ void draw_area(GlobalRecord *ctx, MapPolygon &p, int code, std::vector<double> &
     if (ctx->kernel.areaOutline == 1) {
         const bool open = code == kAntarctica && p.n > kOpenOutlinePoints;
         const int last = open ? p.n - 2 : p.n;
-        strtqq(ctx, px[0], py[0]);
-        for (int i = 1; i < last; ++i) connqq(ctx, px[std::size_t(i)], py[std::size_t(i)]);
-        if (!open) connqq(ctx, px[0], py[0]);
+        MapLineEnd end{};
+        start_map_line(ctx, end, px[0], py[0]);
+        for (int i = 1; i < last; ++i)
+            continue_map_line(ctx, end, px[std::size_t(i)], py[std::size_t(i)]);
+        if (!open) continue_map_line(ctx, end, px[0], py[0]);
     }
-    if (ctx->device.patternType != 0) dareaf(ctx, px.data(), py.data(), p.n);
+    if (ctx->device.patternType != 0) fill_map_area(ctx, px, py, p.n);
 }
 
 // One window copy of map1.dat: false when the file could not be opened.

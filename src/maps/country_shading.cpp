@@ -57,8 +57,8 @@ void shade_country(GlobalRecord *ctx, MapPolygon &p, int pattern, int colour)
     project_map_polygon(ctx, p, px, py);
     qqshdpat(ctx, pattern);
     if (colour != -1) qqsclr(ctx, colour);
-    if (ctx->kernel.areaOutline == 1) arealx(ctx, px.data(), py.data(), p.n);
-    if (ctx->device.patternType != 0) dareaf(ctx, px.data(), py.data(), p.n);
+    if (ctx->kernel.areaOutline == 1) outline_map_area(ctx, px, py, p.n);
+    if (ctx->device.patternType != 0) fill_map_area(ctx, px, py, p.n);
 }
 
 // One window copy of the region file; false when it could not be opened.
@@ -80,8 +80,10 @@ bool shade_region_copy(GlobalRecord *ctx, const int *codes, const int *patterns,
 void qqshdmap(GlobalRecord *ctx, const int *codes, const int *patterns, const int *colours, int n,
               int region, int highestCode, int fileNumber)
 {
+    // A count outside 1 .. highest code is reported, and the entries there
+    // are shaded all the same (none for a count below 1).
     jqqval(ctx, n, 1, highestCode);
-    if (n < 1 || codes == nullptr || patterns == nullptr || colours == nullptr) return;
+    if (n > 0 && (codes == nullptr || patterns == nullptr || colours == nullptr)) return;
     for (int j = 0; j < n; ++j)
         if (codes[j] < 0 || codes[j] > highestCode) warni1(ctx, 2, codes[j]);
     // Patterns and colours are checked as shdpat and setclr check them; a bad

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "maps/far_points.h"
 #include "maps/map_files.h"
 #include "maps/map_polygons.h"
 #include "maps/map_shading.h"
@@ -82,10 +83,13 @@ void draw_land(GlobalRecord *ctx, ShorelinePolygon &p)
     project_map_polygon(ctx, m, px, py);
     if (ctx->kernel.areaOutline == 1) {
         const int last = std::min(p.fromFile, m.n);
+        MapLineEnd end{};
         for (int i = 0; i < last; ++i) {
             const std::size_t k = std::size_t(i);
-            if (i == 0 || i == p.cutStart || i == p.cutEnd) strtqq(ctx, px[k], py[k]);
-            else connqq(ctx, px[k], py[k]);
+            if (i == 0 || i == p.cutStart || i == p.cutEnd)
+                start_map_line(ctx, end, px[k], py[k]);
+            else
+                continue_map_line(ctx, end, px[k], py[k]);
         }
     }
     if (ctx->device.patternType == 0) return;
@@ -93,16 +97,16 @@ void draw_land(GlobalRecord *ctx, ShorelinePolygon &p)
         // The piece between the jumps on its own, then the rest with a
         // straight run where that piece was.
         const std::size_t a = std::size_t(p.cutStart), b = std::size_t(p.cutEnd);
-        std::vector<double> qx(px.begin() + long(a), px.begin() + long(b)),
+        const std::vector<double> qx(px.begin() + long(a), px.begin() + long(b)),
             qy(py.begin() + long(a), py.begin() + long(b));
-        dareaf(ctx, qx.data(), qy.data(), int(qx.size()));
+        fill_map_area(ctx, qx, qy, int(qx.size()));
         const std::size_t run = b - a;
         for (std::size_t j = 0; j < run; ++j) {
             px[a + j] = px[b];
             py[a + j] = py[a] + (py[b] - py[a]) * double(j) / double(run);
         }
     }
-    dareaf(ctx, px.data(), py.data(), m.n);
+    fill_map_area(ctx, px, py, m.n);
 }
 
 // Stores a sea polygon; one that runs round the north pole is split at its

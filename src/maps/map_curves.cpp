@@ -39,16 +39,32 @@ void draw_map_curve_lines(GlobalRecord *ctx, const double *x, const double *y, i
     a.lineShift = 0;
 }
 
+// Whether a point's symbol shows: on azimuthal maps only within the visible
+// circle, where the map pen cuts the curve's line.
+bool map_marker_visible(const GlobalRecord *ctx, double lon, double lat)
+{
+    const MapFields &m = ctx->maps;
+    if (!is_azimuthal(m.projection) || m.aziClipOff == 1) return true;
+    double alpha = lon, c = lat;
+    azipxy(ctx, alpha, c);
+    return c <= m.azimuthalRadius;
+}
+
+// The symbols of a map curve, in the marker colour as on other curves.
 void draw_map_markers(GlobalRecord *ctx, const double *x, const double *y, int n)
 {
     const AxisFields &a = ctx->axes;
+    const int colour = ctx->device.currentColour;
+    if (a.markerColour != -1) qqsclr(ctx, a.markerColour);
     const long long step = std::llabs(static_cast<long long>(a.markerStep));
     for (long long i = 0; i < n; i += step) {
+        if (!map_marker_visible(ctx, x[i], y[i])) continue;
         double xp = 0, yp = 0;
         qqpos2(ctx, x[i], y[i], xp, yp);
         dsymbl(ctx, a.markerSymbol, static_cast<int>(std::lround(xp)),
                static_cast<int>(std::lround(yp)));
     }
+    if (a.markerColour != -1) qqsclr(ctx, colour);
 }
 
 void plot_map_curve(GlobalRecord *ctx, const double *x, const double *y, int n)

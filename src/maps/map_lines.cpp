@@ -7,6 +7,7 @@
 
 #include "axes/charts.h"
 #include "kavrix.h"
+#include "maps/far_points.h"
 #include "maps/map_lines.h"
 #include "maps/projections.h"
 
@@ -103,8 +104,8 @@ void movemp(GlobalRecord *ctx, double lon, double lat)
     ctx->maps.mapPen[0] = lon;
     ctx->maps.mapPen[1] = lat;
     double x = 0, y = 0;
-    qqpos2(ctx, lon, lat, x, y);
-    strtqq(ctx, x, y);
+    true_map_position(ctx, lon, lat, x, y);
+    start_map_line(ctx, ctx->maps.mapLineEnd, x, y);
 }
 
 void drawmp(GlobalRecord *ctx, double lon, double lat)
@@ -141,8 +142,8 @@ void pjdraw(GlobalRecord *ctx, double lon, double lat)
     MapFields &m = ctx->maps;
     if (!is_azimuthal(m.projection)) {
         double x = 0, y = 0;
-        qqpos2(ctx, lon, lat, x, y);
-        connqq(ctx, x, y);
+        true_map_position(ctx, lon, lat, x, y);
+        continue_map_line(ctx, m.mapLineEnd, x, y);
         return;
     }
     double a0 = m.mapPen[0], c0 = m.mapPen[1], a1 = lon, c1 = lat;
@@ -151,14 +152,18 @@ void pjdraw(GlobalRecord *ctx, double lon, double lat)
     azipxy(ctx, a0, c0);
     azipxy(ctx, a1, c1);
     const int cut = aziclp(ctx, c0, c1);
-    if (cut == -1) return;
     double x = 0, y = 0;
-    if (cut == 1) {
-        azimuthal_point(ctx, a0, c0, x, y);
-        strtqq(ctx, x, y);
-    }
     azimuthal_point(ctx, a1, c1, x, y);
-    connqq(ctx, x, y);
+    if (cut == -1) {
+        m.mapLineEnd = {x, y, 0};
+        return;
+    }
+    if (cut == 1) {
+        double sx = 0, sy = 0;
+        azimuthal_point(ctx, a0, c0, sx, sy);
+        start_map_line(ctx, m.mapLineEnd, sx, sy);
+    }
+    continue_map_line(ctx, m.mapLineEnd, x, y);
 }
 
 } // namespace kavrix

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "maps/far_points.h"
 #include "maps/map_clipping.h"
 #include "maps/map_files.h"
 #include "maps/projections.h"
@@ -17,6 +18,15 @@ namespace {
 // Scan lines of the LAND and SEA fills: the single-precision 0.9999 plot
 // units, so that neighbouring lines overlap instead of leaving gaps.
 constexpr double kStoreLineDistance = 0.9998999834060669;
+
+// The first n points of a projected polygon, cut to the plot limit.
+void limited_polygon(const std::vector<double> &px, const std::vector<double> &py, int n,
+                     std::vector<double> &x, std::vector<double> &y)
+{
+    x.assign(px.begin(), px.begin() + n);
+    y.assign(py.begin(), py.begin() + n);
+    clip_polygon_to_plot_limit(x, y);
+}
 
 } // namespace
 
@@ -60,7 +70,24 @@ void project_map_polygon(GlobalRecord *ctx, const MapPolygon &p, std::vector<dou
     px.resize(std::size_t(p.n));
     py.resize(std::size_t(p.n));
     for (int i = 0; i < p.n; ++i)
-        qqpos2(ctx, p.x[std::size_t(i)], p.y[std::size_t(i)], px[std::size_t(i)], py[std::size_t(i)]);
+        true_map_position(ctx, p.x[std::size_t(i)], p.y[std::size_t(i)], px[std::size_t(i)],
+                          py[std::size_t(i)]);
+}
+
+void fill_map_area(GlobalRecord *ctx, const std::vector<double> &px, const std::vector<double> &py,
+                   int n)
+{
+    std::vector<double> x, y;
+    limited_polygon(px, py, n, x, y);
+    if (!x.empty()) dareaf(ctx, x.data(), y.data(), int(x.size()));
+}
+
+void outline_map_area(GlobalRecord *ctx, const std::vector<double> &px,
+                      const std::vector<double> &py, int n)
+{
+    std::vector<double> x, y;
+    limited_polygon(px, py, n, x, y);
+    if (!x.empty()) arealx(ctx, x.data(), y.data(), int(x.size()));
 }
 
 bool walk_map_file(GlobalRecord *ctx, int fileNumber, double s, double o, double f, MapPolygon &p,
@@ -111,24 +138,34 @@ bool PolygonStore::append(const double *px, const double *py, int n)
 void fill_polygon_store(GlobalRecord *ctx, const PolygonStore &store, int mode)
 {
     if (store.counts.empty() && mode == 0) return;
-    std::vector<double> px(store.x.size()), py(store.y.size());
+    std::vector<double> px, py;
+    std::vector<int> counts;
     const KernelFields &k = ctx->kernel;
-    for (std::size_t i = 0; i < px.size(); ++i) {
-        qqpos2(ctx, store.x[i], store.y[i], px[i], py[i]);
-        px[i] += k.plotOffsetX;
-        py[i] += k.plotOffsetY;
+    std::size_t first = 0;
+    for (const int n : store.counts) {
+        std::vector<double> x(static_cast<std::size_t>(n)), y(x.size());
+        for (std::size_t i = 0; i < x.size(); ++i)
+            true_map_position(ctx, store.x[first + i], store.y[first + i], x[i], y[i]);
+        first += std::size_t(n);
+        clip_polygon_to_plot_limit(x, y);
+        if (x.empty()) continue;
+        for (double &v : x) v += k.plotOffsetX;
+        for (double &v : y) v += k.plotOffsetY;
+        px.insert(px.end(), x.begin(), x.end());
+        py.insert(py.end(), y.begin(), y.end());
+        counts.push_back(int(x.size()));
     }
     // A scan line crosses at most every edge once.
-    const int maxCuts = int(store.x.size()) + 20 * int(store.counts.size()) + 20;
+    const int maxCuts = int(px.size()) + 20 * int(counts.size()) + 20;
     const int saved = ctx->kernel.internalCoordinates;
     ctx->kernel.internalCoordinates = 1;
-    if (store.counts.empty()) {
+    if (counts.empty()) {
         // The whole rectangle is sea: one polygon outside the rectangle leaves it whole.
         const double far = -1e6;
         const int one = 1;
         gkwfa2(ctx, mode, &far, &far, &one, 1, kStoreLineDistance, maxCuts);
     } else {
-        gkwfa2(ctx, mode, px.data(), py.data(), store.counts.data(), int(store.counts.size()),
+        gkwfa2(ctx, mode, px.data(), py.data(), counts.data(), int(counts.size()),
                kStoreLineDistance, maxCuts);
     }
     ctx->kernel.internalCoordinates = saved;

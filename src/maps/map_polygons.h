@@ -27,9 +27,17 @@ struct MapPolygon {
 // polygon across the window of an elliptical map is cut to the window.
 bool visible_map_polygon(GlobalRecord *ctx, MapPolygon &p, bool cut);
 
-// The polygon's plot coordinates (qqpos2, without the origin shift).
+// The polygon's true plot coordinates (without the origin shift), which may
+// lie far beyond the plot limit.
 void project_map_polygon(GlobalRecord *ctx, const MapPolygon &p, std::vector<double> &px,
                          std::vector<double> &py);
+
+// Fills the first n points of a projected polygon with dareaf, and outlines
+// it with arealx, cut to the plot limit first.
+void fill_map_area(GlobalRecord *ctx, const std::vector<double> &px, const std::vector<double> &py,
+                   int n);
+void outline_map_area(GlobalRecord *ctx, const std::vector<double> &px,
+                      const std::vector<double> &py, int n);
 
 // What a walk over a mapN.dat file does with the records of a code.
 enum class RecordChoice { Take, Skip, Stop };

@@ -19,6 +19,7 @@ void fill_maps_plot_defaults(const GlobalRecord *ctx, MapFields &out)
     out.conicCentreY = 0.0;
     out.mapPen[0] = 0.0;
     out.mapPen[1] = 0.0;
+    out.mapLineEnd = {0.0, 0.0, 0};
     out.mapConnectMode = 1;
     out.geoLabelForm = 0;
     out.azimuthalRadius = 1.57079635; // a hemisphere

@@ -151,6 +151,7 @@ bool open_map_system(GlobalRecord *ctx, double xa, double xe, double xf, double 
     const double values[8] = {xa, xe, xf, xs, ya, ye, yf, ys};
     for (double v : values)
         if (check_finite(ctx, v) != 0) return false;
+    if (!axis_lengths_usable(ctx)) return false;
     gscale(ctx, xa, xe, xf, xs, 1);
     gscale(ctx, ya, ye, yf, ys, 2);
     if (errmap(ctx, xa, xe, ya, ye) != 0) return false;

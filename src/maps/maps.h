@@ -10,6 +10,13 @@ namespace kavrix {
 struct GlobalRecord;
 enum class ResetGroup : int;
 
+// The true plot position of the last point of a map line (far off the page,
+// or not finite when undefined) and whether the pen stands there.
+struct MapLineEnd {
+    double x, y;
+    int penThere;
+};
+
 struct MapFields {
     int projection;       // map projection code: 0..9 cylindrical, 10..19 elliptical,
                           // 20..29 conical, 30..39 azimuthal, 100 user routine
@@ -24,6 +31,7 @@ struct MapFields {
     int conicSouthPole;   // 1 conical distances are measured from the south pole
     double conicCentreY;  // projected ordinate of the middle of a conical map
     double mapPen[2];     // longitude and latitude of the map pen
+    MapLineEnd mapLineEnd; // true plot position of the map pen's last point
     int mapConnectMode;   // mapmod: 0 STRA, 1 INTE, 2 GREA
     int geoLabelForm;     // form of geographic labels
     int mapBase;          // mapbas: 0 library files, 1..5 GSHHS levels and user file
@@ -50,6 +58,9 @@ void reset_maps_group(GlobalRecord *ctx, ResetGroup group);
 // Plot coordinates of a point (longitude, latitude) of the open map system
 // whose projection code is not 0; finite and within the plot limit.
 void map_position(GlobalRecord *ctx, double lon, double lat, double &xp, double &yp);
+// The same for every projection before the limit: far-off points keep their
+// true place (not finite where the projection is undefined).
+void true_map_position(GlobalRecord *ctx, double lon, double lat, double &xp, double &yp);
 
 // Where n points in degrees lie against the window xa..xe, ya..ye: 0 all
 // inside (the border counts as inside), 1 all outside on one side, -1 across

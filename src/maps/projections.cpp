@@ -213,21 +213,34 @@ void pktprj(GlobalRecord *ctx, double &x, double &y)
 
 void map_position(GlobalRecord *ctx, double lon, double lat, double &xp, double &yp)
 {
+    true_map_position(ctx, lon, lat, xp, yp);
+    xp = plot_limit(xp);
+    yp = plot_limit(yp);
+}
+
+void true_map_position(GlobalRecord *ctx, double lon, double lat, double &xp, double &yp)
+{
     const AxisFields &a = ctx->axes;
     const MapFields &m = ctx->maps;
     const int code = m.projection;
     double x = lon, y = lat;
+    if (code == 0) {
+        // The plain map is linear (a map is never logarithmic).
+        xp = a.xPlotStart + (lon - a.xScale[0]) * a.xFactor;
+        yp = a.yPlotStart - (lat - a.yScale[0]) * a.yFactor;
+        return;
+    }
     if (code == kUserProjection) {
         qqwprjcb(ctx, x, y);
-        xp = plot_limit(a.xPlotStart + x);
-        yp = plot_limit(a.yPlotStart - y);
+        xp = a.xPlotStart + x;
+        yp = a.yPlotStart - y;
         return;
     }
     if (is_azimuthal(code)) {
         azipxy(ctx, x, y);
         const double r = aziprj(ctx, y) * a.yFactor;
-        xp = plot_limit(a.xPlotStart + r * std::cos(x));
-        yp = plot_limit(a.yPlotStart - r * std::sin(x));
+        xp = a.xPlotStart + r * std::cos(x);
+        yp = a.yPlotStart - r * std::sin(x);
         return;
     }
     x = lon - (a.xScale[0] + a.xScale[1]) / 2;
@@ -245,8 +258,8 @@ void map_position(GlobalRecord *ctx, double lon, double lat, double &xp, double 
     } else {
         cylprj(ctx, x, y);
     }
-    xp = plot_limit(a.xPlotStart + x * a.yFactor);
-    yp = plot_limit(a.yPlotStart - y * a.yFactor);
+    xp = a.xPlotStart + x * a.yFactor;
+    yp = a.yPlotStart - y * a.yFactor;
 }
 
 } // namespace kavrix

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "kavrix.h"
+#include "maps/far_points.h"
 #include "maps/map_files.h"
 #include "maps/map_polygons.h"
 #include "maps/map_shading.h"
@@ -36,9 +37,11 @@ public:
             return false;
         }
         double px = 0, py = 0;
-        qqpos2(ctx_, x, y, px, py);
-        if (startLine || !visible_) strtqq(ctx_, px, py);
-        else connqq(ctx_, px, py);
+        true_map_position(ctx_, x, y, px, py);
+        if (startLine || !visible_)
+            start_map_line(ctx_, end_, px, py);
+        else
+            continue_map_line(ctx_, end_, px, py);
         visible_ = true;
         return true;
     }
@@ -48,6 +51,7 @@ private:
     GlobalRecord *ctx_;
     double s_, o_, f_;
     bool visible_ = false;
+    MapLineEnd end_ = {0, 0, 0};
 };
 
 // The polygons of a GSHHS file: a point is drawn when the level is wanted.

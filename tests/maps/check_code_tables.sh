@@ -5,7 +5,8 @@ set -euo pipefail
 root=$1
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-/usr/bin/python3 "$root/tools/make_map_data.py" --output "$out" --tables > "$out/tables.md"
+# The region files alone: no shoreline or river resolution.
+/usr/bin/python3 "$root/tools/make_map_data.py" --output "$out" --resolutions "" --tables > "$out/tables.md"
 # The README holds the printed tables from its map1.dat table on.
 start=$(grep -n '^| code | continent or area |' "$root/data/map/README.md" | cut -d: -f1)
 tail -n +"$start" "$root/data/map/README.md" | head -n "$(wc -l < "$out/tables.md")" > "$out/readme.md"

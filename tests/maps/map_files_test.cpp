@@ -206,10 +206,22 @@ TEST_F(MapFileTest, ARecordCutShortIsNotDrawn)
 
 TEST_F(MapFileTest, AMissingFileNamesItsPath)
 {
-    draw([] { world(); });
-    const std::string text = messages->take();
-    EXPECT_NE(text.find("Warning 36"), std::string::npos) << text;
-    EXPECT_NE(text.find("lib/map/map1.dat"), std::string::npos) << text;
+    // Also the files of a resolution whose package the build did not have.
+    const struct {
+        std::function<void()> calls;
+        const char *file;
+    } cases[] = {
+        {[] { world(); }, "lib/map/map1.dat"},
+        {[] { mapbas("GSHF"); world(); }, "lib/map/gshhs_f.b"},
+        {[] { mapbas("GSHH"); maplev("RIVE"); world(); }, "lib/map/wdb_rivers_h.b"},
+        {[] { shdmap("HSEA"); }, "lib/map/gshhs_h.b"},
+    };
+    for (const auto &c : cases) {
+        draw(c.calls);
+        const std::string text = messages->take();
+        EXPECT_NE(text.find("Warning 36"), std::string::npos) << text;
+        EXPECT_NE(text.find(c.file), std::string::npos) << text;
+    }
 }
 
 TEST_F(MapFileTest, UserFilesInTheTextAndGshhsFormats)
@@ -248,16 +260,24 @@ TEST_F(MapFileTest, UserFilesInTheTextAndGshhsFormats)
     EXPECT_NE(messages->take().find("Warning 118: No call to MAPFIL before"), std::string::npos);
 }
 
-TEST_F(MapFileTest, RiversComeFromTheRiverFiles)
+TEST_F(MapFileTest, RiversComeFromTheRiverFilesOfEachResolution)
 {
     use_library_data();
-    const auto rivers = draw([] {
-        mapbas("GSHL");
-        maplev("RIVE");
-        world();
-    });
-    EXPECT_EQ(messages->take(), "");
-    EXPECT_GT(draws(rivers), 1000);
+    // The rivers of the upper Rhine: each finer resolution draws more of them.
+    int previous = 50;
+    for (const char *base : {"GSHL", "GSHI", "GSHH", "GSHF"}) {
+        SCOPED_TRACE(base);
+        const auto rivers = draw(
+            [base] {
+                mapbas(base);
+                maplev("RIVE");
+                world();
+            },
+            "CYLI", 6, 10, 47, 50);
+        EXPECT_EQ(messages->take(), "");
+        EXPECT_GT(draws(rivers), previous * 3 / 2);
+        previous = draws(rivers);
+    }
 }
 
 TEST_F(MapFileTest, GshhsLandIsFilledInPiecesAtTheDateLine)

@@ -151,6 +151,83 @@ TEST_F(MapLinesTest, FarApartPointsGiveAWarningNotMillionsOfSteps)
     EXPECT_LE(draws(close_plot()), 2);
 }
 
+TEST_F(MapLinesTest, AFarPointIsApproachedAlongItsTrueLine)
+{
+    // The south pole of a northern conformal cone lies millions of plot
+    // units below the page: a straight line towards it leaves the map in the
+    // direction pyproj's Lambert conformal conic gives (reference latitudes
+    // at the quarter points, 32.5 and 57.5; the pole at the cone's limit of
+    // -89.99). Limiting the far end's coordinates would turn the line.
+    open_map("CONF", -30, 30, 10, 20, 70, 10);
+    mapmod("STRA");
+    double x0 = 0, y0 = 0, xp = 0, yp = 0;
+    qqpos2(ctx, 20, 50, x0, y0);
+    qqpos2(ctx, 0, -90, xp, yp);
+    ASSERT_GE(yp, 1e6) << "the pole lies beyond the plot limit";
+    draw({20, 0}, {50, -90});
+    const std::vector<PenStep> steps = close_plot();
+    ASSERT_EQ(draws(steps), 1);
+    ASSERT_FALSE(steps[0].draw);
+    EXPECT_NEAR(steps[0].x, x0, 0.05);
+    EXPECT_NEAR(steps[0].y, y0, 0.05);
+    const double drawn = std::atan2(steps[1].y - steps[0].y, steps[1].x - steps[0].x);
+    ASSERT_GT(std::hypot(steps[1].y - steps[0].y, steps[1].x - steps[0].x), 300);
+    const std::string script = R"(
+import math
+from pyproj import Proj
+cone = Proj("+proj=lcc +lat_1=32.5 +lat_2=57.5 +lon_0=0 +R=1")
+x0, y0 = cone(20, 50)
+x1, y1 = cone(0, -89.99)
+print(repr(math.atan2(-(y1 - y0), x1 - x0)))  # the page's y runs down
+)";
+    std::ofstream("cone.py") << script;
+    const test::ToolRun run = test::run_tool("/usr/bin/python3 cone.py");
+    ASSERT_TRUE(run.ok) << run.output;
+    EXPECT_NEAR(drawn, std::stod(run.output), 2e-5);
+}
+
+TEST_F(MapLinesTest, SymbolsOfHiddenPointsAreLeftOut)
+{
+    // On an orthographic hemisphere the far side lands outside the globe's
+    // outline (a radius of 2 - sin c): (129.2, 37.8) lies 120 degrees from
+    // the centre towards the north-east corner of the axis square, where
+    // the curve's line is cut off and its symbol must not show, also when
+    // the map is clipped to its rectangle rather than its circle.
+    open_map("ORTH", -180, 180, 90, -90, 90, 30);
+    clpmod("RECT");
+    const double cx = ctx->axes.xPlotStart, cy = ctx->axes.yPlotStart;
+    const double radius = (std::min(ctx->axes.axisLength[0], ctx->axes.axisLength[1]) - 1) / 2.0;
+    const int size = ctx->axes.symbolSize;
+    incmrk(-1); // symbols only
+    draw({30, 129.2}, {30, 37.8});
+    const std::vector<PenStep> steps = close_plot();
+    ASSERT_GT(draws(steps), 0) << "the visible point's symbol";
+    for (const PenStep &s : steps)
+        EXPECT_LE(std::hypot(s.x - cx, s.y - cy), radius + size) << s.x << ", " << s.y;
+}
+
+TEST_F(MapLinesTest, SymbolsTakeTheMarkerColour)
+{
+    // As on other curves: mrkclr colours the symbols, -1 leaves them in the
+    // curve's colour.
+    for (const int red : {1, 0}) {
+        open_svg();
+        nograf();
+        projct("MERC");
+        grafmp(-30, 30, -30, 10, -40, 40, -40, 20);
+        color("GREEN");
+        mrkclr(red == 1 ? intrgb(1, 0, 0) : -1);
+        incmrk(-1);
+        const double x[2] = {0, 10}, y[2] = {0, 10};
+        curvmp(x, y, 2);
+        endgrf();
+        const std::vector<test::Element> elements = close_svg();
+        ASSERT_FALSE(elements.empty());
+        for (const test::Element &e : elements)
+            EXPECT_EQ(e.colour, red == 1 ? "#ff0000" : "#00ff00");
+    }
+}
+
 TEST_F(MapLinesTest, GridOfACylindricalMap)
 {
     graceUnits = 2; // the border lines would fall on the clipped edge

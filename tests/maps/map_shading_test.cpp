@@ -73,9 +73,10 @@ TEST_F(ShadedMapTest, GshhsLandAndSeaFromTheShorelineFiles)
     const Probe probes[] = {{"Atlantic", -35, 5, false}, {"Africa", 20, 10, true},
                             {"Siberia", 100, 62, true},  {"Pacific", -150, -20, false},
                             {"Antarctica", 0, -85, true}};
-    for (const char *kind : {"GSHL", "LSEA"}) {
+    // Each resolution's land and sea fit the shading's limits: no error 114.
+    for (const char *kind : {"GSHL", "LSEA", "GSHI", "ISEA", "GSHH", "HSEA"}) {
         SCOPED_TRACE(kind);
-        const bool sea = kind[0] == 'L';
+        const bool sea = std::string(kind + 1) == "SEA";
         open_map("CYLI", -180, 180, -90, 90);
         setclr(explicit_colour(kRed));
         shdpat(16);
@@ -136,6 +137,29 @@ TEST_F(ShadedMapTest, EntriesBecomeLegendSlots)
     EXPECT_EQ(ctx->axes.legendPattern[0], 16);
     EXPECT_EQ(ctx->axes.legendPattern[1], 5);
     EXPECT_EQ(ctx->axes.areaCurve, 1);
+    close_map();
+}
+
+TEST_F(ShadedMapTest, ACountBeyondTheHighestCodeIsReportedAndShaded)
+{
+    // 53 entries for the 52 codes of Europe: France comes last.
+    open_map("CYLI", -30, 50, 30, 70);
+    std::vector<int> codes(53, 99), patterns(53, 16), colours(53, -1);
+    codes.back() = 7;
+    colours.back() = explicit_colour(kRed);
+    shdeur(codes.data(), patterns.data(), colours.data(), 53);
+    const std::array<int, 2> paris = where(2.35, 48.86);
+    const test::DecodedImage image = close_map();
+    const std::string text = messages->take();
+    EXPECT_NE(text.find("Warning 2:"), std::string::npos) << text;
+    EXPECT_NE(text.find("( 53)"), std::string::npos) << text;
+    EXPECT_EQ(test::rgb_at(image, paris[0], paris[1]), kRed);
+
+    open_map("CYLI", -30, 50, 30, 70);
+    ctx->axes.areaCurve = 0;
+    shdeur(nullptr, nullptr, nullptr, 0);
+    EXPECT_NE(messages->take().find("( 0)"), std::string::npos);
+    EXPECT_EQ(ctx->axes.areaCurve, 1) << "the call went on";
     close_map();
 }
 

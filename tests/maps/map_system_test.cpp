@@ -51,6 +51,20 @@ TEST_F(MapSystemTest, RangesAreCheckedAgainstTheProjection)
     }
 }
 
+TEST_F(MapSystemTest, AxisLengthsBeyondThePlotLimitAreRefused)
+{
+    // As for the other axis systems: a map two million plot units long
+    // would reach beyond where plot coordinates are kept.
+    MessageCapture out;
+    axslen(2000000, 1500);
+    EXPECT_FALSE(open("CYLI", -180, 180, -90, 90));
+    const std::string text = out.take();
+    EXPECT_NE(text.find("Warning 2:"), std::string::npos) << text;
+    EXPECT_NE(text.find("2000000"), std::string::npos) << text;
+    axslen(2400, 1500);
+    EXPECT_TRUE(open("CYLI", -180, 180, -90, 90));
+}
+
 TEST_F(MapSystemTest, HemisphereMapsHaveACurvedOutline)
 {
     projct("LAMB");
