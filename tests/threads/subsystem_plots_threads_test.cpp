@@ -94,8 +94,7 @@ void draw_contours(const std::string &file)
     const double levels[] = {-1.0, -0.5, 0.0, 0.5, 1.0, 1.5};
     conshd(axis.data(), n, axis.data(), n, z.data(), levels, 6);
     labels("FLOAT", "CONTUR");
-    for (double level : {-0.6, 0.2, 0.8})
-        contur(axis.data(), n, axis.data(), n, z.data(), level);
+    for (double level : {-0.6, 0.2, 0.8}) contur(axis.data(), n, axis.data(), n, z.data(), level);
     endgrf();
     kavfin();
 }
@@ -165,9 +164,12 @@ struct PlotCase {
 };
 
 const PlotCase kPlotCases[] = {
-    {"curves", "svg", draw_curves_and_legend},     {"text", "ps", draw_text_and_formula},
-    {"contours", "pdf", draw_contours},            {"surfaces", "png", draw_surfaces_and_solid},
-    {"map", "png", draw_map},                      {"pictures", "pdf", draw_included_pictures},
+    {"curves", "svg", draw_curves_and_legend},
+    {"text", "ps", draw_text_and_formula},
+    {"contours", "pdf", draw_contours},
+    {"surfaces", "png", draw_surfaces_and_solid},
+    {"map", "png", draw_map},
+    {"pictures", "pdf", draw_included_pictures},
 };
 constexpr int kCaseCount = sizeof kPlotCases / sizeof kPlotCases[0];
 
@@ -183,6 +185,7 @@ void write_included_pictures()
     imgfmt("RGB");
     metafl("VIRT");
     kavini();
+    errmod("PROT", "OFF");
     imgini();
     imgmod("RGB");
     unsigned char row[3 * 64];
@@ -198,9 +201,7 @@ void write_included_pictures()
     imgclp(0, 0, 64, 32);
     rpng("gradient.png");
     kavfin();
-    metafl("GKSL");
-    setfil("drawing.met");
-    kavini();
+    open_plot("GKSL", "drawing.met");
     rectan(100, 100, 2769, 1899);
     circle(1485, 1050, 600);
     color("RED");
@@ -226,8 +227,13 @@ protected:
 TEST_F(SubsystemPlotsThreadsTest, EveryPlotMatchesTheSamePlotDrawnAlone)
 {
     write_included_pictures();
-    for (const PlotCase &plot : kPlotCases) plot.draw(plot_file(plot, "alone"));
-    delglb(); // the main thread's slot is needed by the workers
+    // Each plot alone on a fresh record; delglb also gives the main thread's
+    // slot back for the workers.
+    delglb();
+    for (const PlotCase &plot : kPlotCases) {
+        plot.draw(plot_file(plot, "alone"));
+        delglb();
+    }
 
     // Each worker draws every plot in each round, beginning with another one
     // than its neighbours, so that all subsystems draw at the same time.
