@@ -16,6 +16,7 @@ inline constexpr int kLegendSlots = 80; // legend lines that can carry a sample
 struct AxisFields {
     int nanCount;          // NaN data points skipped in the current plot, for the protocol
     int outOfScalingCount; // points found outside the axis scaling in the current plot
+    int tickReversed;      // 1 when the next tick is drawn from its far end; 0 at plot start
 
     // Axis system geometry and switches
     int axisSystemType;    // open axis system: 0 cartesian, 1 polar, 2 map, 3 3D, 4 Smith
@@ -252,7 +253,8 @@ struct AxisFields {
 
 void set_axes_first_use_defaults(GlobalRecord *ctx);
 
-// Zeroes the per-plot counters of curves (NaN and out-of-scaling points); kavini.
+// Zeroes the per-plot counters of curves (NaN and out-of-scaling points) and
+// starts the tick direction afresh; kavini.
 void reset_axes_plot_counters(GlobalRecord *ctx);
 // Counts n data values skipped because they are not numbers, for the
 // protocol; other subsystems' plots (shaded surfaces) count theirs here too.

@@ -193,6 +193,7 @@ void reset_axes_plot_counters(GlobalRecord *ctx)
 {
     ctx->axes.nanCount = 0;
     ctx->axes.outOfScalingCount = 0;
+    ctx->axes.tickReversed = 0;
 }
 
 void count_skipped_nan(GlobalRecord *ctx, long long n)

@@ -6,7 +6,6 @@
 // drawn (positive: below an X axis, right of a Y axis).
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -20,16 +19,15 @@ namespace kavrix {
 namespace {
 
 // Every second tick is drawn from its far end, so that a pen plotter moves
-// less. One value for the process; threads only change the direction of
-// each other's ticks.
-std::atomic<int> tick_direction{0};
-
+// less.
 void rvline(GlobalRecord *ctx, int x1, int y1, int x2, int y2)
 {
-    if (tick_direction.fetch_xor(1, std::memory_order_relaxed) == 0)
+    int &reversed = ctx->axes.tickReversed;
+    if (reversed == 0)
         lineqq(ctx, x1, y1, x2, y2);
     else
         lineqq(ctx, x2, y2, x1, y1);
+    reversed ^= 1;
 }
 
 void set_tick_signs(GlobalRecord *ctx, int side, int tickpos)
