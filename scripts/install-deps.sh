@@ -41,6 +41,7 @@ test_packages=(
     xvfb  # a virtual X server for the tests of the X11 presenter
     ghostscript  # renders the PostScript and EPS output in the tests
     python3-pyproj  # reference projections and geodesics for the map tests
+    locales  # the locale sources from which a test makes a decimal-comma locale
     gmt-gshhg-high gmt-gshhg-full  # the high and full resolution shorelines and rivers the map tests read
     qpdf poppler-utils  # PDF tests: structure check, page info, rendering, fonts and text
     giflib-tools  # reader of GIF

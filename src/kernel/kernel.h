@@ -233,6 +233,11 @@ void qqicat(char *dst, int i, int n);
 void qqfcat(char *dst, double x, int ndec, int n);
 int qqgint(const char *s, int k);               // k-th integer of a blank-separated list
 int jindex(const char *s, const char *pattern); // 1-based position, 0 when absent
+// The decimal number at the start of text (after blanks and tabs, with an
+// optional sign), read the same in every locale of the host program; 0 when
+// there is none. Readers of files use it instead of strtod and atof, whose
+// decimal point follows the locale.
+double leading_number(const char *text);
 
 // Puts one field of a block (a scalar or a whole array) back to the value it
 // has in a block of defaults; used by the reset routines.

@@ -2,6 +2,7 @@
 // integers out of word lists. A limit n counts characters; the destination
 // must hold n + 1 bytes.
 
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 
@@ -55,6 +56,16 @@ int qqgint(const char *s, int k)
         if (value > limit) value = limit;
     }
     return static_cast<int>(negative ? -value : value);
+}
+
+double leading_number(const char *text)
+{
+    if (text == nullptr) return 0;
+    while (*text == ' ' || *text == '\t') ++text;
+    if (*text == '+') ++text;
+    double value = 0;
+    const auto result = std::from_chars(text, text + std::strlen(text), value);
+    return result.ec == std::errc() ? value : 0;
 }
 
 int jindex(const char *s, const char *pattern)

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "kavrix.h"
+#include "kernel/kernel.h"
 #include "maps/far_points.h"
 #include "maps/map_files.h"
 #include "maps/map_polygons.h"
@@ -98,8 +99,8 @@ void draw_text_file(std::FILE *file, MapPen &pen)
         if (split == nullptr) split = std::strchr(p, '\t');
         double lon = 0, lat = 0;
         if (split != nullptr) {
-            lon = std::atof(p);
-            lat = std::atof(split);
+            lon = leading_number(p);
+            lat = leading_number(split);
         }
         if (pen.point(lon, lat, start)) start = false;
     }

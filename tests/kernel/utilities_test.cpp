@@ -1,6 +1,9 @@
 // String, number, arithmetic, bit and sort utilities.
 
 #include <climits>
+#include <clocale>
+#include <cstdlib>
+#include <locale.h>
 #include <cstring>
 #include <cmath>
 #include <limits>
@@ -87,6 +90,45 @@ TEST(StringUtilities, IntegersFromWordLists)
     EXPECT_EQ(qqgint("12 -7 +3x4", 3), 34);
     EXPECT_EQ(qqgint("12\t-7", 4), 0);
     EXPECT_EQ(qqgint("99999999999999999999", 1), INT_MAX);
+}
+
+TEST(StringUtilities, LeadingNumbers)
+{
+    const struct {
+        const char *text;
+        double value;
+    } cases[] = {{" 12.5", 12.5}, {"\t+3e2 4", 300}, {"-0.25x", -0.25}, {"1,5", 1},
+                 {"", 0},         {"abc", 0},         {".5", 0.5},       {nullptr, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text == nullptr ? "null" : c.text);
+        EXPECT_EQ(leading_number(c.text), c.value);
+    }
+}
+
+// A host program may switch its thread to a locale that writes a decimal
+// comma; numbers in files are still read with a point.
+class DecimalCommaLocaleTest : public test::TempDirTest {};
+
+TEST_F(DecimalCommaLocaleTest, LeadingNumbersKeepTheDecimalPoint)
+{
+    ASSERT_EQ(std::system(("localedef -i de_DE -f UTF-8 '" + (dir() / "de_DE.UTF-8").string() +
+                           "' 2>/dev/null")
+                              .c_str()),
+              0)
+        << "localedef needs the locales package";
+    const char *previous = std::getenv("LOCPATH");
+    const std::string saved = previous == nullptr ? "" : previous;
+    setenv("LOCPATH", dir().c_str(), 1);
+    const locale_t comma = newlocale(LC_NUMERIC_MASK, "de_DE.UTF-8", static_cast<locale_t>(0));
+    previous == nullptr ? unsetenv("LOCPATH") : setenv("LOCPATH", saved.c_str(), 1);
+    ASSERT_NE(comma, static_cast<locale_t>(0));
+    const locale_t before = uselocale(comma);
+    const double library = leading_number("1.5");
+    const double host = std::strtod("1.5", nullptr);
+    uselocale(before);
+    freelocale(comma);
+    EXPECT_EQ(host, 1.0); // the locale is in force: strtod stops at the point
+    EXPECT_EQ(library, 1.5);
 }
 
 TEST(StringUtilities, SearchTrimAndUpperCase)

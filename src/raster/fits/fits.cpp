@@ -106,7 +106,7 @@ double float_value(const char (&card)[fits::kCardBytes])
 {
     std::string text = value_string(card);
     std::replace(text.begin(), text.end(), 'D', 'E');
-    return std::strtod(text.c_str(), nullptr);
+    return leading_number(text.c_str());
 }
 
 int int_value(const char (&card)[fits::kCardBytes])

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "device/device.h"
+#include "kernel/kernel.h"
 #include "raster/readers/byte_reader.h"
 #include "raster/images/metafile_replay.h"
 
@@ -42,7 +43,7 @@ double field_number(const char *text, int n)
     int k = 0;
     for (int i = 0; i < n && k < 15; ++i)
         if (text[i] != ' ') buffer[k++] = text[i];
-    return std::strtod(buffer, nullptr);
+    return leading_number(buffer);
 }
 
 // The code in a field's first two characters.
