@@ -32,7 +32,7 @@ class RegistrationTest < KavrixTest
            penwid piebor piecbk pierot pietyp plyini polcrv posbar proj3d projct psfont psmode
            rbmp reset rgif rimage rpng rppm rtiff sclfac sclmod scrmod selwin setbas setclr setcsr
            setexp setfce setfil setpag setvlt shdfac shdmap shdpat shldel shlres spcbar surmsh
-           suropt survis swgdrw swgfoc swghlp swgpop swgstp swgtit swgwth symrot tellfl texmod
+           suropt survis swgdrw swgfoc swghlp swgmod swgpop swgstp swgtit swgwth symrot tellfl texmod
            thkc3d thkcrv thrini titjus titpos tprval trfdat trmlen ttfont txtbgd txtjus unit units
            upstr urnepl utfint vang3d vecclr vkxbar vkybar vkytit vscl3d vup3d wgdraw wgini wgok
            wgquit wgsep widbar wimage winapp winfnt winico winjus winkey winmod wintit wintyp
@@ -98,7 +98,7 @@ class RegistrationTest < KavrixTest
   # Over the stand-in library every row of the table is registered.
   def test_every_public_routine_has_its_module_function
     if ENV["KAVRIX_MOCK"]
-      assert_equal 791, Kavrix.singleton_methods(false).size, generator_report
+      assert_equal 792, Kavrix.singleton_methods(false).size, generator_report
       return
     end
     missing = (declared_routines - unbound_routines).reject { |name| Kavrix.respond_to?(name) }
@@ -108,7 +108,7 @@ class RegistrationTest < KavrixTest
 
   def test_module_functions_take_their_listed_number_of_arguments
     listed = ARITIES.flat_map { |arity, names| names.map { |n| [n, arity] } }.to_h
-    assert_equal 791, listed.size
+    assert_equal 792, listed.size
     wrong = Kavrix.singleton_methods(false).map(&:to_s).sort.filter_map do |name|
       arity = Kavrix.method(name).arity
       "#{name}: #{arity} instead of #{listed[name].inspect}" if listed[name] != arity
