@@ -4,7 +4,8 @@
  * arrays.  A program opens a plot with kavini and closes it with kavfin; all
  * state lives in a per-thread record that the routines fetch themselves.
  * Failures never abort: a bad argument or a call at the wrong plot level
- * prints a numbered warning and the routine returns without effect.
+ * prints a numbered warning (widget routines show an error box instead)
+ * and the routine returns without effect.
  */
 #ifndef KAVRIX_H
 #define KAVRIX_H
@@ -618,6 +619,37 @@ KAVRIX_API void csruni(const char *option);  /* units of cursor positions: PLOT 
 KAVRIX_API void csrtyp(const char *option);  /* cursor during input: NONE, CROS, ARRO, VARR */
 KAVRIX_API void csrmod(const char *mode, const char *item); /* csrpos mode STAN, SET, READ, GET; item POS */
 KAVRIX_API void setcsr(const char *option);  /* cursor of the plot windows now: CROS, ARRO, VARR */
+
+/* ---- Screen: widget boxes and item lists ----------------------------------------------- */
+
+KAVRIX_API void msgbox(const char *text);    /* information box titled by swgtit; the item separator breaks lines */
+KAVRIX_API int itmcnt(const char *list);     /* items of a list joined by the item separator (|), -1 on error */
+KAVRIX_API char *itmstr(const char *list, int n); /* item n as a new text to release with free(); NULL on error */
+KAVRIX_API void itmcat(char *list, const char *item); /* append an item; the list is cut at 4095 bytes (itmncat for longer) */
+KAVRIX_API void itmncat(char *list, int size, const char *item); /* append an item within a buffer of size bytes */
+KAVRIX_API int gwgxid(int id);               /* number of the window of widget id, -1 on error */
+
+/* ---- Screen: widget options ------------------------------------------------------------- */
+
+KAVRIX_API void swgclr(double r, double g, double b, const char *kind); /* colour of new widgets: BACK, FORE, SCRO, LTEX, PBAR; RESE */
+KAVRIX_API void swgbgd(int id, double r, double g, double b); /* background of widget id now, components 0..1 */
+KAVRIX_API void swgfgd(int id, double r, double g, double b); /* text colour of widget id now, components 0..1 */
+KAVRIX_API void swgpop(const char *option);  /* menu of main widgets: OK, QUIT, HELP; NOOK, NOQU, NOHE */
+KAVRIX_API void swghlp(const char *text);    /* help text of the next main widget */
+KAVRIX_API void swgpos(int x, int y);        /* position of the next main widget, pixels */
+KAVRIX_API void swgsiz(int width, int height); /* size of the next main widget, pixels */
+KAVRIX_API void swgwin(int x, int y, int width, int height); /* position and size of the next main widget or FORM widget */
+KAVRIX_API void swgoff(int value, int index); /* margin 0..3 (left, top, right, bottom) of FORM layouts, pixels */
+KAVRIX_API void swgmrg(int value, const char *margin); /* margin LEFT, TOP, RIGH, BOTT of FORM layouts, pixels */
+KAVRIX_API void swgmod(const char *mode);    /* widget mode AUTO, XWIN, ASCI (kept only) */
+KAVRIX_API void swgtit(const char *title);   /* title of main widgets, dialogs and boxes, 132 characters */
+KAVRIX_API void swgfnt(const char *name, int height); /* font of new widgets and its height in pixels; STANDARD */
+KAVRIX_API void swgtyp(const char *value, const char *widgetClass); /* kind of new widgets: SCRO for LIST, VERT for SCALE, ... */
+KAVRIX_API void swgjus(const char *alignment, const char *widgetClass); /* LEFT, CENT, RIGH for LABE, BUTT, TABL */
+KAVRIX_API void swgopt(const char *value, const char *option); /* widget option: CODI (ANSI, UTF8, RUSS, GREE), POSI, CLOS, ... */
+KAVRIX_API void swgiop(int value, const char *option); /* integer option LIST, TABL, DLIS, ICON */
+KAVRIX_API void swgatt(int id, const char *value, const char *attribute); /* STAT, LIST, CLOS, MENU, MINI, MAXI, ICON, WGST of widget id */
+KAVRIX_API void swgmix(const char *character, const char *keyword); /* SEP: the item separator of lists, lines and boxes */
 
 /* ---- Device: lines and colours --------------------------------------------------------- */
 

@@ -1,7 +1,7 @@
 // The screen subsystem's block of the record: plot defaults, its part of
 // reset; its attached records: creation of the screen and memory-raster
 // record with its start values, the per-plot reset of its options, and the
-// release of the screen and widget records.
+// release of the screen record (the widget folder releases its own).
 
 #include <new>
 
@@ -10,9 +10,6 @@
 #include "screen/screen_driver.h"
 
 namespace kavrix {
-
-// Filled in by the widget system.
-struct WidgetState {};
 
 void fill_screen_plot_defaults(const GlobalRecord *, ScreenFields &out)
 {
@@ -87,13 +84,6 @@ void qqwfree(GlobalRecord *ctx)
     delete ctx->screen.screenState->windowTable;
     delete ctx->screen.screenState;
     ctx->screen.screenState = nullptr;
-}
-
-void qqdfree(GlobalRecord *ctx)
-{
-    if (ctx == nullptr) return;
-    delete ctx->screen.widgetState;
-    ctx->screen.widgetState = nullptr;
 }
 
 } // namespace kavrix

@@ -1,0 +1,140 @@
+// Item lists: one text whose items are separated by the separator byte of
+// swgmix (the vertical bar by default). itmcnt counts the items, itmstr
+// picks one, itmcat and itmncat append one in the caller's buffer, writing
+// no further than the buffer's size (itmncat) or the documented size of
+// itmcat's list (kItemListLimit).
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "kavrix.h"
+#include "screen/widgets/item_lists.h"
+#include "screen/widgets/text_coding.h"
+#include "screen/widgets/widget_record.h"
+
+namespace kavrix {
+namespace {
+
+std::size_t trimmed_length(const char *text, std::size_t length)
+{
+    while (length > 0 && text[length - 1] == ' ') --length;
+    return length;
+}
+
+// Appends item to the list in a buffer of size bytes (at least 1): the list
+// is cut at its last non-blank character, the separator follows unless the
+// list is empty, then the item without its trailing blanks; what does not
+// fit is cut, after the box "Not enough space in first parameter".
+void append_item(const WidgetState &s, char *list, std::size_t size, const char *item)
+{
+    const std::size_t i = trimmed_length(list, strnlen(list, size));
+    const std::size_t m = trimmed_length(item, std::strlen(item));
+    const std::size_t needed = i + (i > 0 ? 1 : 0) + m + 1;
+    if (size < needed) show_widget_error(&s, "Not enough space in first parameter");
+    std::size_t position = i;
+    if (i > 0 && i < size - 1) list[position++] = static_cast<char>(s.itemSeparator & 0xFF);
+    for (std::size_t k = 0; k < m && position < size - 1; ++k) list[position++] = item[k];
+    list[std::min(position, size - 1)] = '\0';
+}
+
+// The routine's record with its texts present; null after the box.
+WidgetState *item_list_routine(const char *name, const char *list, const char *item)
+{
+    WidgetState *s = qqInitWidgets(name);
+    if (s == nullptr) return nullptr;
+    if (list == nullptr || item == nullptr) {
+        show_widget_error(s, "Not allowed parameter");
+        return nullptr;
+    }
+    return s;
+}
+
+} // namespace
+
+char16_t separator_unit(const WidgetState &s, int coding)
+{
+    const char byte[1] = {static_cast<char>(s.itemSeparator & 0xFF)};
+    std::u16string unit;
+    if (decode_widget_text(std::string_view(byte, 1), coding, unit) != DecodeStatus::Done) return 0;
+    return unit.size() == 1 ? unit[0] : 0;
+}
+
+std::vector<std::u16string_view> split_items(std::u16string_view list, char16_t separator)
+{
+    std::vector<std::u16string_view> items;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (separator == 0 || list[i] != separator) continue;
+        items.push_back(list.substr(start, i - start));
+        start = i + 1;
+    }
+    items.push_back(list.substr(start));
+    return items;
+}
+
+void separators_to_line_feeds(std::u16string &text, char16_t separator)
+{
+    if (separator == 0) return;
+    std::replace(text.begin(), text.end(), separator, u'\n');
+}
+
+} // namespace kavrix
+
+using namespace kavrix;
+
+extern "C" {
+
+KAVRIX_API int itmcnt(const char *list)
+{
+    WidgetState *s = qqInitWidgets("itmcnt");
+    if (s == nullptr) return -1;
+    const std::optional<std::u16string> units = qqGetUnicode(s, list, s->widgetCoding);
+    if (!units) return -1;
+    const char16_t separator = separator_unit(*s, s->widgetCoding);
+    return static_cast<int>(std::count(units->begin(), units->end(), separator) + 1);
+}
+
+KAVRIX_API char *itmstr(const char *list, int n)
+{
+    WidgetState *s = qqInitWidgets("itmstr");
+    if (s == nullptr) return nullptr;
+    const std::optional<std::u16string> units = qqGetUnicode(s, list, s->widgetCoding);
+    if (!units) return nullptr;
+    const auto items = split_items(*units, separator_unit(*s, s->widgetCoding));
+    if (n < 1 || static_cast<std::size_t>(n) > items.size()) {
+        show_widget_error(s, "Not allowed index");
+        return nullptr;
+    }
+    const std::optional<std::string> text =
+        qqGetString(s, items[static_cast<std::size_t>(n - 1)], s->widgetCoding);
+    if (!text) return nullptr;
+    // The caller releases the text with free.
+    auto *copy = static_cast<char *>(std::malloc(text->size() + 1));
+    if (copy == nullptr) {
+        show_widget_error(s, "Not enough memory");
+        return nullptr;
+    }
+    std::memcpy(copy, text->c_str(), text->size() + 1);
+    return copy;
+}
+
+KAVRIX_API void itmcat(char *list, const char *item)
+{
+    const WidgetState *s = item_list_routine("itmcat", list, item);
+    if (s == nullptr) return;
+    append_item(*s, list, kItemListLimit, item);
+}
+
+KAVRIX_API void itmncat(char *list, int size, const char *item)
+{
+    const WidgetState *s = item_list_routine("itmncat", list, item);
+    if (s == nullptr) return;
+    if (size < 1) {
+        show_widget_error(s, "Not enough space in first parameter");
+        return;
+    }
+    append_item(*s, list, static_cast<std::size_t>(size), item);
+}
+
+} // extern "C"

@@ -1,0 +1,19 @@
+// The widget toolkit as the other folders see it. Its record (WidgetState)
+// hangs off the screen block of the GlobalRecord; the screen block's header
+// declares qqdfree, which releases it with the thread's record.
+#pragma once
+#ifndef KAVRIX_BUILDING
+#error "widgets.h is internal to the Kavrix library"
+#endif
+
+namespace kavrix {
+
+struct GlobalRecord;
+
+// The callback convention of bindings that pass arguments by address:
+// language points to one byte, 1 when the widget callbacks are to receive
+// values, 0 when they are to receive addresses. Nothing without a widget
+// record.
+void qqdlang(GlobalRecord *ctx, const unsigned char *language);
+
+} // namespace kavrix
