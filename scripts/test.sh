@@ -39,6 +39,7 @@ run_suite() {
     echo "==== $name build"
     cmake -S "$root" -B "$dir" "${common[@]}" "$@" > /dev/null
     cmake --build "$dir" -j "$jobs" ${target:+--target "$target"}
+    echo "==== $name build: $((SECONDS - start)) s"
     echo "==== $name tests"
     ctest --test-dir "$dir" --output-on-failure -j "$jobs" ${label:+-L "$label"}
     echo "==== $name suite: $((SECONDS - start)) s"

@@ -6,13 +6,13 @@
 // routine, level, arguments, device and seed, and a new child goes on with
 // the next call. The child checks for leaks once, at its end.
 //
-// Each level of a routine gets its base argument list and a share of a
-// sample of the others, so that the four levels together try up to four
-// times kCallsPerLevel different lists. KAVRIX_SWEEP_CALLS=n tries n lists
-// per routine and level besides the base list, KAVRIX_SWEEP_CALLS=all every
-// list at every level (the whole table, several times longer);
-// KAVRIX_SWEEP_SEED chooses another sample; both are printed.
-// KAVRIX_SWEEP_ONLY=name sweeps one routine alone, in a child of its own;
+// Every level of a routine gets its base argument list and kCallsPerLevel
+// others, a share of a sample that the seed shuffles, so that the four
+// levels together try up to four times as many different lists; the seed and
+// the number are printed. KAVRIX_SWEEP_CALLS=n tries n lists per routine and
+// level besides the base list, KAVRIX_SWEEP_CALLS=all every list at every
+// level (the whole table, about three times as long); KAVRIX_SWEEP_SEED
+// chooses another sample; KAVRIX_SWEEP_ONLY=name sweeps one routine alone;
 // KAVRIX_SWEEP_MESSAGES=1 keeps the library's messages on standard output,
 // each call's after a line naming it, to see which base argument lists a
 // routine refuses.
