@@ -30,7 +30,9 @@ test_packages=(
     fonts-dejavu-core python3-fonttools  # outlines of the filled fonts, for the same generator
     fonts-urw-base35  # AFM metrics of the standard PostScript fonts, for tools/make_ps_font_widths.py
     xfonts-75dpi pcf2bdf  # Helvetica bitmaps, converted by tools/make_bdf_fonts.py
-    clang libclang-rt-dev  # builds and runs the libFuzzer targets of tests/fuzz
+    # scripts/test.sh builds with clang (the libFuzzer targets of tests/fuzz
+    # share the sanitizer build's library), ninja and lld.
+    clang libclang-rt-dev ninja-build lld
     pngcheck python3-png
     # Readers of BMP, TIFF and PPM, and makers of the image readers' fixtures and fuzz seeds.
     python3-pil imagemagick netpbm libtiff-tools
