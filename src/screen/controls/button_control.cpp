@@ -229,6 +229,7 @@ void clear_group_others(WindowHandle window)
     WindowHandle start = ws::first_child(parent);
     for (WindowHandle w = start; w && w != window; w = ws::next_sibling(w))
         if (ws::window_style(w) & ws::kStyleGroup) start = w;
+    if (ws::window_style(window) & ws::kStyleGroup) start = window;
     for (WindowHandle w = start; w; w = ws::next_sibling(w)) {
         if (w != start && (ws::window_style(w) & ws::kStyleGroup)) break;
         if (w == window || ws::class_name_of(w) != kButtonClass || button_kind(w) != kButtonAutoRadio) continue;

@@ -121,9 +121,12 @@ int index_at(WindowHandle window, const EditRecord &record, ws::Point p)
 {
     const std::vector<LineSpan> lines = lines_of(window, record.text);
     int row = 0;
-    if (is_multi_line(window))
-        row = std::clamp(record.topLine + (p.y - kTextMargin) / line_height(record), 0,
-                         static_cast<int>(lines.size()) - 1);
+    if (is_multi_line(window)) {
+        // Rows above the first shown one count down from it (a floored division).
+        const int below = p.y - kTextMargin, height = line_height(record);
+        const int rows = below >= 0 ? below / height : -((height - 1 - below) / height);
+        row = std::clamp(record.topLine + rows, 0, static_cast<int>(lines.size()) - 1);
+    }
     const LineSpan &line = lines[static_cast<std::size_t>(row)];
     const std::vector<int> xs = boundaries(record.font, shown_line(window, record, line));
     const int x = p.x - line_left(window, record, xs.back());

@@ -231,6 +231,13 @@ void take_key(MenuRun &run, const Message &message)
         return;
     }
     if (message.kind != MessageKind::KeyDown) return;
+    // Keys are not translated while a menu runs: a letter or digit key is
+    // the mnemonic itself.
+    const auto code = static_cast<int>(message.first);
+    if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9')) {
+        activate(run, level, mnemonic_item(open, code));
+        return;
+    }
     switch (message.first) {
     case key::kEscape:
         if (level == 0)
