@@ -28,18 +28,24 @@ struct ButtonRecord {
 
 thread_local RecordTable<ButtonRecord> button_records;
 
-constexpr int kBoxSide = 13;   // check boxes and radio buttons
-constexpr int kBoxGap = 4;     // between the box and its text
+constexpr int kBoxSide = 13; // check boxes and radio buttons
+constexpr int kBoxGap = 4;   // between the box and its text
 constexpr int kPushPadding = 8;
 
-std::uint32_t button_kind(WindowHandle window) { return class_style(window) & kButtonKindMask; }
+std::uint32_t button_kind(WindowHandle window)
+{
+    return class_style(window) & kButtonKindMask;
+}
 
 bool is_push_kind(std::uint32_t kind)
 {
     return kind == kButtonPush || kind == kButtonDefaultPush || kind == kButtonOwnerDraw;
 }
 
-bool is_radio_kind(std::uint32_t kind) { return kind == kButtonRadio || kind == kButtonAutoRadio; }
+bool is_radio_kind(std::uint32_t kind)
+{
+    return kind == kButtonRadio || kind == kButtonAutoRadio;
+}
 
 bool is_box_kind(std::uint32_t kind)
 {
@@ -54,13 +60,14 @@ int item_state(WindowHandle window, const ButtonRecord &record)
 
 ControlColours button_colours(WindowHandle window)
 {
-    return ask_colours(window, ControlKind::Button, drawing::system_colour(drawing::SystemColour::WindowText),
+    return ask_colours(window, ControlKind::Button,
+                       drawing::system_colour(drawing::SystemColour::WindowText),
                        drawing::system_colour(drawing::SystemColour::Face));
 }
 
 // Lets the parent draw an owner-drawn button on its picture.
-void draw_owner_item(WindowHandle window, ButtonRecord &record, drawing::DeviceContext &dc, const Rect &area,
-                     int action)
+void draw_owner_item(WindowHandle window, ButtonRecord &record, drawing::DeviceContext &dc,
+                     const Rect &area, int action)
 {
     const ControlColours colours = button_colours(window);
     if (action & kDrawEntire) drawing::fill_rect(dc, area, colours.background);
@@ -69,8 +76,12 @@ void draw_owner_item(WindowHandle window, ButtonRecord &record, drawing::DeviceC
     dc.state.backgroundColour = colours.textBackground;
     DrawItem item{window, ws::control_id_of(window), action, item_state(window, record), &dc, area};
     if (WindowHandle parent = ws::parent_window(window))
-        ws::send_message(ws::Message{parent, message::kDrawItem, item.controlId,
-                                     reinterpret_cast<std::intptr_t>(&item), {}, window});
+        ws::send_message(ws::Message{parent,
+                                     message::kDrawItem,
+                                     item.controlId,
+                                     reinterpret_cast<std::intptr_t>(&item),
+                                     {},
+                                     window});
 }
 
 // What changed in an owner-drawn button is drawn at once, over what it
@@ -91,11 +102,13 @@ int aligned_x(WindowHandle window, const Rect &box, int width, bool centred)
 {
     const std::uint32_t align = class_style(window) & kButtonAlignMask;
     if (align == kButtonRight) return box.right - width;
-    if (align == kButtonCenter || (align == 0 && centred)) return box.left + (box.width() - width) / 2;
+    if (align == kButtonCenter || (align == 0 && centred))
+        return box.left + (box.width() - width) / 2;
     return box.left;
 }
 
-bool draw_image(drawing::DeviceContext &dc, WindowHandle window, const ButtonRecord &record, const Rect &box)
+bool draw_image(drawing::DeviceContext &dc, WindowHandle window, const ButtonRecord &record,
+                const Rect &box)
 {
     const std::uint32_t style = class_style(window);
     const bool icon = (style & kButtonIcon) && record.hasIcon;
@@ -107,13 +120,14 @@ bool draw_image(drawing::DeviceContext &dc, WindowHandle window, const ButtonRec
     if (icon)
         drawing::draw_icon(dc, x, y, record.icon);
     else
-        drawing::bit_blt(dc, x, y, width, height, &record.bitmap, 0, 0, drawing::BlitOp::SourceCopy);
+        drawing::bit_blt(dc, x, y, width, height, &record.bitmap, 0, 0,
+                         drawing::BlitOp::SourceCopy);
     return true;
 }
 
 // The label in the box by the alignment; returns the box it covers.
-Rect draw_text(drawing::DeviceContext &dc, WindowHandle window, const ButtonRecord &record, const Rect &box,
-               bool centred)
+Rect draw_text(drawing::DeviceContext &dc, WindowHandle window, const ButtonRecord &record,
+               const Rect &box, bool centred)
 {
     const drawing::Label label = drawing::parse_label(ws::window_text(window), true);
     const int width = text_width(record.font, label.text);
@@ -123,7 +137,8 @@ Rect draw_text(drawing::DeviceContext &dc, WindowHandle window, const ButtonReco
     return Rect{x, y, x + width, y + height};
 }
 
-void paint_push(drawing::DeviceContext &dc, WindowHandle window, const ButtonRecord &record, const Rect &area)
+void paint_push(drawing::DeviceContext &dc, WindowHandle window, const ButtonRecord &record,
+                const Rect &area)
 {
     Rect face = area;
     if (button_kind(window) == kButtonDefaultPush) {
@@ -132,26 +147,30 @@ void paint_push(drawing::DeviceContext &dc, WindowHandle window, const ButtonRec
     }
     drawing::draw_edge(dc, face, record.pushed ? drawing::Edge::Pressed : drawing::Edge::Raised);
     const int shift = record.pushed ? 1 : 0;
-    const Rect inside{face.left + 2 + shift, face.top + 2 + shift, face.right - 2 + shift, face.bottom - 2 + shift};
+    const Rect inside{face.left + 2 + shift, face.top + 2 + shift, face.right - 2 + shift,
+                      face.bottom - 2 + shift};
     if (!draw_image(dc, window, record, inside)) draw_text(dc, window, record, inside, true);
     if (record.focused)
-        drawing::draw_focus_rect(dc, Rect{face.left + 3, face.top + 3, face.right - 3, face.bottom - 3});
+        drawing::draw_focus_rect(
+            dc, Rect{face.left + 3, face.top + 3, face.right - 3, face.bottom - 3});
 }
 
-void draw_box(drawing::DeviceContext &dc, WindowHandle window, const ButtonRecord &record, const Rect &box)
+void draw_box(drawing::DeviceContext &dc, WindowHandle window, const ButtonRecord &record,
+              const Rect &box)
 {
     const bool enabled = ws::is_window_enabled(window);
     const drawing::Colour inside = drawing::system_colour(
         record.pushed || !enabled ? drawing::SystemColour::Face : drawing::SystemColour::Window);
-    const drawing::Colour mark =
-        drawing::system_colour(enabled ? drawing::SystemColour::WindowText : drawing::SystemColour::GreyText);
+    const drawing::Colour mark = drawing::system_colour(enabled ? drawing::SystemColour::WindowText
+                                                                : drawing::SystemColour::GreyText);
     if (!is_radio_kind(button_kind(window))) {
         drawing::fill_box(dc, box, inside);
         drawing::draw_edge(dc, box, drawing::Edge::Sunken);
         if (record.check) drawing::draw_check_mark(dc, box, mark);
         return;
     }
-    dc.state.pen = drawing::Pen{drawing::PenStyle::Solid, 1, drawing::system_colour(drawing::SystemColour::Shadow)};
+    dc.state.pen = drawing::Pen{drawing::PenStyle::Solid, 1,
+                                drawing::system_colour(drawing::SystemColour::Shadow)};
     dc.state.brush = drawing::Brush{drawing::BrushStyle::Solid, inside, nullptr};
     drawing::ellipse(dc, box);
     if (!record.check) return;
@@ -160,18 +179,17 @@ void draw_box(drawing::DeviceContext &dc, WindowHandle window, const ButtonRecor
     drawing::ellipse(dc, Rect{box.left + 4, box.top + 4, box.right - 4, box.bottom - 4});
 }
 
-void paint_check_or_radio(drawing::DeviceContext &dc, WindowHandle window, const ButtonRecord &record,
-                          const Rect &area)
+// The box at the left, the text beside it aligned in the rest.
+void paint_check_or_radio(drawing::DeviceContext &dc, WindowHandle window,
+                          const ButtonRecord &record, const Rect &area)
 {
-    const bool textLeft = (class_style(window) & kButtonAlignMask) == kButtonRight;
     const int top = (area.height() - kBoxSide) / 2;
-    const int boxLeft = textLeft ? area.right - kBoxSide : 0;
-    draw_box(dc, window, record, Rect{boxLeft, top, boxLeft + kBoxSide, top + kBoxSide});
-    const Rect textBox = textLeft ? Rect{0, 0, area.right - kBoxSide - kBoxGap, area.bottom}
-                                  : Rect{kBoxSide + kBoxGap, 0, area.right, area.bottom};
-    const Rect drawn = draw_text(dc, window, record, textBox, false);
+    draw_box(dc, window, record, Rect{0, top, kBoxSide, top + kBoxSide});
+    const Rect drawn =
+        draw_text(dc, window, record, Rect{kBoxSide + kBoxGap, 0, area.right, area.bottom}, false);
     if (record.focused)
-        drawing::draw_focus_rect(dc, Rect{drawn.left - 1, drawn.top, drawn.right + 1, drawn.bottom});
+        drawing::draw_focus_rect(dc,
+                                 Rect{drawn.left - 1, drawn.top, drawn.right + 1, drawn.bottom});
 }
 
 void paint_group_box(drawing::DeviceContext &dc, WindowHandle window, const ButtonRecord &record,
@@ -196,8 +214,9 @@ void paint_button(WindowHandle window, ButtonRecord &record)
         }
         const ControlColours colours = button_colours(window);
         drawing::fill_rect(dc, area, colours.background);
-        dc.state.textColour =
-            colours.enabled ? colours.text : drawing::system_colour(drawing::SystemColour::GreyText);
+        dc.state.textColour = colours.enabled
+                                  ? colours.text
+                                  : drawing::system_colour(drawing::SystemColour::GreyText);
         if (kind == kButtonGroupBox)
             paint_group_box(dc, window, record, colours, area);
         else if (is_box_kind(kind))
@@ -232,7 +251,9 @@ void clear_group_others(WindowHandle window)
     if (ws::window_style(window) & ws::kStyleGroup) start = window;
     for (WindowHandle w = start; w; w = ws::next_sibling(w)) {
         if (w != start && (ws::window_style(w) & ws::kStyleGroup)) break;
-        if (w == window || ws::class_name_of(w) != kButtonClass || button_kind(w) != kButtonAutoRadio) continue;
+        if (w == window || ws::class_name_of(w) != kButtonClass ||
+            button_kind(w) != kButtonAutoRadio)
+            continue;
         if (ButtonRecord *other = button_records.find(w)) set_check(w, *other, 0);
     }
 }
@@ -283,7 +304,8 @@ void take_key(WindowHandle window, ButtonRecord &record, const Message &message)
             set_pushed(window, record, false);
             click(window, record);
         }
-    } else if (down && message.first == windowing::key::kReturn && is_push_kind(button_kind(window))) {
+    } else if (down && message.first == windowing::key::kReturn &&
+               is_push_kind(button_kind(window))) {
         click(window, record);
     }
 }
@@ -302,12 +324,15 @@ drawing::TextSize ideal_button_size(WindowHandle window, const ButtonRecord &rec
 {
     const std::uint32_t style = class_style(window);
     const int height = metrics_of(record.font).height;
-    drawing::TextSize content{text_width(record.font, drawing::parse_label(ws::window_text(window), true).text),
-                              height};
-    if ((style & kButtonIcon) && record.hasIcon) content = {record.icon.image.width, record.icon.image.height};
-    if ((style & kButtonBitmap) && record.hasBitmap) content = {record.bitmap.width, record.bitmap.height};
+    drawing::TextSize content{
+        text_width(record.font, drawing::parse_label(ws::window_text(window), true).text), height};
+    if ((style & kButtonIcon) && record.hasIcon)
+        content = {record.icon.image.width, record.icon.image.height};
+    if ((style & kButtonBitmap) && record.hasBitmap)
+        content = {record.bitmap.width, record.bitmap.height};
     const std::uint32_t kind = style & kButtonKindMask;
-    if (is_box_kind(kind)) return {kBoxSide + kBoxGap + content.width + 2, std::max(kBoxSide, height) + 2};
+    if (is_box_kind(kind))
+        return {kBoxSide + kBoxGap + content.width + 2, std::max(kBoxSide, height) + 2};
     if (kind == kButtonGroupBox) return {content.width + 20, height + 10};
     return {content.width + 2 * kPushPadding, content.height + kPushPadding};
 }
@@ -331,7 +356,8 @@ std::intptr_t set_button_image(WindowHandle window, ButtonRecord &record, const 
 }
 
 // The messages of the class; false when the message is none of them.
-bool take_button_message(WindowHandle window, ButtonRecord &record, const Message &message, std::intptr_t &result)
+bool take_button_message(WindowHandle window, ButtonRecord &record, const Message &message,
+                         std::intptr_t &result)
 {
     result = 0;
     if (message.kind == message::kGetCheck) {
@@ -348,7 +374,8 @@ bool take_button_message(WindowHandle window, ButtonRecord &record, const Messag
     } else if (message.kind == message::kSetImage) {
         result = set_button_image(window, record, message);
     } else if (message.kind == message::kGetIdealSize) {
-        if (auto *out = reinterpret_cast<drawing::TextSize *>(message.first)) *out = ideal_button_size(window, record);
+        if (auto *out = reinterpret_cast<drawing::TextSize *>(message.first))
+            *out = ideal_button_size(window, record);
     } else {
         return false;
     }
@@ -382,7 +409,8 @@ std::intptr_t button_procedure(const Message &message)
         return 0;
     case MessageKind::ButtonDown:
     case MessageKind::ButtonUp:
-        if (message.first == static_cast<int>(ws::MouseButton::Left)) take_left_button(window, *record, message);
+        if (message.first == static_cast<int>(ws::MouseButton::Left))
+            take_left_button(window, *record, message);
         return 0;
     case MessageKind::MouseMove:
         take_left_button(window, *record, message);

@@ -1,11 +1,8 @@
 // The combo box control, of the drop-down list kind: a closed box showing
-// the selected item with a button, and a list that drops below it (a
-// floating list box window) when the box is clicked or Alt+Down or F4 is
-// pressed. Choosing an item in the list, the arrows on the closed box and a
-// scripted selection change the selection and send kSelectionChange; the
-// list's dropping and closing send kDropDown and kCloseUp. The height the
-// box is given is the room of its dropped list; the box itself keeps the
-// height of one line.
+// the selected item and a floating list box that drops below it on a click,
+// Alt+Down or F4. Choosing in the list, the arrows on the closed box and a
+// scripted selection send kSelectionChange; dropping and closing send
+// kDropDown and kCloseUp. The height the box is given is its list's room.
 
 #include <algorithm>
 #include <vector>
@@ -31,9 +28,18 @@ struct ComboRecord {
 
 thread_local RecordTable<ComboRecord> combo_records;
 
-int count_of(const ComboRecord &record) { return static_cast<int>(record.items.size()); }
-int row_height(const ComboRecord &record) { return std::max(1, metrics_of(record.font).height); }
-int closed_height(const ComboRecord &record) { return row_height(record) + 2 * kBoxPadding; }
+int count_of(const ComboRecord &record)
+{
+    return static_cast<int>(record.items.size());
+}
+int row_height(const ComboRecord &record)
+{
+    return std::max(1, metrics_of(record.font).height);
+}
+int closed_height(const ComboRecord &record)
+{
+    return row_height(record) + 2 * kBoxPadding;
+}
 
 // Keeps the window one line high, remembering larger heights as the room of
 // the dropped list.
@@ -57,18 +63,21 @@ void paint_combo(WindowHandle window, ComboRecord &record)
     paint_control(window, record.font, [&](drawing::DeviceContext &dc, const Rect &area) {
         using drawing::SystemColour;
         const bool enabled = ws::is_window_enabled(window);
-        const ControlColours colours =
-            ask_colours(window, ControlKind::ComboBox, drawing::system_colour(SystemColour::WindowText),
-                        drawing::system_colour(enabled ? SystemColour::Window : SystemColour::Face));
+        const ControlColours colours = ask_colours(
+            window, ControlKind::ComboBox, drawing::system_colour(SystemColour::WindowText),
+            drawing::system_colour(enabled ? SystemColour::Window : SystemColour::Face));
         drawing::fill_rect(dc, area, colours.background);
         drawing::draw_edge(dc, area, drawing::Edge::Sunken);
         const Rect button = button_box(area);
         drawing::fill_box(dc, button, drawing::system_colour(SystemColour::Face));
-        drawing::draw_edge(dc, button, record.list ? drawing::Edge::Pressed : drawing::Edge::Raised);
-        drawing::draw_arrow(dc, button, drawing::Arrow::Down,
-                            drawing::system_colour(enabled ? SystemColour::WindowText : SystemColour::GreyText));
+        drawing::draw_edge(dc, button,
+                           record.list ? drawing::Edge::Pressed : drawing::Edge::Raised);
+        drawing::draw_arrow(
+            dc, button, drawing::Arrow::Down,
+            drawing::system_colour(enabled ? SystemColour::WindowText : SystemColour::GreyText));
         const Rect field{3, 3, button.left - 1, area.bottom - 3};
-        drawing::Colour text = enabled ? colours.text : drawing::system_colour(SystemColour::GreyText);
+        drawing::Colour text =
+            enabled ? colours.text : drawing::system_colour(SystemColour::GreyText);
         if (record.focused && !record.list) {
             drawing::fill_box(dc, field, drawing::system_colour(SystemColour::Selection));
             text = drawing::system_colour(SystemColour::SelectionText);
@@ -79,7 +88,8 @@ void paint_combo(WindowHandle window, ComboRecord &record)
             const drawing::ContextState state = dc.state;
             drawing::intersect_clip(dc, field);
             drawing::draw_label(dc, field.left + 1, (area.height() - row_height(record)) / 2,
-                                drawing::parse_label(record.items[static_cast<std::size_t>(record.current)], false));
+                                drawing::parse_label(
+                                    record.items[static_cast<std::size_t>(record.current)], false));
             dc.state = state;
             dc.state.textColour = saved;
         }
@@ -157,7 +167,8 @@ void person_chooses(WindowHandle window, ComboRecord &record, int index)
 void take_key(WindowHandle window, ComboRecord &record, int code, int modifiers)
 {
     namespace key = ws::key;
-    const bool toggle = code == key::kF1 + 3 || ((modifiers & ws::kModifierAlt) && (code == key::kDown || code == key::kUp));
+    const bool toggle = code == key::kF1 + 3 || ((modifiers & ws::kModifierAlt) &&
+                                                 (code == key::kDown || code == key::kUp));
     if (toggle) {
         if (record.list)
             close_list(window, -1);
@@ -168,19 +179,31 @@ void take_key(WindowHandle window, ComboRecord &record, int code, int modifiers)
     if (record.list) {
         // The dropped list follows the arrows; Return chooses, Escape leaves.
         const int highlighted = selected_item(record.list);
-        if (code == key::kReturn) close_list(window, highlighted);
-        else if (code == key::kEscape) close_list(window, -1);
+        if (code == key::kReturn)
+            close_list(window, highlighted);
+        else if (code == key::kEscape)
+            close_list(window, -1);
         else if (code == key::kUp || code == key::kDown)
-            select_item(record.list, std::clamp(highlighted + (code == key::kUp ? -1 : 1), 0, count_of(record) - 1));
+            select_item(record.list, std::clamp(highlighted + (code == key::kUp ? -1 : 1), 0,
+                                                count_of(record) - 1));
         return;
     }
     int index = record.current;
     switch (code) {
-    case key::kUp: index = std::max(0, index - 1); break;
-    case key::kDown: index = std::min(count_of(record) - 1, index + 1); break;
-    case key::kHome: index = 0; break;
-    case key::kEnd: index = count_of(record) - 1; break;
-    default: return;
+    case key::kUp:
+        index = std::max(0, index - 1);
+        break;
+    case key::kDown:
+        index = std::min(count_of(record) - 1, index + 1);
+        break;
+    case key::kHome:
+        index = 0;
+        break;
+    case key::kEnd:
+        index = count_of(record) - 1;
+        break;
+    default:
+        return;
     }
     person_chooses(window, record, index);
 }
@@ -198,8 +221,10 @@ int delete_item_at(WindowHandle window, ComboRecord &record, int index)
 {
     if (index < 0 || index >= count_of(record)) return -1;
     record.items.erase(record.items.begin() + index);
-    if (record.current == index) record.current = -1;
-    else if (record.current > index) --record.current;
+    if (record.current == index)
+        record.current = -1;
+    else if (record.current > index)
+        --record.current;
     ws::invalidate(window, nullptr);
     return count_of(record);
 }
@@ -212,14 +237,16 @@ drawing::TextSize ideal_combo_size(const ComboRecord &record)
     return drawing::TextSize{width + closed_height(record) + 8, closed_height(record)};
 }
 
-bool take_combo_message(WindowHandle window, ComboRecord &record, const Message &message, std::intptr_t &result)
+bool take_combo_message(WindowHandle window, ComboRecord &record, const Message &message,
+                        std::intptr_t &result)
 {
     const int index = static_cast<int>(message.first);
     result = 0;
     if (message.kind == message::kAddString) {
         result = insert_item_at(window, record, -1, reinterpret_cast<const char *>(message.first));
     } else if (message.kind == message::kInsertString) {
-        result = insert_item_at(window, record, index, reinterpret_cast<const char *>(message.second));
+        result =
+            insert_item_at(window, record, index, reinterpret_cast<const char *>(message.second));
     } else if (message.kind == message::kDeleteString) {
         result = delete_item_at(window, record, index);
     } else if (message.kind == message::kResetContent) {
@@ -245,12 +272,15 @@ bool take_combo_message(WindowHandle window, ComboRecord &record, const Message 
     } else if (message.kind == message::kSetDroppedWidth) {
         record.droppedWidth = std::max(0, index);
     } else if (message.kind == message::kShowDropDown) {
-        if (message.first) open_list(window);
-        else close_list(window, -1);
+        if (message.first)
+            open_list(window);
+        else
+            close_list(window, -1);
     } else if (message.kind == message::kGetDroppedState) {
         result = record.list ? 1 : 0;
     } else if (message.kind == message::kGetIdealSize) {
-        if (auto *out = reinterpret_cast<drawing::TextSize *>(message.first)) *out = ideal_combo_size(record);
+        if (auto *out = reinterpret_cast<drawing::TextSize *>(message.first))
+            *out = ideal_combo_size(record);
     } else if (message.kind == kDropListChosen) {
         close_list(window, index);
     } else {
@@ -290,7 +320,8 @@ bool take_window_message(WindowHandle window, ComboRecord &record, const Message
     case MessageKind::ButtonDown:
         if (message.first != static_cast<int>(ws::MouseButton::Left)) return true;
         if (ws::focus_window() != window) ws::set_focus(window);
-        if (ComboRecord *again = combo_records.find(window); again && !again->list) open_list(window);
+        if (ComboRecord *again = combo_records.find(window); again && !again->list)
+            open_list(window);
         return true;
     case MessageKind::KeyDown:
         take_key(window, record, static_cast<int>(message.first), static_cast<int>(message.second));

@@ -1,18 +1,9 @@
 // The standard controls of the window layer: static texts, pictures and
-// grooves, buttons of every kind, edit fields, list boxes, drop-down lists,
-// scroll bars and tool tips. They are window classes of the layer that a
-// program creates as child windows with a control ID (create_control). Each
-// paints itself through the drawing layer into its picture, takes a font
-// (the standard font until it is given one), asks its parent for its colours
-// before painting, and tells its parent what the person did with Command
-// messages: first the control ID, second the notification code, source the
-// control. Sent to a control, the messages below ask it something or change
-// it; the functions after them send them.
-//
-// Texts are UTF-8 everywhere: window texts, items, labels. Positions inside
-// a text and text limits count characters (Unicode code points).
-// design_notes.md in this folder lists what the widgets rely on and what
-// serves it.
+// grooves, buttons, edit fields, list boxes, drop-down lists, scroll bars
+// and tool tips, as window classes a program creates as child windows with
+// a control ID. Each paints itself into its picture, takes a font, asks its
+// parent for colours and reports what the person did with Command messages.
+// design_notes.md in this folder lists what the widgets rely on.
 #pragma once
 #ifndef KAVRIX_BUILDING
 #error "controls.h is internal to the Kavrix library"
@@ -25,6 +16,12 @@
 #include "screen/drawing/drawing_layer.h"
 #include "screen/platform/window_system.h"
 
+// How the controls talk: a control tells its parent what the person did
+// with Command messages, first its control ID, second the notification code
+// (notify::), source the control. Messages sent to a control (message::) ask
+// it something or change it; the functions further down send them. Texts
+// are UTF-8 everywhere (window texts, items, labels); positions inside a
+// text and text limits count characters (Unicode code points).
 namespace kavrix::controls {
 
 using windowing::MessageKind;
@@ -36,13 +33,15 @@ using FontHandle = std::shared_ptr<const drawing::Font>;
 
 // ---- Classes -------------------------------------------------------------
 
-inline constexpr const char *kStaticClass = "static";       // text, icon, bitmap or groove
-inline constexpr const char *kButtonClass = "button";       // push, check, radio, group, owner-drawn
-inline constexpr const char *kEditClass = "edit";           // one or many lines of editable text
-inline constexpr const char *kListBoxClass = "listbox";     // a list of items to select from
-inline constexpr const char *kComboBoxClass = "combobox";   // a drop-down list: a box and a list below it
-inline constexpr const char *kScrollBarClass = "scrollbar"; // a bar on the layer's scroll state (ScrollBar::Control)
-inline constexpr const char *kToolTipClass = "tooltip";     // the floating window of a tool tip
+inline constexpr const char *kStaticClass = "static";   // text, icon, bitmap or groove
+inline constexpr const char *kButtonClass = "button";   // push, check, radio, group, owner-drawn
+inline constexpr const char *kEditClass = "edit";       // one or many lines of editable text
+inline constexpr const char *kListBoxClass = "listbox"; // a list of items to select from
+inline constexpr const char *kComboBoxClass =
+    "combobox"; // a drop-down list: a box and a list below it
+inline constexpr const char *kScrollBarClass =
+    "scrollbar"; // a bar on the layer's scroll state (ScrollBar::Control)
+inline constexpr const char *kToolTipClass = "tooltip"; // the floating window of a tool tip
 
 // Registers the classes for the process; later calls do nothing.
 void register_controls();
@@ -58,51 +57,60 @@ WindowHandle create_control(const char *className, const std::string &text, std:
 // ---- Styles (the class bits of the window style) --------------------------
 
 // Static: one kind, then flags.
-inline constexpr std::uint32_t kStaticLeft = 0;                    // text from the left, wrapped at blanks
-inline constexpr std::uint32_t kStaticCenter = 1u << 16;           // each line centred
-inline constexpr std::uint32_t kStaticRight = 2u << 16;            // each line to the right
-inline constexpr std::uint32_t kStaticIcon = 3u << 16;             // the icon of SetImage, at the top left
-inline constexpr std::uint32_t kStaticBitmap = 4u << 16;           // the bitmap of SetImage, at the top left
+inline constexpr std::uint32_t kStaticLeft = 0;          // text from the left, wrapped at blanks
+inline constexpr std::uint32_t kStaticCenter = 1u << 16; // each line centred
+inline constexpr std::uint32_t kStaticRight = 2u << 16;  // each line to the right
+inline constexpr std::uint32_t kStaticIcon = 3u << 16;   // the icon of SetImage, at the top left
+inline constexpr std::uint32_t kStaticBitmap = 4u << 16; // the bitmap of SetImage, at the top left
 inline constexpr std::uint32_t kStaticEtchedHorizontal = 5u << 16; // a groove along the top edge
 inline constexpr std::uint32_t kStaticEtchedVertical = 6u << 16;   // a groove along the left edge
-inline constexpr std::uint32_t kStaticEtchedFrame = 7u << 16;      // a grooved frame round the control
+inline constexpr std::uint32_t kStaticEtchedFrame = 7u << 16; // a grooved frame round the control
 inline constexpr std::uint32_t kStaticKindMask = 15u << 16;
-inline constexpr std::uint32_t kStaticCenterImage = 1u << 20; // icon or bitmap centred, text centred vertically
-inline constexpr std::uint32_t kStaticNotify = 1u << 21;      // a click sends kClicked
-inline constexpr std::uint32_t kStaticNoPrefix = 1u << 22;    // '&' shows as itself, no mnemonic
+inline constexpr std::uint32_t kStaticCenterImage =
+    1u << 20; // icon or bitmap centred, text centred vertically
+inline constexpr std::uint32_t kStaticNotify = 1u << 21;   // a click sends kClicked
+inline constexpr std::uint32_t kStaticNoPrefix = 1u << 22; // '&' shows as itself, no mnemonic
 
 // Button: one kind, an alignment, then flags. Labels take '&' mnemonics.
-inline constexpr std::uint32_t kButtonPush = 0;                  // a raised button that clicks
-inline constexpr std::uint32_t kButtonDefaultPush = 1u << 16;    // the same with a dark outer frame
-inline constexpr std::uint32_t kButtonCheckBox = 2u << 16;       // a box the parent checks (kSetCheck)
-inline constexpr std::uint32_t kButtonAutoCheckBox = 3u << 16;   // a box that checks itself when clicked
-inline constexpr std::uint32_t kButtonRadio = 4u << 16;          // a round button the parent checks
-inline constexpr std::uint32_t kButtonAutoRadio = 5u << 16;      // checks itself, clears its group's others
-inline constexpr std::uint32_t kButtonGroupBox = 6u << 16;       // a grooved frame titled by the text; no input
-inline constexpr std::uint32_t kButtonOwnerDraw = 7u << 16;      // the parent draws it on kDrawItem
+inline constexpr std::uint32_t kButtonPush = 0;               // a raised button that clicks
+inline constexpr std::uint32_t kButtonDefaultPush = 1u << 16; // the same with a dark outer frame
+inline constexpr std::uint32_t kButtonCheckBox = 2u << 16;    // a box the parent checks (kSetCheck)
+inline constexpr std::uint32_t kButtonAutoCheckBox = 3u
+                                                     << 16; // a box that checks itself when clicked
+inline constexpr std::uint32_t kButtonRadio = 4u << 16;     // a round button the parent checks
+inline constexpr std::uint32_t kButtonAutoRadio = 5u
+                                                  << 16; // checks itself, clears its group's others
+inline constexpr std::uint32_t kButtonGroupBox =
+    6u << 16; // a grooved frame titled by the text; no input
+inline constexpr std::uint32_t kButtonOwnerDraw = 7u << 16; // the parent draws it on kDrawItem
 inline constexpr std::uint32_t kButtonKindMask = 15u << 16;
-inline constexpr std::uint32_t kButtonLeft = 1u << 20;           // text or image to the left
-inline constexpr std::uint32_t kButtonCenter = 2u << 20;         // centred (the default of push buttons)
-inline constexpr std::uint32_t kButtonRight = 3u << 20;          // to the right
+inline constexpr std::uint32_t kButtonLeft = 1u << 20;   // text or image to the left
+inline constexpr std::uint32_t kButtonCenter = 2u << 20; // centred (the default of push buttons)
+inline constexpr std::uint32_t kButtonRight = 3u << 20;  // to the right
 inline constexpr std::uint32_t kButtonAlignMask = 3u << 20;
-inline constexpr std::uint32_t kButtonIcon = 1u << 22;           // shows the icon of SetImage, not the text
-inline constexpr std::uint32_t kButtonBitmap = 1u << 23;         // shows the bitmap of SetImage, not the text
+inline constexpr std::uint32_t kButtonIcon = 1u << 22; // shows the icon of SetImage, not the text
+inline constexpr std::uint32_t kButtonBitmap = 1u
+                                               << 23; // shows the bitmap of SetImage, not the text
 
 // Edit.
 inline constexpr std::uint32_t kEditLeft = 0;
-inline constexpr std::uint32_t kEditCenter = 1u << 16;       // single-line text centred while it fits
-inline constexpr std::uint32_t kEditRight = 2u << 16;        // to the right while it fits
+inline constexpr std::uint32_t kEditCenter = 1u << 16; // single-line text centred while it fits
+inline constexpr std::uint32_t kEditRight = 2u << 16;  // to the right while it fits
 inline constexpr std::uint32_t kEditAlignMask = 3u << 16;
-inline constexpr std::uint32_t kEditMultiLine = 1u << 18;    // lines broken at '\n', Return starts a line
-inline constexpr std::uint32_t kEditAutoHScroll = 1u << 19;  // text scrolls sideways to the caret; without
-                                                             // it a single line takes what fits and no more
-inline constexpr std::uint32_t kEditReadOnly = 1u << 20;     // selectable, not changeable; face background
-inline constexpr std::uint32_t kEditPassword = 1u << 21;     // single line shown as '*'
+inline constexpr std::uint32_t kEditMultiLine = 1u
+                                                << 18; // lines broken at '\n', Return starts a line
+inline constexpr std::uint32_t kEditAutoHScroll =
+    1u << 19; // text scrolls sideways to the caret; without
+              // it a single line takes what fits and no more
+inline constexpr std::uint32_t kEditReadOnly = 1u
+                                               << 20; // selectable, not changeable; face background
+inline constexpr std::uint32_t kEditPassword = 1u << 21; // single line shown as '*'
 
 // List box. Its scroll bars are the layer's (kStyleVerticalScroll,
 // kStyleHorizontalScroll): always shown, greyed while there is nothing to scroll.
-inline constexpr std::uint32_t kListNotify = 1u << 16;            // sends its notifications to the parent
-inline constexpr std::uint32_t kListMultipleSelection = 1u << 17; // a click or Space toggles an item
+inline constexpr std::uint32_t kListNotify = 1u << 16; // sends its notifications to the parent
+inline constexpr std::uint32_t kListMultipleSelection = 1u
+                                                        << 17; // a click or Space toggles an item
 
 // Combo box: the class is a drop-down list and has no styles of its own.
 
@@ -119,78 +127,97 @@ constexpr MessageKind control_message(int n)
 
 namespace message {
 // Every control.
-inline constexpr MessageKind kSetFont = control_message(0);      // first: const FontHandle * (null or a null
-                                                                 // handle: the standard font); second: 1 paints
-inline constexpr MessageKind kGetFont = control_message(1);      // first: FontHandle * to fill
-inline constexpr MessageKind kGetIdealSize = control_message(2); // first: drawing::TextSize * to fill: the size
-                                                                 // that shows the whole content
+inline constexpr MessageKind kSetFont =
+    control_message(0); // first: const FontHandle * (null or a null
+                        // handle: the standard font); second: 1 paints
+inline constexpr MessageKind kGetFont = control_message(1); // first: FontHandle * to fill
+inline constexpr MessageKind kGetIdealSize =
+    control_message(2); // first: drawing::TextSize * to fill: the size
+                        // that shows the whole content
 // To the parent.
-inline constexpr MessageKind kControlColours = control_message(3); // before painting: first: ControlColours *
-                                                                   // the parent may change; source: control
-inline constexpr MessageKind kDrawItem = control_message(4); // owner-drawn button: first: control ID,
-                                                             // second: DrawItem *; source: control
+inline constexpr MessageKind kControlColours =
+    control_message(3); // before painting: first: ControlColours *
+                        // the parent may change; source: control
+inline constexpr MessageKind kDrawItem =
+    control_message(4); // owner-drawn button: first: control ID,
+                        // second: DrawItem *; source: control
 // Static and button.
-inline constexpr MessageKind kSetImage = control_message(5); // first: ImageKind, second: const drawing::Icon *
-                                                             // or const drawing::Surface * (copied; null clears)
+inline constexpr MessageKind kSetImage =
+    control_message(5); // first: ImageKind, second: const drawing::Icon *
+                        // or const drawing::Surface * (copied; null clears)
 // Button.
-inline constexpr MessageKind kGetCheck = control_message(6);  // result: 0 or 1
-inline constexpr MessageKind kSetCheck = control_message(7);  // first: 1 checks, 0 clears
-inline constexpr MessageKind kGetState = control_message(8);  // result: kState bits
-inline constexpr MessageKind kSetState = control_message(9);  // first: 1 shows it pushed, 0 released
-inline constexpr MessageKind kClick = control_message(10);    // clicks it as the mouse would
+inline constexpr MessageKind kGetCheck = control_message(6); // result: 0 or 1
+inline constexpr MessageKind kSetCheck = control_message(7); // first: 1 checks, 0 clears
+inline constexpr MessageKind kGetState = control_message(8); // result: kState bits
+inline constexpr MessageKind kSetState = control_message(9); // first: 1 shows it pushed, 0 released
+inline constexpr MessageKind kClick = control_message(10);   // clicks it as the mouse would
 // Edit.
-inline constexpr MessageKind kGetSelection = control_message(11);     // first, second: int * for the start
-                                                                      // and end (may be null); result: start
-inline constexpr MessageKind kSetSelection = control_message(12);     // first: start, second: end (-1: the
-                                                                      // end of the text); the caret goes to end
-inline constexpr MessageKind kReplaceSelection = control_message(13); // first: const char * put in place of the
-                                                                      // selection, as if typed (limit, notices)
-inline constexpr MessageKind kLimitText = control_message(14);        // first: most characters a person may
-                                                                      // enter (0: the default, 30000)
-inline constexpr MessageKind kGetLineCount = control_message(15);     // result: lines of the text
-inline constexpr MessageKind kSetReadOnly = control_message(16);      // first: 1 read-only, 0 editable
+inline constexpr MessageKind kGetSelection =
+    control_message(11); // first, second: int * for the start
+                         // and end (may be null); result: start
+inline constexpr MessageKind kSetSelection =
+    control_message(12); // first: start, second: end (-1: the
+                         // end of the text); the caret goes to end
+inline constexpr MessageKind kReplaceSelection =
+    control_message(13); // first: const char * put in place of the
+                         // selection, as if typed (limit, notices)
+inline constexpr MessageKind kLimitText = control_message(14); // first: most characters a person
+                                                               // may enter (0: the default, 30000)
+inline constexpr MessageKind kGetLineCount = control_message(15); // result: lines of the text
+inline constexpr MessageKind kSetReadOnly = control_message(16);  // first: 1 read-only, 0 editable
 // List box, and with the same meaning combo box.
-inline constexpr MessageKind kAddString = control_message(17);    // first: const char *; result: its index or -1
-inline constexpr MessageKind kInsertString = control_message(18); // first: index (-1 at the end), second:
-                                                                  // const char *; result: its index or -1
-inline constexpr MessageKind kDeleteString = control_message(19); // first: index; result: items left or -1
+inline constexpr MessageKind kAddString =
+    control_message(17); // first: const char *; result: its index or -1
+inline constexpr MessageKind kInsertString =
+    control_message(18); // first: index (-1 at the end), second:
+                         // const char *; result: its index or -1
+inline constexpr MessageKind kDeleteString =
+    control_message(19); // first: index; result: items left or -1
 inline constexpr MessageKind kResetContent = control_message(20); // removes every item
 inline constexpr MessageKind kGetCount = control_message(21);     // result: number of items
-inline constexpr MessageKind kSetCurrentSelection = control_message(22); // first: index, -1 none; shows it;
-                                                                         // result: the index or -1
+inline constexpr MessageKind kSetCurrentSelection =
+    control_message(22); // first: index, -1 none; shows it;
+                         // result: the index or -1
 inline constexpr MessageKind kGetCurrentSelection = control_message(23); // result: index or -1
-inline constexpr MessageKind kGetItemText = control_message(24);  // first: index, second: std::string *;
-                                                                  // result: its length or -1
+inline constexpr MessageKind kGetItemText =
+    control_message(24); // first: index, second: std::string *;
+                         // result: its length or -1
 // List box.
-inline constexpr MessageKind kGetSelected = control_message(25);  // first: index; result: 1 selected, 0 not, -1
-inline constexpr MessageKind kSetSelected = control_message(26);  // multiple selection: first: 1 or 0, second:
-                                                                  // index, -1 for all
-inline constexpr MessageKind kSetTopIndex = control_message(27);  // first: the item to show at the top
-inline constexpr MessageKind kGetTopIndex = control_message(28);  // result: the item at the top
-inline constexpr MessageKind kSetHorizontalExtent = control_message(29); // first: width in pixels the list
-                                                                         // scrolls sideways over
+inline constexpr MessageKind kGetSelected =
+    control_message(25); // first: index; result: 1 selected, 0 not, -1
+inline constexpr MessageKind kSetSelected = control_message(26); // multiple selection: first: 1 or
+                                                                 // 0, second: index, -1 for all
+inline constexpr MessageKind kSetTopIndex =
+    control_message(27); // first: the item to show at the top
+inline constexpr MessageKind kGetTopIndex = control_message(28); // result: the item at the top
+inline constexpr MessageKind kSetHorizontalExtent =
+    control_message(29); // first: width in pixels the list
+                         // scrolls sideways over
 inline constexpr MessageKind kGetItemHeight = control_message(30); // result: pixels per item
 // Combo box.
-inline constexpr MessageKind kSetDroppedWidth = control_message(31); // first: width of the dropped list in
-                                                                     // pixels (0: the control's width)
-inline constexpr MessageKind kShowDropDown = control_message(32);    // first: 1 drops the list, 0 closes it
-inline constexpr MessageKind kGetDroppedState = control_message(33); // result: 1 while the list is down
+inline constexpr MessageKind kSetDroppedWidth =
+    control_message(31); // first: width of the dropped list in
+                         // pixels (0: the control's width)
+inline constexpr MessageKind kShowDropDown =
+    control_message(32); // first: 1 drops the list, 0 closes it
+inline constexpr MessageKind kGetDroppedState =
+    control_message(33); // result: 1 while the list is down
 } // namespace message
 
 // ---- Notifications (second of the Command messages to the parent) --------
 
 namespace notify {
-inline constexpr int kClicked = 0;      // button clicked (mouse, Space, Return on push buttons, kClick);
-                                        // static with kStaticNotify clicked
-inline constexpr int kEditChange = 1;   // edit: the changed text is shown
-inline constexpr int kEditUpdate = 2;   // edit: the text changed, before it is shown
-inline constexpr int kSetFocus = 3;     // edit, list box, combo box took the keyboard focus
-inline constexpr int kKillFocus = 4;    // they lost it
-inline constexpr int kEditMaxText = 5;  // edit: typing met the text limit (or the width)
+inline constexpr int kClicked = 0; // button clicked (mouse, Space, Return on push buttons, kClick);
+                                   // static with kStaticNotify clicked
+inline constexpr int kEditChange = 1;      // edit: the changed text is shown
+inline constexpr int kEditUpdate = 2;      // edit: the text changed, before it is shown
+inline constexpr int kSetFocus = 3;        // edit, list box, combo box took the keyboard focus
+inline constexpr int kKillFocus = 4;       // they lost it
+inline constexpr int kEditMaxText = 5;     // edit: typing met the text limit (or the width)
 inline constexpr int kSelectionChange = 6; // list box, combo box: the person changed the selection
-inline constexpr int kDoubleClick = 7;  // list box: an item was double-clicked
-inline constexpr int kDropDown = 8;     // combo box: the list is about to drop
-inline constexpr int kCloseUp = 9;      // combo box: the list has closed
+inline constexpr int kDoubleClick = 7;     // list box: an item was double-clicked
+inline constexpr int kDropDown = 8;        // combo box: the list is about to drop
+inline constexpr int kCloseUp = 9;         // combo box: the list has closed
 } // namespace notify
 
 // ---- Records of the messages -------------------------------------------
@@ -214,9 +241,10 @@ inline constexpr int kStatePushed = 4;
 inline constexpr int kStateFocus = 8;
 
 // Owner-drawn buttons: what to draw and the state to draw.
-inline constexpr int kDrawEntire = 1; // everything (the face was filled with the colours' background)
-inline constexpr int kDrawSelect = 2; // the pushed state changed
-inline constexpr int kDrawFocus = 4;  // the focus changed
+inline constexpr int kDrawEntire =
+    1; // everything (the face was filled with the colours' background)
+inline constexpr int kDrawSelect = 2;   // the pushed state changed
+inline constexpr int kDrawFocus = 4;    // the focus changed
 inline constexpr int kItemSelected = 1; // pushed
 inline constexpr int kItemFocus = 2;
 inline constexpr int kItemDisabled = 4;
@@ -224,10 +252,11 @@ inline constexpr int kItemDisabled = 4;
 struct DrawItem {
     WindowHandle control = 0;
     int controlId = 0;
-    int action = 0;                   // kDraw bits
-    int state = 0;                    // kItem bits
-    drawing::DeviceContext *dc = nullptr; // draws on the button's picture, with its font and colours
-    Rect item;                        // the whole button, in its client coordinates
+    int action = 0; // kDraw bits
+    int state = 0;  // kItem bits
+    drawing::DeviceContext *dc =
+        nullptr; // draws on the button's picture, with its font and colours
+    Rect item;   // the whole button, in its client coordinates
 };
 
 // ---- Functions that send the messages ------------------------------------

@@ -53,7 +53,8 @@ WindowCanvas::WindowCanvas(WindowHandle window)
         for (int y = 0; y < surface_.height; ++y)
             for (int x = 0; x < surface_.width; ++x) {
                 const std::uint32_t p = last.pixels[static_cast<std::size_t>(y) * last.width + x];
-                std::uint8_t *to = &surface_.bits[static_cast<std::size_t>(y) * surface_.rowBytes + x * 4];
+                std::uint8_t *to =
+                    &surface_.bits[static_cast<std::size_t>(y) * surface_.rowBytes + x * 4];
                 to[0] = static_cast<std::uint8_t>(p & 255);
                 to[1] = static_cast<std::uint8_t>(p >> 8 & 255);
                 to[2] = static_cast<std::uint8_t>(p >> 16 & 255);
@@ -61,7 +62,8 @@ WindowCanvas::WindowCanvas(WindowHandle window)
     } else {
         const std::uint32_t back = ws::window_background(window);
         drawing::fill_box(dc_, area(),
-                          drawing::rgb(static_cast<int>(back >> 16 & 255), static_cast<int>(back >> 8 & 255),
+                          drawing::rgb(static_cast<int>(back >> 16 & 255),
+                                       static_cast<int>(back >> 8 & 255),
                                        static_cast<int>(back & 255)));
     }
     ready_ = true;
@@ -103,7 +105,8 @@ bool take_font_message(const Message &message, FontHandle &font, std::intptr_t &
         return true;
     }
     if (message.kind == message::kGetFont) {
-        if (auto *out = reinterpret_cast<FontHandle *>(message.first)) *out = font_or_standard(font);
+        if (auto *out = reinterpret_cast<FontHandle *>(message.first))
+            *out = font_or_standard(font);
         return true;
     }
     return false;
@@ -119,8 +122,12 @@ ControlColours ask_colours(WindowHandle control, ControlKind kind, drawing::Colo
     colours.textBackground = background;
     colours.background = drawing::Brush{drawing::BrushStyle::Solid, background, nullptr};
     if (WindowHandle parent = ws::parent_window(control))
-        ws::send_message(ws::Message{parent, message::kControlColours,
-                                     reinterpret_cast<std::intptr_t>(&colours), 0, {}, control});
+        ws::send_message(ws::Message{parent,
+                                     message::kControlColours,
+                                     reinterpret_cast<std::intptr_t>(&colours),
+                                     0,
+                                     {},
+                                     control});
     return colours;
 }
 
@@ -128,7 +135,8 @@ void notify_parent(WindowHandle control, int code)
 {
     WindowHandle parent = ws::parent_window(control);
     if (!parent) return;
-    ws::send_message(ws::Message{parent, MessageKind::Command, ws::control_id_of(control), code, {}, control});
+    ws::send_message(
+        ws::Message{parent, MessageKind::Command, ws::control_id_of(control), code, {}, control});
 }
 
 std::uint32_t class_style(WindowHandle window)
@@ -175,7 +183,8 @@ bool DoubleClick::press(Point at)
     constexpr std::int64_t kDoubleClickMs = 500;
     constexpr int kDoubleClickReach = 4;
     const std::int64_t now = ws::clock_now();
-    const bool isDouble = now - last_ <= kDoubleClickMs && std::abs(at.x - at_.x) <= kDoubleClickReach &&
+    const bool isDouble = now - last_ <= kDoubleClickMs &&
+                          std::abs(at.x - at_.x) <= kDoubleClickReach &&
                           std::abs(at.y - at_.y) <= kDoubleClickReach;
     // A third press starts a new pair.
     last_ = isDouble ? -1000000 : now;
@@ -189,7 +198,8 @@ bool DoubleClick::press(Point at)
 
 namespace {
 
-std::intptr_t ask(WindowHandle control, MessageKind kind, std::intptr_t first = 0, std::intptr_t second = 0)
+std::intptr_t ask(WindowHandle control, MessageKind kind, std::intptr_t first = 0,
+                  std::intptr_t second = 0)
 {
     return ws::send_message(ws::Message{control, kind, first, second});
 }
@@ -232,24 +242,43 @@ bool set_control_bitmap(WindowHandle control, const drawing::Surface *bitmap)
                reinterpret_cast<std::intptr_t>(bitmap)) != 0;
 }
 
-int button_check(WindowHandle button) { return static_cast<int>(ask(button, message::kGetCheck)); }
-void set_button_check(WindowHandle button, bool checked) { ask(button, message::kSetCheck, checked ? 1 : 0); }
-void set_button_pushed(WindowHandle button, bool pushed) { ask(button, message::kSetState, pushed ? 1 : 0); }
-void click_button(WindowHandle button) { ask(button, message::kClick); }
+int button_check(WindowHandle button)
+{
+    return static_cast<int>(ask(button, message::kGetCheck));
+}
+void set_button_check(WindowHandle button, bool checked)
+{
+    ask(button, message::kSetCheck, checked ? 1 : 0);
+}
+void set_button_pushed(WindowHandle button, bool pushed)
+{
+    ask(button, message::kSetState, pushed ? 1 : 0);
+}
+void click_button(WindowHandle button)
+{
+    ask(button, message::kClick);
+}
 
 TextSelection edit_selection(WindowHandle edit)
 {
     int start = 0, end = 0;
-    ask(edit, message::kGetSelection, reinterpret_cast<std::intptr_t>(&start), reinterpret_cast<std::intptr_t>(&end));
+    ask(edit, message::kGetSelection, reinterpret_cast<std::intptr_t>(&start),
+        reinterpret_cast<std::intptr_t>(&end));
     return TextSelection{start, end};
 }
 
-void set_edit_selection(WindowHandle edit, int start, int end) { ask(edit, message::kSetSelection, start, end); }
+void set_edit_selection(WindowHandle edit, int start, int end)
+{
+    ask(edit, message::kSetSelection, start, end);
+}
 void replace_edit_selection(WindowHandle edit, const std::string &text)
 {
     ask(edit, message::kReplaceSelection, text_argument(text));
 }
-void limit_edit_text(WindowHandle edit, int characters) { ask(edit, message::kLimitText, characters); }
+void limit_edit_text(WindowHandle edit, int characters)
+{
+    ask(edit, message::kLimitText, characters);
+}
 
 int add_item(WindowHandle list, const std::string &text)
 {
@@ -259,9 +288,18 @@ int insert_item(WindowHandle list, int index, const std::string &text)
 {
     return static_cast<int>(ask(list, message::kInsertString, index, text_argument(text)));
 }
-int delete_item(WindowHandle list, int index) { return static_cast<int>(ask(list, message::kDeleteString, index)); }
-void clear_items(WindowHandle list) { ask(list, message::kResetContent); }
-int item_count(WindowHandle list) { return static_cast<int>(ask(list, message::kGetCount)); }
+int delete_item(WindowHandle list, int index)
+{
+    return static_cast<int>(ask(list, message::kDeleteString, index));
+}
+void clear_items(WindowHandle list)
+{
+    ask(list, message::kResetContent);
+}
+int item_count(WindowHandle list)
+{
+    return static_cast<int>(ask(list, message::kGetCount));
+}
 int select_item(WindowHandle list, int index)
 {
     return static_cast<int>(ask(list, message::kSetCurrentSelection, index));
@@ -276,16 +314,37 @@ std::string item_text(WindowHandle list, int index)
     ask(list, message::kGetItemText, index, reinterpret_cast<std::intptr_t>(&text));
     return text;
 }
-bool item_selected(WindowHandle list, int index) { return ask(list, message::kGetSelected, index) == 1; }
+bool item_selected(WindowHandle list, int index)
+{
+    return ask(list, message::kGetSelected, index) == 1;
+}
 void set_item_selected(WindowHandle list, int index, bool selected)
 {
     ask(list, message::kSetSelected, selected ? 1 : 0, index);
 }
-void set_top_item(WindowHandle list, int index) { ask(list, message::kSetTopIndex, index); }
-int top_item(WindowHandle list) { return static_cast<int>(ask(list, message::kGetTopIndex)); }
-void set_horizontal_extent(WindowHandle list, int pixels) { ask(list, message::kSetHorizontalExtent, pixels); }
-void set_dropped_width(WindowHandle combo, int pixels) { ask(combo, message::kSetDroppedWidth, pixels); }
-void show_drop_down(WindowHandle combo, bool shown) { ask(combo, message::kShowDropDown, shown ? 1 : 0); }
-bool drop_down_shown(WindowHandle combo) { return ask(combo, message::kGetDroppedState) != 0; }
+void set_top_item(WindowHandle list, int index)
+{
+    ask(list, message::kSetTopIndex, index);
+}
+int top_item(WindowHandle list)
+{
+    return static_cast<int>(ask(list, message::kGetTopIndex));
+}
+void set_horizontal_extent(WindowHandle list, int pixels)
+{
+    ask(list, message::kSetHorizontalExtent, pixels);
+}
+void set_dropped_width(WindowHandle combo, int pixels)
+{
+    ask(combo, message::kSetDroppedWidth, pixels);
+}
+void show_drop_down(WindowHandle combo, bool shown)
+{
+    ask(combo, message::kShowDropDown, shown ? 1 : 0);
+}
+bool drop_down_shown(WindowHandle combo)
+{
+    return ask(combo, message::kGetDroppedState) != 0;
+}
 
 } // namespace kavrix::controls

@@ -74,7 +74,8 @@ std::string utf8_of(std::u32string_view text);
 std::u32string text_of_window(WindowHandle window);
 
 // Paints a control on its picture inside its paint, with its font selected.
-template <typename Paint> void paint_control(WindowHandle window, const FontHandle &font, Paint paint)
+template <typename Paint>
+void paint_control(WindowHandle window, const FontHandle &font, Paint paint)
 {
     windowing::begin_paint(window);
     {

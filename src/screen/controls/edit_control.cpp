@@ -1,11 +1,9 @@
-// The edit control: one line (sideways scrolling to the caret, read-only and
-// password kinds, aligned left, centred or right) or many lines (with the
-// layer's vertical scroll bar). It keeps its text, a caret and a selection,
-// takes typing, Backspace, Delete, the arrows, Home, End and the mouse, and
-// tells its parent of every change twice: kEditUpdate when the text has
-// changed and before it shows, kEditChange once it shows. The parent may set
-// the text again inside kEditUpdate (as a check that refuses a character
-// does); the edit then goes on from that text.
+// The edit control: one line (scrolling sideways, read-only, password,
+// aligned) or many lines (with the layer's vertical bar), with a caret, a
+// selection, typing, the editing keys and the mouse. Each change is told
+// twice: kEditUpdate before it shows, kEditChange after. The parent may set
+// the text again inside kEditUpdate (refusing a character); the edit then
+// goes on from that text.
 
 #include <algorithm>
 #include <vector>
@@ -25,9 +23,9 @@ struct EditRecord {
     FontHandle font;
     std::u32string text;
     int caret = 0;
-    int anchor = 0;    // the other end of the selection
-    int scrollX = 0;   // pixels the text is moved to the left
-    int topLine = 0;   // the first line shown of many
+    int anchor = 0;  // the other end of the selection
+    int scrollX = 0; // pixels the text is moved to the left
+    int topLine = 0; // the first line shown of many
     int limit = kDefaultLimit;
     bool focused = false;
     bool dragging = false;
@@ -42,8 +40,14 @@ struct LineSpan {
     int end = 0;
 };
 
-bool is_multi_line(WindowHandle window) { return (class_style(window) & kEditMultiLine) != 0; }
-bool is_read_only(WindowHandle window) { return (class_style(window) & kEditReadOnly) != 0; }
+bool is_multi_line(WindowHandle window)
+{
+    return (class_style(window) & kEditMultiLine) != 0;
+}
+bool is_read_only(WindowHandle window)
+{
+    return (class_style(window) & kEditReadOnly) != 0;
+}
 
 std::vector<LineSpan> lines_of(WindowHandle window, const std::u32string &text)
 {
@@ -70,7 +74,8 @@ int line_of(const std::vector<LineSpan> &lines, int index)
 std::u32string shown_line(WindowHandle window, const EditRecord &record, const LineSpan &line)
 {
     const std::size_t length = static_cast<std::size_t>(line.end - line.start);
-    if ((class_style(window) & kEditPassword) && !is_multi_line(window)) return std::u32string(length, U'*');
+    if ((class_style(window) & kEditPassword) && !is_multi_line(window))
+        return std::u32string(length, U'*');
     return record.text.substr(static_cast<std::size_t>(line.start), length);
 }
 
@@ -78,11 +83,15 @@ std::u32string shown_line(WindowHandle window, const EditRecord &record, const L
 std::vector<int> boundaries(const FontHandle &font, std::u32string_view line)
 {
     std::vector<int> xs{0};
-    for (std::size_t i = 0; i < line.size(); ++i) xs.push_back(xs.back() + text_width(font, line.substr(i, 1)));
+    for (std::size_t i = 0; i < line.size(); ++i)
+        xs.push_back(xs.back() + text_width(font, line.substr(i, 1)));
     return xs;
 }
 
-int line_height(const EditRecord &record) { return std::max(1, metrics_of(record.font).height); }
+int line_height(const EditRecord &record)
+{
+    return std::max(1, metrics_of(record.font).height);
+}
 
 int visible_lines(WindowHandle window, const EditRecord &record)
 {
@@ -92,7 +101,8 @@ int visible_lines(WindowHandle window, const EditRecord &record)
 // The top of a line's text in the client area.
 int line_top(WindowHandle window, const EditRecord &record, int line)
 {
-    if (!is_multi_line(window)) return std::max(0, (ws::client_rect(window).height() - line_height(record)) / 2);
+    if (!is_multi_line(window))
+        return std::max(0, (ws::client_rect(window).height() - line_height(record)) / 2);
     return kTextMargin + (line - record.topLine) * line_height(record);
 }
 
@@ -113,7 +123,8 @@ int caret_x(WindowHandle window, const EditRecord &record)
     const std::vector<LineSpan> lines = lines_of(window, record.text);
     const LineSpan &line = lines[static_cast<std::size_t>(line_of(lines, record.caret))];
     const std::vector<int> xs = boundaries(record.font, shown_line(window, record, line));
-    return line_left(window, record, xs.back()) + xs[static_cast<std::size_t>(record.caret - line.start)];
+    return line_left(window, record, xs.back()) +
+           xs[static_cast<std::size_t>(record.caret - line.start)];
 }
 
 // The character boundary nearest a point.
@@ -132,7 +143,8 @@ int index_at(WindowHandle window, const EditRecord &record, ws::Point p)
     const int x = p.x - line_left(window, record, xs.back());
     int best = 0;
     for (std::size_t i = 1; i < xs.size(); ++i)
-        if (std::abs(xs[i] - x) < std::abs(xs[static_cast<std::size_t>(best)] - x)) best = static_cast<int>(i);
+        if (std::abs(xs[i] - x) < std::abs(xs[static_cast<std::size_t>(best)] - x))
+            best = static_cast<int>(i);
     return line.start + best;
 }
 
@@ -140,7 +152,8 @@ void update_bar(WindowHandle window, const EditRecord &record)
 {
     if (!is_multi_line(window) || !(ws::window_style(window) & ws::kStyleVerticalScroll)) return;
     const int lines = static_cast<int>(lines_of(window, record.text).size());
-    ws::set_scroll_range(window, ws::ScrollBar::Vertical, 0, std::max(0, lines - visible_lines(window, record)));
+    ws::set_scroll_range(window, ws::ScrollBar::Vertical, 0,
+                         std::max(0, lines - visible_lines(window, record)));
     ws::set_scroll_position(window, ws::ScrollBar::Vertical, record.topLine);
 }
 
@@ -161,7 +174,8 @@ void show_caret(WindowHandle window, EditRecord &record)
     const std::vector<LineSpan> lines = lines_of(window, record.text);
     const LineSpan &line = lines[static_cast<std::size_t>(line_of(lines, record.caret))];
     const int lineWidth = text_width(record.font, shown_line(window, record, line));
-    record.scrollX = std::clamp(record.scrollX, 0, std::max(0, lineWidth + 1 - (width - 2 * kTextMargin)));
+    record.scrollX =
+        std::clamp(record.scrollX, 0, std::max(0, lineWidth + 1 - (width - 2 * kTextMargin)));
     update_bar(window, record);
 }
 
@@ -169,7 +183,8 @@ void show_caret(WindowHandle window, EditRecord &record)
 void store_layer_text(WindowHandle window, const EditRecord &record)
 {
     const std::string text = utf8_of(record.text);
-    ws::default_procedure(ws::Message{window, MessageKind::SetText, reinterpret_cast<std::intptr_t>(text.c_str())});
+    ws::default_procedure(
+        ws::Message{window, MessageKind::SetText, reinterpret_cast<std::intptr_t>(text.c_str())});
 }
 
 // After a change of the text: kEditUpdate, the picture, kEditChange. The
@@ -193,7 +208,8 @@ void moved_caret(WindowHandle window, EditRecord &record, bool extend)
     ws::invalidate(window, nullptr);
 }
 
-bool fits_without_scrolling(WindowHandle window, const EditRecord &record, const std::u32string &text)
+bool fits_without_scrolling(WindowHandle window, const EditRecord &record,
+                            const std::u32string &text)
 {
     if (is_multi_line(window) || (class_style(window) & kEditAutoHScroll)) return true;
     const bool stars = (class_style(window) & kEditPassword) != 0;
@@ -204,11 +220,14 @@ bool fits_without_scrolling(WindowHandle window, const EditRecord &record, const
 // Puts text in place of the selection; false when nothing changed. A
 // person's typing is refused in a read-only field; the limit (and, without
 // sideways scrolling, the width) cuts what is put in.
-bool replace_selection(WindowHandle window, EditRecord &record, std::u32string insert, bool byPerson)
+bool replace_selection(WindowHandle window, EditRecord &record, std::u32string insert,
+                       bool byPerson)
 {
     if (byPerson && is_read_only(window)) return false;
-    if (!is_multi_line(window)) std::erase_if(insert, [](char32_t c) { return c == U'\n' || c == U'\r'; });
-    const int start = std::min(record.caret, record.anchor), end = std::max(record.caret, record.anchor);
+    if (!is_multi_line(window))
+        std::erase_if(insert, [](char32_t c) { return c == U'\n' || c == U'\r'; });
+    const int start = std::min(record.caret, record.anchor),
+              end = std::max(record.caret, record.anchor);
     const int room = record.limit - (static_cast<int>(record.text.size()) - (end - start));
     bool cut = false;
     if (static_cast<int>(insert.size()) > std::max(0, room)) {
@@ -232,7 +251,10 @@ bool replace_selection(WindowHandle window, EditRecord &record, std::u32string i
     return true;
 }
 
-bool is_word_character(char32_t c) { return c != U' ' && c != U'\n' && c != U'\t'; }
+bool is_word_character(char32_t c)
+{
+    return c != U' ' && c != U'\n' && c != U'\t';
+}
 
 int word_left(const std::u32string &text, int from)
 {
@@ -258,7 +280,8 @@ int index_rows_away(WindowHandle window, const EditRecord &record, int rows)
     const int row = line_of(lines, record.caret);
     const int target = std::clamp(row + rows, 0, static_cast<int>(lines.size()) - 1);
     const int x = caret_x(window, record);
-    return index_at(window, record, ws::Point{x, line_top(window, record, target) + line_height(record) / 2});
+    return index_at(window, record,
+                    ws::Point{x, line_top(window, record, target) + line_height(record) / 2});
 }
 
 void delete_one(WindowHandle window, EditRecord &record, int direction)
@@ -280,15 +303,16 @@ void take_key(WindowHandle window, EditRecord &record, int code, int modifiers)
     const bool control = (modifiers & ws::kModifierControl) != 0;
     const std::vector<LineSpan> lines = lines_of(window, record.text);
     const LineSpan line = lines[static_cast<std::size_t>(line_of(lines, record.caret))];
-    const int start = std::min(record.caret, record.anchor), end = std::max(record.caret, record.anchor);
+    const int start = std::min(record.caret, record.anchor),
+              end = std::max(record.caret, record.anchor);
     switch (code) {
     case key::kLeft:
-        record.caret = control ? word_left(record.text, record.caret)
+        record.caret = control                    ? word_left(record.text, record.caret)
                        : (start != end && !shift) ? start
                                                   : record.caret - 1;
         break;
     case key::kRight:
-        record.caret = control ? word_right(record.text, record.caret)
+        record.caret = control                    ? word_right(record.text, record.caret)
                        : (start != end && !shift) ? end
                                                   : record.caret + 1;
         break;
@@ -296,7 +320,8 @@ void take_key(WindowHandle window, EditRecord &record, int code, int modifiers)
         record.caret = control || !is_multi_line(window) ? 0 : line.start;
         break;
     case key::kEnd:
-        record.caret = control || !is_multi_line(window) ? static_cast<int>(record.text.size()) : line.end;
+        record.caret =
+            control || !is_multi_line(window) ? static_cast<int>(record.text.size()) : line.end;
         break;
     case key::kUp:
     case key::kDown:
@@ -306,8 +331,8 @@ void take_key(WindowHandle window, EditRecord &record, int code, int modifiers)
     case key::kPageUp:
     case key::kPageDown:
         if (!is_multi_line(window)) return;
-        record.caret = index_rows_away(window, record,
-                                       (code == key::kPageUp ? -1 : 1) * visible_lines(window, record));
+        record.caret = index_rows_away(
+            window, record, (code == key::kPageUp ? -1 : 1) * visible_lines(window, record));
         break;
     case key::kBackspace:
         delete_one(window, record, -1);
@@ -337,10 +362,12 @@ void take_character(WindowHandle window, EditRecord &record, char32_t c)
 
 void select_word_at(WindowHandle window, EditRecord &record, int index)
 {
-    record.anchor = word_left(record.text, std::min(index + 1, static_cast<int>(record.text.size())));
+    record.anchor =
+        word_left(record.text, std::min(index + 1, static_cast<int>(record.text.size())));
     if (record.anchor > index) record.anchor = index;
     int end = index;
-    while (end < static_cast<int>(record.text.size()) && is_word_character(record.text[static_cast<std::size_t>(end)]))
+    while (end < static_cast<int>(record.text.size()) &&
+           is_word_character(record.text[static_cast<std::size_t>(end)]))
         ++end;
     record.caret = end;
     moved_caret(window, record, true);
@@ -369,7 +396,8 @@ void take_mouse(WindowHandle window, EditRecord &record, const Message &message)
     if (message.kind == MessageKind::MouseMove) {
         record.caret = index_at(window, record, message.point);
         moved_caret(window, record, true);
-    } else if (message.kind == MessageKind::ButtonUp && message.first == static_cast<int>(ws::MouseButton::Left)) {
+    } else if (message.kind == MessageKind::ButtonUp &&
+               message.first == static_cast<int>(ws::MouseButton::Left)) {
         record.dragging = false;
         ws::release_capture();
     }
@@ -382,23 +410,39 @@ void take_scroll(WindowHandle window, EditRecord &record, const Message &message
                                      visible_lines(window, record));
     int top = record.topLine;
     switch (static_cast<ws::ScrollRequest>(message.first)) {
-    case ws::ScrollRequest::LineBack: top -= 1; break;
-    case ws::ScrollRequest::LineForward: top += 1; break;
-    case ws::ScrollRequest::PageBack: top -= visible_lines(window, record); break;
-    case ws::ScrollRequest::PageForward: top += visible_lines(window, record); break;
+    case ws::ScrollRequest::LineBack:
+        top -= 1;
+        break;
+    case ws::ScrollRequest::LineForward:
+        top += 1;
+        break;
+    case ws::ScrollRequest::PageBack:
+        top -= visible_lines(window, record);
+        break;
+    case ws::ScrollRequest::PageForward:
+        top += visible_lines(window, record);
+        break;
     case ws::ScrollRequest::ThumbPosition:
-    case ws::ScrollRequest::ThumbTrack: top = static_cast<int>(message.second); break;
-    case ws::ScrollRequest::ToStart: top = 0; break;
-    case ws::ScrollRequest::ToEnd: top = last; break;
-    default: return;
+    case ws::ScrollRequest::ThumbTrack:
+        top = static_cast<int>(message.second);
+        break;
+    case ws::ScrollRequest::ToStart:
+        top = 0;
+        break;
+    case ws::ScrollRequest::ToEnd:
+        top = last;
+        break;
+    default:
+        return;
     }
     record.topLine = std::clamp(top, 0, last);
     update_bar(window, record);
     ws::invalidate(window, nullptr);
 }
 
-void paint_line(drawing::DeviceContext &dc, WindowHandle window, const EditRecord &record, const LineSpan &line,
-                int row, const ControlColours &colours, drawing::Colour textColour)
+void paint_line(drawing::DeviceContext &dc, WindowHandle window, const EditRecord &record,
+                const LineSpan &line, int row, const ControlColours &colours,
+                drawing::Colour textColour)
 {
     const std::u32string shown = shown_line(window, record, line);
     const std::vector<int> xs = boundaries(record.font, shown);
@@ -407,10 +451,13 @@ void paint_line(drawing::DeviceContext &dc, WindowHandle window, const EditRecor
     drawing::fill_box(dc, Rect{x, y, x + xs.back(), y + height}, colours.textBackground);
     dc.state.textColour = textColour;
     drawing::draw_label(dc, x, y, drawing::Label{shown, -1});
-    const int start = std::clamp(std::min(record.caret, record.anchor) - line.start, 0, static_cast<int>(shown.size()));
-    const int end = std::clamp(std::max(record.caret, record.anchor) - line.start, 0, static_cast<int>(shown.size()));
+    const int start = std::clamp(std::min(record.caret, record.anchor) - line.start, 0,
+                                 static_cast<int>(shown.size()));
+    const int end = std::clamp(std::max(record.caret, record.anchor) - line.start, 0,
+                               static_cast<int>(shown.size()));
     if (record.focused && start < end) {
-        const std::size_t from = static_cast<std::size_t>(start), to = static_cast<std::size_t>(end);
+        const std::size_t from = static_cast<std::size_t>(start),
+                          to = static_cast<std::size_t>(end);
         drawing::fill_box(dc, Rect{x + xs[from], y, x + xs[to], y + height},
                           drawing::system_colour(drawing::SystemColour::Selection));
         dc.state.textColour = drawing::system_colour(drawing::SystemColour::SelectionText);
@@ -424,16 +471,19 @@ void paint_edit(WindowHandle window, EditRecord &record)
         const bool enabled = ws::is_window_enabled(window);
         const bool faceLook = is_read_only(window) || !enabled;
         using drawing::SystemColour;
-        const ControlColours colours =
-            ask_colours(window, faceLook ? ControlKind::Static : ControlKind::Edit,
-                        drawing::system_colour(SystemColour::WindowText),
-                        drawing::system_colour(faceLook ? SystemColour::Face : SystemColour::Window));
+        const ControlColours colours = ask_colours(
+            window, faceLook ? ControlKind::Static : ControlKind::Edit,
+            drawing::system_colour(SystemColour::WindowText),
+            drawing::system_colour(faceLook ? SystemColour::Face : SystemColour::Window));
         drawing::fill_rect(dc, area, colours.background);
-        const drawing::Colour textColour = enabled ? colours.text : drawing::system_colour(SystemColour::GreyText);
+        const drawing::Colour textColour =
+            enabled ? colours.text : drawing::system_colour(SystemColour::GreyText);
         const std::vector<LineSpan> lines = lines_of(window, record.text);
-        const int last = std::min(static_cast<int>(lines.size()), record.topLine + visible_lines(window, record) + 1);
+        const int last = std::min(static_cast<int>(lines.size()),
+                                  record.topLine + visible_lines(window, record) + 1);
         for (int row = is_multi_line(window) ? record.topLine : 0; row < last; ++row)
-            paint_line(dc, window, record, lines[static_cast<std::size_t>(row)], row, colours, textColour);
+            paint_line(dc, window, record, lines[static_cast<std::size_t>(row)], row, colours,
+                       textColour);
         if (!record.focused) return;
         const int row = line_of(lines, record.caret);
         const int x = caret_x(window, record), y = line_top(window, record, row);
@@ -467,35 +517,44 @@ drawing::TextSize ideal_edit_size(WindowHandle window, const EditRecord &record)
 {
     int width = 0;
     const std::vector<LineSpan> lines = lines_of(window, record.text);
-    for (const LineSpan &line : lines) width = std::max(width, text_width(record.font, shown_line(window, record, line)));
+    for (const LineSpan &line : lines)
+        width = std::max(width, text_width(record.font, shown_line(window, record, line)));
     return drawing::TextSize{width + 2 * kTextMargin + 1,
-                             line_height(record) * static_cast<int>(lines.size()) + 2 * kTextMargin};
+                             line_height(record) * static_cast<int>(lines.size()) +
+                                 2 * kTextMargin};
 }
 
-bool take_edit_message(WindowHandle window, EditRecord &record, const Message &message, std::intptr_t &result)
+bool take_edit_message(WindowHandle window, EditRecord &record, const Message &message,
+                       std::intptr_t &result)
 {
     result = 0;
     if (message.kind == message::kGetSelection) {
-        if (auto *start = reinterpret_cast<int *>(message.first)) *start = std::min(record.caret, record.anchor);
-        if (auto *end = reinterpret_cast<int *>(message.second)) *end = std::max(record.caret, record.anchor);
+        if (auto *start = reinterpret_cast<int *>(message.first))
+            *start = std::min(record.caret, record.anchor);
+        if (auto *end = reinterpret_cast<int *>(message.second))
+            *end = std::max(record.caret, record.anchor);
         result = std::min(record.caret, record.anchor);
     } else if (message.kind == message::kSetSelection) {
-        set_selection(window, record, static_cast<int>(message.first), static_cast<int>(message.second));
+        set_selection(window, record, static_cast<int>(message.first),
+                      static_cast<int>(message.second));
     } else if (message.kind == message::kReplaceSelection) {
         const char *text = reinterpret_cast<const char *>(message.first);
         replace_selection(window, record, drawing::utf8_text(text ? text : ""), false);
     } else if (message.kind == message::kLimitText) {
-        record.limit = message.first > 0 ? static_cast<int>(std::min<std::intptr_t>(message.first, 1 << 30))
-                                         : kDefaultLimit;
+        record.limit = message.first > 0
+                           ? static_cast<int>(std::min<std::intptr_t>(message.first, 1 << 30))
+                           : kDefaultLimit;
     } else if (message.kind == message::kGetLineCount) {
         result = static_cast<std::intptr_t>(lines_of(window, record.text).size());
     } else if (message.kind == message::kSetReadOnly) {
         const std::uint32_t style = ws::window_style(window);
-        ws::set_window_style(window, message.first ? (style | kEditReadOnly) : (style & ~kEditReadOnly));
+        ws::set_window_style(window,
+                             message.first ? (style | kEditReadOnly) : (style & ~kEditReadOnly));
         ws::invalidate(window, nullptr);
         result = 1;
     } else if (message.kind == message::kGetIdealSize) {
-        if (auto *out = reinterpret_cast<drawing::TextSize *>(message.first)) *out = ideal_edit_size(window, record);
+        if (auto *out = reinterpret_cast<drawing::TextSize *>(message.first))
+            *out = ideal_edit_size(window, record);
     } else {
         return false;
     }
@@ -503,7 +562,8 @@ bool take_edit_message(WindowHandle window, EditRecord &record, const Message &m
 }
 
 // The layer's messages; false for those the default procedure serves.
-bool take_window_message(WindowHandle window, EditRecord &record, const Message &message, std::intptr_t &result)
+bool take_window_message(WindowHandle window, EditRecord &record, const Message &message,
+                         std::intptr_t &result)
 {
     result = 0;
     switch (message.kind) {
@@ -555,7 +615,8 @@ bool take_window_message(WindowHandle window, EditRecord &record, const Message 
         const ws::ScrollRequest step =
             message.first > 0 ? ws::ScrollRequest::LineBack : ws::ScrollRequest::LineForward;
         for (int i = 0; i < kWheelLines; ++i)
-            take_scroll(window, record, ws::Message{window, MessageKind::VerticalScroll, static_cast<int>(step)});
+            take_scroll(window, record,
+                        ws::Message{window, MessageKind::VerticalScroll, static_cast<int>(step)});
         return true;
     }
     default:

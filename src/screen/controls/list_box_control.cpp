@@ -24,7 +24,7 @@ struct ListRecord {
     std::vector<char> selected; // multiple selection: 1 for each selected item
     int current = -1;           // the selected item, or with multiple selection the caret item
     int top = 0;
-    int extent = 0;  // the width the list scrolls sideways over
+    int extent = 0; // the width the list scrolls sideways over
     int scrollX = 0;
     bool focused = false;
     bool tracking = false;
@@ -34,11 +34,20 @@ struct ListRecord {
 
 thread_local RecordTable<ListRecord> list_records;
 
-bool is_multiple(WindowHandle window) { return (class_style(window) & kListMultipleSelection) != 0; }
+bool is_multiple(WindowHandle window)
+{
+    return (class_style(window) & kListMultipleSelection) != 0;
+}
 
-int count_of(const ListRecord &record) { return static_cast<int>(record.items.size()); }
+int count_of(const ListRecord &record)
+{
+    return static_cast<int>(record.items.size());
+}
 
-int item_height(const ListRecord &record) { return std::max(1, metrics_of(record.font).height); }
+int item_height(const ListRecord &record)
+{
+    return std::max(1, metrics_of(record.font).height);
+}
 
 int visible_items(WindowHandle window, const ListRecord &record)
 {
@@ -53,7 +62,8 @@ int last_top(WindowHandle window, const ListRecord &record)
 bool is_selected(WindowHandle window, const ListRecord &record, int index)
 {
     if (index < 0 || index >= count_of(record)) return false;
-    return is_multiple(window) ? record.selected[static_cast<std::size_t>(index)] != 0 : index == record.current;
+    return is_multiple(window) ? record.selected[static_cast<std::size_t>(index)] != 0
+                               : index == record.current;
 }
 
 void update_bars(WindowHandle window, ListRecord &record)
@@ -136,7 +146,8 @@ void take_drop_list_mouse(WindowHandle window, ListRecord &record, const Message
     } else if (message.kind == MessageKind::ButtonDown) {
         const ws::FrameParts parts = ws::frame_parts(window);
         if (in_rect(parts.verticalBar, message.point))
-            ws::track_scroll_bar(window, ws::ScrollBar::Vertical, true, parts.verticalBar, message.point);
+            ws::track_scroll_bar(window, ws::ScrollBar::Vertical, true, parts.verticalBar,
+                                 message.point);
         else if (!inside)
             choose_for_combo(record, -1);
     } else if (message.kind == MessageKind::ButtonUp && index >= 0) {
@@ -160,12 +171,14 @@ void take_mouse(WindowHandle window, ListRecord &record, const Message &message)
         again->tracking = true;
         ws::set_capture(window);
         person_selects(window, *again, index, true);
-        if (isDouble && index >= 0 && list_records.find(window)) notify_if_asked(window, notify::kDoubleClick);
+        if (isDouble && index >= 0 && list_records.find(window))
+            notify_if_asked(window, notify::kDoubleClick);
         return;
     }
     if (!record.tracking) return;
     if (message.kind == MessageKind::MouseMove && !is_multiple(window)) {
-        const int index = std::clamp(record.top + message.point.y / item_height(record), 0, count_of(record) - 1);
+        const int index =
+            std::clamp(record.top + message.point.y / item_height(record), 0, count_of(record) - 1);
         person_selects(window, record, index, false);
     } else if (message.kind == MessageKind::ButtonUp && left) {
         record.tracking = false;
@@ -179,16 +192,29 @@ void take_key(WindowHandle window, ListRecord &record, int code)
     const int page = visible_items(window, record);
     int index = record.current < 0 ? 0 : record.current;
     switch (code) {
-    case key::kUp: index -= 1; break;
-    case key::kDown: index = record.current < 0 ? 0 : index + 1; break;
-    case key::kPageUp: index -= page - 1; break;
-    case key::kPageDown: index += page - 1; break;
-    case key::kHome: index = 0; break;
-    case key::kEnd: index = count_of(record) - 1; break;
+    case key::kUp:
+        index -= 1;
+        break;
+    case key::kDown:
+        index = record.current < 0 ? 0 : index + 1;
+        break;
+    case key::kPageUp:
+        index -= page - 1;
+        break;
+    case key::kPageDown:
+        index += page - 1;
+        break;
+    case key::kHome:
+        index = 0;
+        break;
+    case key::kEnd:
+        index = count_of(record) - 1;
+        break;
     case key::kSpace:
         if (is_multiple(window)) person_selects(window, record, record.current, true);
         return;
-    default: return;
+    default:
+        return;
     }
     if (count_of(record) == 0) return;
     index = std::clamp(index, 0, count_of(record) - 1);
@@ -206,17 +232,33 @@ void take_scroll(WindowHandle window, ListRecord &record, const Message &message
     const int page = vertical ? visible_items(window, record) : ws::client_rect(window).width();
     const int line = vertical ? 1 : 8;
     int &value = vertical ? record.top : record.scrollX;
-    const int last = vertical ? last_top(window, record) : std::max(0, record.extent - ws::client_rect(window).width());
+    const int last = vertical ? last_top(window, record)
+                              : std::max(0, record.extent - ws::client_rect(window).width());
     switch (static_cast<ws::ScrollRequest>(message.first)) {
-    case ws::ScrollRequest::LineBack: value -= line; break;
-    case ws::ScrollRequest::LineForward: value += line; break;
-    case ws::ScrollRequest::PageBack: value -= page; break;
-    case ws::ScrollRequest::PageForward: value += page; break;
+    case ws::ScrollRequest::LineBack:
+        value -= line;
+        break;
+    case ws::ScrollRequest::LineForward:
+        value += line;
+        break;
+    case ws::ScrollRequest::PageBack:
+        value -= page;
+        break;
+    case ws::ScrollRequest::PageForward:
+        value += page;
+        break;
     case ws::ScrollRequest::ThumbPosition:
-    case ws::ScrollRequest::ThumbTrack: value = static_cast<int>(message.second); break;
-    case ws::ScrollRequest::ToStart: value = 0; break;
-    case ws::ScrollRequest::ToEnd: value = last; break;
-    default: return;
+    case ws::ScrollRequest::ThumbTrack:
+        value = static_cast<int>(message.second);
+        break;
+    case ws::ScrollRequest::ToStart:
+        value = 0;
+        break;
+    case ws::ScrollRequest::ToEnd:
+        value = last;
+        break;
+    default:
+        return;
     }
     value = std::clamp(value, 0, last);
     changed_look(window, record);
@@ -226,20 +268,25 @@ void paint_list(WindowHandle window, ListRecord &record)
 {
     paint_control(window, record.font, [&](drawing::DeviceContext &dc, const Rect &area) {
         using drawing::SystemColour;
-        const ControlColours colours =
-            ask_colours(window, ControlKind::ListBox, drawing::system_colour(SystemColour::WindowText),
-                        drawing::system_colour(SystemColour::Window));
+        const ControlColours colours = ask_colours(window, ControlKind::ListBox,
+                                                   drawing::system_colour(SystemColour::WindowText),
+                                                   drawing::system_colour(SystemColour::Window));
         drawing::fill_rect(dc, area, colours.background);
-        const drawing::Colour text = colours.enabled ? colours.text : drawing::system_colour(SystemColour::GreyText);
+        const drawing::Colour text =
+            colours.enabled ? colours.text : drawing::system_colour(SystemColour::GreyText);
         const int height = item_height(record);
         const int last = std::min(count_of(record), record.top + visible_items(window, record) + 1);
         for (int i = record.top; i < last; ++i) {
             const Rect row{0, (i - record.top) * height, area.right, (i - record.top + 1) * height};
-            const bool lit = is_selected(window, record, i) || (record.combo && i == record.current);
-            drawing::fill_box(dc, row, lit ? drawing::system_colour(SystemColour::Selection) : colours.textBackground);
+            const bool lit =
+                is_selected(window, record, i) || (record.combo && i == record.current);
+            drawing::fill_box(dc, row,
+                              lit ? drawing::system_colour(SystemColour::Selection)
+                                  : colours.textBackground);
             dc.state.textColour = lit ? drawing::system_colour(SystemColour::SelectionText) : text;
-            drawing::draw_label(dc, kItemMargin - record.scrollX, row.top,
-                                drawing::parse_label(record.items[static_cast<std::size_t>(i)], false));
+            drawing::draw_label(
+                dc, kItemMargin - record.scrollX, row.top,
+                drawing::parse_label(record.items[static_cast<std::size_t>(i)], false));
             if (record.focused && i == record.current) drawing::draw_focus_rect(dc, row);
         }
     });
@@ -296,11 +343,15 @@ drawing::TextSize ideal_list_size(WindowHandle window, const ListRecord &record)
     int width = 0;
     for (const std::string &item : record.items)
         width = std::max(width, text_width(record.font, drawing::utf8_text(item)));
-    const int bar = (ws::window_style(window) & ws::kStyleVerticalScroll) ? ws::screen_metric(ws::Metric::VerticalScrollWidth) : 0;
-    return drawing::TextSize{width + 2 * kItemMargin + bar, std::max(1, count_of(record)) * item_height(record)};
+    const int bar = (ws::window_style(window) & ws::kStyleVerticalScroll)
+                        ? ws::screen_metric(ws::Metric::VerticalScrollWidth)
+                        : 0;
+    return drawing::TextSize{width + 2 * kItemMargin + bar,
+                             std::max(1, count_of(record)) * item_height(record)};
 }
 
-bool take_list_message(WindowHandle window, ListRecord &record, const Message &message, std::intptr_t &result)
+bool take_list_message(WindowHandle window, ListRecord &record, const Message &message,
+                       std::intptr_t &result)
 {
     const int index = static_cast<int>(message.first);
     result = 0;
@@ -331,7 +382,9 @@ bool take_list_message(WindowHandle window, ListRecord &record, const Message &m
             result = static_cast<std::intptr_t>(out->size());
         }
     } else if (message.kind == message::kGetSelected) {
-        result = index < 0 || index >= count_of(record) ? -1 : is_selected(window, record, index) ? 1 : 0;
+        result = index < 0 || index >= count_of(record) ? -1
+                 : is_selected(window, record, index)   ? 1
+                                                        : 0;
     } else if (message.kind == message::kSetSelected) {
         set_selected(window, record, message.first != 0, static_cast<int>(message.second));
     } else if (message.kind == message::kSetTopIndex) {
@@ -345,7 +398,8 @@ bool take_list_message(WindowHandle window, ListRecord &record, const Message &m
     } else if (message.kind == message::kGetItemHeight) {
         result = item_height(record);
     } else if (message.kind == message::kGetIdealSize) {
-        if (auto *out = reinterpret_cast<drawing::TextSize *>(message.first)) *out = ideal_list_size(window, record);
+        if (auto *out = reinterpret_cast<drawing::TextSize *>(message.first))
+            *out = ideal_list_size(window, record);
     } else {
         return false;
     }
@@ -395,7 +449,8 @@ bool take_window_message(WindowHandle window, ListRecord &record, const Message 
         const ws::ScrollRequest step =
             message.first > 0 ? ws::ScrollRequest::LineBack : ws::ScrollRequest::LineForward;
         for (int i = 0; i < kWheelStep; ++i)
-            take_scroll(window, record, ws::Message{window, MessageKind::VerticalScroll, static_cast<int>(step)});
+            take_scroll(window, record,
+                        ws::Message{window, MessageKind::VerticalScroll, static_cast<int>(step)});
         return true;
     }
     default:

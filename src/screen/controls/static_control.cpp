@@ -25,7 +25,8 @@ thread_local RecordTable<StaticRecord> static_records;
 // The lines of a text: broken at '\n' and, where a line is wider than the
 // width, at the last blank that lets it fit (a word wider than the width
 // stays whole).
-std::vector<std::u32string> wrapped_lines(const std::u32string &text, const FontHandle &font, int width)
+std::vector<std::u32string> wrapped_lines(const std::u32string &text, const FontHandle &font,
+                                          int width)
 {
     std::vector<std::u32string> lines;
     std::size_t start = 0;
@@ -35,7 +36,8 @@ std::vector<std::u32string> wrapped_lines(const std::u32string &text, const Font
         std::u32string rest = text.substr(start, end - start);
         while (text_width(font, rest) > width) {
             std::size_t cut = rest.rfind(U' ');
-            while (cut != std::u32string::npos && cut > 0 && text_width(font, rest.substr(0, cut)) > width)
+            while (cut != std::u32string::npos && cut > 0 &&
+                   text_width(font, rest.substr(0, cut)) > width)
                 cut = rest.rfind(U' ', cut - 1);
             if (cut == std::u32string::npos || cut == 0) break;
             lines.push_back(rest.substr(0, cut));
@@ -47,7 +49,10 @@ std::vector<std::u32string> wrapped_lines(const std::u32string &text, const Font
     return lines;
 }
 
-std::uint32_t kind_of(WindowHandle window) { return class_style(window) & kStaticKindMask; }
+std::uint32_t kind_of(WindowHandle window)
+{
+    return class_style(window) & kStaticKindMask;
+}
 
 bool shows_text(std::uint32_t kind)
 {
@@ -75,18 +80,25 @@ void paint_text(drawing::DeviceContext &dc, WindowHandle window, const StaticRec
                 const ControlColours &colours, const Rect &area)
 {
     const std::uint32_t style = class_style(window);
-    const drawing::Label whole = drawing::parse_label(ws::window_text(window), !(style & kStaticNoPrefix));
+    const drawing::Label whole =
+        drawing::parse_label(ws::window_text(window), !(style & kStaticNoPrefix));
     const std::vector<std::u32string> lines = wrapped_lines(whole.text, record.font, area.width());
     const int lineHeight = metrics_of(record.font).height;
-    int y = (style & kStaticCenterImage) ? (area.height() - lineHeight * static_cast<int>(lines.size())) / 2 : 0;
+    int y = (style & kStaticCenterImage)
+                ? (area.height() - lineHeight * static_cast<int>(lines.size())) / 2
+                : 0;
     int mnemonic = whole.mnemonic;
-    dc.state.textColour = colours.enabled ? colours.text : drawing::system_colour(drawing::SystemColour::GreyText);
+    dc.state.textColour =
+        colours.enabled ? colours.text : drawing::system_colour(drawing::SystemColour::GreyText);
     const std::uint32_t kind = style & kStaticKindMask;
     for (const std::u32string &line : lines) {
         const int width = text_width(record.font, line);
-        const int x = kind == kStaticCenter ? (area.width() - width) / 2 : kind == kStaticRight ? area.width() - width : 0;
+        const int x = kind == kStaticCenter  ? (area.width() - width) / 2
+                      : kind == kStaticRight ? area.width() - width
+                                             : 0;
         drawing::fill_box(dc, Rect{x, y, x + width, y + lineHeight}, colours.textBackground);
-        drawing::Label label{line, mnemonic >= 0 && mnemonic < static_cast<int>(line.size()) ? mnemonic : -1};
+        drawing::Label label{
+            line, mnemonic >= 0 && mnemonic < static_cast<int>(line.size()) ? mnemonic : -1};
         drawing::draw_label(dc, x, y, label);
         // Lines broken at a blank lose it; lines broken at '\n' the break.
         mnemonic -= static_cast<int>(line.size()) + 1;
@@ -97,20 +109,22 @@ void paint_text(drawing::DeviceContext &dc, WindowHandle window, const StaticRec
 void paint_static(WindowHandle window, StaticRecord &record)
 {
     paint_control(window, record.font, [&](drawing::DeviceContext &dc, const Rect &area) {
-        const ControlColours colours =
-            ask_colours(window, ControlKind::Static, drawing::system_colour(drawing::SystemColour::WindowText),
-                        drawing::system_colour(drawing::SystemColour::Face));
+        const ControlColours colours = ask_colours(
+            window, ControlKind::Static, drawing::system_colour(drawing::SystemColour::WindowText),
+            drawing::system_colour(drawing::SystemColour::Face));
         drawing::fill_rect(dc, area, colours.background);
         const std::uint32_t kind = kind_of(window);
         if (shows_text(kind)) {
             paint_text(dc, window, record, colours, area);
         } else if (kind == kStaticIcon && record.hasIcon) {
-            const ws::Point at = picture_corner(window, area, record.icon.image.width, record.icon.image.height);
+            const ws::Point at =
+                picture_corner(window, area, record.icon.image.width, record.icon.image.height);
             drawing::draw_icon(dc, at.x, at.y, record.icon);
         } else if (kind == kStaticBitmap && record.hasBitmap) {
-            const ws::Point at = picture_corner(window, area, record.bitmap.width, record.bitmap.height);
-            drawing::bit_blt(dc, at.x, at.y, record.bitmap.width, record.bitmap.height, &record.bitmap, 0, 0,
-                             drawing::BlitOp::SourceCopy);
+            const ws::Point at =
+                picture_corner(window, area, record.bitmap.width, record.bitmap.height);
+            drawing::bit_blt(dc, at.x, at.y, record.bitmap.width, record.bitmap.height,
+                             &record.bitmap, 0, 0, drawing::BlitOp::SourceCopy);
         } else if (kind >= kStaticEtchedHorizontal && kind <= kStaticEtchedFrame) {
             paint_groove(dc, kind, area);
         }
@@ -120,14 +134,16 @@ void paint_static(WindowHandle window, StaticRecord &record)
 drawing::TextSize ideal_static_size(WindowHandle window, const StaticRecord &record)
 {
     const std::uint32_t kind = kind_of(window);
-    if (kind == kStaticIcon) return drawing::TextSize{record.icon.image.width, record.icon.image.height};
+    if (kind == kStaticIcon)
+        return drawing::TextSize{record.icon.image.width, record.icon.image.height};
     if (kind == kStaticBitmap) return drawing::TextSize{record.bitmap.width, record.bitmap.height};
     if (!shows_text(kind)) return drawing::TextSize{};
     const drawing::Label label =
         drawing::parse_label(ws::window_text(window), !(class_style(window) & kStaticNoPrefix));
     drawing::TextSize size;
     const std::vector<std::u32string> lines = wrapped_lines(label.text, record.font, 1 << 30);
-    for (const std::u32string &line : lines) size.width = std::max(size.width, text_width(record.font, line));
+    for (const std::u32string &line : lines)
+        size.width = std::max(size.width, text_width(record.font, line));
     size.height = metrics_of(record.font).height * static_cast<int>(lines.size());
     return size;
 }
@@ -175,7 +191,8 @@ std::intptr_t static_procedure(const Message &message)
         ws::invalidate(window, nullptr);
         return 0;
     case MessageKind::ButtonUp:
-        if (message.first == static_cast<int>(ws::MouseButton::Left) && (class_style(window) & kStaticNotify))
+        if (message.first == static_cast<int>(ws::MouseButton::Left) &&
+            (class_style(window) & kStaticNotify))
             notify_parent(window, notify::kClicked);
         return 0;
     default:
@@ -183,7 +200,8 @@ std::intptr_t static_procedure(const Message &message)
     }
     if (message.kind == message::kSetImage) return set_image(window, *record, message);
     if (message.kind == message::kGetIdealSize) {
-        if (auto *out = reinterpret_cast<drawing::TextSize *>(message.first)) *out = ideal_static_size(window, *record);
+        if (auto *out = reinterpret_cast<drawing::TextSize *>(message.first))
+            *out = ideal_static_size(window, *record);
         return 0;
     }
     return ws::default_procedure(message);

@@ -24,7 +24,7 @@ constexpr int kTipPadding = 4;
 constexpr int kBelowPointer = 20;
 
 struct TipRecord {
-    WindowHandle tip = 0;  // the floating window, 0 once the tip was removed
+    WindowHandle tip = 0; // the floating window, 0 once the tip was removed
     std::string text;
     ws::WindowProcedure previous = nullptr;
 };
@@ -75,13 +75,14 @@ void show_tip(WindowHandle tip, int)
     if (!record || !pointer_on(control_of_tip(tip))) return;
     int width = 0;
     const std::vector<std::u32string> lines = tip_lines(record->text);
-    for (const std::u32string &line : lines) width = std::max(width, detail::text_width(nullptr, line));
+    for (const std::u32string &line : lines)
+        width = std::max(width, detail::text_width(nullptr, line));
     const int height = static_cast<int>(lines.size()) * detail::metrics_of(nullptr).height;
     const windowing::Point p = ws::cursor_position();
     const int screenWidth = ws::screen_metric(ws::Metric::ScreenWidth);
     const int fullWidth = width + 2 * kTipPadding, fullHeight = height + 2 * kTipPadding;
-    ws::move_window(tip, std::max(0, std::min(p.x, screenWidth - fullWidth)), p.y + kBelowPointer, fullWidth,
-                    fullHeight);
+    ws::move_window(tip, std::max(0, std::min(p.x, screenWidth - fullWidth)), p.y + kBelowPointer,
+                    fullWidth, fullHeight);
     ws::show_window(tip, ws::ShowCommand::Show);
     ws::set_timer(tip, kWatchTimer, kWatchMs, watch_pointer);
 }

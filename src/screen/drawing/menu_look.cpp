@@ -10,11 +10,11 @@ namespace kavrix::drawing {
 
 namespace {
 
-constexpr int kBarItemPadding = 7;   // left and right of a bar item's text
-constexpr int kPopupBorder = 2;      // the raised edge around a pop-up menu
-constexpr int kCheckColumn = 20;     // room for the tick left of the text
-constexpr int kArrowColumn = 18;     // room for the submenu arrow right of it
-constexpr int kItemPadding = 3;      // above and below an item's text
+constexpr int kBarItemPadding = 7; // left and right of a bar item's text
+constexpr int kPopupBorder = 2;    // the raised edge around a pop-up menu
+constexpr int kCheckColumn = 20;   // room for the tick left of the text
+constexpr int kArrowColumn = 18;   // room for the submenu arrow right of it
+constexpr int kItemPadding = 3;    // above and below an item's text
 constexpr int kSeparatorHeight = 8;
 
 const Surface *item_bitmap(const windowing::MenuItem &item)
@@ -22,8 +22,14 @@ const Surface *item_bitmap(const windowing::MenuItem &item)
     return reinterpret_cast<const Surface *>(item.bitmap);
 }
 
-bool is_separator(const windowing::MenuItem &item) { return (item.flags & windowing::kMenuSeparator) != 0; }
-bool is_greyed(const windowing::MenuItem &item) { return (item.flags & windowing::kMenuDisabled) != 0; }
+bool is_separator(const windowing::MenuItem &item)
+{
+    return (item.flags & windowing::kMenuSeparator) != 0;
+}
+bool is_greyed(const windowing::MenuItem &item)
+{
+    return (item.flags & windowing::kMenuDisabled) != 0;
+}
 
 // A context that measures in the standard font.
 DeviceContext measuring_context()
@@ -53,20 +59,23 @@ int popup_item_height(const windowing::MenuItem &item)
     return std::max(text_height(), content_size(item).height) + 2 * kItemPadding;
 }
 
-void draw_content(DeviceContext &dc, const windowing::MenuItem &item, int x, const Rect &box, Colour colour)
+void draw_content(DeviceContext &dc, const windowing::MenuItem &item, int x, const Rect &box,
+                  Colour colour)
 {
     if (const Surface *bitmap = item_bitmap(item)) {
-        bit_blt(dc, x, box.top + (box.height() - bitmap->height) / 2, bitmap->width, bitmap->height, bitmap, 0, 0,
-                BlitOp::SourceCopy);
+        bit_blt(dc, x, box.top + (box.height() - bitmap->height) / 2, bitmap->width, bitmap->height,
+                bitmap, 0, 0, BlitOp::SourceCopy);
         return;
     }
     dc.state.textColour = colour;
-    draw_label(dc, x, box.top + (box.height() - text_metrics(dc).height) / 2, parse_label(item.text, true));
+    draw_label(dc, x, box.top + (box.height() - text_metrics(dc).height) / 2,
+               parse_label(item.text, true));
 }
 
 } // namespace
 
-std::vector<Rect> menu_bar_item_boxes(const std::vector<windowing::MenuItem> &items, const Rect &strip)
+std::vector<Rect> menu_bar_item_boxes(const std::vector<windowing::MenuItem> &items,
+                                      const Rect &strip)
 {
     std::vector<Rect> boxes;
     int x = strip.left;
@@ -78,8 +87,8 @@ std::vector<Rect> menu_bar_item_boxes(const std::vector<windowing::MenuItem> &it
     return boxes;
 }
 
-void paint_menu_bar(DeviceContext &dc, const Rect &strip, const std::vector<windowing::MenuItem> &items,
-                    int pressed)
+void paint_menu_bar(DeviceContext &dc, const Rect &strip,
+                    const std::vector<windowing::MenuItem> &items, int pressed)
 {
     fill_box(dc, strip, system_colour(SystemColour::Face));
     select_font(dc, standard_font());
@@ -88,9 +97,9 @@ void paint_menu_bar(DeviceContext &dc, const Rect &strip, const std::vector<wind
         if (is_separator(items[i])) continue;
         const bool down = static_cast<int>(i) == pressed;
         if (down) fill_box(dc, boxes[i], system_colour(SystemColour::Selection));
-        const SystemColour text = down                   ? SystemColour::SelectionText
+        const SystemColour text = down                  ? SystemColour::SelectionText
                                   : is_greyed(items[i]) ? SystemColour::GreyText
-                                                         : SystemColour::WindowText;
+                                                        : SystemColour::WindowText;
         draw_content(dc, items[i], boxes[i].left + kBarItemPadding, boxes[i], system_colour(text));
     }
 }
@@ -119,7 +128,8 @@ std::vector<Rect> popup_menu_item_boxes(const std::vector<windowing::MenuItem> &
     return boxes;
 }
 
-void paint_popup_menu(DeviceContext &dc, const std::vector<windowing::MenuItem> &items, int highlighted)
+void paint_popup_menu(DeviceContext &dc, const std::vector<windowing::MenuItem> &items,
+                      int highlighted)
 {
     const TextSize size = popup_menu_size(items);
     const Rect whole{0, 0, size.width, size.height};
@@ -131,7 +141,8 @@ void paint_popup_menu(DeviceContext &dc, const std::vector<windowing::MenuItem> 
         const windowing::MenuItem &item = items[i];
         const Rect &box = boxes[i];
         if (is_separator(item)) {
-            draw_etched_line(dc, Point{box.left + 1, box.top + box.height() / 2 - 1}, box.width() - 2, false);
+            draw_etched_line(dc, Point{box.left + 1, box.top + box.height() / 2 - 1},
+                             box.width() - 2, false);
             continue;
         }
         const bool lit = static_cast<int>(i) == highlighted;
@@ -143,7 +154,8 @@ void paint_popup_menu(DeviceContext &dc, const std::vector<windowing::MenuItem> 
             draw_check_mark(dc, Rect{box.left, box.top, box.left + kCheckColumn, box.bottom}, text);
         draw_content(dc, item, box.left + kCheckColumn, box, text);
         if (item.flags & windowing::kMenuPopup)
-            draw_arrow(dc, Rect{box.right - kArrowColumn, box.top, box.right, box.bottom}, Arrow::Right, text);
+            draw_arrow(dc, Rect{box.right - kArrowColumn, box.top, box.right, box.bottom},
+                       Arrow::Right, text);
     }
 }
 

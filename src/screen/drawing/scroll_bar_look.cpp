@@ -11,8 +11,14 @@ namespace kavrix::drawing {
 namespace {
 
 // Along the bar: the first coordinate and the length of a box.
-int start_along(const Rect &box, bool vertical) { return vertical ? box.top : box.left; }
-int length_along(const Rect &box, bool vertical) { return vertical ? box.height() : box.width(); }
+int start_along(const Rect &box, bool vertical)
+{
+    return vertical ? box.top : box.left;
+}
+int length_along(const Rect &box, bool vertical)
+{
+    return vertical ? box.height() : box.width();
+}
 
 // A box of the bar from `from` to `to` along it, the bar's whole thickness across.
 Rect bar_slice(const Rect &area, bool vertical, int from, int to)
@@ -20,11 +26,15 @@ Rect bar_slice(const Rect &area, bool vertical, int from, int to)
     return vertical ? Rect{area.left, from, area.right, to} : Rect{from, area.top, to, area.bottom};
 }
 
-bool has_range(const windowing::ScrollState &state) { return state.maximum > state.minimum; }
+bool has_range(const windowing::ScrollState &state)
+{
+    return state.maximum > state.minimum;
+}
 
 } // namespace
 
-ScrollBarParts scroll_bar_parts(const Rect &area, bool vertical, const windowing::ScrollState &state)
+ScrollBarParts scroll_bar_parts(const Rect &area, bool vertical,
+                                const windowing::ScrollState &state)
 {
     ScrollBarParts parts;
     if (area.empty()) return parts;
@@ -39,9 +49,10 @@ ScrollBarParts scroll_bar_parts(const Rect &area, bool vertical, const windowing
     const int thumb = std::min(thickness, trackLength);
     if (!parts.active || thumb < 6) return parts;
     const long long span = static_cast<long long>(state.maximum) - state.minimum;
-    const long long offset = (static_cast<long long>(std::clamp(state.position, state.minimum, state.maximum)) -
-                              state.minimum) *
-                             (trackLength - thumb) / span;
+    const long long offset =
+        (static_cast<long long>(std::clamp(state.position, state.minimum, state.maximum)) -
+         state.minimum) *
+        (trackLength - thumb) / span;
     const int thumbStart = start_along(parts.track, vertical) + static_cast<int>(offset);
     parts.thumb = bar_slice(area, vertical, thumbStart, thumbStart + thumb);
     return parts;
@@ -59,13 +70,16 @@ int scroll_position_for_thumb(const ScrollBarParts &parts, bool vertical,
 }
 
 void paint_scroll_bar(DeviceContext &dc, const Rect &area, bool vertical,
-                      const windowing::ScrollState &state, bool enabled)
+                      const windowing::ScrollState &state, bool enabled, const Brush *track)
 {
     const ScrollBarParts parts = scroll_bar_parts(area, vertical, state);
     const bool live = enabled && parts.active;
     const Colour face = system_colour(SystemColour::Face);
     const Colour glyph = system_colour(live ? SystemColour::WindowText : SystemColour::GreyText);
-    fill_box(dc, parts.track, system_colour(SystemColour::ScrollTrack));
+    if (track)
+        fill_rect(dc, parts.track, *track);
+    else
+        fill_box(dc, parts.track, system_colour(SystemColour::ScrollTrack));
     for (const Rect &arrowBox : {parts.back, parts.forward}) {
         fill_box(dc, arrowBox, face);
         draw_edge(dc, arrowBox, Edge::Raised);

@@ -17,13 +17,20 @@ struct SystemColourRow {
 };
 
 constexpr SystemColourRow kSystemColours[] = {
-    {SystemColour::Face, rgb(240, 240, 240)},       {SystemColour::Light, rgb(255, 255, 255)},
-    {SystemColour::Shadow, rgb(160, 160, 160)},     {SystemColour::DarkShadow, rgb(105, 105, 105)},
-    {SystemColour::Window, rgb(255, 255, 255)},     {SystemColour::WindowText, rgb(0, 0, 0)},
-    {SystemColour::GreyText, rgb(130, 130, 130)},   {SystemColour::Selection, rgb(0, 120, 215)},
-    {SystemColour::SelectionText, rgb(255, 255, 255)}, {SystemColour::ScrollTrack, rgb(222, 222, 222)},
-    {SystemColour::ToolTip, rgb(255, 255, 225)},    {SystemColour::ToolTipText, rgb(0, 0, 0)},
-    {SystemColour::Frame, rgb(100, 100, 100)},      {SystemColour::Caption, rgb(0, 84, 153)},
+    {SystemColour::Face, rgb(240, 240, 240)},
+    {SystemColour::Light, rgb(255, 255, 255)},
+    {SystemColour::Shadow, rgb(160, 160, 160)},
+    {SystemColour::DarkShadow, rgb(105, 105, 105)},
+    {SystemColour::Window, rgb(255, 255, 255)},
+    {SystemColour::WindowText, rgb(0, 0, 0)},
+    {SystemColour::GreyText, rgb(130, 130, 130)},
+    {SystemColour::Selection, rgb(0, 120, 215)},
+    {SystemColour::SelectionText, rgb(255, 255, 255)},
+    {SystemColour::ScrollTrack, rgb(222, 222, 222)},
+    {SystemColour::ToolTip, rgb(255, 255, 225)},
+    {SystemColour::ToolTipText, rgb(0, 0, 0)},
+    {SystemColour::Frame, rgb(100, 100, 100)},
+    {SystemColour::Caption, rgb(0, 84, 153)},
     {SystemColour::CaptionText, rgb(255, 255, 255)},
 };
 
@@ -48,7 +55,8 @@ std::uint32_t system_colour_rgb(SystemColour which)
 
 const std::shared_ptr<const Font> &standard_font()
 {
-    static const std::shared_ptr<const Font> font = create_font(FontRequest{"Arial", -12, 0, 400, false});
+    static const std::shared_ptr<const Font> font =
+        create_font(FontRequest{"Arial", -12, 0, 400, false});
     return font;
 }
 
@@ -62,8 +70,8 @@ void present_surface(WindowHandle window, const Surface &surface)
             pixels[static_cast<std::size_t>(y) * surface.width + x] =
                 static_cast<std::uint32_t>(red_of(c) << 16 | green_of(c) << 8 | blue_of(c));
         }
-    windowing::present_window(window,
-                              windowing::PresenterImage{pixels.data(), surface.width, surface.height, surface.width});
+    windowing::present_window(window, windowing::PresenterImage{pixels.data(), surface.width,
+                                                                surface.height, surface.width});
 }
 
 void fill_box(DeviceContext &dc, const Rect &box, Colour colour)
@@ -202,7 +210,8 @@ Label parse_label(std::string_view utf8, bool mnemonics)
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == U'&' && i + 1 < text.size()) {
             ++i;
-            if (text[i] != U'&' && label.mnemonic < 0) label.mnemonic = static_cast<int>(label.text.size());
+            if (text[i] != U'&' && label.mnemonic < 0)
+                label.mnemonic = static_cast<int>(label.text.size());
         }
         label.text.push_back(text[i]);
     }
@@ -217,10 +226,13 @@ void draw_label(DeviceContext &dc, int x, int y, const Label &label)
     text_out(dc, x, y, label.text);
     if (label.mnemonic >= 0 && label.mnemonic < static_cast<int>(label.text.size())) {
         const std::u32string_view text(label.text);
-        const int before = text_extent(dc, text.substr(0, static_cast<std::size_t>(label.mnemonic))).width;
-        const int width = text_extent(dc, text.substr(static_cast<std::size_t>(label.mnemonic), 1)).width;
+        const int before =
+            text_extent(dc, text.substr(0, static_cast<std::size_t>(label.mnemonic))).width;
+        const int width =
+            text_extent(dc, text.substr(static_cast<std::size_t>(label.mnemonic), 1)).width;
         const int baseline = y + text_metrics(dc).ascent + 1;
-        fill_box(dc, Rect{x + before, baseline, x + before + width, baseline + 1}, dc.state.textColour);
+        fill_box(dc, Rect{x + before, baseline, x + before + width, baseline + 1},
+                 dc.state.textColour);
     }
     dc.state = saved;
 }

@@ -19,20 +19,20 @@
 namespace kavrix::drawing {
 
 enum class SystemColour {
-    Face,              // dialogs, buttons, menus
-    Light,             // the lit edge of raised parts
-    Shadow,            // the shaded edge
-    DarkShadow,        // the outer shaded edge of raised parts
-    Window,            // the inside of fields and lists
-    WindowText,        // their text
-    GreyText,          // text of disabled parts
-    Selection,         // selected items and text
+    Face,       // dialogs, buttons, menus
+    Light,      // the lit edge of raised parts
+    Shadow,     // the shaded edge
+    DarkShadow, // the outer shaded edge of raised parts
+    Window,     // the inside of fields and lists
+    WindowText, // their text
+    GreyText,   // text of disabled parts
+    Selection,  // selected items and text
     SelectionText,
-    ScrollTrack,       // the track of scroll bars
-    ToolTip,           // tool tip background
+    ScrollTrack, // the track of scroll bars
+    ToolTip,     // tool tip background
     ToolTipText,
-    Frame,             // one-pixel borders
-    Caption,           // captions the layer draws (children with a caption)
+    Frame,   // one-pixel borders
+    Caption, // captions the layer draws (children with a caption)
     CaptionText
 };
 Colour system_colour(SystemColour which);
@@ -85,34 +85,39 @@ void draw_label(DeviceContext &dc, int x, int y, const Label &label);
 // ---- Scroll bars -------------------------------------------------------
 
 struct ScrollBarParts {
-    Rect back;    // the arrow towards the minimum
-    Rect forward; // the arrow towards the maximum
-    Rect track;   // between the arrows
-    Rect thumb;   // inside the track; empty when the bar is inactive or too short
+    Rect back;           // the arrow towards the minimum
+    Rect forward;        // the arrow towards the maximum
+    Rect track;          // between the arrows
+    Rect thumb;          // inside the track; empty when the bar is inactive or too short
     bool active = false; // the range has something to scroll
 };
-ScrollBarParts scroll_bar_parts(const Rect &area, bool vertical, const windowing::ScrollState &state);
+ScrollBarParts scroll_bar_parts(const Rect &area, bool vertical,
+                                const windowing::ScrollState &state);
 // The position a thumb whose leading edge lies at `thumbStart` (x or y)
 // stands for, kept in the range.
 int scroll_position_for_thumb(const ScrollBarParts &parts, bool vertical,
                               const windowing::ScrollState &state, int thumbStart);
-// Greyed arrows and no thumb when the bar is inactive or not enabled.
+// Greyed arrows and no thumb when the bar is inactive or not enabled. The
+// track is filled with the brush (null: the ScrollTrack colour).
 void paint_scroll_bar(DeviceContext &dc, const Rect &area, bool vertical,
-                      const windowing::ScrollState &state, bool enabled);
+                      const windowing::ScrollState &state, bool enabled,
+                      const Brush *track = nullptr);
 
 // ---- Menus -------------------------------------------------------------
 
 // Bar items side by side from the left of the strip (separators take no room).
-std::vector<Rect> menu_bar_item_boxes(const std::vector<windowing::MenuItem> &items, const Rect &strip);
+std::vector<Rect> menu_bar_item_boxes(const std::vector<windowing::MenuItem> &items,
+                                      const Rect &strip);
 // `pressed` is the item shown pressed while its menu is open, -1 for none.
-void paint_menu_bar(DeviceContext &dc, const Rect &strip, const std::vector<windowing::MenuItem> &items,
-                    int pressed);
+void paint_menu_bar(DeviceContext &dc, const Rect &strip,
+                    const std::vector<windowing::MenuItem> &items, int pressed);
 // The size of a pop-up menu window and the boxes of its items inside it.
 TextSize popup_menu_size(const std::vector<windowing::MenuItem> &items);
 std::vector<Rect> popup_menu_item_boxes(const std::vector<windowing::MenuItem> &items);
 // Checked items show a tick, items with a submenu an arrow, greyed items
 // grey text, separators a groove; `highlighted` is the item under the
 // pointer or the keyboard, -1 for none.
-void paint_popup_menu(DeviceContext &dc, const std::vector<windowing::MenuItem> &items, int highlighted);
+void paint_popup_menu(DeviceContext &dc, const std::vector<windowing::MenuItem> &items,
+                      int highlighted);
 
 } // namespace kavrix::drawing

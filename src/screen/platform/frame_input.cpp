@@ -41,7 +41,8 @@ MessageKind mouse_kind(const Message &message)
 
 bool is_left(const Message &message)
 {
-    const std::intptr_t button = message.kind == MessageKind::FrameMouse ? message.second : message.first;
+    const std::intptr_t button =
+        message.kind == MessageKind::FrameMouse ? message.second : message.first;
     return button == static_cast<std::intptr_t>(MouseButton::Left);
 }
 
@@ -103,14 +104,16 @@ void run_modal_input(const std::function<bool(const Message &)> &take)
     }
 }
 
-void track_scroll_bar(WindowHandle window, ScrollBar bar, bool vertical, const Rect &area, Point press)
+void track_scroll_bar(WindowHandle window, ScrollBar bar, bool vertical, const Rect &area,
+                      Point press)
 {
     if (!is_window_of_this_thread(window) || !is_window_enabled(window)) return;
     const ScrollState state = scroll_state(window, bar);
     const drawing::ScrollBarParts parts = drawing::scroll_bar_parts(area, vertical, state);
     const bool control = bar == ScrollBar::Control;
     const BarRequests requests{control ? parent_window(window) : window, control ? window : 0,
-                               vertical ? MessageKind::VerticalScroll : MessageKind::HorizontalScroll};
+                               vertical ? MessageKind::VerticalScroll
+                                        : MessageKind::HorizontalScroll};
     if (!parts.active || !requests.target || !contains(area, press)) return;
     ScrollRequest request = ScrollRequest::EndScroll;
     const bool onThumb = !request_of_press(parts, vertical, press, request);
@@ -126,7 +129,8 @@ void track_scroll_bar(WindowHandle window, ScrollBar bar, bool vertical, const R
         const bool released = kind == MessageKind::ButtonUp && is_left(message);
         if (kind == MessageKind::ButtonUp && !released) return true;
         if (onThumb) {
-            const Point at = screen_to_client(window, client_to_screen(message.window, message.point));
+            const Point at =
+                screen_to_client(window, client_to_screen(message.window, message.point));
             const int position = drawing::scroll_position_for_thumb(
                 parts, vertical, state, (vertical ? at.y : at.x) - grab);
             if (released)
@@ -162,8 +166,8 @@ void notify_parents(const Message &buttonDown)
 {
     const Point screen = client_to_screen(buttonDown.window, buttonDown.point);
     for (WindowHandle p = parent_window(buttonDown.window); p; p = parent_window(p))
-        send_message(Message{p, MessageKind::ParentNotify, buttonDown.first, 0, screen_to_client(p, screen),
-                             buttonDown.window});
+        send_message(Message{p, MessageKind::ParentNotify, buttonDown.first, 0,
+                             screen_to_client(p, screen), buttonDown.window});
 }
 
 } // namespace kavrix::windowing

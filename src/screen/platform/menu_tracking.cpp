@@ -1,10 +1,8 @@
-// Menus at work: a press on a menu bar item opens its pop-up menu (a
-// floating window of its own, submenus beside it) and the menu then takes
-// the thread's input until an item is chosen or the menu is left. The
-// pointer highlights items and moves between the bar's menus, a release on
-// an item chooses it, a press outside leaves; the arrows, Return, Escape and
-// mnemonic letters work too. The chosen item's ID reaches the owner as a
-// posted Command once the menus are gone.
+// Menus at work: a press on a bar item opens its pop-up menu (a floating
+// window, submenus beside it), which then takes the thread's input until an
+// item is chosen or the menu is left: the pointer highlights and chooses,
+// a press outside leaves, the arrows, Return, Escape and mnemonics work. The
+// chosen ID reaches the owner as a posted Command once the menus are gone.
 
 #include <algorithm>
 #include <cwctype>
@@ -152,7 +150,8 @@ void switch_bar_item(MenuRun &run, int item)
     close_menus_from(run, 0);
     run.barItem = item;
     const std::vector<MenuItem> bar = items_of(window_menu(run.owner));
-    if (item >= 0 && item < static_cast<int>(bar.size()) && opens_submenu(bar[static_cast<std::size_t>(item)])) {
+    if (item >= 0 && item < static_cast<int>(bar.size()) &&
+        opens_submenu(bar[static_cast<std::size_t>(item)])) {
         const Rect box = menu_bar_item_rect(run.owner, item);
         open_menu(run, bar[static_cast<std::size_t>(item)].submenu,
                   client_to_screen(run.owner, Point{box.left, box.bottom}));
@@ -175,7 +174,8 @@ void activate(MenuRun &run, std::size_t level, int item)
     const MenuItem &chosen = open.items[static_cast<std::size_t>(item)];
     if (opens_submenu(chosen)) {
         open_submenu(run, level);
-        if (run.open.size() > level + 1 && !run.open.back()->items.empty()) highlight(*run.open.back(), 0);
+        if (run.open.size() > level + 1 && !run.open.back()->items.empty())
+            highlight(*run.open.back(), 0);
     } else if (is_choosable(chosen)) {
         choose(run, chosen);
     }
@@ -212,7 +212,8 @@ int mnemonic_item(const OpenMenu &open, int code)
     for (std::size_t i = 0; i < open.items.size(); ++i) {
         const drawing::Label label = drawing::parse_label(open.items[i].text, true);
         if (label.mnemonic >= 0 &&
-            std::towlower(static_cast<wint_t>(label.text[static_cast<std::size_t>(label.mnemonic)])) == wanted)
+            std::towlower(static_cast<wint_t>(
+                label.text[static_cast<std::size_t>(label.mnemonic)])) == wanted)
             return static_cast<int>(i);
     }
     return -1;
@@ -253,7 +254,8 @@ void take_key(MenuRun &run, const Message &message)
         activate(run, level, open.highlighted);
         return;
     case key::kRight:
-        if (open.highlighted >= 0 && opens_submenu(open.items[static_cast<std::size_t>(open.highlighted)]))
+        if (open.highlighted >= 0 &&
+            opens_submenu(open.items[static_cast<std::size_t>(open.highlighted)]))
             activate(run, level, open.highlighted);
         else if (run.fromBar)
             switch_bar_item(run, next_bar_item(run, 1));
@@ -280,7 +282,8 @@ bool menu_item_under(const MenuRun &run, Point screen, std::size_t &level, int &
         item = -1;
         const std::vector<Rect> boxes = drawing::popup_menu_item_boxes(open.items);
         for (std::size_t i = 0; i < boxes.size(); ++i)
-            if (inside(boxes[i], at) && !(open.items[i].flags & kMenuSeparator)) item = static_cast<int>(i);
+            if (inside(boxes[i], at) && !(open.items[i].flags & kMenuSeparator))
+                item = static_cast<int>(i);
         return true;
     }
     return false;
@@ -323,16 +326,20 @@ void take_mouse_on_bar(MenuRun &run, MessageKind kind, int item)
         if (item != run.barItem && !armedCommand) switch_bar_item(run, item);
     } else if (kind == MessageKind::ButtonUp && armedCommand && item == run.barItem) {
         MenuItem command;
-        if (menu_item_at(window_menu(run.owner), item, command) && is_choosable(command)) choose(run, command);
-        else run.done = true;
+        if (menu_item_at(window_menu(run.owner), item, command) && is_choosable(command))
+            choose(run, command);
+        else
+            run.done = true;
     }
 }
 
 void take_mouse(MenuRun &run, const Message &message)
 {
-    const MessageKind kind = message.kind == MessageKind::FrameMouse ? static_cast<MessageKind>(message.first)
-                                                                     : message.kind;
-    if (kind != MessageKind::MouseMove && kind != MessageKind::ButtonDown && kind != MessageKind::ButtonUp)
+    const MessageKind kind = message.kind == MessageKind::FrameMouse
+                                 ? static_cast<MessageKind>(message.first)
+                                 : message.kind;
+    if (kind != MessageKind::MouseMove && kind != MessageKind::ButtonDown &&
+        kind != MessageKind::ButtonUp)
         return;
     const Point screen = client_to_screen(message.window, message.point);
     std::size_t level = 0;
@@ -379,7 +386,8 @@ Rect menu_bar_item_rect(WindowHandle window, int position)
 {
     const std::vector<MenuItem> items = items_of(window_menu(window));
     if (position < 0 || position >= static_cast<int>(items.size())) return Rect{};
-    return drawing::menu_bar_item_boxes(items, frame_parts(window).menuBar)[static_cast<std::size_t>(position)];
+    return drawing::menu_bar_item_boxes(
+        items, frame_parts(window).menuBar)[static_cast<std::size_t>(position)];
 }
 
 Rect menu_item_rect(WindowHandle popup, int position)
@@ -400,7 +408,8 @@ void track_menu_bar(WindowHandle window, int position)
 {
     if (running_menu || !is_window_of_this_thread(window)) return;
     MenuItem item;
-    if (!menu_item_at(window_menu(window), position, item) || (item.flags & (kMenuSeparator | kMenuDisabled)))
+    if (!menu_item_at(window_menu(window), position, item) ||
+        (item.flags & (kMenuSeparator | kMenuDisabled)))
         return;
     register_menu_class();
     MenuRun run;

@@ -78,7 +78,8 @@ drawing::Colour colour_of_rgb(std::uint32_t value)
 }
 
 // Copies the stored pixels with their top left at `at`, inside `clip`.
-void copy_picture(drawing::Surface &surface, const StoredPicture &picture, Point at, const Rect &clip)
+void copy_picture(drawing::Surface &surface, const StoredPicture &picture, Point at,
+                  const Rect &clip)
 {
     const Rect area = common(clip, Rect{at.x, at.y, at.x + picture.width, at.y + picture.height});
     for (int y = area.top; y < area.bottom; ++y) {
@@ -113,10 +114,12 @@ void paint_edges(drawing::DeviceContext &dc, const PictureNode &node, Point offs
     drawing::fill_box(dc, caption, drawing::system_colour(SystemColour::Caption));
     drawing::select_font(dc, drawing::standard_font());
     dc.state.textColour = drawing::system_colour(SystemColour::CaptionText);
-    drawing::draw_label(dc, caption.left + 4, caption.top + 4, drawing::parse_label(node.title, false));
+    drawing::draw_label(dc, caption.left + 4, caption.top + 4,
+                        drawing::parse_label(node.title, false));
 }
 
-void paint_frame_parts(drawing::DeviceContext &dc, const PictureNode &node, Point offset, bool topLevel)
+void paint_frame_parts(drawing::DeviceContext &dc, const PictureNode &node, Point offset,
+                       bool topLevel)
 {
     if (!topLevel || (node.style & kStyleFloating)) paint_edges(dc, node, offset);
     const FrameParts &parts = node.parts;
@@ -162,11 +165,13 @@ WindowPicture picture_of_surface(const drawing::Surface &surface)
     picture.height = surface.height;
     picture.pixels.resize(static_cast<std::size_t>(surface.width) * surface.height);
     for (int y = 0; y < surface.height; ++y) {
-        const std::uint8_t *row = surface.bits.data() + static_cast<std::size_t>(y) * surface.rowBytes;
+        const std::uint8_t *row =
+            surface.bits.data() + static_cast<std::size_t>(y) * surface.rowBytes;
         for (int x = 0; x < surface.width; ++x) {
             const std::uint8_t *p = row + static_cast<std::size_t>(x) * 4;
             picture.pixels[static_cast<std::size_t>(y) * surface.width + x] =
-                static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[0];
+                static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 |
+                p[0];
         }
     }
     return picture;
@@ -223,8 +228,8 @@ void refresh_picture(WindowHandle window)
     }
     const WindowPicture picture = compose(node, true);
     if (picture.pixels.empty()) return;
-    presenter.present(top, PresenterImage{picture.pixels.data(), picture.width, picture.height,
-                                          picture.width});
+    presenter.present(
+        top, PresenterImage{picture.pixels.data(), picture.width, picture.height, picture.width});
 }
 
 void refresh_menu_bar(MenuHandle menu)
@@ -243,9 +248,8 @@ void refresh_menu_bar(MenuHandle menu)
 
 WindowPicture client_picture(WindowHandle window)
 {
-    std::shared_ptr<const StoredPicture> stored =
-        read_window(window, std::shared_ptr<const StoredPicture>{},
-                    [](WindowRecord &w) { return w.picture; });
+    std::shared_ptr<const StoredPicture> stored = read_window(
+        window, std::shared_ptr<const StoredPicture>{}, [](WindowRecord &w) { return w.picture; });
     WindowPicture picture;
     if (!stored) return picture;
     picture.pixels = stored->pixels;

@@ -68,14 +68,17 @@ enum class MessageKind : std::uint32_t {
     Timer,            // first: timer ID, second: TimerRoutine (may be 0)
     SelectItem,       // scripted list selection: first: 0-based item; controls act on it
     Quit,             // taken by get_message, which then returns false; first: exit code
-    FrameMouse,       // a mouse message outside the client area (menu bar, scroll bars, border):
-                      // first: its MessageKind, second: MouseButton; point: client position.
-                      // The default procedure works the menu bar and the scroll bars
-    ParentNotify,     // sent to each ancestor before a child takes ButtonDown: first: MouseButton;
-                      // point: in the receiver's client area; source: the child
-    Control = 0x0800, // first kind of the standard controls' messages (screen/controls/controls.h)
+    FrameMouse,       // mouse input on the frame: first: its MessageKind, second: MouseButton
+    ParentNotify,     // a child takes ButtonDown: first: MouseButton; source: the child
+    Control = 0x0800, // first kind of the controls' messages (screen/controls/controls.h)
     User = 0x1000     // first kind free for the private messages of procedures
 };
+// FrameMouse comes instead of a mouse message whose point (client
+// coordinates) lies on the frame of the window under the pointer: its menu
+// bar, scroll bars or border; the default procedure works the menu bar and
+// the scroll bars. ParentNotify is sent to each ancestor of a child, nearest
+// first, before the child takes a ButtonDown; its point is in the
+// receiver's client area.
 
 enum class SizeType : int { Restored = 0, Minimised = 1, Maximised = 2 };
 enum class MouseButton : int { Left = 0, Right = 1, Middle = 2 };

@@ -125,9 +125,9 @@ void take_button(const XButtonEvent &event, WindowHandle top)
         button = MouseButton::Right;
     else if (event.button != Button1)
         return;
-    windowing::deliver_mouse(top,
-                             event.type == ButtonPress ? MessageKind::ButtonDown : MessageKind::ButtonUp,
-                             client_point(top, event.x, event.y), button, modifiers);
+    windowing::deliver_mouse(
+        top, event.type == ButtonPress ? MessageKind::ButtonDown : MessageKind::ButtonUp,
+        client_point(top, event.x, event.y), button, modifiers);
 }
 
 // Only the last of a run of pointer motions matters.
@@ -157,15 +157,17 @@ void take_configure(Connection &c, const XConfigureEvent &event, WindowHandle to
     // The X window is the shown part: the client area with the menu bar and
     // scroll bars around it, whose sizes do not change.
     const windowing::FrameParts parts = windowing::frame_parts(top);
-    const Point layerOrigin = windowing::client_to_screen(top, Point{parts.shown.left, parts.shown.top});
-    const bool sameSize = parts.shown.width() == event.width && parts.shown.height() == event.height;
+    const Point layerOrigin =
+        windowing::client_to_screen(top, Point{parts.shown.left, parts.shown.top});
+    const bool sameSize =
+        parts.shown.width() == event.width && parts.shown.height() == event.height;
     shown.known = reported;
     if (sameSize && layerOrigin.x == origin.x && layerOrigin.y == origin.y) return;
     const Rect frame = windowing::screen_rect(top);
-    const Rect wanted = windowing::frame_for_client(
-        windowing::window_style(top), windowing::window_menu(top) != 0,
-        event.width - (parts.shown.width() - parts.client.width()),
-        event.height - (parts.shown.height() - parts.client.height()));
+    const Rect wanted =
+        windowing::frame_for_client(windowing::window_style(top), windowing::window_menu(top) != 0,
+                                    event.width - (parts.shown.width() - parts.client.width()),
+                                    event.height - (parts.shown.height() - parts.client.height()));
     const int left = origin.x - (layerOrigin.x - frame.left);
     const int topEdge = origin.y - (layerOrigin.y - frame.top);
     shown.sizeMoveEndDue = steady_milliseconds() + kSizeMoveQuietMs;

@@ -32,7 +32,8 @@ bool same_rect(const Rect &a, const Rect &b)
 Rect shown_on_screen(WindowHandle window)
 {
     const windowing::FrameParts parts = windowing::frame_parts(window);
-    const Point origin = windowing::client_to_screen(window, Point{parts.shown.left, parts.shown.top});
+    const Point origin =
+        windowing::client_to_screen(window, Point{parts.shown.left, parts.shown.top});
     return Rect{origin.x, origin.y, origin.x + std::max(1, parts.shown.width()),
                 origin.y + std::max(1, parts.shown.height())};
 }
@@ -171,11 +172,10 @@ ShownWindow *create_shown(Connection &c, WindowHandle window)
     // Menus, dropped lists and tool tips go by the window manager: no frame,
     // no focus of their own.
     attributes.override_redirect = (style & windowing::kStyleFloating) ? True : False;
-    Window id = XCreateWindow(c.display, c.root, r.left, r.top,
-                              static_cast<unsigned>(r.width()), static_cast<unsigned>(r.height()),
-                              0, CopyFromParent, InputOutput, CopyFromParent,
-                              CWBackPixel | CWEventMask | CWBitGravity | CWCursor | CWOverrideRedirect,
-                              &attributes);
+    Window id = XCreateWindow(
+        c.display, c.root, r.left, r.top, static_cast<unsigned>(r.width()),
+        static_cast<unsigned>(r.height()), 0, CopyFromParent, InputOutput, CopyFromParent,
+        CWBackPixel | CWEventMask | CWBitGravity | CWCursor | CWOverrideRedirect, &attributes);
     if (!id) return nullptr;
     XSetWMProtocols(c.display, id, &c.atoms.deleteWindow, 1);
     XWMHints wmHints{};

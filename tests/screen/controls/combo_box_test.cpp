@@ -16,7 +16,8 @@ protected:
     WindowHandle open_combo(int height = 120)
     {
         dialog_ = open_dialog();
-        const WindowHandle combo = create_control(kComboBoxClass, "", 0, Rect{10, 10, 160, 10 + height}, dialog_, 4);
+        const WindowHandle combo =
+            create_control(kComboBoxClass, "", 0, Rect{10, 10, 160, 10 + height}, dialog_, 4);
         for (const char *item : {"Red", "Green", "Blue"}) add_item(combo, item);
         return combo;
     }
@@ -42,10 +43,13 @@ TEST_F(ComboBoxTest, TheBoxKeepsOneLineAndItsHeightBecomesTheListsRoom)
     const WindowHandle list = dropped_list(combo);
     ASSERT_NE(list, 0u);
     EXPECT_TRUE(windowing::is_window_visible(list));
-    EXPECT_LE(windowing::window_rect(list).height(), 200 - closed + 2) << "the room the box was given";
+    EXPECT_LE(windowing::window_rect(list).height(), 200 - closed + 2)
+        << "the room the box was given";
     EXPECT_GT(windowing::window_rect(list).height(), 200 - closed - 30);
-    EXPECT_EQ(windowing::screen_rect(list).top, windowing::screen_rect(combo).bottom) << "right below the box";
-    EXPECT_TRUE(windowing::window_style(list) & windowing::kStyleVerticalScroll) << "more items than room";
+    EXPECT_EQ(windowing::screen_rect(list).top, windowing::screen_rect(combo).bottom)
+        << "right below the box";
+    EXPECT_TRUE(windowing::window_style(list) & windowing::kStyleVerticalScroll)
+        << "more items than room";
     show_drop_down(combo, false);
     set_dropped_width(combo, 300);
     show_drop_down(combo, true);
@@ -65,7 +69,8 @@ TEST_F(ComboBoxTest, AClickDropsTheListAndAClickOnAnItemChoosesIt)
     EXPECT_EQ(selected_item(combo), 2);
     EXPECT_EQ(dropped_list(combo), 0u);
     EXPECT_EQ(windowing::find_window(kListBoxClass, ""), 0u) << "the list is gone";
-    EXPECT_EQ(notices(), (std::vector<std::string>{"4:setfocus", "4:dropdown", "4:closeup", "4:selchange"}));
+    EXPECT_EQ(notices(),
+              (std::vector<std::string>{"4:setfocus", "4:dropdown", "4:closeup", "4:selchange"}));
     // The open list showed its three items, the selected one lit.
     ASSERT_GT(droppedPicture.height, 0);
     EXPECT_GT(ink(droppedPicture, Rect{0, 0, droppedPicture.width, droppedPicture.height}), 30);
@@ -93,12 +98,14 @@ TEST_F(ComboBoxTest, KeysAndScriptsChooseWithTheBoxClosedOrOpen)
 {
     const WindowHandle combo = open_combo();
     run_script({script::key(key::kDown, 0, combo), script::key(key::kDown, 0, combo),
-                script::key(key::kUp, 0, combo), script::select(combo, 2), script::select(combo, 2)});
+                script::key(key::kUp, 0, combo), script::select(combo, 2),
+                script::select(combo, 2)});
     EXPECT_EQ(selected_item(combo), 2);
-    EXPECT_EQ(notices_of("selchange").size(), 4u) << "the second selection of the same item changes nothing";
+    EXPECT_EQ(notices_of("selchange").size(), 4u)
+        << "the second selection of the same item changes nothing";
     notices().clear();
-    run_script({script::key(key::kDown, windowing::kModifierAlt, combo), script::key(key::kUp, 0, combo),
-                script::key(key::kReturn, 0, combo)});
+    run_script({script::key(key::kDown, windowing::kModifierAlt, combo),
+                script::key(key::kUp, 0, combo), script::key(key::kReturn, 0, combo)});
     EXPECT_EQ(selected_item(combo), 1);
     EXPECT_EQ(notices(), (std::vector<std::string>{"4:dropdown", "4:closeup", "4:selchange"}));
 }

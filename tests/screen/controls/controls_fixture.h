@@ -24,17 +24,28 @@ namespace script = windowing::script;
 inline std::string notice_name(int code)
 {
     switch (code) {
-    case notify::kClicked: return "clicked";
-    case notify::kEditChange: return "change";
-    case notify::kEditUpdate: return "update";
-    case notify::kSetFocus: return "setfocus";
-    case notify::kKillFocus: return "killfocus";
-    case notify::kEditMaxText: return "maxtext";
-    case notify::kSelectionChange: return "selchange";
-    case notify::kDoubleClick: return "dblclk";
-    case notify::kDropDown: return "dropdown";
-    case notify::kCloseUp: return "closeup";
-    default: return std::to_string(code);
+    case notify::kClicked:
+        return "clicked";
+    case notify::kEditChange:
+        return "change";
+    case notify::kEditUpdate:
+        return "update";
+    case notify::kSetFocus:
+        return "setfocus";
+    case notify::kKillFocus:
+        return "killfocus";
+    case notify::kEditMaxText:
+        return "maxtext";
+    case notify::kSelectionChange:
+        return "selchange";
+    case notify::kDoubleClick:
+        return "dblclk";
+    case notify::kDropDown:
+        return "dropdown";
+    case notify::kCloseUp:
+        return "closeup";
+    default:
+        return std::to_string(code);
     }
 }
 
@@ -61,14 +72,17 @@ inline std::intptr_t dialog_procedure(const windowing::Message &message)
     using windowing::MessageKind;
     if (message.kind == MessageKind::Command) {
         if (message.source)
-            notices().push_back(std::to_string(message.first) + ":" + notice_name(static_cast<int>(message.second)));
+            notices().push_back(std::to_string(message.first) + ":" +
+                                notice_name(static_cast<int>(message.second)));
         else
             notices().push_back("menu:" + std::to_string(message.first));
         return 0;
     }
-    if (message.kind == MessageKind::HorizontalScroll || message.kind == MessageKind::VerticalScroll) {
-        notices().push_back(std::string(message.kind == MessageKind::HorizontalScroll ? "h:" : "v:") +
-                            std::to_string(message.first) + ":" + std::to_string(message.second));
+    if (message.kind == MessageKind::HorizontalScroll ||
+        message.kind == MessageKind::VerticalScroll) {
+        notices().push_back(
+            std::string(message.kind == MessageKind::HorizontalScroll ? "h:" : "v:") +
+            std::to_string(message.first) + ":" + std::to_string(message.second));
         return 0;
     }
     return windowing::default_procedure(message);
@@ -79,7 +93,8 @@ inline std::vector<std::string> notices_of(const std::string &name)
 {
     std::vector<std::string> found;
     for (const std::string &line : notices())
-        if (line.size() > name.size() && line.compare(line.size() - name.size(), name.size(), name) == 0 &&
+        if (line.size() > name.size() &&
+            line.compare(line.size() - name.size(), name.size(), name) == 0 &&
             line[line.size() - name.size() - 1] == ':')
             found.push_back(line);
     return found;
@@ -103,10 +118,12 @@ protected:
 
     // A visible top-level window with a client area of the size, and an
     // optional menu bar.
-    static WindowHandle open_dialog(int width = 320, int height = 240, windowing::MenuHandle menu = 0)
+    static WindowHandle open_dialog(int width = 320, int height = 240,
+                                    windowing::MenuHandle menu = 0)
     {
         if (!windowing::window_class_exists("TestDialog"))
-            windowing::register_window_class(windowing::WindowClass{"TestDialog", dialog_procedure});
+            windowing::register_window_class(
+                windowing::WindowClass{"TestDialog", dialog_procedure});
         windowing::WindowParams params;
         params.className = "TestDialog";
         params.title = "dialog";
@@ -143,7 +160,8 @@ inline std::uint32_t pixel_at(const WindowPicture &picture, int x, int y)
 }
 
 // Pixels inside a box of the picture that the test accepts.
-template <typename Accept> int count_pixels(const WindowPicture &picture, const Rect &box, Accept accept)
+template <typename Accept>
+int count_pixels(const WindowPicture &picture, const Rect &box, Accept accept)
 {
     int n = 0;
     for (int y = std::max(0, box.top); y < std::min(picture.height, box.bottom); ++y)
@@ -171,7 +189,8 @@ inline Rect box_of(WindowHandle control)
     const Rect screen = windowing::screen_rect(control);
     const windowing::FrameParts parts = windowing::frame_parts(top);
     const Point origin = windowing::client_to_screen(top, Point{parts.shown.left, parts.shown.top});
-    return Rect{screen.left - origin.x, screen.top - origin.y, screen.right - origin.x, screen.bottom - origin.y};
+    return Rect{screen.left - origin.x, screen.top - origin.y, screen.right - origin.x,
+                screen.bottom - origin.y};
 }
 
 // The centre of a control, in its own client coordinates.
@@ -190,6 +209,9 @@ inline int standard_line_height()
 }
 
 // The colour of the standard look as the pictures hold it (0xRRGGBB).
-inline std::uint32_t look(drawing::SystemColour which) { return drawing::system_colour_rgb(which); }
+inline std::uint32_t look(drawing::SystemColour which)
+{
+    return drawing::system_colour_rgb(which);
+}
 
 } // namespace kavrix::controls::test

@@ -15,10 +15,12 @@ using windowing::kModifierShift;
 
 class EditTest : public ControlsTest {
 protected:
-    WindowHandle open_field(const std::string &text, std::uint32_t style = kEditAutoHScroll, int id = 5)
+    WindowHandle open_field(const std::string &text, std::uint32_t style = kEditAutoHScroll,
+                            int id = 5)
     {
         dialog_ = open_dialog();
-        return create_control(kEditClass, text, style | windowing::kStyleBorder, Rect{10, 10, 210, 34}, dialog_, id);
+        return create_control(kEditClass, text, style | windowing::kStyleBorder,
+                              Rect{10, 10, 210, 34}, dialog_, id);
     }
     WindowHandle dialog_ = 0;
     windowing::test::ManualClock clock_; // outlives the fixture's clean-up, which reads the clock
@@ -35,12 +37,15 @@ TEST_F(EditTest, TypingTellsTheParentBeforeAndAfterEachChangeShows)
     };
     run_script({script::type("a\xC3\xA9", field)});
     EXPECT_EQ(windowing::window_text(field), "a\xC3\xA9");
-    EXPECT_EQ(notices(), (std::vector<std::string>{"5:update", "5:change", "5:update", "5:change"}));
-    EXPECT_EQ(seenInUpdate, (std::vector<std::string>{"a", "a\xC3\xA9"})) << "the update sees the new text";
+    EXPECT_EQ(notices(),
+              (std::vector<std::string>{"5:update", "5:change", "5:update", "5:change"}));
+    EXPECT_EQ(seenInUpdate, (std::vector<std::string>{"a", "a\xC3\xA9"}))
+        << "the update sees the new text";
     EXPECT_EQ(edit_selection(field).start, 2) << "positions count characters";
     notices().clear();
     windowing::set_window_text(field, "set");
-    EXPECT_EQ(notices(), (std::vector<std::string>{"5:update", "5:change"})) << "setting the text notifies too";
+    EXPECT_EQ(notices(), (std::vector<std::string>{"5:update", "5:change"}))
+        << "setting the text notifies too";
 }
 
 TEST_F(EditTest, TheEditingKeysMoveTheCaretAndChangeTheText)
@@ -57,13 +62,33 @@ TEST_F(EditTest, TheEditingKeysMoveTheCaretAndChangeTheText)
         {"typing at the end", {script::type("!")}, "hello world!", 12, 12},
         {"Backspace", {k(key::kBackspace), k(key::kBackspace)}, "hello wor", 9, 9},
         {"Home, Delete", {k(key::kHome), k(key::kDelete)}, "ello world", 0, 0},
-        {"Left twice, typing", {k(key::kLeft), k(key::kLeft), script::type("X")}, "hello worXld", 10, 10},
-        {"Shift+Home selects, typing replaces", {k(key::kHome, kModifierShift), script::type("Z")}, "Z", 1, 1},
-        {"Control+Left steps over a word", {k(key::kLeft, kModifierControl), script::type("_")}, "hello _world", 7, 7},
+        {"Left twice, typing",
+         {k(key::kLeft), k(key::kLeft), script::type("X")},
+         "hello worXld",
+         10,
+         10},
+        {"Shift+Home selects, typing replaces",
+         {k(key::kHome, kModifierShift), script::type("Z")},
+         "Z",
+         1,
+         1},
+        {"Control+Left steps over a word",
+         {k(key::kLeft, kModifierControl), script::type("_")},
+         "hello _world",
+         7,
+         7},
         {"Control+A selects everything", {k('A', kModifierControl)}, "hello world", 0, 11},
-        {"Shift+Left then Right collapses", {k(key::kLeft, kModifierShift), k(key::kRight)}, "hello world", 11, 11},
-        {"Delete of a selection", {k(key::kHome), k(key::kRight, kModifierShift), k(key::kRight, kModifierShift),
-                                   k(key::kDelete)}, "llo world", 0, 0},
+        {"Shift+Left then Right collapses",
+         {k(key::kLeft, kModifierShift), k(key::kRight)},
+         "hello world",
+         11,
+         11},
+        {"Delete of a selection",
+         {k(key::kHome), k(key::kRight, kModifierShift), k(key::kRight, kModifierShift),
+          k(key::kDelete)},
+         "llo world",
+         0,
+         0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,7 +115,8 @@ struct DigitsOnly {
 
     bool take(const windowing::Message &message)
     {
-        if (message.kind != MessageKind::Command || message.source != field || restoring) return false;
+        if (message.kind != MessageKind::Command || message.source != field || restoring)
+            return false;
         if (message.second == notify::kEditUpdate) {
             const std::string text = windowing::window_text(field);
             if (text.find_first_not_of("0123456789") == std::string::npos) {
@@ -119,12 +145,15 @@ TEST_F(EditTest, AParentMayPutTheOldTextBackInsideTheUpdateNotice)
     const WindowHandle field = open_field("");
     DigitsOnly parent;
     parent.field = field;
-    dialog_hook() = [&](const windowing::Message &message, std::intptr_t &) { return parent.take(message); };
+    dialog_hook() = [&](const windowing::Message &message, std::intptr_t &) {
+        return parent.take(message);
+    };
     const int beeps = windowing::beep_count();
     run_script({script::type("1x2", field)});
     EXPECT_EQ(windowing::window_text(field), "12");
     EXPECT_EQ(windowing::beep_count(), beeps + 1);
-    EXPECT_EQ(parent.changes, (std::vector<std::string>{"1", "12"})) << "no change is reported for the restore";
+    EXPECT_EQ(parent.changes, (std::vector<std::string>{"1", "12"}))
+        << "no change is reported for the restore";
     EXPECT_EQ(edit_selection(field).start, 2);
 }
 
@@ -136,7 +165,8 @@ TEST_F(EditTest, LimitsReadOnlyAndPasswordFields)
     EXPECT_EQ(windowing::window_text(limited), "abc");
     EXPECT_EQ(notices_of("maxtext"), (std::vector<std::string>{"5:maxtext"}));
 
-    const WindowHandle readOnly = create_control(kEditClass, "fixed", kEditReadOnly, Rect{10, 40, 210, 64}, dialog_, 6);
+    const WindowHandle readOnly =
+        create_control(kEditClass, "fixed", kEditReadOnly, Rect{10, 40, 210, 64}, dialog_, 6);
     run_script({script::key(key::kBackspace, 0, readOnly), script::type("x", readOnly)});
     EXPECT_EQ(windowing::window_text(readOnly), "fixed");
     replace_edit_selection(readOnly, ">");
@@ -148,8 +178,10 @@ TEST_F(EditTest, LimitsReadOnlyAndPasswordFields)
     EXPECT_LT(windowing::window_text(narrow).size(), 10u);
     EXPECT_FALSE(notices_of("maxtext").size() < 2);
 
-    const WindowHandle secret = create_control(kEditClass, "", kEditPassword, Rect{10, 100, 210, 124}, dialog_, 8);
-    const WindowHandle shown = create_control(kEditClass, "", 0, Rect{10, 130, 210, 154}, dialog_, 9);
+    const WindowHandle secret =
+        create_control(kEditClass, "", kEditPassword, Rect{10, 100, 210, 124}, dialog_, 8);
+    const WindowHandle shown =
+        create_control(kEditClass, "", 0, Rect{10, 130, 210, 154}, dialog_, 9);
     run_script({script::type("WWW", secret), script::type("***", shown)});
     EXPECT_EQ(windowing::window_text(secret), "WWW");
     const WindowPicture picture = windowing::window_picture(dialog_);
@@ -157,7 +189,8 @@ TEST_F(EditTest, LimitsReadOnlyAndPasswordFields)
     int sameRows = 0;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
-            sameRows += pixel_at(picture, a.left + x, a.top + y) == pixel_at(picture, b.left + x, b.top + y);
+            sameRows += pixel_at(picture, a.left + x, a.top + y) ==
+                        pixel_at(picture, b.left + x, b.top + y);
     EXPECT_EQ(sameRows, a.width() * a.height()) << "the password field shows stars";
 }
 
@@ -195,7 +228,8 @@ TEST_F(EditTest, TheMouseSetsTheCaretAndSelectsByDraggingAndDoubleClicks)
     EXPECT_EQ(edit_selection(field).start, 0);
     EXPECT_EQ(edit_selection(field).end, 13);
     // Two clicks at once on "two".
-    const int twoAt = ideal_size(create_control(kStaticClass, "one t", 0, Rect{}, dialog_, 9)).width + 2;
+    const int twoAt =
+        ideal_size(create_control(kStaticClass, "one t", 0, Rect{}, dialog_, 9)).width + 2;
     run_script({script::click(field, Point{twoAt, 10}), script::click(field, Point{twoAt, 10})});
     EXPECT_EQ(edit_selection(field).start, 4);
     EXPECT_EQ(edit_selection(field).end, 7);
@@ -203,22 +237,24 @@ TEST_F(EditTest, TheMouseSetsTheCaretAndSelectsByDraggingAndDoubleClicks)
 
 TEST_F(EditTest, ManyLinesScrollWithTheirBar)
 {
-    const WindowHandle field =
-        open_field("", kEditMultiLine | windowing::kStyleVerticalScroll, 5);
+    const WindowHandle field = open_field("", kEditMultiLine | windowing::kStyleVerticalScroll, 5);
     windowing::move_window(field, 10, 10, 200, 60);
     run_script({script::type("1\n2\n3\n4\n5\n6\n7\n8", field)});
     EXPECT_EQ(windowing::window_text(field), "1\n2\n3\n4\n5\n6\n7\n8");
     EXPECT_EQ(windowing::send_message(windowing::Message{field, message::kGetLineCount}), 8);
-    const windowing::ScrollState bar = windowing::scroll_state(field, windowing::ScrollBar::Vertical);
+    const windowing::ScrollState bar =
+        windowing::scroll_state(field, windowing::ScrollBar::Vertical);
     EXPECT_GT(bar.maximum, 0);
     EXPECT_EQ(bar.position, bar.maximum) << "the last line shows";
     run_script({script::key(key::kHome, kModifierControl, field)});
     EXPECT_EQ(windowing::scroll_state(field, windowing::ScrollBar::Vertical).position, 0);
-    run_script({script::scroll(field, windowing::ScrollBar::Vertical, windowing::ScrollRequest::LineForward)});
+    run_script({script::scroll(field, windowing::ScrollBar::Vertical,
+                               windowing::ScrollRequest::LineForward)});
     EXPECT_EQ(windowing::scroll_state(field, windowing::ScrollBar::Vertical).position, 1);
     // A click on the bar's lower arrow scrolls as well.
     const windowing::FrameParts parts = windowing::frame_parts(field);
-    run_script({script::click(field, Point{parts.verticalBar.left + 5, parts.verticalBar.bottom - 5})});
+    run_script(
+        {script::click(field, Point{parts.verticalBar.left + 5, parts.verticalBar.bottom - 5})});
     EXPECT_EQ(windowing::scroll_state(field, windowing::ScrollBar::Vertical).position, 2);
     // Up from the first line stays there, though it is scrolled out of sight.
     run_script({script::key(key::kUp, 0, field), script::type("<", field)});

@@ -31,7 +31,8 @@ protected:
     // The middle of an item, while the list is scrolled to the top.
     static Point item_point(WindowHandle list, int item)
     {
-        const int height = static_cast<int>(windowing::send_message(windowing::Message{list, message::kGetItemHeight}));
+        const int height = static_cast<int>(
+            windowing::send_message(windowing::Message{list, message::kGetItemHeight}));
         return Point{20, item * height + height / 2};
     }
 
@@ -46,12 +47,15 @@ TEST_F(ListBoxTest, ClicksKeysAndScriptsSelectAndTellTheParent)
                 script::click(list, item_point(list, 2)), script::wait(1000),
                 script::key(key::kDown, 0, list), script::key(key::kDown, 0, list),
                 script::select(list, 0), script::key(key::kHome, 0, list)});
-    EXPECT_EQ(notices_of("selchange"), (std::vector<std::string>{"3:selchange", "3:selchange", "3:selchange"}))
-        << "a click and a key that change the selection and the script's selection; the rest change nothing";
+    EXPECT_EQ(notices_of("selchange"),
+              (std::vector<std::string>{"3:selchange", "3:selchange", "3:selchange"}))
+        << "a click and a key that change the selection and the script's selection; the rest "
+           "change nothing";
     EXPECT_EQ(selected_item(list), 0);
     EXPECT_EQ(windowing::focus_window(), list);
     notices().clear();
-    run_script({script::wait(1000), script::click(list, item_point(list, 1)), script::click(list, item_point(list, 1))});
+    run_script({script::wait(1000), script::click(list, item_point(list, 1)),
+                script::click(list, item_point(list, 1))});
     EXPECT_EQ(notices(), (std::vector<std::string>{"3:selchange", "3:dblclk"}));
     EXPECT_EQ(item_text(list, 1), "Item 1");
 }
@@ -67,8 +71,9 @@ TEST_F(ListBoxTest, AListWithoutNotifyTellsNothing)
 TEST_F(ListBoxTest, MultipleSelectionTogglesItemsByClickAndSpace)
 {
     const WindowHandle list = open_list(5, kListNotify | kListMultipleSelection);
-    run_script({script::click(list, item_point(list, 1)), script::wait(1000), script::click(list, item_point(list, 3)),
-                script::wait(1000), script::click(list, item_point(list, 1)), script::key(key::kDown, 0, list),
+    run_script({script::click(list, item_point(list, 1)), script::wait(1000),
+                script::click(list, item_point(list, 3)), script::wait(1000),
+                script::click(list, item_point(list, 1)), script::key(key::kDown, 0, list),
                 script::key(key::kSpace, 0, list)});
     std::vector<bool> selected;
     for (int i = 0; i < 5; ++i) selected.push_back(item_selected(list, i));
@@ -105,7 +110,8 @@ TEST_F(ListBoxTest, TheBarTheWheelAndTheSelectionScrollTheList)
     const WindowHandle list = open_list(0, kListNotify | windowing::kStyleVerticalScroll);
     for (int i = 0; i < 20; ++i) add_item(list, "Item " + std::to_string(i));
     const int shown = windowing::client_rect(list).height() /
-                      static_cast<int>(windowing::send_message(windowing::Message{list, message::kGetItemHeight}));
+                      static_cast<int>(windowing::send_message(
+                          windowing::Message{list, message::kGetItemHeight}));
     const windowing::ScrollState bar = windowing::scroll_state(list, ScrollBar::Vertical);
     EXPECT_EQ(bar.maximum, 20 - shown);
     run_script({script::scroll(list, ScrollBar::Vertical, ScrollRequest::LineForward),
@@ -125,7 +131,8 @@ TEST_F(ListBoxTest, TheBarTheWheelAndTheSelectionScrollTheList)
     // The arrow at the bottom of the bar, pressed by the mouse.
     set_top_item(list, 0);
     const windowing::FrameParts parts = windowing::frame_parts(list);
-    run_script({script::click(list, Point{parts.verticalBar.left + 4, parts.verticalBar.bottom - 4})});
+    run_script(
+        {script::click(list, Point{parts.verticalBar.left + 4, parts.verticalBar.bottom - 4})});
     EXPECT_EQ(top_item(list), 1);
 }
 
@@ -137,12 +144,17 @@ TEST_F(ListBoxTest, TheSelectedItemAndTheBarShowInThePicture)
     settle();
     const WindowPicture picture = windowing::window_picture(dialog_);
     const Rect box = box_of(list);
-    const int height = static_cast<int>(windowing::send_message(windowing::Message{list, message::kGetItemHeight}));
+    const int height = static_cast<int>(
+        windowing::send_message(windowing::Message{list, message::kGetItemHeight}));
     const windowing::FrameParts parts = windowing::frame_parts(list);
-    const Rect secondRow{box.left + 1, box.top + 1 + height, box.left + 1 + parts.client.width(), box.top + 1 + 2 * height};
-    EXPECT_GT(pixels_of(picture, secondRow, look(drawing::SystemColour::Selection)), secondRow.width() * height / 2);
-    const Rect barBox{box.right - 1 - parts.verticalBar.width(), box.top + 1, box.right - 1, box.bottom - 1};
-    EXPECT_GT(pixels_of(picture, barBox, look(drawing::SystemColour::ScrollTrack)), 50) << "the bar's track";
+    const Rect secondRow{box.left + 1, box.top + 1 + height, box.left + 1 + parts.client.width(),
+                         box.top + 1 + 2 * height};
+    EXPECT_GT(pixels_of(picture, secondRow, look(drawing::SystemColour::Selection)),
+              secondRow.width() * height / 2);
+    const Rect barBox{box.right - 1 - parts.verticalBar.width(), box.top + 1, box.right - 1,
+                      box.bottom - 1};
+    EXPECT_GT(pixels_of(picture, barBox, look(drawing::SystemColour::ScrollTrack)), 50)
+        << "the bar's track";
 }
 
 } // namespace

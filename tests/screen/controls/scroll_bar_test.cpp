@@ -15,21 +15,34 @@ using windowing::ScrollRequest;
 // window procedure does: lines of 1, pages of 10, thumbs where they go.
 bool keep_positions(const windowing::Message &message, std::intptr_t &)
 {
-    if ((message.kind != MessageKind::HorizontalScroll && message.kind != MessageKind::VerticalScroll) ||
+    if ((message.kind != MessageKind::HorizontalScroll &&
+         message.kind != MessageKind::VerticalScroll) ||
         !message.source)
         return false;
     notices().push_back(std::string(message.kind == MessageKind::HorizontalScroll ? "h:" : "v:") +
                         std::to_string(message.first) + ":" + std::to_string(message.second));
-    const windowing::ScrollState state = windowing::scroll_state(message.source, ScrollBar::Control);
+    const windowing::ScrollState state =
+        windowing::scroll_state(message.source, ScrollBar::Control);
     int position = state.position;
     switch (static_cast<ScrollRequest>(message.first)) {
-    case ScrollRequest::LineBack: position -= 1; break;
-    case ScrollRequest::LineForward: position += 1; break;
-    case ScrollRequest::PageBack: position -= 10; break;
-    case ScrollRequest::PageForward: position += 10; break;
+    case ScrollRequest::LineBack:
+        position -= 1;
+        break;
+    case ScrollRequest::LineForward:
+        position += 1;
+        break;
+    case ScrollRequest::PageBack:
+        position -= 10;
+        break;
+    case ScrollRequest::PageForward:
+        position += 10;
+        break;
     case ScrollRequest::ThumbTrack:
-    case ScrollRequest::ThumbPosition: position = static_cast<int>(message.second); break;
-    default: return true;
+    case ScrollRequest::ThumbPosition:
+        position = static_cast<int>(message.second);
+        break;
+    default:
+        return true;
     }
     windowing::set_scroll_position(message.source, ScrollBar::Control, position);
     return true;
@@ -37,7 +50,8 @@ bool keep_positions(const windowing::Message &message, std::intptr_t &)
 
 std::string request(char bar, ScrollRequest r, int position = 0)
 {
-    return std::string(1, bar) + ":" + std::to_string(static_cast<int>(r)) + ":" + std::to_string(position);
+    return std::string(1, bar) + ":" + std::to_string(static_cast<int>(r)) + ":" +
+           std::to_string(position);
 }
 
 class ScrollBarTest : public ControlsTest {
@@ -57,7 +71,8 @@ TEST_F(ScrollBarTest, PressesOnArrowsTrackAndThumbAskTheParent)
 {
     // 217 wide: arrows of 17, a track of 183 with a thumb of 17.
     const WindowHandle bar = open_bar(kScrollBarHorizontal, Rect{10, 10, 227, 27});
-    run_script({script::click(bar, Point{210, 8}), script::click(bar, Point{150, 8}), script::click(bar, Point{5, 8})});
+    run_script({script::click(bar, Point{210, 8}), script::click(bar, Point{150, 8}),
+                script::click(bar, Point{5, 8})});
     EXPECT_EQ(notices(), (std::vector<std::string>{request('h', ScrollRequest::LineForward, 0),
                                                    request('h', ScrollRequest::EndScroll),
                                                    request('h', ScrollRequest::PageForward, 1),
@@ -114,21 +129,25 @@ TEST_F(ScrollBarTest, TheThumbShowsThePositionAndAnEmptyRangeGreysTheBar)
 TEST_F(ScrollBarTest, AWindowsOwnBarsAskTheWindowItselfAndShowInItsFrame)
 {
     const WindowHandle dialog = open_dialog();
-    windowing::set_window_style(dialog, windowing::window_style(dialog) | windowing::kStyleVerticalScroll |
+    windowing::set_window_style(dialog, windowing::window_style(dialog) |
+                                            windowing::kStyleVerticalScroll |
                                             windowing::kStyleHorizontalScroll);
     windowing::set_scroll_range(dialog, ScrollBar::Vertical, 0, 50);
     windowing::set_scroll_range(dialog, ScrollBar::Horizontal, 0, 0);
     const windowing::FrameParts parts = windowing::frame_parts(dialog);
     ASSERT_FALSE(parts.verticalBar.empty());
-    run_script({script::click(dialog, Point{parts.verticalBar.left + 8, parts.verticalBar.bottom - 8}),
-                script::click(dialog, Point{parts.horizontalBar.right - 8, parts.horizontalBar.top + 8})});
+    run_script(
+        {script::click(dialog, Point{parts.verticalBar.left + 8, parts.verticalBar.bottom - 8}),
+         script::click(dialog, Point{parts.horizontalBar.right - 8, parts.horizontalBar.top + 8})});
     EXPECT_EQ(notices(), (std::vector<std::string>{request('v', ScrollRequest::LineForward, 0),
                                                    request('v', ScrollRequest::EndScroll)}))
         << "the horizontal bar has nothing to scroll";
     const WindowPicture picture = windowing::window_picture(dialog);
     EXPECT_EQ(picture.width, parts.shown.width());
-    EXPECT_EQ(picture.width, parts.client.width() + windowing::screen_metric(windowing::Metric::VerticalScrollWidth));
-    EXPECT_GT(pixels_of(picture, Rect{parts.verticalBar.left, 0, picture.width, parts.client.height()},
+    EXPECT_EQ(picture.width, parts.client.width() +
+                                 windowing::screen_metric(windowing::Metric::VerticalScrollWidth));
+    EXPECT_GT(pixels_of(picture,
+                        Rect{parts.verticalBar.left, 0, picture.width, parts.client.height()},
                         look(drawing::SystemColour::ScrollTrack)),
               100);
 }

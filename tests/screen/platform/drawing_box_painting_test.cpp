@@ -22,8 +22,9 @@ struct Shown {
     }
     int pixels_of(std::uint32_t colour, int y0) const
     {
-        return static_cast<int>(std::count(pixels.begin() + std::min<std::ptrdiff_t>(y0 * width, pixels.size()),
-                                           pixels.end(), colour));
+        return static_cast<int>(
+            std::count(pixels.begin() + std::min<std::ptrdiff_t>(y0 * width, pixels.size()),
+                       pixels.end(), colour));
     }
 };
 

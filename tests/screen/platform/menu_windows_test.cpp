@@ -11,7 +11,6 @@ namespace {
 
 using test::journal_of;
 
-
 class MenuWindowsTest : public test::WindowingTest {
 protected:
     void SetUp() override
@@ -46,14 +45,16 @@ protected:
     ScriptAction click_bar(int item) const
     {
         const Rect box = menu_bar_item_rect(window_, item);
-        return script::click(window_, Point{(box.left + box.right) / 2, (box.top + box.bottom) / 2});
+        return script::click(window_,
+                             Point{(box.left + box.right) / 2, (box.top + box.bottom) / 2});
     }
 
     // The items of a menu as its pop-up window shows them.
     static std::vector<MenuItem> items_of(MenuHandle menu)
     {
         std::vector<MenuItem> items(static_cast<std::size_t>(menu_item_count(menu)));
-        for (std::size_t i = 0; i < items.size(); ++i) menu_item_at(menu, static_cast<int>(i), items[i]);
+        for (std::size_t i = 0; i < items.size(); ++i)
+            menu_item_at(menu, static_cast<int>(i), items[i]);
         return items;
     }
 
@@ -61,7 +62,8 @@ protected:
     // window opens while the script runs; the target is found then).
     static Point item_middle(MenuHandle menu, int item)
     {
-        const Rect box = drawing::popup_menu_item_boxes(items_of(menu))[static_cast<std::size_t>(item)];
+        const Rect box =
+            drawing::popup_menu_item_boxes(items_of(menu))[static_cast<std::size_t>(item)];
         return Point{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
     }
     static ScriptAction click_item(MenuHandle menu, int item)
@@ -99,7 +101,8 @@ TEST_F(MenuWindowsTest, TheMenuBarIsDrawnAboveTheClientArea)
 TEST_F(MenuWindowsTest, AClickOnABarItemOpensItsMenuAndAClickOnAnItemChoosesIt)
 {
     EXPECT_EQ(run({click_bar(0), script::run([] {
-                       EXPECT_NE(find_window(kMenuWindowClass, ""), 0u) << "the pop-up menu is open";
+                       EXPECT_NE(find_window(kMenuWindowClass, ""), 0u)
+                           << "the pop-up menu is open";
                    }),
                    click_item(file_, 0)}),
               0);
@@ -123,11 +126,11 @@ TEST_F(MenuWindowsTest, TheKeysWorkAnOpenMenu)
     EXPECT_EQ(journal_of("Command"), (std::vector<std::string>{"Command:menus:13"}));
     // The mnemonic of "More" opens the submenu, Return chooses its item.
     run({click_bar(0), script::type("m"), script::key(key::kReturn)});
-    EXPECT_EQ(journal_of("Command"), (std::vector<std::string>{"Command:menus:13", "Command:menus:31"}));
+    EXPECT_EQ(journal_of("Command"),
+              (std::vector<std::string>{"Command:menus:13", "Command:menus:31"}));
     // Escape closes the submenu first, then the menu.
-    run({click_bar(0), script::type("m"), script::key(key::kEscape), script::run([] {
-             EXPECT_NE(find_window(kMenuWindowClass, ""), 0u);
-         }),
+    run({click_bar(0), script::type("m"), script::key(key::kEscape),
+         script::run([] { EXPECT_NE(find_window(kMenuWindowClass, ""), 0u); }),
          script::key(key::kEscape)});
     EXPECT_EQ(journal_of("Command").size(), 2u);
 }
@@ -135,7 +138,8 @@ TEST_F(MenuWindowsTest, TheKeysWorkAnOpenMenu)
 TEST_F(MenuWindowsTest, CheckedItemsShowTheTickAndGreyedOnesGreyText)
 {
     std::vector<WindowPicture> shown;
-    run({click_bar(0), script::run([&] { shown.push_back(window_picture(find_window(kMenuWindowClass, ""))); }),
+    run({click_bar(0),
+         script::run([&] { shown.push_back(window_picture(find_window(kMenuWindowClass, ""))); }),
          script::key(key::kEscape)});
     ASSERT_EQ(shown.size(), 1u);
     const WindowPicture &menu = shown[0];
@@ -163,7 +167,8 @@ TEST_F(MenuWindowsTest, SubmenusOpenUnderThePointerAndCommandItemsOfTheBarChoose
          click_item(more_, 0)});
     EXPECT_EQ(journal_of("Command"), (std::vector<std::string>{"Command:menus:31"}));
     run({click_bar(1)});
-    EXPECT_EQ(journal_of("Command"), (std::vector<std::string>{"Command:menus:31", "Command:menus:99"}));
+    EXPECT_EQ(journal_of("Command"),
+              (std::vector<std::string>{"Command:menus:31", "Command:menus:99"}));
     enable_menu_item(bar_, 99, false);
     run({click_bar(1)});
     EXPECT_EQ(journal_of("Command").size(), 2u) << "a greyed bar item does nothing";
@@ -173,13 +178,15 @@ TEST_F(MenuWindowsTest, APressOutsideLeavesTheMenuAndAPopupMenuCanBeTracked)
 {
     run({click_bar(0), script::click(window_, Point{150, 150})});
     EXPECT_TRUE(journal_of("Command").empty());
-    EXPECT_TRUE(journal_of("ButtonDown").empty()) << "the press that leaves the menu is taken by it";
+    EXPECT_TRUE(journal_of("ButtonDown").empty())
+        << "the press that leaves the menu is taken by it";
     install_script({script::key(key::kDown), script::key(key::kReturn)});
     EXPECT_EQ(track_popup_menu(more_, window_, Point{400, 400}), 31);
     std::vector<std::intptr_t> commands;
     Message message;
     while (peek_message(message, true))
-        if (message.kind == MessageKind::Command && message.window == window_) commands.push_back(message.first);
+        if (message.kind == MessageKind::Command && message.window == window_)
+            commands.push_back(message.first);
     EXPECT_EQ(commands, (std::vector<std::intptr_t>{31})) << "posted to the owner as well";
 }
 

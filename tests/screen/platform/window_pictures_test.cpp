@@ -45,8 +45,10 @@ protected:
     static void present_colour(WindowHandle window, std::uint32_t colour)
     {
         const Rect client = client_rect(window);
-        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(client.width()) * client.height(), colour);
-        present_window(window, PresenterImage{pixels.data(), client.width(), client.height(), client.width()});
+        std::vector<std::uint32_t> pixels(
+            static_cast<std::size_t>(client.width()) * client.height(), colour);
+        present_window(
+            window, PresenterImage{pixels.data(), client.width(), client.height(), client.width()});
     }
 
     Presenter presenter_{};
@@ -122,8 +124,10 @@ TEST_F(WindowPicturesTest, APressInAChildIsToldToItsAncestorsFirst)
     EXPECT_EQ(notified, (std::vector<std::string>{"ParentNotify:middle:0", "ParentNotify:top:0"}));
     std::vector<std::string> order;
     for (const std::string &line : test::journal())
-        if (line.rfind("ParentNotify", 0) == 0 || line.rfind("ButtonDown", 0) == 0) order.push_back(line);
-    EXPECT_EQ(order.back(), "ButtonDown:inner:0") << "the child takes the press after its ancestors heard of it";
+        if (line.rfind("ParentNotify", 0) == 0 || line.rfind("ButtonDown", 0) == 0)
+            order.push_back(line);
+    EXPECT_EQ(order.back(), "ButtonDown:inner:0")
+        << "the child takes the press after its ancestors heard of it";
 }
 
 } // namespace

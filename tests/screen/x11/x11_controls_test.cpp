@@ -96,20 +96,24 @@ TEST_F(X11ControlsTest, APersonAnswersAWindowOfControlsThroughXEvents)
     ws::append_menu_item(bar, ws::MenuItem{0, "&Exit", ws::kMenuPopup, exit});
     dialog_ = open_dialog(300, 200, bar);
     using controls::create_control;
-    const WindowHandle edit = create_control(controls::kEditClass, "", controls::kEditAutoHScroll | ws::kStyleBorder,
-                                             ws::Rect{10, 10, 200, 34}, dialog_, 1);
-    const WindowHandle list = create_control(controls::kListBoxClass, "", controls::kListNotify | ws::kStyleBorder,
-                                             ws::Rect{10, 50, 200, 120}, dialog_, 2);
+    const WindowHandle edit =
+        create_control(controls::kEditClass, "", controls::kEditAutoHScroll | ws::kStyleBorder,
+                       ws::Rect{10, 10, 200, 34}, dialog_, 1);
+    const WindowHandle list =
+        create_control(controls::kListBoxClass, "", controls::kListNotify | ws::kStyleBorder,
+                       ws::Rect{10, 50, 200, 120}, dialog_, 2);
     for (const char *item : {"first", "second", "third"}) controls::add_item(list, item);
     const WindowHandle button =
-        create_control(controls::kButtonClass, "&Done", controls::kButtonDefaultPush, ws::Rect{10, 140, 90, 164}, dialog_, 3);
+        create_control(controls::kButtonClass, "&Done", controls::kButtonDefaultPush,
+                       ws::Rect{10, 140, 90, 164}, dialog_, 3);
 
     const Window shown = find_by_title(peer_, "dialog");
     ASSERT_NE(shown, 0u);
     XWindowAttributes attributes{};
     XGetWindowAttributes(peer_, shown, &attributes);
     const ws::FrameParts parts = ws::frame_parts(dialog_);
-    EXPECT_EQ(attributes.height, parts.client.height() + parts.menuBar.height()) << "the menu bar is shown too";
+    EXPECT_EQ(attributes.height, parts.client.height() + parts.menuBar.height())
+        << "the menu bar is shown too";
 
     click(shown, x_point(edit, ws::Point{5, 10}));
     ASSERT_TRUE(dispatch_until([&] { return ws::focus_window() == edit; }));
@@ -136,7 +140,8 @@ TEST_F(X11ControlsTest, APersonAnswersAWindowOfControlsThroughXEvents)
     dispatch_until([] { return ws::queue_status() == 0; });
     const ws::WindowPicture picture = ws::window_picture(dialog_);
     EXPECT_EQ(read_pixels(peer_, shown, picture.width, picture.height), picture.pixels);
-    EXPECT_GT(controls::test::ink(picture, ws::Rect{0, 0, 40, parts.menuBar.height()}), 10) << "the bar's title";
+    EXPECT_GT(controls::test::ink(picture, ws::Rect{0, 0, 40, parts.menuBar.height()}), 10)
+        << "the bar's title";
 }
 
 } // namespace kavrix::x11::test
