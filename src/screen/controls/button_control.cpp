@@ -275,10 +275,14 @@ void take_left_button(WindowHandle window, ButtonRecord &record, const Message &
     const bool inside = in_rect(ws::client_rect(window), message.point);
     if (message.kind == MessageKind::ButtonDown) {
         if (button_kind(window) == kButtonGroupBox) return;
+        // The window that loses the focus may tell its parent, whose code may
+        // do anything: the record is looked up again.
         if (ws::focus_window() != window) ws::set_focus(window);
+        ButtonRecord *again = button_records.find(window);
+        if (!again) return;
         ws::set_capture(window);
-        record.tracking = true;
-        set_pushed(window, record, true);
+        again->tracking = true;
+        set_pushed(window, *again, true);
         return;
     }
     if (!record.tracking) return;

@@ -108,6 +108,10 @@ TEST_F(MenuWindowsTest, AClickOnABarItemOpensItsMenuAndAClickOnAnItemChoosesIt)
               0);
     EXPECT_EQ(journal_of("Command"), (std::vector<std::string>{"Command:menus:11"}));
     EXPECT_EQ(find_window(kMenuWindowClass, ""), 0u);
+    // The move and the press of the click on the bar came to the frame; the
+    // release went to the open menu.
+    EXPECT_EQ(journal_of("FrameMouse").size(), 2u);
+    EXPECT_TRUE(journal_of("ButtonDown").empty()) << "and never as a press in the client area";
 }
 
 TEST_F(MenuWindowsTest, GreyedItemsAndSeparatorsCannotBeChosen)
