@@ -272,7 +272,7 @@ void click(WindowHandle window, ButtonRecord &record)
 
 void take_left_button(WindowHandle window, ButtonRecord &record, const Message &message)
 {
-    const bool inside = in_rect(ws::client_rect(window), message.point);
+    const bool inside = ws::client_rect(window).contains(message.point);
     if (message.kind == MessageKind::ButtonDown) {
         if (button_kind(window) == kButtonGroupBox) return;
         // The window that loses the focus may tell its parent, whose code may

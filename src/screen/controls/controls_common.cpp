@@ -144,11 +144,6 @@ std::uint32_t class_style(WindowHandle window)
     return ws::window_style(window) & ws::kStyleClassMask;
 }
 
-bool in_rect(const Rect &r, Point p)
-{
-    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
-
 std::string utf8_of(std::u32string_view text)
 {
     std::string out;

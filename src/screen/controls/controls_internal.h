@@ -69,7 +69,6 @@ ControlColours ask_colours(WindowHandle control, ControlKind kind, drawing::Colo
 void notify_parent(WindowHandle control, int code);
 
 std::uint32_t class_style(WindowHandle window);
-bool in_rect(const Rect &r, Point p);
 std::string utf8_of(std::u32string_view text);
 std::u32string text_of_window(WindowHandle window);
 

@@ -136,7 +136,7 @@ void choose_for_combo(const ListRecord &record, int index)
 // scroll bar scrolls it, a release on an item chooses that item.
 void take_drop_list_mouse(WindowHandle window, ListRecord &record, const Message &message)
 {
-    const bool inside = in_rect(ws::client_rect(window), message.point);
+    const bool inside = ws::client_rect(window).contains(message.point);
     const int index = inside ? item_at(record, message.point) : -1;
     if (message.kind == MessageKind::MouseMove) {
         if (index >= 0 && index != record.current) {
@@ -145,7 +145,7 @@ void take_drop_list_mouse(WindowHandle window, ListRecord &record, const Message
         }
     } else if (message.kind == MessageKind::ButtonDown) {
         const ws::FrameParts parts = ws::frame_parts(window);
-        if (in_rect(parts.verticalBar, message.point))
+        if (parts.verticalBar.contains(message.point))
             ws::track_scroll_bar(window, ws::ScrollBar::Vertical, true, parts.verticalBar,
                                  message.point);
         else if (!inside)

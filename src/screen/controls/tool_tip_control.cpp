@@ -53,7 +53,7 @@ std::vector<std::u32string> tip_lines(const std::string &text)
 bool pointer_on(WindowHandle control)
 {
     const windowing::Point p = ws::cursor_position();
-    return ws::is_window_visible(control) && detail::in_rect(ws::screen_rect(control), p);
+    return ws::is_window_visible(control) && ws::screen_rect(control).contains(p);
 }
 
 void hide_tip(WindowHandle tip)

@@ -10,11 +10,6 @@
 namespace kavrix::windowing {
 namespace {
 
-bool contains(const Rect &r, Point p)
-{
-    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
-
 bool is_input(MessageKind kind)
 {
     switch (kind) {
@@ -61,15 +56,15 @@ struct BarRequests {
 bool request_of_press(const drawing::ScrollBarParts &parts, bool vertical, Point press,
                       ScrollRequest &request)
 {
-    if (contains(parts.back, press)) {
+    if (parts.back.contains(press)) {
         request = ScrollRequest::LineBack;
         return true;
     }
-    if (contains(parts.forward, press)) {
+    if (parts.forward.contains(press)) {
         request = ScrollRequest::LineForward;
         return true;
     }
-    if (!contains(parts.track, press) || contains(parts.thumb, press)) return false;
+    if (!parts.track.contains(press) || parts.thumb.contains(press)) return false;
     const int along = vertical ? press.y : press.x;
     const int thumbStart = vertical ? parts.thumb.top : parts.thumb.left;
     request = along < thumbStart ? ScrollRequest::PageBack : ScrollRequest::PageForward;
@@ -80,7 +75,7 @@ int bar_item_at(WindowHandle window, Point p)
 {
     const int count = menu_item_count(window_menu(window));
     for (int i = 0; i < count; ++i)
-        if (contains(menu_bar_item_rect(window, i), p)) return i;
+        if (menu_bar_item_rect(window, i).contains(p)) return i;
     return -1;
 }
 
@@ -114,10 +109,10 @@ void track_scroll_bar(WindowHandle window, ScrollBar bar, bool vertical, const R
     const BarRequests requests{control ? parent_window(window) : window, control ? window : 0,
                                vertical ? MessageKind::VerticalScroll
                                         : MessageKind::HorizontalScroll};
-    if (!parts.active || !requests.target || !contains(area, press)) return;
+    if (!parts.active || !requests.target || !area.contains(press)) return;
     ScrollRequest request = ScrollRequest::EndScroll;
     const bool onThumb = !request_of_press(parts, vertical, press, request);
-    if (onThumb && !contains(parts.thumb, press)) return;
+    if (onThumb && !parts.thumb.contains(press)) return;
     if (!onThumb) requests.send(request, state.position);
     // Where on the thumb it was taken, so that it keeps that point under the pointer.
     const int grab = vertical ? press.y - parts.thumb.top : press.x - parts.thumb.left;
@@ -151,12 +146,12 @@ std::intptr_t frame_mouse(const Message &message)
     if (!is_window_enabled(window)) return 0;
     const FrameParts parts = frame_parts(window);
     const Point p = message.point;
-    if (contains(parts.menuBar, p)) {
+    if (parts.menuBar.contains(p)) {
         const int item = bar_item_at(window, p);
         if (item >= 0) track_menu_bar(window, item);
-    } else if (contains(parts.verticalBar, p)) {
+    } else if (parts.verticalBar.contains(p)) {
         track_scroll_bar(window, ScrollBar::Vertical, true, parts.verticalBar, p);
-    } else if (contains(parts.horizontalBar, p)) {
+    } else if (parts.horizontalBar.contains(p)) {
         track_scroll_bar(window, ScrollBar::Horizontal, false, parts.horizontalBar, p);
     }
     return 0;

@@ -34,11 +34,6 @@ struct MenuRun {
 // The run of the thread's menu loop, for the painting of the bar.
 thread_local MenuRun *running_menu = nullptr;
 
-bool inside(const Rect &r, Point p)
-{
-    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
-
 std::vector<MenuItem> items_of(MenuHandle menu)
 {
     std::vector<MenuItem> items;
@@ -277,12 +272,12 @@ bool menu_item_under(const MenuRun &run, Point screen, std::size_t &level, int &
     for (std::size_t k = run.open.size(); k-- > 0;) {
         const OpenMenu &open = *run.open[k];
         const Point at = screen_to_client(open.window, screen);
-        if (!inside(client_rect(open.window), at)) continue;
+        if (!client_rect(open.window).contains(at)) continue;
         level = k;
         item = -1;
         const std::vector<Rect> boxes = drawing::popup_menu_item_boxes(open.items);
         for (std::size_t i = 0; i < boxes.size(); ++i)
-            if (inside(boxes[i], at) && !(open.items[i].flags & kMenuSeparator))
+            if (boxes[i].contains(at) && !(open.items[i].flags & kMenuSeparator))
                 item = static_cast<int>(i);
         return true;
     }
@@ -295,7 +290,7 @@ int bar_item_under(const MenuRun &run, Point screen)
     const Point at = screen_to_client(run.owner, screen);
     const int count = menu_item_count(window_menu(run.owner));
     for (int i = 0; i < count; ++i)
-        if (inside(menu_bar_item_rect(run.owner, i), at)) return i;
+        if (menu_bar_item_rect(run.owner, i).contains(at)) return i;
     return -1;
 }
 

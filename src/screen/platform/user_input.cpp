@@ -29,9 +29,8 @@ bool deliver_mouse(WindowHandle target, MessageKind kind, Point client, MouseBut
     }
     if (!is_window_enabled(receiver)) return false;
     const Point at = screen_to_client(receiver, screen);
-    const Rect inside = client_rect(receiver);
     // On the frame of the window under the pointer the frame takes it.
-    if (underPointer && (at.x < 0 || at.y < 0 || at.x >= inside.right || at.y >= inside.bottom))
+    if (underPointer && !client_rect(receiver).contains(at))
         return post_message(Message{receiver, MessageKind::FrameMouse, static_cast<int>(kind),
                                     static_cast<int>(button), at});
     return post_message(Message{receiver, kind, static_cast<int>(button), modifiers, at});
