@@ -78,7 +78,9 @@ void announce_geometry(WindowHandle window, const Geometry &before, SizeType typ
         send_message(Message{window, MessageKind::Move, 0, 0, {after.frame.left, after.frame.top}});
     if (sized) invalidate_after_resize(window, before.client, after.client);
     notify_presenter(window);
-    if (parent_window(window)) refresh_picture(window);
+    // A moved child changes its parent's picture; a resized window shows
+    // its frame parts and children at once, before it paints again.
+    if (sized || parent_window(window)) refresh_picture(window);
 }
 
 WindowHandle window_at_locked(WindowTables &t, WindowHandle window, Point p)

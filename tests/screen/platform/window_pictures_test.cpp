@@ -88,6 +88,10 @@ TEST_F(WindowPicturesTest, ChildrenShowInTheirParentsPictureClippedToIt)
     destroy_window(over);
     EXPECT_EQ(at(presented()[top], client.width() - 1, 30), 0x0000FFu);
     EXPECT_EQ(window_picture(top).pixels, presented()[top].pixels) << "the same picture on demand";
+    const Rect frame = window_rect(top);
+    move_window(top, frame.left, frame.top, frame.width() + 40, frame.height());
+    EXPECT_EQ(presented()[top].width, client.width() + 40) << "a resize shows at once";
+    EXPECT_EQ(at(presented()[top], 100, 10), 0xFF0000u) << "with the children";
     EXPECT_EQ(client_picture(inside).width, 50);
 }
 
