@@ -57,60 +57,82 @@ WindowHandle create_control(const char *className, const std::string &text, std:
 // ---- Styles (the class bits of the window style) --------------------------
 
 // Static: one kind, then flags.
-inline constexpr std::uint32_t kStaticLeft = 0;          // text from the left, wrapped at blanks
-inline constexpr std::uint32_t kStaticCenter = 1u << 16; // each line centred
-inline constexpr std::uint32_t kStaticRight = 2u << 16;  // each line to the right
-inline constexpr std::uint32_t kStaticIcon = 3u << 16;   // the icon of SetImage, at the top left
-inline constexpr std::uint32_t kStaticBitmap = 4u << 16; // the bitmap of SetImage, at the top left
-inline constexpr std::uint32_t kStaticEtchedHorizontal = 5u << 16; // a groove along the top edge
-inline constexpr std::uint32_t kStaticEtchedVertical = 6u << 16;   // a groove along the left edge
-inline constexpr std::uint32_t kStaticEtchedFrame = 7u << 16; // a grooved frame round the control
+// Text from the left, wrapped at blanks.
+inline constexpr std::uint32_t kStaticLeft = 0;
+// Each line centred.
+inline constexpr std::uint32_t kStaticCenter = 1u << 16;
+// Each line to the right.
+inline constexpr std::uint32_t kStaticRight = 2u << 16;
+// The icon of kSetImage, at the top left.
+inline constexpr std::uint32_t kStaticIcon = 3u << 16;
+// The bitmap of kSetImage, at the top left.
+inline constexpr std::uint32_t kStaticBitmap = 4u << 16;
+// A groove along the top edge.
+inline constexpr std::uint32_t kStaticEtchedHorizontal = 5u << 16;
+// A groove along the left edge.
+inline constexpr std::uint32_t kStaticEtchedVertical = 6u << 16;
+// A grooved frame round the control.
+inline constexpr std::uint32_t kStaticEtchedFrame = 7u << 16;
 inline constexpr std::uint32_t kStaticKindMask = 15u << 16;
-inline constexpr std::uint32_t kStaticCenterImage =
-    1u << 20; // icon or bitmap centred, text centred vertically
-inline constexpr std::uint32_t kStaticNotify = 1u << 21;   // a click sends kClicked
-inline constexpr std::uint32_t kStaticNoPrefix = 1u << 22; // '&' shows as itself, no mnemonic
+// The icon or bitmap centred; text centred vertically.
+inline constexpr std::uint32_t kStaticCenterImage = 1u << 20;
+// A click sends notify::kClicked.
+inline constexpr std::uint32_t kStaticNotify = 1u << 21;
+// '&' shows as itself, no mnemonic.
+inline constexpr std::uint32_t kStaticNoPrefix = 1u << 22;
 
 // Button: one kind, an alignment, then flags. Labels take '&' mnemonics.
-inline constexpr std::uint32_t kButtonPush = 0;               // a raised button that clicks
-inline constexpr std::uint32_t kButtonDefaultPush = 1u << 16; // the same with a dark outer frame
-inline constexpr std::uint32_t kButtonCheckBox = 2u << 16;    // a box the parent checks (kSetCheck)
-inline constexpr std::uint32_t kButtonAutoCheckBox = 3u
-                                                     << 16; // a box that checks itself when clicked
-inline constexpr std::uint32_t kButtonRadio = 4u << 16;     // a round button the parent checks
-inline constexpr std::uint32_t kButtonAutoRadio = 5u
-                                                  << 16; // checks itself, clears its group's others
-inline constexpr std::uint32_t kButtonGroupBox =
-    6u << 16; // a grooved frame titled by the text; no input
-inline constexpr std::uint32_t kButtonOwnerDraw = 7u << 16; // the parent draws it on kDrawItem
+// A raised button that clicks.
+inline constexpr std::uint32_t kButtonPush = 0;
+// The same with a dark outer frame.
+inline constexpr std::uint32_t kButtonDefaultPush = 1u << 16;
+// A box the parent checks (kSetCheck).
+inline constexpr std::uint32_t kButtonCheckBox = 2u << 16;
+// A box that checks and clears itself when clicked.
+inline constexpr std::uint32_t kButtonAutoCheckBox = 3u << 16;
+// A round button the parent checks.
+inline constexpr std::uint32_t kButtonRadio = 4u << 16;
+// A round button that checks itself and clears the others of its group.
+inline constexpr std::uint32_t kButtonAutoRadio = 5u << 16;
+// A grooved frame titled by the text; it takes no input.
+inline constexpr std::uint32_t kButtonGroupBox = 6u << 16;
+// The parent draws it on message::kDrawItem.
+inline constexpr std::uint32_t kButtonOwnerDraw = 7u << 16;
 inline constexpr std::uint32_t kButtonKindMask = 15u << 16;
-inline constexpr std::uint32_t kButtonLeft = 1u << 20;   // text or image to the left
-inline constexpr std::uint32_t kButtonCenter = 2u << 20; // centred (the default of push buttons)
-inline constexpr std::uint32_t kButtonRight = 3u << 20;  // to the right
+// Text or image to the left (the default of check boxes and radio buttons).
+inline constexpr std::uint32_t kButtonLeft = 1u << 20;
+// Centred (the default of push buttons).
+inline constexpr std::uint32_t kButtonCenter = 2u << 20;
+// To the right.
+inline constexpr std::uint32_t kButtonRight = 3u << 20;
 inline constexpr std::uint32_t kButtonAlignMask = 3u << 20;
-inline constexpr std::uint32_t kButtonIcon = 1u << 22; // shows the icon of SetImage, not the text
-inline constexpr std::uint32_t kButtonBitmap = 1u
-                                               << 23; // shows the bitmap of SetImage, not the text
+// Shows the icon of kSetImage instead of the text.
+inline constexpr std::uint32_t kButtonIcon = 1u << 22;
+// Shows the bitmap of kSetImage instead of the text.
+inline constexpr std::uint32_t kButtonBitmap = 1u << 23;
 
 // Edit.
 inline constexpr std::uint32_t kEditLeft = 0;
-inline constexpr std::uint32_t kEditCenter = 1u << 16; // single-line text centred while it fits
-inline constexpr std::uint32_t kEditRight = 2u << 16;  // to the right while it fits
+// A single line centred while it fits.
+inline constexpr std::uint32_t kEditCenter = 1u << 16;
+// A single line to the right while it fits.
+inline constexpr std::uint32_t kEditRight = 2u << 16;
 inline constexpr std::uint32_t kEditAlignMask = 3u << 16;
-inline constexpr std::uint32_t kEditMultiLine = 1u
-                                                << 18; // lines broken at '\n', Return starts a line
-inline constexpr std::uint32_t kEditAutoHScroll =
-    1u << 19; // text scrolls sideways to the caret; without
-              // it a single line takes what fits and no more
-inline constexpr std::uint32_t kEditReadOnly = 1u
-                                               << 20; // selectable, not changeable; face background
-inline constexpr std::uint32_t kEditPassword = 1u << 21; // single line shown as '*'
+// Lines broken at '\n'; Return starts a line.
+inline constexpr std::uint32_t kEditMultiLine = 1u << 18;
+// The text scrolls sideways to the caret; without it one line takes what fits.
+inline constexpr std::uint32_t kEditAutoHScroll = 1u << 19;
+// Selectable, not changeable by a person; face background.
+inline constexpr std::uint32_t kEditReadOnly = 1u << 20;
+// A single line shown as '*'.
+inline constexpr std::uint32_t kEditPassword = 1u << 21;
 
 // List box. Its scroll bars are the layer's (kStyleVerticalScroll,
 // kStyleHorizontalScroll): always shown, greyed while there is nothing to scroll.
-inline constexpr std::uint32_t kListNotify = 1u << 16; // sends its notifications to the parent
-inline constexpr std::uint32_t kListMultipleSelection = 1u
-                                                        << 17; // a click or Space toggles an item
+// Sends its notifications to the parent.
+inline constexpr std::uint32_t kListNotify = 1u << 16;
+// A click or Space toggles an item; any number may be selected.
+inline constexpr std::uint32_t kListMultipleSelection = 1u << 17;
 
 // Combo box: the class is a drop-down list and has no styles of its own.
 
@@ -127,88 +149,97 @@ constexpr MessageKind control_message(int n)
 
 namespace message {
 // Every control.
-inline constexpr MessageKind kSetFont =
-    control_message(0); // first: const FontHandle * (null or a null
-                        // handle: the standard font); second: 1 paints
-inline constexpr MessageKind kGetFont = control_message(1); // first: FontHandle * to fill
-inline constexpr MessageKind kGetIdealSize =
-    control_message(2); // first: drawing::TextSize * to fill: the size
-                        // that shows the whole content
+// first: const FontHandle * (null, or a null handle: the standard font); second: 1 paints again.
+inline constexpr MessageKind kSetFont = control_message(0);
+// first: FontHandle * to fill.
+inline constexpr MessageKind kGetFont = control_message(1);
+// first: drawing::TextSize * to fill with the size that shows the whole content.
+inline constexpr MessageKind kGetIdealSize = control_message(2);
+
 // To the parent.
-inline constexpr MessageKind kControlColours =
-    control_message(3); // before painting: first: ControlColours *
-                        // the parent may change; source: control
-inline constexpr MessageKind kDrawItem =
-    control_message(4); // owner-drawn button: first: control ID,
-                        // second: DrawItem *; source: control
+// Before a control paints: first: ControlColours * the parent may change; source: the control.
+inline constexpr MessageKind kControlColours = control_message(3);
+// An owner-drawn button: first: its ID, second: DrawItem *; source: the button.
+inline constexpr MessageKind kDrawItem = control_message(4);
+
 // Static and button.
-inline constexpr MessageKind kSetImage =
-    control_message(5); // first: ImageKind, second: const drawing::Icon *
-                        // or const drawing::Surface * (copied; null clears)
+// first: ImageKind, second: const drawing::Icon * or const drawing::Surface * (copied; null
+// clears).
+inline constexpr MessageKind kSetImage = control_message(5);
+
 // Button.
-inline constexpr MessageKind kGetCheck = control_message(6); // result: 0 or 1
-inline constexpr MessageKind kSetCheck = control_message(7); // first: 1 checks, 0 clears
-inline constexpr MessageKind kGetState = control_message(8); // result: kState bits
-inline constexpr MessageKind kSetState = control_message(9); // first: 1 shows it pushed, 0 released
-inline constexpr MessageKind kClick = control_message(10);   // clicks it as the mouse would
+// result: 0 or 1.
+inline constexpr MessageKind kGetCheck = control_message(6);
+// first: 1 checks, 0 clears.
+inline constexpr MessageKind kSetCheck = control_message(7);
+// result: kState bits.
+inline constexpr MessageKind kGetState = control_message(8);
+// first: 1 shows it pushed, 0 released.
+inline constexpr MessageKind kSetState = control_message(9);
+// Clicks it as the mouse would.
+inline constexpr MessageKind kClick = control_message(10);
+
 // Edit.
-inline constexpr MessageKind kGetSelection =
-    control_message(11); // first, second: int * for the start
-                         // and end (may be null); result: start
-inline constexpr MessageKind kSetSelection =
-    control_message(12); // first: start, second: end (-1: the
-                         // end of the text); the caret goes to end
-inline constexpr MessageKind kReplaceSelection =
-    control_message(13); // first: const char * put in place of the
-                         // selection, as if typed (limit, notices)
-inline constexpr MessageKind kLimitText = control_message(14); // first: most characters a person
-                                                               // may enter (0: the default, 30000)
-inline constexpr MessageKind kGetLineCount = control_message(15); // result: lines of the text
-inline constexpr MessageKind kSetReadOnly = control_message(16);  // first: 1 read-only, 0 editable
+// first, second: int * for the start and end of the selection (may be null); result: the start.
+inline constexpr MessageKind kGetSelection = control_message(11);
+// first: start (-1: no selection), second: end (-1: the end of the text); the caret goes to end.
+inline constexpr MessageKind kSetSelection = control_message(12);
+// first: const char * put in place of the selection as if typed (limit, notices).
+inline constexpr MessageKind kReplaceSelection = control_message(13);
+// first: the most characters a person may enter (0: the default, 30000).
+inline constexpr MessageKind kLimitText = control_message(14);
+// result: the number of lines of the text.
+inline constexpr MessageKind kGetLineCount = control_message(15);
+// first: 1 read-only, 0 editable.
+inline constexpr MessageKind kSetReadOnly = control_message(16);
+
 // List box, and with the same meaning combo box.
-inline constexpr MessageKind kAddString =
-    control_message(17); // first: const char *; result: its index or -1
-inline constexpr MessageKind kInsertString =
-    control_message(18); // first: index (-1 at the end), second:
-                         // const char *; result: its index or -1
-inline constexpr MessageKind kDeleteString =
-    control_message(19); // first: index; result: items left or -1
-inline constexpr MessageKind kResetContent = control_message(20); // removes every item
-inline constexpr MessageKind kGetCount = control_message(21);     // result: number of items
-inline constexpr MessageKind kSetCurrentSelection =
-    control_message(22); // first: index, -1 none; shows it;
-                         // result: the index or -1
-inline constexpr MessageKind kGetCurrentSelection = control_message(23); // result: index or -1
-inline constexpr MessageKind kGetItemText =
-    control_message(24); // first: index, second: std::string *;
-                         // result: its length or -1
+// first: const char *; result: its index, or -1.
+inline constexpr MessageKind kAddString = control_message(17);
+// first: index (-1: at the end), second: const char *; result: its index, or -1.
+inline constexpr MessageKind kInsertString = control_message(18);
+// first: index; result: the items left, or -1.
+inline constexpr MessageKind kDeleteString = control_message(19);
+// Removes every item.
+inline constexpr MessageKind kResetContent = control_message(20);
+// result: the number of items.
+inline constexpr MessageKind kGetCount = control_message(21);
+// first: index (-1: none), scrolled into sight; result: the index, or -1.
+inline constexpr MessageKind kSetCurrentSelection = control_message(22);
+// result: the selected index (with multiple selection the caret's), or -1.
+inline constexpr MessageKind kGetCurrentSelection = control_message(23);
+// first: index, second: std::string * to fill; result: its length, or -1.
+inline constexpr MessageKind kGetItemText = control_message(24);
+
 // List box.
-inline constexpr MessageKind kGetSelected =
-    control_message(25); // first: index; result: 1 selected, 0 not, -1
-inline constexpr MessageKind kSetSelected = control_message(26); // multiple selection: first: 1 or
-                                                                 // 0, second: index, -1 for all
-inline constexpr MessageKind kSetTopIndex =
-    control_message(27); // first: the item to show at the top
-inline constexpr MessageKind kGetTopIndex = control_message(28); // result: the item at the top
-inline constexpr MessageKind kSetHorizontalExtent =
-    control_message(29); // first: width in pixels the list
-                         // scrolls sideways over
-inline constexpr MessageKind kGetItemHeight = control_message(30); // result: pixels per item
+// first: index; result: 1 selected, 0 not, -1 no such item.
+inline constexpr MessageKind kGetSelected = control_message(25);
+// Multiple selection: first: 1 selects, 0 clears; second: index, -1 for all.
+inline constexpr MessageKind kSetSelected = control_message(26);
+// first: the item to show at the top.
+inline constexpr MessageKind kSetTopIndex = control_message(27);
+// result: the item at the top.
+inline constexpr MessageKind kGetTopIndex = control_message(28);
+// first: the width in pixels the list scrolls sideways over.
+inline constexpr MessageKind kSetHorizontalExtent = control_message(29);
+// result: the height of an item in pixels.
+inline constexpr MessageKind kGetItemHeight = control_message(30);
+
 // Combo box.
-inline constexpr MessageKind kSetDroppedWidth =
-    control_message(31); // first: width of the dropped list in
-                         // pixels (0: the control's width)
-inline constexpr MessageKind kShowDropDown =
-    control_message(32); // first: 1 drops the list, 0 closes it
-inline constexpr MessageKind kGetDroppedState =
-    control_message(33); // result: 1 while the list is down
+// first: the width of the dropped list in pixels (0: the control's width).
+inline constexpr MessageKind kSetDroppedWidth = control_message(31);
+// first: 1 drops the list, 0 closes it.
+inline constexpr MessageKind kShowDropDown = control_message(32);
+// result: 1 while the list is down.
+inline constexpr MessageKind kGetDroppedState = control_message(33);
 } // namespace message
 
 // ---- Notifications (second of the Command messages to the parent) --------
 
 namespace notify {
-inline constexpr int kClicked = 0; // button clicked (mouse, Space, Return on push buttons, kClick);
-                                   // static with kStaticNotify clicked
+// A button was clicked (the mouse, Space, Return on push buttons, kClick), or a static with
+// kStaticNotify.
+inline constexpr int kClicked = 0;
 inline constexpr int kEditChange = 1;      // edit: the changed text is shown
 inline constexpr int kEditUpdate = 2;      // edit: the text changed, before it is shown
 inline constexpr int kSetFocus = 3;        // edit, list box, combo box took the keyboard focus
@@ -240,11 +271,13 @@ inline constexpr int kStateChecked = 1;
 inline constexpr int kStatePushed = 4;
 inline constexpr int kStateFocus = 8;
 
-// Owner-drawn buttons: what to draw and the state to draw.
-inline constexpr int kDrawEntire =
-    1; // everything (the face was filled with the colours' background)
-inline constexpr int kDrawSelect = 2;   // the pushed state changed
-inline constexpr int kDrawFocus = 4;    // the focus changed
+// Owner-drawn buttons: what to draw (action) and the state to draw.
+// Everything; the face was filled with the colours' background first.
+inline constexpr int kDrawEntire = 1;
+// The pushed state changed.
+inline constexpr int kDrawSelect = 2;
+// The focus changed.
+inline constexpr int kDrawFocus = 4;
 inline constexpr int kItemSelected = 1; // pushed
 inline constexpr int kItemFocus = 2;
 inline constexpr int kItemDisabled = 4;
@@ -254,9 +287,9 @@ struct DrawItem {
     int controlId = 0;
     int action = 0; // kDraw bits
     int state = 0;  // kItem bits
-    drawing::DeviceContext *dc =
-        nullptr; // draws on the button's picture, with its font and colours
-    Rect item;   // the whole button, in its client coordinates
+    // Draws on the button's picture, with its font and colours selected.
+    drawing::DeviceContext *dc = nullptr;
+    Rect item; // the whole button, in its client coordinates
 };
 
 // ---- Functions that send the messages ------------------------------------
