@@ -304,7 +304,10 @@ bool take_window_message(WindowHandle window, ComboRecord &record, const Message
         ws::invalidate(window, nullptr);
         return true;
     case MessageKind::Enable:
+    case MessageKind::Show:
+        // A box greyed or hidden while its list is down closes the list.
         ws::invalidate(window, nullptr);
+        if (!message.first) close_list(window, -1);
         return true;
     case MessageKind::GainedFocus:
         record.focused = true;

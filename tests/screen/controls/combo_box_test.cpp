@@ -92,6 +92,10 @@ TEST_F(ComboBoxTest, LeavingTheListChangesNothing)
     EXPECT_EQ(dropped_list(combo), 0u);
     EXPECT_EQ(notices_of("selchange").size(), 0u);
     EXPECT_EQ(notices_of("closeup").size(), 2u);
+    show_drop_down(combo, true);
+    windowing::enable_window(combo, false);
+    EXPECT_EQ(dropped_list(combo), 0u) << "a greyed box closes its list";
+    EXPECT_EQ(windowing::capture_window(), 0u);
 }
 
 TEST_F(ComboBoxTest, KeysAndScriptsChooseWithTheBoxClosedOrOpen)
