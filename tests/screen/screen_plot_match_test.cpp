@@ -111,7 +111,7 @@ TEST_F(ScreenPlotMatchTest, TheWindowsBackBufferLooksLikeThePngOfThePlot)
             if (p != 0xFFFFFF) ++inked;
             if (s != p) ++differing;
         }
-    // Something was drawn, and nearly all of it alike (some 140 pixels differ).
+    // Something was drawn, and nearly all of it alike (some 150 pixels differ).
     EXPECT_GT(inked, 8000);
     EXPECT_LT(differing, inked / 25) << differing << " of " << inked << " inked pixels differ";
 }
