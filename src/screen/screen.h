@@ -20,6 +20,7 @@ struct ScreenState; // attached record of the screen driver and memory raster
 struct WidgetState; // attached record of the widget system
 struct WindowTable; // the screen driver's windows (8 slots), made by the screen driver
 struct BdfFontCache; // the bitmap fonts a screen record has read (text folder)
+struct PixelCircle;  // the clipping circle in pixels (device.h)
 
 // User routines as a C program declares them.
 using ProjectionRoutine = void (*)(double *x, double *y);
@@ -314,7 +315,9 @@ void draw_screen_text_pixel(GlobalRecord *ctx, int x, int y);
 // Even-odd polygon in the current colour; 0, or 1 when memory ran out.
 int qqwpol(GlobalRecord *ctx, const double *x, const double *y, int n);
 void qqwsym(GlobalRecord *ctx, int symbol, int x, int y, int size); // symbols 0..23
-void qqwftr(GlobalRecord *ctx, const int *x, const int *y, int colour); // filled triangle
+// Filled triangle; given a circle, only its pixels inside it.
+void qqwftr(GlobalRecord *ctx, const int *x, const int *y, int colour,
+            const PixelCircle *within = nullptr);
 void qqwdrw(GlobalRecord *ctx, int x, int y, int mode); // 2 draws to, 999 ends, else moves
 // Loads a colour table of 256 words (red in bits 16..23) of the table kind.
 void qqwvlt(GlobalRecord *ctx, int kind, const int *table);

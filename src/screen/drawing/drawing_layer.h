@@ -279,7 +279,11 @@ void polyline(DeviceContext &dc, const Point *points, int count);
 // bottom edges left out; outlines use the pen, interiors the brush.
 void fill_rect(DeviceContext &dc, const Rect &rect, const Brush &brush);
 void rectangle(DeviceContext &dc, const Rect &box);
-// Even-odd fill over one or more rings, outlined with the pen.
+// Even-odd fill over one or more rings, outlined with the pen. The rings run
+// through the vertices' pixel centres as the outline does, and a pixel is
+// filled when its centre lies inside (on a left or top edge counts, on a
+// right or bottom edge does not): the fill reaches the outline, and
+// polygons sharing an edge share out its pixels.
 void polygon(DeviceContext &dc, const Point *points, int count);
 void poly_polygon(DeviceContext &dc, const Point *points, const int *counts, int rings);
 void ellipse(DeviceContext &dc, const Rect &box);
