@@ -12,9 +12,10 @@
 #   - Ruby loads the installed extension with RUBYLIB at the installed Ruby
 #     folder, and its maps find their data the same way;
 #   - the menu entry passes desktop-file-validate.
-# Usage: check_installation.sh SETUP_DIR BUILD_DIR TEST_DIR SANITIZER_FLAGS ASAN_RUNTIME
+# Usage: check_installation.sh SETUP_DIR BUILD_DIR TEST_DIR SANITIZER_FLAGS ASAN_RUNTIME RUBY
+# (RUBY: whether the build has the Ruby extension, ON or OFF)
 set -euo pipefail
-setup_dir=$1 build=$2 here=$3 sanitizer_flags=$4 asan_runtime=$5
+setup_dir=$1 build=$2 here=$3 sanitizer_flags=$4 asan_runtime=$5 ruby=$6
 sources=$(cd "$here/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -95,13 +96,14 @@ check_map_through_settings "the C program" "./installed_map map.ps"
 pass "a C program built with pkg-config draws a map from the data the settings file names"
 
 # ---- Ruby loads the installed extension.
-ruby_dir=$(sed -n 's/^RUBYLIB=//p' "$work/setup.log")
-[ -n "$ruby_dir" ] && [ -f "$ruby_dir/kavrix.so" ] || fail "no Ruby folder in $(cat "$work/setup.log")"
-ruby_env=(RUBYLIB="$ruby_dir")
-if [ -n "$asan_runtime" ]; then
-    ruby_env+=(LD_PRELOAD="$asan_runtime" ASAN_OPTIONS=detect_leaks=0)
-fi
-cat > "$work/map.rb" <<'RUBY'
+if [ "$ruby" = ON ]; then
+    ruby_dir=$(sed -n 's/^RUBYLIB=//p' "$work/setup.log")
+    [ -n "$ruby_dir" ] && [ -f "$ruby_dir/kavrix.so" ] || fail "no Ruby folder in $(cat "$work/setup.log")"
+    ruby_env=(RUBYLIB="$ruby_dir")
+    if [ -n "$asan_runtime" ]; then
+        ruby_env+=(LD_PRELOAD="$asan_runtime" ASAN_OPTIONS=detect_leaks=0)
+    fi
+    cat > "$work/map.rb" <<'RUBY'
 require "kavrix"
 loaded = $LOADED_FEATURES.grep(/kavrix\.so\z/)
 abort "loaded #{loaded}" unless loaded == [File.join(ARGV[0], "kavrix.so")]
@@ -114,8 +116,9 @@ Kavrix.world
 Kavrix.endgrf
 Kavrix.kavfin
 RUBY
-check_map_through_settings "Ruby" 'env "${ruby_env[@]}" ruby map.rb "$ruby_dir"'
-pass "Ruby loads the installed extension, whose maps find their data the same way"
+    check_map_through_settings "Ruby" 'env "${ruby_env[@]}" ruby map.rb "$ruby_dir"'
+    pass "Ruby loads the installed extension, whose maps find their data the same way"
+fi
 
 # ---- The menu entry is one that desktops read.
 if command -v desktop-file-validate > /dev/null; then

@@ -99,7 +99,7 @@ TEST(FileManifest, TheBuildsListHoldsTheWholeDistribution)
                                                        ending.size(), ending) == 0;
                            });
     };
-    const std::vector<std::pair<std::string, EntryKind>> expected = {
+    std::vector<std::pair<std::string, EntryKind>> expected = {
         {"/libkavrix.so." KAVRIX_SETUP_FULL_VERSION, EntryKind::File},
         {"/libkavrix.so", EntryKind::Link},
         {"include/kavrix.h", EntryKind::File},
@@ -108,13 +108,14 @@ TEST(FileManifest, TheBuildsListHoldsTheWholeDistribution)
         {"kavrix/vok/logo100.gif", EntryKind::File},
         {"examples/demo.c", EntryKind::File},
         {"examples/first_plot.rb", EntryKind::File},
-        {"/kavrix.so", EntryKind::File},
-        {"/kav_275.so", EntryKind::File},
-        {"/kav_193.so", EntryKind::File},
         {"pkgconfig/kavrix.pc", EntryKind::Template},
         {"applications/kavrix-manual.desktop", EntryKind::Template},
         {"doc/kavrix/README.md", EntryKind::File},
     };
+    // The Ruby extension and its deliverables, when the build makes them.
+    if (!std::string_view(KAVRIX_SETUP_RUBYDIR).empty())
+        for (const char *name : {"kavrix.so", "kav_275.so", "kav_193.so"})
+            expected.emplace_back(KAVRIX_SETUP_RUBYDIR "/" + std::string(name), EntryKind::File);
     for (const auto &[ending, kind] : expected) EXPECT_TRUE(has_target(ending, kind)) << ending;
     // The manual's pages, once the folder is there.
     const std::filesystem::path docs = std::filesystem::path(KAVRIX_SOURCE_ROOT) / "docs";
