@@ -5,6 +5,8 @@
 // position. Controls paint nothing of their own: a Paint of one asks its
 // window to paint everything (setup_painting.cpp).
 
+#include <algorithm>
+
 #include "setup/setup_controls.h"
 
 namespace kavrix::setup {
