@@ -116,8 +116,12 @@ RunResult SetupTest::run_scripted(const SetupOptions &options,
 
 std::string SetupTest::contents_of(const std::filesystem::path &file)
 {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::error_code error;
+    const auto size = std::filesystem::file_size(file, error);
+    if (error) return std::string();
+    std::string contents(static_cast<std::size_t>(size), '\0');
+    std::ifstream(file, std::ios::binary).read(contents.data(), static_cast<std::streamsize>(size));
+    return contents;
 }
 
 } // namespace kavrix::setup::test
