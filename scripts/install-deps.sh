@@ -46,6 +46,7 @@ test_packages=(
     locales  # the locale sources from which a test makes a decimal-comma locale
     gmt-gshhg-high gmt-gshhg-full  # the high and full resolution shorelines and rivers the map tests read
     qpdf poppler-utils  # PDF tests: structure check, page info, rendering, fonts and text
+    desktop-file-utils  # checks the menu entry that kavrix-setup installs
     giflib-tools  # reader of GIF
     libxml2-utils w3c-sgml-lib librsvg2-bin libwmf-bin  # readers of SVG and WMF
     ipe libreoffice-draw libreoffice-impress  # heavy readers: IPE; CGM, WMF and EMF
