@@ -76,6 +76,11 @@ void add_row_spans(const ScreenState &s, const std::vector<int> &crossings, int 
 
 } // namespace
 
+void put_in_drawing_order(gl::Vertex v[2])
+{
+    if (v[1].y < v[0].y || (v[1].y == v[0].y && v[1].x < v[0].x)) std::swap(v[0], v[1]);
+}
+
 void select_gl_colour(ScreenState &s, gl::Canvas &c, int colour)
 {
     qqGetColor(&s, colour, s.currentColourRgb[0], s.currentColourRgb[1], s.currentColourRgb[2]);
@@ -178,12 +183,13 @@ void qqgllin(GlobalRecord *ctx, double x1, double y1, double x2, double y2)
         queue_screen_point(*s, truncate_to_int(x2 + 0.5), truncate_to_int(y2 + 0.5), 2);
         return;
     }
-    const gl::Vertex v[2] = {{gl_coordinate(x1), gl_coordinate(s->pictureHeight - 1 - y1), 0.0f},
-                             {gl_coordinate(x2), gl_coordinate(s->pictureHeight - 1 - y2), 0.0f}};
+    gl::Vertex v[2] = {{gl_coordinate(x1), gl_coordinate(s->pictureHeight - 1 - y1), 0.0f},
+                       {gl_coordinate(x2), gl_coordinate(s->pictureHeight - 1 - y2), 0.0f}};
     if (std::fabs(x1 - x2) < 0.5 && std::fabs(y1 - y2) < 0.5) {
         gl::draw_shape(*c, gl::Shape::Points, v, 1);
         return;
     }
+    put_in_drawing_order(v);
     gl::draw_shape(*c, gl::Shape::LineStrip, v, 2);
 }
 

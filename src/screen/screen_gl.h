@@ -57,6 +57,10 @@ int fill_gl_polygon(ScreenState &s, gl::Canvas &c, const double *x, const double
 // (qqPolyFillGL), cut to the pixel clip; status as above.
 int qqPolyFillGL(ScreenState &s, gl::Canvas &c, const double *x, const double *y, int count);
 void fill_gl_triangle(ScreenState &s, gl::Canvas &c, const int *x, const int *y);
+// Orders a segment's ends (lower row first, then left): OpenGL leaves a
+// line's last pixel out, and a segment drawn either way must give the same
+// pixels, as the pen may draw a segment from either end.
+void put_in_drawing_order(gl::Vertex v[2]);
 // Options: the pen width, line smoothing and the clip (the scissor box).
 void apply_gl_line_width(const ScreenState &s, gl::Canvas &c);
 void apply_gl_smoothing(const ScreenState &s, gl::Canvas &c);
