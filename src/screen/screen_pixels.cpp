@@ -174,7 +174,14 @@ void copy_gl_picture_to_layer(ScreenState &s, gl::Canvas &c)
 void qqDrawRowGL(ScreenState &s, gl::Canvas &c, const std::uint8_t *data, int x, int y, int count,
                  int rgb)
 {
-    if (count <= 0) return;
+    // Only the part inside the picture is drawn.
+    if (y < 0 || y >= s.pictureHeight || count <= 0) return;
+    const long long from = std::max<long long>(x, 0);
+    const long long to = std::min<long long>(static_cast<long long>(x) + count, s.pictureWidth);
+    if (from >= to) return;
+    data += (from - x) * (rgb == 1 ? 3 : 1);
+    x = static_cast<int>(from);
+    count = static_cast<int>(to - from);
     std::vector<std::uint8_t> &row = s.windowTable->glRowBuffer;
     try {
         if (row.size() < 4 * static_cast<std::size_t>(count)) row.resize(4 * static_cast<std::size_t>(count));
