@@ -15,7 +15,9 @@ namespace ws = windowing;
 
 gl::Canvas *current_canvas(const ScreenState &s)
 {
-    if (s.openGlOutput != 1 || s.windowTable == nullptr) return nullptr;
+    // Windows kept from a GL plot take no drawing of later plots on other
+    // devices (the metafile writers draw through the same record).
+    if (s.openGlOutput != 1 || s.screenOutputActive != 1 || s.windowTable == nullptr) return nullptr;
     const WindowTable &t = *s.windowTable;
     const WindowSlot &slot = t.windowSlots[t.currentSlot];
     return slot.open ? slot.slotGlContext.get() : nullptr;

@@ -19,8 +19,8 @@
 
 namespace kavrix {
 
-// The canvas of the current window while its output goes through OpenGL,
-// else null.
+// The canvas of the current window while a screen plot's output goes
+// through OpenGL, else null.
 gl::Canvas *current_canvas(const ScreenState &s);
 
 // The canvas row of window row y (held inside int for rows far away).
