@@ -12,7 +12,7 @@
 #include "screen/screen_gl.h"
 #include "screen/platform/scripted_input.h"
 #include "support/kavrix_test.h"
-#include "../surface_picture.h"
+#include "screen/surface_picture.h"
 
 namespace kavrix::test {
 

@@ -8,8 +8,8 @@
 #include "screen/screen_drawing.h"
 #include "screen/x11/x11_presenter.h"
 #include "support/kavrix_test.h"
-#include "../x11/x11_peer.h"
-#include "../x11/xvfb_server.h"
+#include "screen/x11/x11_peer.h"
+#include "screen/x11/xvfb_server.h"
 
 namespace kavrix::x11::test {
 

@@ -2,13 +2,16 @@
 // context made current on its own thread: every thread's picture file holds
 // the same bytes as the one a single thread writes of the same plot (lines,
 // an area, Windows-font text and a lit surface through the depth test).
+// These stay out of the thread tests that ThreadSanitizer runs: it cannot
+// follow the synchronisation inside the uninstrumented OpenGL driver, whose
+// own threads and shared objects it reports as races.
 
 #include <cmath>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "threads_fixture.h"
+#include "threads/threads_fixture.h"
 
 namespace kavrix {
 namespace {
