@@ -17,7 +17,10 @@ namespace {
 // surface is not hidden by it.
 constexpr double kLineDepthShift = 0.001;
 
-float depth_coordinate(double z) { return static_cast<float>(std::isfinite(z) ? z : 1.0); }
+float depth_coordinate(double z)
+{
+    return static_cast<float>(std::isfinite(z) ? z : 1.0);
+}
 
 bool finite_points(const double *x, const double *y, const double *z, int n)
 {
@@ -42,9 +45,15 @@ gl::Canvas *drawing_canvas(ScreenState *s)
 
 } // namespace
 
-bool is_gl_window(const ScreenState *s) { return s != nullptr && current_canvas(*s) != nullptr; }
+bool is_gl_window(const ScreenState *s)
+{
+    return s != nullptr && current_canvas(*s) != nullptr;
+}
 
-bool draws_through_gl(const ScreenState *s) { return is_gl_window(s) && s->blendMode != 2; }
+bool draws_through_gl(const ScreenState *s)
+{
+    return is_gl_window(s) && s->blendMode != 2;
+}
 
 void switch_gl_depth_test(ScreenState *s, int mode)
 {
@@ -80,9 +89,13 @@ void fill_gl_shaded_triangle(ScreenState *s, const double x[3], const double y[3
     const float alpha = s->alphaBlendOn == 1 ? static_cast<float>(s->rasterAlpha) / 255.0f : 1.0f;
     gl::ShadedVertex v[3];
     for (int i = 0; i < 3; ++i)
-        v[i] = {window_coordinate(x[i]), window_coordinate(s->pictureHeight - 1 - y[i]),
-                depth_coordinate(z[i]), static_cast<float>(r[i]), static_cast<float>(g[i]),
-                static_cast<float>(b[i]), alpha};
+        v[i] = {window_coordinate(x[i]),
+                window_coordinate(s->pictureHeight - 1 - y[i]),
+                depth_coordinate(z[i]),
+                static_cast<float>(r[i]),
+                static_cast<float>(g[i]),
+                static_cast<float>(b[i]),
+                alpha};
     gl::fill_shaded_triangle(*c, v);
 }
 
@@ -112,8 +125,13 @@ void fill_gl_colour_triangle(ScreenState *s, const int x[3], const int y[3], con
     for (int i = 0; i < 3; ++i) {
         std::uint8_t red = 0, green = 0, blue = 0;
         qqGetColor(s, colours[i], red, green, blue);
-        v[i] = {static_cast<float>(x[i]), static_cast<float>(gl_row(*s, y[i])), 0.0f,
-                red / 255.0f, green / 255.0f, blue / 255.0f, 1.0f};
+        v[i] = {static_cast<float>(x[i]),
+                static_cast<float>(gl_row(*s, y[i])),
+                0.0f,
+                red / 255.0f,
+                green / 255.0f,
+                blue / 255.0f,
+                1.0f};
     }
     gl::fill_shaded_triangle(*c, v);
 }

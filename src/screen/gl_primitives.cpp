@@ -28,12 +28,15 @@ constexpr int kMostCrossings = 99;
 // far beyond any window: farther ones are held there.
 constexpr long long kFarGlPixel = 1 << 24;
 
-int held_pixel(long long v) { return static_cast<int>(std::clamp(v, -kFarGlPixel, kFarGlPixel)); }
+int held_pixel(long long v)
+{
+    return static_cast<int>(std::clamp(v, -kFarGlPixel, kFarGlPixel));
+}
 
 float gl_coordinate(double v)
 {
-    return static_cast<float>(std::isfinite(v) ? std::clamp(v, -1.0 * kFarGlPixel, 1.0 * kFarGlPixel)
-                                               : 0.0);
+    return static_cast<float>(
+        std::isfinite(v) ? std::clamp(v, -1.0 * kFarGlPixel, 1.0 * kFarGlPixel) : 0.0);
 }
 
 // The crossings of polygon edges with row r (the rule of the scan fill:
@@ -47,8 +50,9 @@ bool row_crossings(const double *x, const double *y, int n, int r, std::vector<i
         const int j = i + 1 < n ? i + 1 : 0;
         const double yi = y[i], yj = y[j];
         if (!((yi < r && r <= yj) || (yj < r && r <= yi))) continue;
-        const double cx = std::fabs(yi - yj) < 0.01 ? x[i] + 0.5
-                                                    : x[i] + (x[j] - x[i]) * (r - yi) / (yj - yi) + 0.5;
+        const double cx = std::fabs(yi - yj) < 0.01
+                              ? x[i] + 0.5
+                              : x[i] + (x[j] - x[i]) * (r - yi) / (yj - yi) + 0.5;
         if (static_cast<int>(out.size()) == kMostCrossings) {
             complete = false;
             continue;

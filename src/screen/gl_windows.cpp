@@ -17,7 +17,8 @@ gl::Canvas *current_canvas(const ScreenState &s)
 {
     // Windows kept from a GL plot take no drawing of later plots on other
     // devices (the metafile writers draw through the same record).
-    if (s.openGlOutput != 1 || s.screenOutputActive != 1 || s.windowTable == nullptr) return nullptr;
+    if (s.openGlOutput != 1 || s.screenOutputActive != 1 || s.windowTable == nullptr)
+        return nullptr;
     const WindowTable &t = *s.windowTable;
     const WindowSlot &slot = t.windowSlots[t.currentSlot];
     return slot.open ? slot.slotGlContext.get() : nullptr;
@@ -38,7 +39,8 @@ bool qqCreateViewGL(ScreenState &s, int width, int height)
     slot.slotGlContext = gl::make_canvas(request, failure, number);
     if (!slot.slotGlContext) {
         s.openGlOutput = 0;
-        const std::string text = std::string(gl::failure_text(failure)) + " " + std::to_string(number);
+        const std::string text =
+            std::string(gl::failure_text(failure)) + " " + std::to_string(number);
         ws::message_box(ws::BoxRequest{0, text, "kavini"});
         return false;
     }

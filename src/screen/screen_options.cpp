@@ -3,8 +3,8 @@
 // tolerance, the per-plot reset), and the flush of the polyline queue.
 
 #include "kernel/global_record.h"
-#include "screen/screen_internal.h"
 #include "screen/screen_gl.h"
+#include "screen/screen_internal.h"
 
 namespace kavrix {
 

@@ -139,7 +139,8 @@ void read_gl_rect(ScreenState &s, gl::Canvas &c, std::uint8_t *buffer, int x, in
             continue;
         }
         for (int k = 0; k < width; ++k, ++buffer)
-            *buffer = static_cast<std::uint8_t>(qqGetIndex(&s, line[3 * k], line[3 * k + 1], line[3 * k + 2]));
+            *buffer = static_cast<std::uint8_t>(
+                qqGetIndex(&s, line[3 * k], line[3 * k + 1], line[3 * k + 2]));
     }
 }
 
@@ -184,12 +185,14 @@ void qqDrawRowGL(ScreenState &s, gl::Canvas &c, const std::uint8_t *data, int x,
     count = static_cast<int>(to - from);
     std::vector<std::uint8_t> &row = s.windowTable->glRowBuffer;
     try {
-        if (row.size() < 4 * static_cast<std::size_t>(count)) row.resize(4 * static_cast<std::size_t>(count));
+        if (row.size() < 4 * static_cast<std::size_t>(count))
+            row.resize(4 * static_cast<std::size_t>(count));
     } catch (const std::bad_alloc &) {
         return;
     }
     for (int k = 0; k < count; ++k) {
-        const Rgb p = rgb == 1 ? Rgb{data[3 * k], data[3 * k + 1], data[3 * k + 2]} : table_rgb(s, data[k]);
+        const Rgb p =
+            rgb == 1 ? Rgb{data[3 * k], data[3 * k + 1], data[3 * k + 2]} : table_rgb(s, data[k]);
         std::uint8_t *q = row.data() + 4 * static_cast<std::size_t>(k);
         q[0] = p.red;
         q[1] = p.green;

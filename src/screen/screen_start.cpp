@@ -257,7 +257,8 @@ int qqwini(GlobalRecord *ctx, int option, int &width, int &height)
         t.openGlWindows = false;
         d.deviceCode = kScreenSizeDevice;
         if (!t.popupWindow)
-            ws::set_window_text(t.currentWindowHandle, default_window_title(s, t.currentSlot, false));
+            ws::set_window_text(t.currentWindowHandle,
+                                default_window_title(s, t.currentSlot, false));
     }
     d.windowWidth = width;
     d.windowHeight = height;

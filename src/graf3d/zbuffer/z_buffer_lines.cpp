@@ -2,8 +2,8 @@
 // step along the major axis with the depth interpolated, and drawn where
 // nothing lies nearer than a small tolerance, so that a line on a surface
 // stays visible and one behind it is hidden; on the memory raster or on a
-// screen window's bitmap, or by OpenGL in an OpenGL window. qqzlin in pixels, qqln3d for box segments, and
-// zbflin.
+// screen window's bitmap, or by OpenGL in an OpenGL window. qqzlin in
+// pixels, qqln3d for box segments, and zbflin.
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,9 @@
 // colour per vertex is cut into row spans; colour and depth run linearly
 // along two edges and along each span, and every pixel is depth-tested by
 // the span routine of the picture (qqvhln on the memory raster, qqwhln on a
-// screen window's bitmap); an OpenGL window draws the triangle itself. Also the three-value sorts of the
-// triangle fillers, the pixel conversion of the z-buffer and zbftri.
+// screen window's bitmap); an OpenGL window draws the triangle itself.
+// Also the three-value sorts of the triangle fillers, the pixel conversion
+// of the z-buffer and zbftri.
 
 #include <algorithm>
 #include <cmath>

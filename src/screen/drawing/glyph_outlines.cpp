@@ -23,7 +23,10 @@ struct OutlinePen {
     double x = 0, y = 0; // the current point, pixels
 };
 
-double outline_pixels(FT_Pos v) { return static_cast<double>(v) / 64.0; }
+double outline_pixels(FT_Pos v)
+{
+    return static_cast<double>(v) / 64.0;
+}
 
 void add_outline_point(OutlinePen &pen, double x, double y)
 {
@@ -66,7 +69,7 @@ int outline_conic_to(const FT_Vector *control, const FT_Vector *to, void *user)
     for (int i = 1; i <= n; ++i) {
         const double t = static_cast<double>(i) / n, u = 1 - t;
         add_outline_point(pen, u * u * x0 + 2 * u * t * cx + t * t * x1,
-                  u * u * y0 + 2 * u * t * cy + t * t * y1);
+                          u * u * y0 + 2 * u * t * cy + t * t * y1);
     }
     return 0;
 }
@@ -75,7 +78,8 @@ int outline_cubic_to(const FT_Vector *c1, const FT_Vector *c2, const FT_Vector *
 {
     auto &pen = *static_cast<OutlinePen *>(user);
     const double x0 = pen.x, y0 = pen.y;
-    const double ax = outline_pixels(c1->x), ay = outline_pixels(c1->y), bx = outline_pixels(c2->x), by = outline_pixels(c2->y);
+    const double ax = outline_pixels(c1->x), ay = outline_pixels(c1->y), bx = outline_pixels(c2->x),
+                 by = outline_pixels(c2->y);
     const double x1 = outline_pixels(to->x), y1 = outline_pixels(to->y);
     const double bend = std::max(std::hypot(x0 - 2 * ax + bx, y0 - 2 * ay + by),
                                  std::hypot(ax - 2 * bx + x1, ay - 2 * by + y1));
@@ -83,7 +87,8 @@ int outline_cubic_to(const FT_Vector *c1, const FT_Vector *c2, const FT_Vector *
     for (int i = 1; i <= n; ++i) {
         const double t = static_cast<double>(i) / n, u = 1 - t;
         const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
-        add_outline_point(pen, a * x0 + b * ax + c * bx + d * x1, a * y0 + b * ay + c * by + d * y1);
+        add_outline_point(pen, a * x0 + b * ax + c * bx + d * x1,
+                          a * y0 + b * ay + c * by + d * y1);
     }
     return 0;
 }
@@ -92,7 +97,8 @@ int outline_cubic_to(const FT_Vector *c1, const FT_Vector *c2, const FT_Vector *
 void drop_closing_points(GlyphOutline &out)
 {
     for (std::vector<float> &c : out.contours)
-        if (c.size() >= 4 && c[0] == c[c.size() - 2] && c[1] == c[c.size() - 1]) c.resize(c.size() - 2);
+        if (c.size() >= 4 && c[0] == c[c.size() - 2] && c[1] == c[c.size() - 1])
+            c.resize(c.size() - 2);
 }
 
 } // namespace
@@ -107,7 +113,8 @@ bool glyph_outline(const Font &font, char32_t code, GlyphOutline &out)
     if (!detail::load_glyph(face, code, false)) return false;
     FT_GlyphSlot slot = face.face->glyph;
     if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return false;
-    const FT_Outline_Funcs funcs = {outline_move_to, outline_line_to, outline_conic_to, outline_cubic_to, 0, 0};
+    const FT_Outline_Funcs funcs = {
+        outline_move_to, outline_line_to, outline_conic_to, outline_cubic_to, 0, 0};
     OutlinePen pen{&out};
     if (FT_Outline_Decompose(&slot->outline, &funcs, &pen) != 0) {
         out = GlyphOutline{};

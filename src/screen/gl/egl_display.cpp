@@ -31,7 +31,8 @@ bool has_extension(const char *list, const char *name)
 // The first EGL device, for drivers that offer no surfaceless platform.
 EGLDisplay device_platform_display()
 {
-    auto query = reinterpret_cast<PFNEGLQUERYDEVICESEXTPROC>(eglGetProcAddress("eglQueryDevicesEXT"));
+    auto query =
+        reinterpret_cast<PFNEGLQUERYDEVICESEXTPROC>(eglGetProcAddress("eglQueryDevicesEXT"));
     if (query == nullptr) return EGL_NO_DISPLAY;
     EGLDeviceEXT device = nullptr;
     EGLint count = 0;
@@ -52,8 +53,8 @@ bool prepare_display(EGLDisplay display, SharedDisplay &out)
     const bool configless = has_extension(extensions, "EGL_KHR_no_config_context") ||
                             has_extension(extensions, "EGL_MESA_configless_context");
     if (has_extension(apis, "OpenGL") && configless && out.surfaceless) return true;
-    const EGLint wanted[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_SURFACE_TYPE,
-                             EGL_PBUFFER_BIT, EGL_NONE};
+    const EGLint wanted[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
+                             EGL_NONE};
     EGLint found = 0;
     if (has_extension(apis, "OpenGL") &&
         eglChooseConfig(display, wanted, &out.config, 1, &found) == EGL_TRUE && found > 0)
@@ -68,9 +69,8 @@ SharedDisplay open_display()
     SharedDisplay d;
     const char *client = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     if (has_extension(client, "EGL_MESA_platform_surfaceless") &&
-        prepare_display(eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY,
-                                              nullptr),
-                        d))
+        prepare_display(
+            eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr), d))
         return d;
     if (has_extension(client, "EGL_EXT_platform_device") &&
         prepare_display(device_platform_display(), d))
@@ -83,8 +83,8 @@ SharedDisplay open_display()
 bool context_can_be_made(const SharedDisplay &d)
 {
     if (eglBindAPI(EGL_OPENGL_API) != EGL_TRUE) return false;
-    EGLContext context = eglCreateContext(d.display, d.config != nullptr ? d.config : EGL_NO_CONFIG_KHR,
-                                          EGL_NO_CONTEXT, nullptr);
+    EGLContext context = eglCreateContext(
+        d.display, d.config != nullptr ? d.config : EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, nullptr);
     if (context == EGL_NO_CONTEXT) return false;
     eglDestroyContext(d.display, context);
     return true;
@@ -111,8 +111,14 @@ bool contexts_available()
     return available;
 }
 
-void set_canvas_failure_for_testing(bool fail) { failing_for_tests = fail; }
+void set_canvas_failure_for_testing(bool fail)
+{
+    failing_for_tests = fail;
+}
 
-bool canvases_failing_for_testing() { return failing_for_tests; }
+bool canvases_failing_for_testing()
+{
+    return failing_for_tests;
+}
 
 } // namespace kavrix::gl

@@ -151,16 +151,27 @@ CanvasHandle make_canvas(const CanvasRequest &request, CanvasFailure &failure, i
 const char *failure_text(CanvasFailure failure)
 {
     switch (failure) {
-    case CanvasFailure::NoPixelFormat: return "Pixel format for OPENGL not available:";
-    case CanvasFailure::NoFramebuffer: return "Can't set pixel format for OPENGL:";
-    case CanvasFailure::NoContext: return "Can't create an OPENGL rendering context:";
-    case CanvasFailure::CannotActivate: return "Can't activate the OPENGL rendering context:";
-    default: return "";
+    case CanvasFailure::NoPixelFormat:
+        return "Pixel format for OPENGL not available:";
+    case CanvasFailure::NoFramebuffer:
+        return "Can't set pixel format for OPENGL:";
+    case CanvasFailure::NoContext:
+        return "Can't create an OPENGL rendering context:";
+    case CanvasFailure::CannotActivate:
+        return "Can't activate the OPENGL rendering context:";
+    default:
+        return "";
     }
 }
 
-int canvas_width(const Canvas &canvas) { return canvas.width; }
-int canvas_height(const Canvas &canvas) { return canvas.height; }
+int canvas_width(const Canvas &canvas)
+{
+    return canvas.width;
+}
+int canvas_height(const Canvas &canvas)
+{
+    return canvas.height;
+}
 
 void show(Canvas &canvas, std::uint8_t *rows, std::size_t rowBytes, int width, int height)
 {

@@ -14,18 +14,25 @@ namespace {
 GLenum primitive_of(Shape shape)
 {
     switch (shape) {
-    case Shape::Points: return GL_POINTS;
-    case Shape::LineStrip: return GL_LINE_STRIP;
-    case Shape::Quads: return GL_QUADS;
-    case Shape::Triangles: return GL_TRIANGLES;
-    default: return GL_POLYGON;
+    case Shape::Points:
+        return GL_POINTS;
+    case Shape::LineStrip:
+        return GL_LINE_STRIP;
+    case Shape::Quads:
+        return GL_QUADS;
+    case Shape::Triangles:
+        return GL_TRIANGLES;
+    default:
+        return GL_POLYGON;
     }
 }
 
 void switch_capability(GLenum capability, bool on)
 {
-    if (on) glEnable(capability);
-    else glDisable(capability);
+    if (on)
+        glEnable(capability);
+    else
+        glDisable(capability);
 }
 
 // Image pixels keep their colours: no scissor box, depth test or blending
@@ -118,7 +125,8 @@ void fill_pixel_spans(Canvas &canvas, const PixelSpan *spans, std::size_t count)
     if (spans == nullptr || count == 0 || !use(canvas)) return;
     glBegin(GL_QUADS);
     for (std::size_t i = 0; i < count; ++i)
-        if (spans[i].x0 <= spans[i].x1) add_pixel_box(spans[i].x0, spans[i].y, spans[i].x1, spans[i].y);
+        if (spans[i].x0 <= spans[i].x1)
+            add_pixel_box(spans[i].x0, spans[i].y, spans[i].x1, spans[i].y);
     glEnd();
 }
 

@@ -24,12 +24,18 @@ struct TessellatedGlyph {
     std::deque<std::array<GLdouble, 3>> made;
 };
 
-void GLAPIENTRY tess_begin(GLenum type, void *) { glBegin(type); }
+void GLAPIENTRY tess_begin(GLenum type, void *)
+{
+    glBegin(type);
+}
 void GLAPIENTRY tess_vertex(void *vertex, void *)
 {
     glVertex3dv(static_cast<const GLdouble *>(vertex));
 }
-void GLAPIENTRY tess_end(void *) { glEnd(); }
+void GLAPIENTRY tess_end(void *)
+{
+    glEnd();
+}
 void GLAPIENTRY tess_combine(GLdouble coords[3], void *[4], GLfloat[4], void **out, void *data)
 {
     auto &glyph = *static_cast<TessellatedGlyph *>(data);

@@ -43,7 +43,8 @@ bool canvases_failing_for_testing();
 
 struct Canvas {
     EGLContext context = EGL_NO_CONTEXT;
-    EGLSurface surface = EGL_NO_SURFACE; // a small pbuffer where surfaceless contexts are not offered
+    EGLSurface surface =
+        EGL_NO_SURFACE; // a small pbuffer where surfaceless contexts are not offered
     GLuint framebuffer = 0;
     GLuint colour[2] = {}; // front, back
     GLuint depth = 0;

@@ -92,7 +92,8 @@ TEST_F(GlDepthTest, ColourCellsMixTheirCornersColours)
 {
     open_plot("GL", kGlWidth, kGlHeight, false);
     ScreenState &s = screen();
-    const int x[3] = {10, 100, 10}, y[3] = {10, 10, 100}, same[3] = {0x010000FF, 0x010000FF, 0x010000FF};
+    const int x[3] = {10, 100, 10}, y[3] = {10, 10, 100},
+              same[3] = {0x010000FF, 0x010000FF, 0x010000FF};
     qqdtri(ctx, x, y, same);
     const int qx[4] = {120, 200, 200, 120}, qy[4] = {10, 10, 90, 90};
     const int corners[4] = {0x010000FF, 0x0100FF00, 0x0100FF00, 0x010000FF};
@@ -100,7 +101,8 @@ TEST_F(GlDepthTest, ColourCellsMixTheirCornersColours)
     qqdtri2(ctx, qx, qy, corners, 2);
     const test::GlPicture p = shown();
     EXPECT_EQ(test::picture_pixel(p, kGlWidth, 30, 30), 0xFF0000);
-    const int left = test::picture_pixel(p, kGlWidth, 122, 50), mid = test::picture_pixel(p, kGlWidth, 160, 50);
+    const int left = test::picture_pixel(p, kGlWidth, 122, 50),
+              mid = test::picture_pixel(p, kGlWidth, 160, 50);
     EXPECT_GT(left >> 16, 200);
     EXPECT_NEAR(mid >> 16, 128, 8);
     EXPECT_NEAR((mid >> 8) & 255, 128, 8);

@@ -23,7 +23,10 @@ using test::kGlWidth;
 constexpr int kPaper = 0xFFFFFF;
 constexpr int kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF;
 
-int explicit_colour(int rgb) { return 0x01000000 | (rgb & 255) << 16 | (rgb & 0xFF00) | rgb >> 16; }
+int explicit_colour(int rgb)
+{
+    return 0x01000000 | (rgb & 255) << 16 | (rgb & 0xFF00) | rgb >> 16;
+}
 
 struct Probe {
     int x, y, colour;
@@ -39,14 +42,26 @@ TEST_F(GlWindowTest, ShapesReadBackWithTheirColours)
 {
     const ShapeCase cases[] = {
         {"box of 30 x 15 pixels, all of them",
-         [](GlobalRecord *, ScreenState &s) { fill_screen_rect(s, 10, 20, 30, 15, explicit_colour(kRed)); },
-         {{10, 20, kRed}, {39, 34, kRed}, {39, 20, kRed}, {10, 34, kRed}, {40, 20, kPaper},
-          {10, 35, kPaper}, {9, 27, kPaper}, {25, 19, kPaper}}},
+         [](GlobalRecord *, ScreenState &s) {
+             fill_screen_rect(s, 10, 20, 30, 15, explicit_colour(kRed));
+         },
+         {{10, 20, kRed},
+          {39, 34, kRed},
+          {39, 20, kRed},
+          {10, 34, kRed},
+          {40, 20, kPaper},
+          {10, 35, kPaper},
+          {9, 27, kPaper},
+          {25, 19, kPaper}}},
         {"box of one pixel",
-         [](GlobalRecord *, ScreenState &s) { fill_screen_rect(s, 50, 50, 1, 1, explicit_colour(kGreen)); },
+         [](GlobalRecord *, ScreenState &s) {
+             fill_screen_rect(s, 50, 50, 1, 1, explicit_colour(kGreen));
+         },
          {{50, 50, kGreen}, {51, 50, kPaper}, {50, 51, kPaper}, {49, 49, kPaper}}},
         {"pixel",
-         [](GlobalRecord *, ScreenState &s) { draw_screen_pixel(s, 60, 61, explicit_colour(kBlue)); },
+         [](GlobalRecord *, ScreenState &s) {
+             draw_screen_pixel(s, 60, 61, explicit_colour(kBlue));
+         },
          {{60, 61, kBlue}, {61, 61, kPaper}, {60, 60, kPaper}}},
         {"flat triangle of shaded output",
          [](GlobalRecord *, ScreenState &s) {
@@ -80,7 +95,11 @@ TEST_F(GlWindowTest, ShapesReadBackWithTheirColours)
              qqgllin(record, 20, 100, 120, 100);
              qqwwid(record, kScreenPenWidth, 1, 1);
          },
-         {{70, 98, kBlue}, {70, 100, kBlue}, {70, 102, kBlue}, {70, 96, kPaper}, {70, 104, kPaper}}},
+         {{70, 98, kBlue},
+          {70, 100, kBlue},
+          {70, 102, kBlue},
+          {70, 96, kPaper},
+          {70, 104, kPaper}}},
         {"segment within half a pixel: a point",
          [](GlobalRecord *record, ScreenState &) {
              qqwclr(record, explicit_colour(kRed));
@@ -93,7 +112,10 @@ TEST_F(GlWindowTest, ShapesReadBackWithTheirColours)
              draw_screen_symbol(s, 16, 180, 100, 20);
              for (int n : {15, 21, 22, 23}) draw_screen_symbol(s, n, 210, 130, 20);
          },
-         {{180, 100, kGreen}, {172, 92, kGreen}, {195, 100, kPaper}, {210, 130, kPaper},
+         {{180, 100, kGreen},
+          {172, 92, kGreen},
+          {195, 100, kPaper},
+          {210, 130, kPaper},
           {220, 130, kPaper}}},
     };
     open_plot("GL");
@@ -114,15 +136,20 @@ TEST_F(GlWindowTest, ShapesReadBackWithTheirColours)
 // its far end).
 TEST_F(GlWindowTest, ASegmentDrawnEitherWayGivesTheSamePixels)
 {
-    const double ends[][4] = {{10, 10, 60, 13}, {30, 40, 31.5, 90}, {70, 70, 120, 120},
-                              {200, 30, 140, 150}, {5, 150, 5, 100}};
+    const double ends[][4] = {{10, 10, 60, 13},
+                              {30, 40, 31.5, 90},
+                              {70, 70, 120, 120},
+                              {200, 30, 140, 150},
+                              {5, 150, 5, 100}};
     test::GlPicture pictures[2];
     for (int way = 0; way < 2; ++way) {
         open_plot("GL");
         qqwclr(ctx, explicit_colour(kRed));
         for (const auto &e : ends) {
-            if (way == 0) qqgllin(ctx, e[0], e[1], e[2], e[3]);
-            else qqgllin(ctx, e[2], e[3], e[0], e[1]);
+            if (way == 0)
+                qqgllin(ctx, e[0], e[1], e[2], e[3]);
+            else
+                qqgllin(ctx, e[2], e[3], e[0], e[1]);
         }
         pictures[way] = shown();
         kavfin();

@@ -66,7 +66,8 @@ TEST_F(GlWindowTest, TheTransparentColourSplitsARowIntoRuns)
     write_screen_pixel(s, 30, 5, 0x010000FF);
     const test::GlPicture p = shown();
     const int expected[] = {0x00FF00, 0x808080, 0x808080, 0x0000FF, 0x808080, 0x090909};
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(test::picture_pixel(p, kGlWidth, 20 + i, 5), expected[i]) << i;
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(test::picture_pixel(p, kGlWidth, 20 + i, 5), expected[i]) << i;
     EXPECT_EQ(test::picture_pixel(p, kGlWidth, 30, 5), 0x808080);
     qqwwid(ctx, 32, -1, 1);
 }
@@ -88,7 +89,8 @@ TEST_F(GlWindowTest, ThePictureFileOfAGlWindow)
     EXPECT_EQ(file.substr(0, 80), std::string("!Bitmap KAVRIX GL   ") + fields);
     ASSERT_EQ(file.size(), 80u + 3u * kGlWidth * kGlHeight);
     EXPECT_EQ(file.substr(80, 3), std::string("\x01\x02\x03"));
-    EXPECT_EQ(file.substr(80 + 3 * (kGlWidth * (kGlHeight - 1) + 5), 3), std::string("\xFF\x00\x00", 3));
+    EXPECT_EQ(file.substr(80 + 3 * (kGlWidth * (kGlHeight - 1) + 5), 3),
+              std::string("\xFF\x00\x00", 3));
     const test::GlPicture saved = shown();
     winmod("NONE");
     kavfin();

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "kavrix.h"
-#include "screen/screen_gl.h"
 #include "screen/platform/scripted_input.h"
-#include "support/kavrix_test.h"
+#include "screen/screen_gl.h"
 #include "screen/surface_picture.h"
+#include "support/kavrix_test.h"
 
 namespace kavrix::test {
 

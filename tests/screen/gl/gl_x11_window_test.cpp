@@ -8,6 +8,7 @@
 #include "screen/screen_drawing.h"
 #include "screen/x11/x11_presenter.h"
 #include "support/kavrix_test.h"
+// Xlib's macros (None, Bool) come last, after GoogleTest's names.
 #include "screen/x11/x11_peer.h"
 #include "screen/x11/xvfb_server.h"
 
@@ -80,7 +81,9 @@ TEST_F(GlX11WindowTest, TheDisplayShowsWhatTheCanvasDrew)
     EXPECT_EQ(ctx->kernel.level, 0);
     ASSERT_TRUE(report.found) << "no X window with the waiting GL plot's title";
     ASSERT_EQ(report.pixels.size(), static_cast<std::size_t>(width * height));
-    const auto at = [&](int x, int y) { return report.pixels[static_cast<std::size_t>(y) * width + x]; };
+    const auto at = [&](int x, int y) {
+        return report.pixels[static_cast<std::size_t>(y) * width + x];
+    };
     EXPECT_EQ(at(40, 50), 0xFF0000u);
     EXPECT_EQ(at(130, 100), 0x0080FFu);
     EXPECT_EQ(at(5, 5), 0u);
