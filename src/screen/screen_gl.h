@@ -74,8 +74,8 @@ void qqDrawRowGL(ScreenState &s, gl::Canvas &c, const std::uint8_t *data, int x,
 // The window's picture into the transparency layer (pixelRows), alpha 0,
 // so that reads inside a section see the window.
 void copy_gl_picture_to_layer(ScreenState &s, gl::Canvas &c);
-// Picture files: qqWriteImageGL (status 0, or 1 when it cannot be written)
-// and qqReadImageGL (statuses of qqwfil).
+// Picture files: qqWriteImageGL (status 0, 1 when it cannot be written, 2
+// without memory for its row) and qqReadImageGL (statuses of qqwfil).
 int qqWriteImageGL(ScreenState &s, gl::Canvas &c, std::FILE *file);
 int qqReadImageGL(ScreenState &s, gl::Canvas &c, const char *path);
 

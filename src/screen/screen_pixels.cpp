@@ -39,13 +39,13 @@ bool is_transparent_index(const ScreenState &s, int index)
     return s.screenTransparentColour != -1 && index == s.screenTransparentColour;
 }
 
-// Writes one pixel given both as colour index and as its colour: the
-// bitmap's depth decides which of the two it stores.
 bool inside_picture(const ScreenState &s, int x, int y)
 {
     return x >= 0 && y >= 0 && x < s.pictureWidth && y < s.pictureHeight;
 }
 
+// Writes one pixel given both as colour index and as its colour: the
+// bitmap's depth decides which of the two it stores.
 void put_pixel(ScreenState &s, int x, int y, int index, Rgb c)
 {
     WindowTable &t = *s.windowTable;

@@ -168,7 +168,7 @@ int qqWriteImageGL(ScreenState &s, gl::Canvas &c, std::FILE *file)
     try {
         row.resize(3 * static_cast<std::size_t>(std::max(width, 0)));
     } catch (const std::bad_alloc &) {
-        return kCannotOpen;
+        return kNoMemory;
     }
     const int fields[kPictureHeaderFields] = {width, height, 24, 3 * width, 24, 32, 0, 5, 0};
     if (!qqWriteImageHeader(file, fields, kPictureOpenGl)) return kCannotOpen;
