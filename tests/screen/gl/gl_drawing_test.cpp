@@ -158,6 +158,24 @@ TEST_F(GlWindowTest, ASegmentDrawnEitherWayGivesTheSamePixels)
     EXPECT_GT(std::count(pictures[0].begin(), pictures[0].end(), kRed), 200);
 }
 
+// Line smoothing (option 34: 1 off, 2 on) reaches the canvas: a smooth
+// line covers other pixels than a plain one, and switching it off again
+// gives the plain line back.
+TEST_F(GlWindowTest, LineSmoothingSwitchesOnAndOff)
+{
+    open_plot("GL");
+    const auto line_with = [this](int smoothing) {
+        erase_screen(screen());
+        qqwwid(ctx, kScreenLineSmoothing, smoothing, 1);
+        qqwclr(ctx, explicit_colour(kBlue));
+        qqgllin(ctx, 10, 10, 200, 97);
+        return shown();
+    };
+    const test::GlPicture plain = line_with(1), smooth = line_with(2);
+    EXPECT_FALSE(plain == smooth);
+    EXPECT_TRUE(line_with(1) == plain);
+}
+
 // The scan fill cuts its rows to the pixel clip; so does the scissor box
 // every other shape, and a polygon reaching left of the clip still shows
 // what lies right of its edge.

@@ -76,6 +76,20 @@ TEST_F(GlWindowTest, KaviniOpensACanvasClearedToTheBackground)
     }
 }
 
+// Without back buffers (x11mod NOST) the canvas draws straight into the
+// buffer the window shows.
+TEST_F(GlWindowTest, WithoutBackBuffersTheCanvasDrawsIntoTheFront)
+{
+    x11mod("NOST");
+    open_plot("GL");
+    EXPECT_FALSE(screen().windowTable->backingStore);
+    fill_screen_rect(screen(), 30, 40, 10, 10, 0x0100FF00);
+    EXPECT_EQ(shown_at(35, 45), 0x00FF00);
+    winmod("NONE");
+    kavfin();
+    x11mod("STOR");
+}
+
 // A view that cannot be made is told in a box captioned kavini; the window
 // then is an ordinary one of the screen-size device, and draws.
 TEST_F(GlWindowTest, AViewThatCannotBeMadeLeavesAnOrdinaryWindow)
