@@ -4,6 +4,8 @@
 // (wgcmd). OK, Quit and text push buttons are drawn by the main widget's
 // procedure; what a press does is KavWidget's and MyEditProc's.
 
+#include <algorithm>
+
 #include "kavrix.h"
 #include "screen/controls/controls.h"
 #include "screen/widgets/widget_creation.h"
@@ -122,7 +124,7 @@ KAVRIX_API int wgpicon(int parent, const char *text, int nw, int nh, const char 
         give_back_entry(s, d);
         return -1;
     }
-    const int height = nw == 0 && nh == 0 ? icon->image.height : nh;
+    const int height = nw == 0 && nh == 0 ? icon->image.height : std::max(nh, 0);
     const ws::Rect frame = place_widget(s, d, height);
     const ws::WindowHandle window = make_widget_control(
         s, d, controls::kButtonClass, *tip,

@@ -5,6 +5,8 @@
 
 #include <new>
 
+#include <algorithm>
+
 #include "kavrix.h"
 #include "screen/controls/controls.h"
 #include "screen/widgets/widget_creation.h"
@@ -103,7 +105,7 @@ KAVRIX_API int wgicon(int parent, const char *text, int nw, int nh, const char *
         give_back_entry(s, d);
         return -1;
     }
-    const int height = nw == 0 && nh == 0 ? icon->image.height : nh;
+    const int height = nw == 0 && nh == 0 ? icon->image.height : std::max(nh, 0);
     const windowing::Rect frame = place_widget(s, d, height);
     const windowing::WindowHandle window = make_widget_control(
         s, d, controls::kStaticClass, *tip, picture_style(*s, controls::kStaticIcon), frame);

@@ -127,6 +127,9 @@ KAVRIX_API void wgfin(void)
         return;
     }
     const int level = s->widgetLevel;
+    // A callback of the running dialog asked for its loop once more: the
+    // loop that runs goes on serving it.
+    if (s->levelLoopRunning[level - 1] == 1) return;
     const int main = s->levelMainIds[level - 1] - 1;
     s->levelFirstWidget[level - 1] = s->widgetCount;
     size_and_show_main(s, true);

@@ -188,6 +188,30 @@ TEST_F(WidgetLayoutTest, CentredAndScrolledMainWidgets)
     EXPECT_FALSE(ws::is_window(outer)) << "the frame goes with the dialog";
 }
 
+TEST_F(WidgetLayoutTest, AScrolledMainWidgetMovesItsContentsWithItsFramesBars)
+{
+    swgtyp("SCRO", "MAIN");
+    swgsiz(200, 150);
+    const int main = wgini("VERT");
+    for (int i = 0; i < 20; ++i) wglab(main, "line");
+    reawgt();
+    const WidgetState &s = widgets();
+    const ws::WindowHandle outer = s.mainFrameWindow, inner = s.mainClientWindow;
+    const int hidden = ws::window_rect(inner).height() - ws::client_rect(outer).height();
+    ASSERT_GT(hidden, 0);
+    const auto scroll = [outer](ws::ScrollRequest request) {
+        ws::send_message(
+            ws::Message{outer, ws::MessageKind::VerticalScroll, static_cast<int>(request)});
+        return ws::window_rect(widgets().mainClientWindow).top;
+    };
+    EXPECT_EQ(scroll(ws::ScrollRequest::ToEnd), -hidden);
+    EXPECT_EQ(scroll(ws::ScrollRequest::PageBack), -hidden * 90 / 100);
+    EXPECT_EQ(scroll(ws::ScrollRequest::ToStart), 0);
+    EXPECT_EQ(scroll(ws::ScrollRequest::LineBack), 0) << "kept at the start";
+    EXPECT_EQ(ws::scroll_state(outer, ws::ScrollBar::Vertical).position, 0);
+    wgfin();
+}
+
 TEST_F(WidgetLayoutTest, SettersRefuseBadValuesWithTheirBoxes)
 {
     struct Case {

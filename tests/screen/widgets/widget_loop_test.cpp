@@ -220,6 +220,39 @@ TEST_F(WidgetLoopTest, MainWidgetsReportMaximisingAtOnceAndADragAtItsEnd)
     EXPECT_EQ(loop_calls()[2], "maximised") << "maximising called back before the next step";
 }
 
+TEST_F(WidgetLoopTest, SendmbEndsThePlotWindowsWaitAsARightClick)
+{
+    metafl("XWIN");
+    kavini();
+    test::record()->kernel.protocolMode = 0;
+    ws::install_script({ws::script::run([] { sendmb(); })});
+    kavfin();
+    const ws::ScriptReport report = ws::script_report();
+    ws::remove_script();
+    EXPECT_FALSE(report.ranOut) << "the wait ended without a person";
+    EXPECT_EQ(report.actionsTaken, 1);
+    EXPECT_EQ(test::record()->kernel.level, 0);
+    sendmb(); // no plot window: nothing happens
+}
+
+void run_again(int)
+{
+    wgfin();
+    loop_calls().push_back("returned");
+}
+
+TEST_F(WidgetLoopTest, WgfinFromACallbackOfTheRunningDialogLeavesItsLoopAlone)
+{
+    const int main = wgini("VERT");
+    const int push = wgpbut(main, "again");
+    swgcbk(push, run_again);
+    run_dialog(
+        {ws::script::click(window_of_widget(push), ws::Point{5, 5}), ws::script::menu(kMenuOkId)});
+    EXPECT_EQ(loop_calls(), std::vector<std::string>{"returned"});
+    EXPECT_EQ(widgets().widgetLevel, 0);
+    EXPECT_EQ(widgets().widgetsClosed, 1);
+}
+
 void release_record(int)
 {
     delglb();
