@@ -370,6 +370,10 @@ int qqGetCodingISO(int code, int codeSet, int mode);
 // nothing when there is none.
 void qqwfree(GlobalRecord *ctx);
 void qqdfree(GlobalRecord *ctx);
+// True while a widget loop or a widget window procedure of the thread's
+// widget record runs: the records must not be released then, so delglb and
+// thrfin refuse.
+bool qqdbusy(const GlobalRecord *ctx);
 
 // ---- The screen driver as the device layer calls it.
 
