@@ -71,6 +71,7 @@ enum class MessageKind : std::uint32_t {
     Quit,             // taken by get_message, which then returns false; first: exit code
     FrameMouse,       // mouse input on the frame: first: its MessageKind, second: MouseButton
     ParentNotify,     // a child takes ButtonDown: first: MouseButton; source: the child
+    QueuedMouse,      // in the queue only: mouse input whose receiver is not chosen yet
     Control = 0x0800, // first kind of the controls' messages (screen/controls/controls.h)
     User = 0x1000     // first kind free for the private messages of procedures
 };
@@ -525,7 +526,10 @@ void report_pointer(Point screenPoint);
 // A mouse message at a client point of the target: the pointer moves there,
 // and the message goes to the capture window, else to the window under the
 // pointer in the target's tree (as FrameMouse when it lies on that window's
-// frame), else to the target. Disabled windows take no input; false then.
+// frame), else to the target. The receiver is chosen when the message is
+// taken from the queue, as input queued behind a press goes to the window
+// that press captured the mouse for; disabled windows take no input (the
+// message is dropped then). False for a target of another thread.
 bool deliver_mouse(WindowHandle target, MessageKind kind, Point client, MouseButton button,
                    int modifiers);
 // Key down and up, or a character, for an enabled window.

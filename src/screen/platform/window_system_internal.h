@@ -236,4 +236,8 @@ void log_script_box(const BoxRequest &request);
 // The file answer at the head of the script, taken; false when there is none.
 bool take_script_file_answer(bool &chosen, std::string &name);
 
+// The message a QueuedMouse of deliver_mouse becomes now that it is taken
+// from the queue; false when no window takes it (gone or disabled).
+bool choose_mouse_receiver(const Message &queued, Message &out);
+
 } // namespace kavrix::windowing
