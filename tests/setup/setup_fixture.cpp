@@ -5,7 +5,7 @@
 
 #include <sstream>
 
-#include "setup/setup_controls.h"
+#include "screen/controls/controls.h"
 
 namespace kavrix::setup::test {
 
@@ -22,7 +22,7 @@ void record_picture(WindowHandle window, const ws::PresenterImage &image)
     shown.windowClass = ws::class_name_of(window);
     for (WindowHandle child = ws::first_child(window); child; child = ws::next_sibling(child)) {
         shown.texts.push_back(ws::window_text(child));
-        if (ws::class_name_of(child) == kBarClass)
+        if (ws::class_name_of(child) == controls::kScrollBarClass)
             shown.barPosition = ws::scroll_state(child, ws::ScrollBar::Control).position;
     }
     shown.hasInk = false;
