@@ -419,8 +419,9 @@ void dframe(GlobalRecord *ctx, int x, int y, int w, int h, int thickness, double
     const double cx = x + static_cast<double>(k.plotOffsetX);
     const double cy = y + static_cast<double>(k.plotOffsetY);
     const Turn turn = turn_of(angle);
+    // OpenGL windows take no screen polylines: their frames are outlines.
     if (!turn.on && pixel_picture(ctx) && drawn_as_given(ctx) &&
-        draw_pixel_rings(ctx, cx, cy, w, h, thickness)) {
+        ctx->device.deviceCode != kOpenGlDevice && draw_pixel_rings(ctx, cx, cy, w, h, thickness)) {
         if (frame_colour != -1) qqsclr(ctx, colour);
         return;
     }
@@ -456,9 +457,11 @@ void dsymbl(GlobalRecord *ctx, int n, int x, int y)
     const SymbolPoint centre = {x + static_cast<double>(k.plotOffsetX),
                           y + static_cast<double>(k.plotOffsetY)};
     const Turn turn = turn_of(a.symbolAngle);
+    // The circle symbols have no native form in OpenGL windows.
+    const bool gl_circle = ctx->device.deviceCode == kOpenGlDevice && (n == 15 || n >= 21);
     if (user) {
         draw_user_symbol(ctx, centre, turn);
-    } else if (!turn.on && pixel_picture(ctx) && drawn_as_given(ctx)) {
+    } else if (!turn.on && pixel_picture(ctx) && drawn_as_given(ctx) && !gl_circle) {
         // The device's own markers, in whole pixels about the centre pixel.
         qqstrk(ctx);
         int px = 0, py = 0;

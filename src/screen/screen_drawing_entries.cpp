@@ -41,7 +41,7 @@ void qqwpix(GlobalRecord *ctx, int x, int y, int colour)
 void draw_screen_text_pixel(GlobalRecord *ctx, int x, int y)
 {
     ScreenState *s = drawing_record(ctx);
-    if (s == nullptr || s->openGlOutput != 0) return;
+    if (s == nullptr) return;
     const int *clip = s->pixelClip;
     if (s->clipActive != 0 && (x < clip[0] || y < clip[1] || x > clip[2] || y > clip[3])) return;
     draw_current_pixel(*s, x, y);

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "kernel/global_record.h"
-#include "screen/screen_drawing.h"
+#include "screen/screen_gl.h"
 
 namespace kavrix {
 
@@ -75,7 +75,10 @@ void fill_screen_rect(ScreenState &s, int x, int y, int width, int height, int c
     if (width <= 0 || height <= 0) return;
     select_screen_colour(s, colour);
     WindowTable &t = *s.windowTable;
-    if (s.openGlOutput != 0) return;
+    if (gl::Canvas *c = current_canvas(s)) {
+        fill_gl_rect(s, *c, x, y, width, height);
+        return;
+    }
     if (draws_direct(s)) {
         // Only the part inside the buffer is visited.
         const drawing::Surface &b = *t.currentPixmap;
@@ -97,11 +100,19 @@ void fill_screen_rect(ScreenState &s, int x, int y, int width, int height, int c
 void erase_screen(ScreenState &s)
 {
     flush_screen_polyline(&s);
+    if (gl::Canvas *c = current_canvas(s)) {
+        gl::clear_colour_buffer(*c);
+        return;
+    }
     fill_screen_rect(s, 0, 0, s.pictureWidth, s.pictureHeight, 0);
 }
 
 void draw_current_pixel(ScreenState &s, int x, int y)
 {
+    if (gl::Canvas *c = current_canvas(s)) {
+        draw_gl_pixel(s, *c, x, y);
+        return;
+    }
     if (draws_direct(s)) {
         qqDrawPixelGDI(s, x, y);
         return;
@@ -113,14 +124,15 @@ void draw_current_pixel(ScreenState &s, int x, int y)
 void draw_screen_pixel(ScreenState &s, int x, int y, int colour)
 {
     select_screen_colour(s, colour);
-    if (s.openGlOutput == 0) draw_current_pixel(s, x, y);
+    draw_current_pixel(s, x, y);
 }
 
 int fill_screen_polygon(ScreenState &s, const double *x, const double *y, int count)
 {
     WindowTable &t = *s.windowTable;
-    if (s.openGlOutput != 0 || t.drawingDc == nullptr || x == nullptr || y == nullptr || count <= 0)
-        return 0;
+    if (x == nullptr || y == nullptr || count <= 0) return 0;
+    if (gl::Canvas *c = current_canvas(s)) return fill_gl_polygon(s, *c, x, y, count);
+    if (t.drawingDc == nullptr) return 0;
     std::vector<drawing::Point> points;
     try {
         points.resize(static_cast<std::size_t>(count));
@@ -137,7 +149,11 @@ void fill_screen_triangle(ScreenState &s, const int *x, const int *y, int colour
 {
     select_screen_colour(s, colour);
     WindowTable &t = *s.windowTable;
-    if (s.openGlOutput != 0 || t.drawingDc == nullptr) return;
+    if (gl::Canvas *c = current_canvas(s)) {
+        fill_gl_triangle(s, *c, x, y);
+        return;
+    }
+    if (t.drawingDc == nullptr) return;
     if (within == nullptr) {
         draw_triangle(t, x, y);
         return;

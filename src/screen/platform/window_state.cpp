@@ -189,6 +189,15 @@ Rect client_rect(WindowHandle window)
 
 namespace {
 
+// A window that comes into sight is painted with the children that were
+// made while it was hidden (they were not in sight to be painted then).
+void invalidate_with_children(WindowHandle window)
+{
+    invalidate(window, nullptr);
+    for (WindowHandle child = first_child(window); child; child = next_sibling(child))
+        if (window_style(child) & kStyleVisible) invalidate_with_children(child);
+}
+
 // The point moved by the window's client origin on the screen, times sign.
 Point shifted_by_client_origin(WindowHandle window, Point p, int sign)
 {
@@ -295,7 +304,7 @@ bool show_window(WindowHandle window, ShowCommand command)
         send_message(Message{window, MessageKind::Show, nowVisible ? 1 : 0});
     if (command != ShowCommand::Hide && command != ShowCommand::Show)
         announce_geometry(window, before, type);
-    if (nowVisible && !wasVisible) invalidate(window, nullptr);
+    if (nowVisible && !wasVisible) invalidate_with_children(window);
     notify_presenter(window);
     if (wasVisible != nowVisible && parent_window(window)) refresh_picture(window);
     return true;
