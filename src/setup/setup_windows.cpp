@@ -51,13 +51,10 @@ void show_setup_window(WindowHandle window)
 {
     ws::show_window(window, ws::ShowCommand::Show);
     ws::bring_to_front(window);
-    // The controls were made while the window was hidden, and showing it
-    // asks only the window itself to paint.
-    for (WindowHandle child = ws::first_child(window); child; child = ws::next_sibling(child))
-        ws::invalidate(child, nullptr);
     update_setup_window(window);
 }
 
+// Each control presents the window's picture as it paints.
 void update_setup_window(WindowHandle window)
 {
     ws::update_window(window);
