@@ -67,7 +67,8 @@ CopyWindow open_copy_window()
                    ws::Rect{10 * cw, 8 * lh, 10 * cw + w, 8 * lh + lh * 3 / 2}, 6);
     ws::set_scroll_range(copy.bar, ws::ScrollBar::Control, 0, 100);
     ws::set_scroll_position(copy.bar, ws::ScrollBar::Control, 0);
-    copy.percent = add(controls::kStaticClass, "0", controls::kStaticCenter, row(10 * cw, 10, w), 7);
+    copy.percent =
+        add(controls::kStaticClass, "0", controls::kStaticCenter, row(10 * cw, 10, w), 7);
     // The error boxes of failed files serve messages; the close box must not
     // take the window away in the middle of the copy.
     ws::set_close_enabled(copy.window, false);

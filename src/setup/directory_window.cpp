@@ -124,10 +124,9 @@ void add_directory_controls(WindowHandle window, const std::string &preset)
     const int w = ws::client_rect(window).width();
     const int fieldHeight = 3 * lh / 2;
     const int buttonHeight = 7 * lh / 4;
-    controls::create_control(controls::kStaticClass, "Installation Directory:",
-                             controls::kStaticLeft,
-                             ws::Rect{3 * cw, 2 * lh, w - 3 * cw, 2 * lh + fieldHeight}, window,
-                             kDirectoryLabelId);
+    controls::create_control(
+        controls::kStaticClass, "Installation Directory:", controls::kStaticLeft,
+        ws::Rect{3 * cw, 2 * lh, w - 3 * cw, 2 * lh + fieldHeight}, window, kDirectoryLabelId);
     const WindowHandle field = controls::create_control(
         controls::kEditClass, preset, ws::kStyleBorder | controls::kEditAutoHScroll,
         ws::Rect{3 * cw, 4 * lh, w - 3 * cw, 4 * lh + fieldHeight}, window, kDirectoryEditId);
@@ -136,8 +135,8 @@ void add_directory_controls(WindowHandle window, const std::string &preset)
                              ws::Rect{6 * cw, 7 * lh, 18 * cw, 7 * lh + buttonHeight}, window,
                              kDirectoryOkId);
     controls::create_control(controls::kButtonClass, "Cancel", controls::kButtonPush,
-                             ws::Rect{w - 18 * cw, 7 * lh, w - 6 * cw, 7 * lh + buttonHeight}, window,
-                             kDirectoryCancelId);
+                             ws::Rect{w - 18 * cw, 7 * lh, w - 6 * cw, 7 * lh + buttonHeight},
+                             window, kDirectoryCancelId);
 }
 
 } // namespace

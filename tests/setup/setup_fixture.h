@@ -51,10 +51,10 @@ inline std::vector<ws::ScriptAction> operator+(std::vector<ws::ScriptAction> a,
 // What one presented picture of a setup window showed.
 struct Shown {
     std::string windowClass;
-    std::vector<std::string> texts; // the controls' texts in order
-    int barPosition = -1;           // the copy window's progress bar
+    std::vector<std::string> texts;       // the controls' texts in order
+    int barPosition = -1;                 // the copy window's progress bar
     std::vector<std::uint32_t> barPixels; // what the picture shows of the bar
-    bool hasInk = false;            // dark pixels: text or frames were drawn
+    bool hasInk = false;                  // dark pixels: text or frames were drawn
 };
 
 // A presenter that records each picture handed to it, for a run with a

@@ -158,24 +158,46 @@ TEST_F(SetupRunTest, ARefusedDirectoryKeepsTheWindowForATypedOne)
     expect_small_installation();
 }
 
+// The field holds at most the bytes of the longest directory, whatever the
+// characters' lengths in UTF-8; each character refused beeps.
 TEST_F(SetupRunTest, TypingStopsAtTheLongestDirectory)
 {
     const auto dist = make_distribution(kSmallDistribution);
-    std::string typed;
-    const int beepsBefore = ws::beep_count();
-    const RunResult run =
-        run_scripted(options_for(dist, "/x"),
-                     std::vector<ws::ScriptAction>{script::answer_box(BoxAnswer::Ok)} +
-                         type_directory("/" + std::string(140, 'a'), 2) +
-                         std::vector<ws::ScriptAction>{
-                             script::run([&] {
-                                 typed = ws::window_text(ws::child_with_id(
-                                     ws::find_window("instdir", "KAVRIX Setup"), kDirectoryEdit));
-                             }),
-                             script::click(directory_window(kDirectoryCancel), {5, 5})});
-    EXPECT_EQ(run.exitCode, kExitDone);
-    EXPECT_EQ(typed, "/" + std::string(130, 'a'));
-    EXPECT_EQ(ws::beep_count() - beepsBefore, 10);
+    const std::string e_acute = "\xC3\xA9";
+    auto repeated = [](const std::string &piece, int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) text += piece;
+        return text;
+    };
+    struct Case {
+        const char *name;
+        std::string typed;
+        std::string kept;
+        int beeps;
+    } const cases[] = {
+        {"one byte each", "/" + std::string(140, 'a'), "/" + std::string(130, 'a'), 10},
+        {"two bytes each", "/" + repeated(e_acute, 70), "/" + repeated(e_acute, 65), 5},
+        {"a two-byte character that would pass the limit by one",
+         "/" + std::string(129, 'a') + e_acute + "b", "/" + std::string(129, 'a') + "b", 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string shown;
+        const int beepsBefore = ws::beep_count();
+        const RunResult run = run_scripted(
+            options_for(dist, "/x"),
+            std::vector<ws::ScriptAction>{script::answer_box(BoxAnswer::Ok)} +
+                type_directory(c.typed, 2) +
+                std::vector<ws::ScriptAction>{
+                    script::run([&] {
+                        shown = ws::window_text(ws::child_with_id(
+                            ws::find_window("instdir", "KAVRIX Setup"), kDirectoryEdit));
+                    }),
+                    script::click(directory_window(kDirectoryCancel), {5, 5})});
+        EXPECT_EQ(run.exitCode, kExitDone);
+        EXPECT_EQ(shown, c.kept);
+        EXPECT_EQ(ws::beep_count() - beepsBefore, c.beeps);
+    }
 }
 
 TEST_F(SetupRunTest, AMissingFileIsReportedCountedAndTheRestInstalled)
