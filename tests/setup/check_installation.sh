@@ -12,10 +12,12 @@
 #   - Ruby loads the installed extension with RUBYLIB at the installed Ruby
 #     folder, and its maps find their data the same way;
 #   - the menu entry passes desktop-file-validate.
-# Usage: check_installation.sh SETUP_DIR BUILD_DIR TEST_DIR SANITIZER_FLAGS ASAN_RUNTIME RUBY
-# (RUBY: whether the build has the Ruby extension, ON or OFF)
+# Usage: check_installation.sh SETUP_DIR BUILD_DIR TEST_DIR C_COMPILER SANITIZER_FLAGS
+#                               ASAN_RUNTIME RUBY
+# (C_COMPILER: the build's, whose sanitizer runtime the library needs; RUBY:
+# whether the build has the Ruby extension, ON or OFF)
 set -euo pipefail
-setup_dir=$1 build=$2 here=$3 sanitizer_flags=$4 asan_runtime=$5 ruby=$6
+setup_dir=$1 build=$2 here=$3 c_compiler=$4 sanitizer_flags=$5 asan_runtime=$6 ruby=$7
 sources=$(cd "$here/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -75,7 +77,7 @@ flags=$(pkg-config --cflags --libs kavrix)
 [[ " $flags " == *" -I$work/setup/include "* && " $flags " == *" -L$work/setup/lib "* ]] ||
     fail "pkg-config gives $flags"
 # shellcheck disable=SC2086  # the flags are words
-cc $sanitizer_flags -o "$work/installed_map" "$here/installed_map.c" $flags
+"$c_compiler" $sanitizer_flags -o "$work/installed_map" "$here/installed_map.c" $flags
 export LD_LIBRARY_PATH="$work/setup/lib"
 ldd "$work/installed_map" | grep -q "$work/setup/lib/libkavrix.so.11" ||
     fail "the program does not load the installed library"
