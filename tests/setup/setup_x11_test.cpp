@@ -1,0 +1,131 @@
+// The directory window on a virtual X server without a window manager: the
+// X window shows the controls' picture, and a person at a second X
+// connection answers it with X events, Return at once or a click into the
+// field, typing and a click on OK.
+
+#include <unistd.h>
+
+#include <atomic>
+#include <optional>
+#include <thread>
+
+#include "setup_fixture.h"
+
+#include "screen/x11/x11_peer.h"
+#include "screen/x11/x11_presenter.h"
+#include "screen/x11/xvfb_server.h"
+
+namespace kavrix::setup::test {
+namespace {
+
+using x11::test::ScopedVariable;
+
+// One step of the person: a click at a point of the window, or a key.
+struct Gesture {
+    ws::Point at;
+    KeySym key = NoSymbol;
+};
+
+struct PersonReport {
+    bool found = false;
+    bool labelShown = false;
+};
+
+bool has_ink_inside(const std::vector<std::uint32_t> &pixels, int width, const ws::Rect &box)
+{
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x) {
+            const std::size_t at = static_cast<std::size_t>(y) * width + x;
+            if (at < pixels.size() && (pixels[at] & 0xFF) < 64 && (pixels[at] >> 8 & 0xFF) < 64)
+                return true;
+        }
+    return false;
+}
+
+// Waits for the window to show the label's text, then takes the steps. When
+// the window is still there afterwards the person closes it, so that a
+// failing test does not wait for ever.
+void answer_directory_window(const std::string &display, const std::vector<Gesture> &gestures,
+                             const ws::Rect &label, const std::atomic<bool> &done,
+                             PersonReport &report)
+{
+    Display *peer = XOpenDisplay(display.c_str());
+    const Window window = peer ? x11::test::find_by_title(peer, kSetupTitle) : 0;
+    report.found = window != 0;
+    for (int attempt = 0; window && attempt < 200 && !report.labelShown; ++attempt) {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(peer, window, &attributes) && attributes.map_state == IsViewable)
+            report.labelShown = has_ink_inside(
+                x11::test::read_pixels(peer, window, attributes.width, attributes.height),
+                attributes.width, label);
+        if (!report.labelShown) usleep(10000);
+    }
+    for (const Gesture &gesture : report.labelShown ? gestures : std::vector<Gesture>{}) {
+        if (gesture.key != NoSymbol) {
+            x11::test::send_key(peer, window, gesture.key, 0);
+        } else {
+            x11::test::send_button(peer, window, Button1, true, gesture.at.x, gesture.at.y);
+            x11::test::send_button(peer, window, Button1, false, gesture.at.x, gesture.at.y);
+        }
+        usleep(50000);
+    }
+    for (int i = 0; window && i < 300 && !done; ++i) usleep(10000);
+    if (window && !done) x11::test::send_close(peer, window);
+    if (peer) XCloseDisplay(peer);
+}
+
+class SetupX11Test : public x11::test::WithXvfbServer<SetupTest> {
+protected:
+    void SetUp() override
+    {
+        SetupTest::SetUp();
+        ASSERT_TRUE(started_) << server_->problem();
+        display_.emplace("DISPLAY", server_->display().c_str());
+        headless_.emplace(x11::kHeadlessVariable, nullptr);
+        ASSERT_TRUE(x11::select_presenter(true));
+    }
+    void TearDown() override
+    {
+        ws::set_presenter(nullptr);
+        headless_.reset();
+        display_.reset();
+        SetupTest::TearDown();
+    }
+
+    std::optional<ScopedVariable> display_;
+    std::optional<ScopedVariable> headless_;
+};
+
+TEST_F(SetupX11Test, APersonChoosesTheDirectoryThroughXEvents)
+{
+    // Client points of the window's controls, in its layout units.
+    const LayoutUnits u = setup_layout_units();
+    const ws::Rect label{3 * u.charWidth, 2 * u.lineHeight, 20 * u.charWidth,
+                         2 * u.lineHeight + 3 * u.lineHeight / 2};
+    const ws::Point field{3 * u.charWidth + 4, 4 * u.lineHeight + 4};
+    const ws::Point ok{6 * u.charWidth + 5, 7 * u.lineHeight + 5};
+    struct Case {
+        const char *name;
+        std::vector<Gesture> gestures;
+        std::string chosen;
+    } const cases[] = {
+        {"Return right away", {{{}, XK_Return}}, install_dir()},
+        {"typing and OK", {{field}, {{}, XK_End}, {{}, XK_2}, {ok}}, install_dir() + "2"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<bool> done{false};
+        PersonReport report;
+        std::thread person(answer_directory_window, server_->display(), std::cref(c.gestures),
+                           std::cref(label), std::cref(done), std::ref(report));
+        const std::optional<std::string> chosen = ask_install_dir(install_dir());
+        done = true;
+        person.join();
+        EXPECT_TRUE(report.found) << "no X window with the setup's title";
+        EXPECT_TRUE(report.labelShown) << "the X window does not show the label";
+        EXPECT_EQ(chosen.value_or("(cancelled)"), c.chosen);
+    }
+}
+
+} // namespace
+} // namespace kavrix::setup::test
