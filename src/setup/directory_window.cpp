@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "screen/controls/controls.h"
+#include "screen/drawing/drawing_layer.h"
 #include "setup/setup.h"
 
 namespace kavrix::setup {
@@ -48,12 +49,9 @@ void take_directory(WindowHandle window, DirectoryRun &run)
     ws::send_message(ws::Message{window, ws::MessageKind::Close});
 }
 
-std::size_t character_count(const std::string &utf8)
+int character_count(const std::string &utf8)
 {
-    std::size_t count = 0;
-    for (char c : utf8)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
-    return count;
+    return static_cast<int>(drawing::utf8_text(utf8).size());
 }
 
 // The field's limit counts characters, which stops plain ASCII at the byte
@@ -67,8 +65,7 @@ void keep_field_in_bytes(WindowHandle field, DirectoryRun &run)
         return;
     }
     ws::beep();
-    const int added =
-        static_cast<int>(character_count(text)) - static_cast<int>(character_count(run.fieldText));
+    const int added = character_count(text) - character_count(run.fieldText);
     const int caret = std::max(0, controls::edit_selection(field).end - added);
     ws::set_window_text(field, run.fieldText);
     controls::set_edit_selection(field, caret, caret);
