@@ -27,7 +27,6 @@ struct Gesture {
 };
 
 struct PersonReport {
-    bool found = false;
     bool labelShown = false;
 };
 
@@ -42,25 +41,39 @@ bool has_ink_inside(const std::vector<std::uint32_t> &pixels, int width, const w
     return false;
 }
 
-// Waits for the window to show the label's text, then takes the steps. When
-// the window is still there afterwards the person closes it, so that a
-// failing test does not wait for ever.
+// The viewable X window with the setup's title that shows the label's
+// text, 0 while there is none (the window of an earlier run may still be
+// going away).
+Window window_showing_label(Display *peer, const ws::Rect &label)
+{
+    for (Window window : x11::test::top_level_windows(peer)) {
+        XWindowAttributes attributes{};
+        if (x11::test::text_property(peer, window, "_NET_WM_NAME") != kSetupTitle ||
+            !XGetWindowAttributes(peer, window, &attributes) || attributes.map_state != IsViewable)
+            continue;
+        if (has_ink_inside(
+                x11::test::read_pixels(peer, window, attributes.width, attributes.height),
+                attributes.width, label))
+            return window;
+    }
+    return 0;
+}
+
+// Waits (ten seconds at most) for the window to show the label, then takes
+// the steps. When the run has not ended ten seconds later the person closes
+// the window, so that a failing test does not wait for ever.
 void answer_directory_window(const std::string &display, const std::vector<Gesture> &gestures,
                              const ws::Rect &label, const std::atomic<bool> &done,
                              PersonReport &report)
 {
     Display *peer = XOpenDisplay(display.c_str());
-    const Window window = peer ? x11::test::find_by_title(peer, kSetupTitle) : 0;
-    report.found = window != 0;
-    for (int attempt = 0; window && attempt < 200 && !report.labelShown; ++attempt) {
-        XWindowAttributes attributes{};
-        if (XGetWindowAttributes(peer, window, &attributes) && attributes.map_state == IsViewable)
-            report.labelShown = has_ink_inside(
-                x11::test::read_pixels(peer, window, attributes.width, attributes.height),
-                attributes.width, label);
-        if (!report.labelShown) usleep(10000);
+    Window window = 0;
+    for (int attempt = 0; peer && attempt < 1000 && !window; ++attempt) {
+        window = window_showing_label(peer, label);
+        if (!window) usleep(10000);
     }
-    for (const Gesture &gesture : report.labelShown ? gestures : std::vector<Gesture>{}) {
+    report.labelShown = window != 0;
+    for (const Gesture &gesture : window ? gestures : std::vector<Gesture>{}) {
         if (gesture.key != NoSymbol) {
             x11::test::send_key(peer, window, gesture.key, 0);
         } else {
@@ -69,8 +82,11 @@ void answer_directory_window(const std::string &display, const std::vector<Gestu
         }
         usleep(50000);
     }
-    for (int i = 0; window && i < 300 && !done; ++i) usleep(10000);
-    if (window && !done) x11::test::send_close(peer, window);
+    for (int i = 0; i < 1000 && !done; ++i) usleep(10000);
+    if (!done) {
+        const Window shown = peer ? x11::test::find_by_title(peer, kSetupTitle) : 0;
+        if (shown) x11::test::send_close(peer, shown);
+    }
     if (peer) XCloseDisplay(peer);
 }
 
@@ -121,8 +137,7 @@ TEST_F(SetupX11Test, APersonChoosesTheDirectoryThroughXEvents)
         const std::optional<std::string> chosen = ask_install_dir(install_dir());
         done = true;
         person.join();
-        EXPECT_TRUE(report.found) << "no X window with the setup's title";
-        EXPECT_TRUE(report.labelShown) << "the X window does not show the label";
+        EXPECT_TRUE(report.labelShown) << "no X window with the setup's title shows the label";
         EXPECT_EQ(chosen.value_or("(cancelled)"), c.chosen);
     }
 }
