@@ -4,14 +4,15 @@
 #   - kavrix-setup --unattended installs the tree that cmake --install installs
 #     (file for file, with the same modes; the pkg-config file and the menu
 #     entry name each their own prefix), plus the settings file, and the
-#     manual's docs/ folder when the sources have one;
+#     manual's docs/ folder as it is in the sources;
 #   - a C program builds with pkg-config against the installation, runs on the
 #     installed library and draws a map whose data the settings file alone
 #     leads to (KAVRIX unset): a settings file naming an empty folder makes
 #     the map files missing;
 #   - Ruby loads the installed extension with RUBYLIB at the installed Ruby
 #     folder, and its maps find their data the same way;
-#   - the menu entry passes desktop-file-validate.
+#   - the menu entry passes desktop-file-validate and opens the installed
+#     manual's index.
 # Usage: check_installation.sh SETUP_DIR BUILD_DIR TEST_DIR C_COMPILER LINKER SANITIZER_FLAGS
 #                               ASAN_RUNTIME RUBY
 # (C_COMPILER: the build's, whose sanitizer runtime the library needs; LINKER:
@@ -68,9 +69,7 @@ while read -r _ type path; do
     esac
 done < "$work/cmake.tree"
 grep -qx "Path=$work/setup/share/kavrix" "$work/setup/etc/kavrix.conf" || fail "the settings file"
-if [ -d "$sources/docs" ]; then
-    diff -r "$sources/docs" "$work/setup/share/doc/kavrix/docs" || fail "the manual's pages"
-fi
+diff -r "$sources/docs" "$work/setup/share/doc/kavrix/docs" || fail "the manual's pages"
 pass "kavrix-setup installs the tree of cmake --install ($(wc -l < "$work/cmake.tree") files)"
 
 # ---- A C program built with pkg-config against the installation.
@@ -127,9 +126,15 @@ RUBY
     pass "Ruby loads the installed extension, whose maps find their data the same way"
 fi
 
-# ---- The menu entry is one that desktops read.
+# ---- The menu entry is one that desktops read, and opens the installed manual.
+entry="$work/setup/share/applications/kavrix-manual.desktop"
+opens=$(sed -n 's/^Exec=xdg-open //p' "$entry")
+[ "$opens" = "$work/setup/share/doc/kavrix/docs/index.md" ] ||
+    fail "the menu entry opens '$opens', not the installed manual's index"
+[ -f "$opens" ] || fail "the manual's index $opens is not installed"
+pass "the menu entry opens the installed manual's index"
 if command -v desktop-file-validate > /dev/null; then
-    desktop-file-validate "$work/setup/share/applications/kavrix-manual.desktop" ||
+    desktop-file-validate "$entry" ||
         fail "the menu entry does not validate"
     pass "the menu entry validates"
 fi
