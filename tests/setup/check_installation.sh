@@ -13,10 +13,14 @@
 #     folder, and its maps find their data the same way;
 #   - the menu entry passes desktop-file-validate and opens the installed
 #     manual's index.
-# Usage: check_installation.sh SETUP_DIR BUILD_DIR TEST_DIR SANITIZER_FLAGS ASAN_RUNTIME RUBY
-# (RUBY: whether the build has the Ruby extension, ON or OFF)
+# Usage: check_installation.sh SETUP_DIR BUILD_DIR TEST_DIR C_COMPILER LINKER SANITIZER_FLAGS
+#                               ASAN_RUNTIME RUBY
+# (C_COMPILER: the build's, whose sanitizer runtime the library needs; LINKER:
+# the driver that links the C program, the C++ compiler in sanitizer builds,
+# whose C++ part of the runtime the library needs too; RUBY: whether the
+# build has the Ruby extension, ON or OFF)
 set -euo pipefail
-setup_dir=$1 build=$2 here=$3 sanitizer_flags=$4 asan_runtime=$5 ruby=$6
+setup_dir=$1 build=$2 here=$3 c_compiler=$4 linker=$5 sanitizer_flags=$6 asan_runtime=$7 ruby=$8
 sources=$(cd "$here/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -73,8 +77,11 @@ export PKG_CONFIG_PATH="$work/setup/lib/pkgconfig"
 flags=$(pkg-config --cflags --libs kavrix)
 [[ " $flags " == *" -I$work/setup/include "* && " $flags " == *" -L$work/setup/lib "* ]] ||
     fail "pkg-config gives $flags"
+compile_flags=$(pkg-config --cflags kavrix) link_flags=$(pkg-config --libs kavrix)
 # shellcheck disable=SC2086  # the flags are words
-cc $sanitizer_flags -o "$work/installed_map" "$here/installed_map.c" $flags
+"$c_compiler" $sanitizer_flags $compile_flags -c -o "$work/installed_map.o" "$here/installed_map.c"
+# shellcheck disable=SC2086
+"$linker" $sanitizer_flags -o "$work/installed_map" "$work/installed_map.o" $link_flags
 export LD_LIBRARY_PATH="$work/setup/lib"
 ldd "$work/installed_map" | grep -q "$work/setup/lib/libkavrix.so.11" ||
     fail "the program does not load the installed library"
