@@ -44,6 +44,10 @@ long widget_window(GlobalRecord *, long id)
     if (s == nullptr || id < 1 || id > kMaxWidgetEntries) return -1;
     const int index = static_cast<int>(id) - 1;
     if (qqCheckInit(s) != 0 || qqCheckID(s, index) != 0) return -1;
+    // Menus, menu entries and file buttons keep menus in their slot, whose
+    // numbers may meet those of windows.
+    const int type = s->widgetTable[static_cast<std::size_t>(index)].widgetType;
+    if (type == kWidgetPopupMenu || type == kWidgetMenuEntry || type == kWidgetFileButton) return -1;
     // The whole handle: a number of the window's slot alone could reach a
     // window that took the slot over.
     return static_cast<long>(s->widgetWindows[static_cast<std::size_t>(index)]);

@@ -435,10 +435,11 @@ void qqPlotTables(WidgetState *s, int index)
         const bool columnLines = t->borders == kBordersBoth || t->borders == kBordersColumns;
         int top = 0;
         for (int r = 0; r < rows; ++r) {
-            const int bottom = top + row_height(*t, r);
+            const int bottom = layout_pixels(static_cast<long long>(top) + row_height(*t, r));
             int left = 0;
             for (int c = 0; c < columns; ++c) {
-                const int right = left + t->columnWidths[static_cast<std::size_t>(c)];
+                const int right =
+                layout_pixels(static_cast<long long>(left) + t->columnWidths[static_cast<std::size_t>(c)]);
                 if (rowLines && r < lastRow) {
                     drawing::move_to(dc, left - o.x, bottom - 1 - o.y);
                     drawing::line_to(dc, right - o.x, bottom - 1 - o.y);

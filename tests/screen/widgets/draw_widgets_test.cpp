@@ -52,11 +52,26 @@ TEST_F(DrawWidgetsTest, ADrawWidgetTakesItsContainersWidthAndItsScaleOfHeight)
 
 TEST_F(DrawWidgetsTest, APlotInADrawWidgetStaysAfterItsEndAndIsPaintedAgain)
 {
+    // Windows that went before: the widget's window may take a slot over,
+    // which only its whole handle tells apart from the window that had it.
+    for (int i = 0; i < 4; ++i) {
+        ws::WindowParams params;
+        params.className = "WidgetTestControl";
+        params.style = ws::kStylePopup;
+        ws::register_window_class(ws::WindowClass{"WidgetTestControl", recording_control});
+        ws::destroy_window(ws::create_window(params));
+    }
     const int main = wgini("VERT");
     const int draw = wgdraw(main);
+    const int menu = wgpop(main, "Menu");
     reawgt();
     const ws::WindowHandle window = window_of_widget(draw);
+    ASSERT_NE(window >> 32, 0u) << "the widget's window took a slot over";
+    setxid(menu, "WIDG");
+    const WindowTable *before = window_table(test::record());
+    EXPECT_TRUE(before == nullptr || !before->screenExternalFlag) << "a menu is no window";
     setxid(draw, "WIDG");
+    EXPECT_EQ(window_table(test::record())->externalWindowHandle, window);
     metafl("XWIN");
     kavini();
     test::record()->kernel.protocolMode = 0;
