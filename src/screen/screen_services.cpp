@@ -53,7 +53,8 @@ void qqwscr(GlobalRecord *ctx, int &a, int &b, int &c, int mode)
 
 void use_widget_window(GlobalRecord *ctx, long window)
 {
-    if (WindowTable *t = window_table(ctx)) t->externalWindowHandle = static_cast<windowing::WindowHandle>(window);
+    WindowTable *t = window_table(ctx);
+    if (t != nullptr) t->externalWindowHandle = static_cast<windowing::WindowHandle>(window);
 }
 
 void set_application_type(GlobalRecord *ctx, int type) { ctx->screen.applicationType = type; }

@@ -67,8 +67,8 @@ void scroll_draw_widget(WidgetState *s, int index, int id, double value)
     const ws::WindowHandle window = s->widgetWindows[static_cast<std::size_t>(index)];
     const ws::ScrollState bar = ws::scroll_state(window, draw_bar_of(id));
     const double wanted = std::isnan(value) ? 0.0 : std::trunc(value + 0.5);
-    const int position = static_cast<int>(std::clamp(wanted, static_cast<double>(bar.minimum),
-                                                     static_cast<double>(bar.maximum)));
+    const int position = static_cast<int>(
+        std::clamp(wanted, static_cast<double>(bar.minimum), static_cast<double>(bar.maximum)));
     ws::set_scroll_position(window, draw_bar_of(id), position);
     qqwsbf(qqgglb());
 }
@@ -181,10 +181,10 @@ KAVRIX_API void swgfoc(int id)
 {
     WidgetState *s = qqInitWidgets("swgfoc");
     if (s == nullptr || qqCheckLevel(s) != 0) return;
-    const int index = index_of_type(
-        s, id,
-        {kWidgetCheckButton, kWidgetPushButton, kWidgetList, kWidgetTextField,
-         kWidgetLabelledTextField, kWidgetFileField, kWidgetOkButton, kWidgetQuitButton});
+    const int index = index_of_type(s, id,
+                                    {kWidgetCheckButton, kWidgetPushButton, kWidgetList,
+                                     kWidgetTextField, kWidgetLabelledTextField, kWidgetFileField,
+                                     kWidgetOkButton, kWidgetQuitButton});
     if (index < 0 || entry_at_index(*s, index).status != kWidgetActive) return;
     const ws::WindowHandle window = s->widgetWindows[static_cast<std::size_t>(index)];
     // A file field made without its field has no window to take the focus.

@@ -33,7 +33,8 @@ void fill_with_own_background(const WidgetState &s, int index, ws::WindowHandle 
 {
     controls::WindowCanvas canvas(window);
     if (canvas.ready())
-        drawing::fill_rect(canvas.dc(), canvas.area(), s.widgetBrushes[static_cast<std::size_t>(index)]);
+        drawing::fill_rect(canvas.dc(), canvas.area(),
+                           s.widgetBrushes[static_cast<std::size_t>(index)]);
 }
 
 } // namespace
@@ -47,7 +48,8 @@ long widget_window(GlobalRecord *, long id)
     // Menus, menu entries and file buttons keep menus in their slot, whose
     // numbers may meet those of windows.
     const int type = s->widgetTable[static_cast<std::size_t>(index)].widgetType;
-    if (type == kWidgetPopupMenu || type == kWidgetMenuEntry || type == kWidgetFileButton) return -1;
+    if (type == kWidgetPopupMenu || type == kWidgetMenuEntry || type == kWidgetFileButton)
+        return -1;
     // The whole handle: a number of the window's slot alone could reach a
     // window that took the slot over.
     return static_cast<long>(s->widgetWindows[static_cast<std::size_t>(index)]);
@@ -80,8 +82,8 @@ KAVRIX_API int wgdraw(int parent)
     const int p = widget_index(parent);
     int height = 0;
     if (s->widgetTable[static_cast<std::size_t>(p)].layout != kLayoutForm)
-        height = layout_pixels(static_cast<long long>(draw_widget_width(*s, p) *
-                                                      static_cast<double>(s->drawScale)));
+        height = layout_pixels(
+            static_cast<long long>(draw_widget_width(*s, p) * static_cast<double>(s->drawScale)));
     const ws::Rect frame = place_widget(s, d, height);
     WidgetEntry &e = s->widgetTable[static_cast<std::size_t>(d)];
     e.value = s->drawScroll;

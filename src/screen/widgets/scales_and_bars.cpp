@@ -67,7 +67,7 @@ ws::Rect place_scale(WidgetState *s, int index, int parent, bool vertical, bool 
     int height = 0;
     if (!parent_is_form(*s, parent)) {
         const int w0 = width_of_setting(*s, s->defaultWidgetWidth);
-        height = vertical ? layout_pixels(w0 * 2LL / 3 + h + h / 4)
+        height = vertical   ? layout_pixels(w0 * 2LL / 3 + h + h / 4)
                  : labelled ? 3 * h + h / 2
                             : 2 * h + h / 4;
     }
@@ -172,21 +172,18 @@ int add_progress_bar(WidgetState *s, int parent, double xmin, double xmax, doubl
     }
     int height = 0;
     if (!parent_is_form(*s, parent))
-        height = vertical ? layout_pixels(width_of_setting(*s, s->defaultWidgetWidth) * 2LL / 3 +
-                                          h + h / 4)
-                          : static_cast<int>(h * 1.25);
+        height =
+            vertical
+                ? layout_pixels(width_of_setting(*s, s->defaultWidgetWidth) * 2LL / 3 + h + h / 4)
+                : static_cast<int>(h * 1.25);
     ws::Rect frame = place_widget(s, d, height);
     if (vertical && !parent_is_form(*s, parent))
         frame.right = frame.left + static_cast<int>(h * 1.25);
     const int x = frame.left, y = frame.top, w = frame.width(), hb = frame.height();
-    *e.progressBar = ProgressBarRecord{single_of(xmin),
-                                       single_of(xmax),
-                                       single_of(xstep),
-                                       single_of(xmin),
-                                       static_cast<float>(x),
-                                       static_cast<float>(y),
-                                       static_cast<float>(w),
-                                       static_cast<float>(hb)};
+    *e.progressBar =
+        ProgressBarRecord{single_of(xmin),       single_of(xmax),       single_of(xstep),
+                          single_of(xmin),       static_cast<float>(x), static_cast<float>(y),
+                          static_cast<float>(w), static_cast<float>(hb)};
     *e.progressStyle = bar_style(*s);
     e.pixelWidth = w;
     e.pixelHeight = hb;
@@ -228,8 +225,8 @@ void paint_bar_blocks(drawing::DeviceContext &dc, const drawing::Brush &brush,
     }
 }
 
-void paint_bar_label(WidgetState *s, int index, drawing::DeviceContext &dc, double fraction,
-                     int x, int y, int w, int hb, bool vertical)
+void paint_bar_label(WidgetState *s, int index, drawing::DeviceContext &dc, double fraction, int x,
+                     int y, int w, int hb, bool vertical)
 {
     const WidgetEntry &e = entry_of(*s, index);
     char text[16];
@@ -312,8 +309,8 @@ void qqPlotPBars(WidgetState *s, int index)
 
 int scale_position(int n, double value, double minimum, double maximum, bool vertical, bool round)
 {
-    const double fraction =
-        vertical ? (value - maximum) / (minimum - maximum) : (value - minimum) / (maximum - minimum);
+    const double fraction = vertical ? (value - maximum) / (minimum - maximum)
+                                     : (value - minimum) / (maximum - minimum);
     // An empty or endless range puts the bar at its start.
     if (!std::isfinite(fraction)) return 0;
     const double p = n * fraction + (round ? 0.5 : 0.0);

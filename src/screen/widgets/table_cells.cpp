@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "kavrix.h"
 #include "axes/axes.h"
+#include "kavrix.h"
 #include "kernel/kernel.h"
 #include "screen/controls/controls.h"
 #include "screen/widgets/table_widget.h"
@@ -82,11 +82,11 @@ std::optional<std::string> cell_string(WidgetState *s, int index, int row, int c
                                        std::size_t units)
 {
     const WidgetEntry &e = s->widgetTable[static_cast<std::size_t>(index)];
-    const TableCell &cell = e.table->cells[static_cast<std::size_t>(
-        qqGetCellIndex(*e.table, row, column))];
+    const TableCell &cell =
+        e.table->cells[static_cast<std::size_t>(qqGetCellIndex(*e.table, row, column))];
     const bool live = s->widgetsOpen == 1 && s->widgetsClosed == 0 && e.nestLevel == s->widgetLevel;
-    const std::u16string text = live ? cell_control_text(cell, units)
-                                     : std::u16string(cut_units(cell.cellText, units));
+    const std::u16string text =
+        live ? cell_control_text(cell, units) : std::u16string(cut_units(cell.cellText, units));
     return qqGetString(s, text, e.coding);
 }
 
@@ -120,13 +120,12 @@ void transfer_cell(int mode, const TableRecord &t, int q, int idx, int &row, int
 }
 
 // The elements a transfer moves, after its boxes; -1 when nothing moves.
-long long transfer_count(WidgetState *s, const TableRecord &t, int mode, int n, int idx,
-                         bool array)
+long long transfer_count(WidgetState *s, const TableRecord &t, int mode, int n, int idx, bool array)
 {
-    const long long wanted = mode == kTransferRow      ? t.columnCount
-                             : mode == kTransferColumn ? t.rowCount
-                                                       : static_cast<long long>(t.rowCount) *
-                                                             t.columnCount;
+    const long long wanted = mode == kTransferRow ? t.columnCount
+                             : mode == kTransferColumn
+                                 ? t.rowCount
+                                 : static_cast<long long>(t.rowCount) * t.columnCount;
     if (n <= 0 || !array || n != wanted) show_widget_error(s, "Number of elements does not match");
     const int limit = mode == kTransferRow ? t.rowCount : t.columnCount;
     if ((mode == kTransferRow || mode == kTransferColumn) && (idx < 1 || idx > limit)) {
@@ -255,8 +254,7 @@ KAVRIX_API void gwgtbs(int id, int row, int col, char *text)
     const int index = s != nullptr ? table_for_reading(s, id) : -1;
     if (index < 0 || !data_cell_in_range(s, table_of(s, index), row, col) || text == nullptr)
         return;
-    if (const std::optional<std::string> value =
-            cell_string(s, index, row, col, kCellStringUnits))
+    if (const std::optional<std::string> value = cell_string(s, index, row, col, kCellStringUnits))
         qqscpy(text, value->c_str(), static_cast<int>(kCellTextUnits));
 }
 
@@ -347,8 +345,10 @@ KAVRIX_API void swgtbi(int id, int value, int row, int col, const char *opt)
     const std::string text = integer_text(value);
     bool refused = false;
     for_each_addressed_cell(t, row, col, true, [&](TableCell &cell) {
-        if (option != 1) set_colour(cell, option, value);
-        else if (!write_cell(s, index, cell, text.c_str())) refused = true;
+        if (option != 1)
+            set_colour(cell, option, value);
+        else if (!write_cell(s, index, cell, text.c_str()))
+            refused = true;
     });
     if (refused) show_widget_error(s, "Value does not match verify mask");
 }

@@ -71,20 +71,34 @@ bool accepted_by(char16_t c, int mask)
         return set.find(c) != std::u16string_view::npos;
     };
     switch (mask) {
-    case 1: return digit(u'9') || any_of(u"+-");
-    case 2: return digit(u'9') || any_of(u"+-.");
-    case 3: return digit(u'9') || any_of(u"+-.Dd");
-    case 4: return digit(u'9') || any_of(u"+-.Ee");
-    case 5: return digit(u'9');
-    case 6: return letter || c == u' ';
-    case 7: return digit(u'9') || letter || c == u' ';
-    case 8: return digit(u'9') || letter || any_of(u".-@");
-    case 9: return digit(u'9') || c == u':';
-    case 10: return digit(u'9') || any_of(u"./");
-    case 11: return digit(u'9') || any_of(u"-/ ");
-    case 12: return digit(u'9') || any_of(u"ABCDEFabcdefxX");
-    case 13: return digit(u'7') || any_of(u"oO");
-    default: return true;
+    case 1:
+        return digit(u'9') || any_of(u"+-");
+    case 2:
+        return digit(u'9') || any_of(u"+-.");
+    case 3:
+        return digit(u'9') || any_of(u"+-.Dd");
+    case 4:
+        return digit(u'9') || any_of(u"+-.Ee");
+    case 5:
+        return digit(u'9');
+    case 6:
+        return letter || c == u' ';
+    case 7:
+        return digit(u'9') || letter || c == u' ';
+    case 8:
+        return digit(u'9') || letter || any_of(u".-@");
+    case 9:
+        return digit(u'9') || c == u':';
+    case 10:
+        return digit(u'9') || any_of(u"./");
+    case 11:
+        return digit(u'9') || any_of(u"-/ ");
+    case 12:
+        return digit(u'9') || any_of(u"ABCDEFabcdefxX");
+    case 13:
+        return digit(u'7') || any_of(u"oO");
+    default:
+        return true;
     }
 }
 
@@ -114,8 +128,9 @@ int column_widths(const WidgetState &s, TableRecord &t, int columns, int inner)
             width = f * s.charWidth + 0.5;
         } else if (f < -0.001) {
             width = -f * inner / 100 + 0.5;
-            percentSum = layout_pixels(percentSum + static_cast<long long>(std::clamp(
-                                                        0.5 - f, 0.0, static_cast<double>(kLayoutLimit))));
+            percentSum =
+                layout_pixels(percentSum + static_cast<long long>(std::clamp(
+                                               0.5 - f, 0.0, static_cast<double>(kLayoutLimit))));
         }
         t.columnWidths[static_cast<std::size_t>(c)] =
             static_cast<int>(std::clamp(width, 0.0, static_cast<double>(kLayoutLimit)));
@@ -217,7 +232,8 @@ int add_table(WidgetState *s, int parent, int nrows, int ncols)
     int visible = s->tableVisibleRows;
     if (visible >= table_rows(t) || s->tableScroll == 2 || visible < 0) visible = table_rows(t);
     int height = 0;
-    for (int r = 0; r < visible; ++r) height = layout_pixels(static_cast<long long>(height) + row_height(t, r));
+    for (int r = 0; r < visible; ++r)
+        height = layout_pixels(static_cast<long long>(height) + row_height(t, r));
     const bool form = s->widgetTable[static_cast<std::size_t>(parent)].layout == kLayoutForm;
     ws::Rect frame = place_widget(s, d, form ? 0 : height);
     const int inner = std::max(frame.width() - 2, 0);
@@ -287,9 +303,12 @@ void leave_table(WidgetState *s, int table, bool backwards)
 void tab_from_cell(WidgetState *s, int table, TableRecord &t, const TableCell &cell, bool backwards)
 {
     const auto at = static_cast<std::size_t>(&cell - t.cells.data());
-    if (!backwards && at + 1 < t.cells.size()) ws::set_focus(t.cells[at + 1].cellWindow);
-    else if (backwards && at > 0) ws::set_focus(t.cells[at - 1].cellWindow);
-    else leave_table(s, table, backwards);
+    if (!backwards && at + 1 < t.cells.size())
+        ws::set_focus(t.cells[at + 1].cellWindow);
+    else if (backwards && at > 0)
+        ws::set_focus(t.cells[at - 1].cellWindow);
+    else
+        leave_table(s, table, backwards);
 }
 
 std::intptr_t MyTableProc(const ws::Message &m)
@@ -303,13 +322,12 @@ std::intptr_t MyTableProc(const ws::Message &m)
     const bool key = m.kind == ws::MessageKind::KeyDown;
     if (key && m.first == ws::key::kTab)
         tab_from_cell(s, table, *t, *cell, (m.second & ws::kModifierShift) != 0);
-    const bool pressed =
-        (key && m.first == ws::key::kReturn) ||
-        (m.kind == ws::MessageKind::ButtonUp &&
-         m.first == static_cast<std::intptr_t>(ws::MouseButton::Left));
+    const bool pressed = (key && m.first == ws::key::kReturn) ||
+                         (m.kind == ws::MessageKind::ButtonUp &&
+                          m.first == static_cast<std::intptr_t>(ws::MouseButton::Left));
     if (pressed && cell->cellEditable == 0)
-        ws::post_message(ws::Message{table_window(*s, table), ws::MessageKind::Command, table,
-                                     kCellPressed, {}, m.window});
+        ws::post_message(ws::Message{
+            table_window(*s, table), ws::MessageKind::Command, table, kCellPressed, {}, m.window});
     return ws::call_procedure(previous, m);
 }
 
@@ -384,7 +402,8 @@ void set_cell_control_text(WidgetState *s, const TableCell &cell, std::u16string
 std::u16string cell_control_text(const TableCell &cell, std::size_t units)
 {
     std::u16string text;
-    if (decode_widget_text(ws::window_text(cell.cellWindow), kCodingUtf8, text) != DecodeStatus::Done)
+    if (decode_widget_text(ws::window_text(cell.cellWindow), kCodingUtf8, text) !=
+        DecodeStatus::Done)
         return {};
     return std::u16string(cut_units(text, units));
 }
@@ -438,8 +457,8 @@ void qqPlotTables(WidgetState *s, int index)
             const int bottom = layout_pixels(static_cast<long long>(top) + row_height(*t, r));
             int left = 0;
             for (int c = 0; c < columns; ++c) {
-                const int right =
-                layout_pixels(static_cast<long long>(left) + t->columnWidths[static_cast<std::size_t>(c)]);
+                const int right = layout_pixels(static_cast<long long>(left) +
+                                                t->columnWidths[static_cast<std::size_t>(c)]);
                 if (rowLines && r < lastRow) {
                     drawing::move_to(dc, left - o.x, bottom - 1 - o.y);
                     drawing::line_to(dc, right - o.x, bottom - 1 - o.y);
@@ -530,7 +549,8 @@ void save_table_texts(WidgetState *s, int index)
 {
     if (TableRecord *t = table_at(*s, index))
         for (TableCell &cell : t->cells)
-            if (ws::is_window(cell.cellWindow)) cell.cellText = cell_control_text(cell, kCellTextUnits);
+            if (ws::is_window(cell.cellWindow))
+                cell.cellText = cell_control_text(cell, kCellTextUnits);
 }
 
 } // namespace kavrix

@@ -29,18 +29,18 @@ inline constexpr int kBordersNone = 0, kBordersBoth = 1, kBordersRows = 2, kBord
 
 // One cell: an edit control in the table window.
 struct TableCell {
-    int cellX = 0, cellY = 0;          // in the unscrolled table window
+    int cellX = 0, cellY = 0; // in the unscrolled table window
     int cellWidth = 0, cellHeight = 0;
-    int cellRow = 0, cellColumn = 0;   // as the user counts them; 0 the headers
-    std::u16string cellText;           // the stored text, at most kCellTextUnits
-    std::uint8_t cellEditable = 0;     // 1 the user may edit it
-    std::uint8_t cellAlign = 0;        // 0 left, 1 centre, 2 right
-    std::uint8_t cellColourFlags = 0;  // bit 0 own background, bit 1 own text colour
-    std::uint8_t cellVerifyMode = 0;   // the verify mask 0 to 13
+    int cellRow = 0, cellColumn = 0;  // as the user counts them; 0 the headers
+    std::u16string cellText;          // the stored text, at most kCellTextUnits
+    std::uint8_t cellEditable = 0;    // 1 the user may edit it
+    std::uint8_t cellAlign = 0;       // 0 left, 1 centre, 2 right
+    std::uint8_t cellColourFlags = 0; // bit 0 own background, bit 1 own text colour
+    std::uint8_t cellVerifyMode = 0;  // the verify mask 0 to 13
     windowing::WindowHandle cellWindow = 0;
-    drawing::Brush cellBrush;          // with bit 0
-    std::uint32_t cellTextColour = 0;  // 0x00BBGGRR, with bit 1
-    std::uint32_t cellBackColour = 0;  // 0x00BBGGRR, with bit 0
+    drawing::Brush cellBrush;         // with bit 0
+    std::uint32_t cellTextColour = 0; // 0x00BBGGRR, with bit 1
+    std::uint32_t cellBackColour = 0; // 0x00BBGGRR, with bit 0
     windowing::WindowProcedure cellOldProc = nullptr;
 };
 
@@ -48,20 +48,20 @@ struct TableCell {
 // column; its cells row by row, headers included.
 struct TableRecord {
     int rowCount = 0, columnCount = 0;
-    int tableX = 0, tableY = 0;             // the table window in the main widget's client
-    int clientWidth = 0, clientHeight = 0;  // of the table window, each plus 1
-    int cellsWidth = 0, cellsHeight = 0;    // sums of the column widths and row heights
+    int tableX = 0, tableY = 0;            // the table window in the main widget's client
+    int clientWidth = 0, clientHeight = 0; // of the table window, each plus 1
+    int cellsWidth = 0, cellsHeight = 0;   // sums of the column widths and row heights
     std::uint8_t borders = kBordersBoth;
     std::uint8_t headers = kHeadersNone;
     std::uint8_t tableFrame = 1;
-    std::uint8_t scrollBars = 0;            // 0 none, 1 horizontal, 2 vertical, 3 both
+    std::uint8_t scrollBars = 0; // 0 none, 1 horizontal, 2 vertical, 3 both
     int defaultColumnWidth = 0;
-    int rowHeight = 0;                      // lineHeight x 4 / 3
-    std::vector<int> columnWidths;          // pixels of every column, header column first
-    std::vector<int> rowFactors;            // lines of the first rows (nothing sets them)
+    int rowHeight = 0;                            // lineHeight x 4 / 3
+    std::vector<int> columnWidths;                // pixels of every column, header column first
+    std::vector<int> rowFactors;                  // lines of the first rows (nothing sets them)
     int horizontalScroll = 0, verticalScroll = 0; // 0 to 100
     std::vector<TableCell> cells;
-    int editedCell[2] = {};                 // row and column handed to the cell callback
+    int editedCell[2] = {}; // row and column handed to the cell callback
 };
 
 // Rows and columns with the headers.

@@ -432,7 +432,6 @@ std::intptr_t on_command(WidgetState *s, const ws::Message &m)
 
 // ---- Scrolling, wheel and presses ------------------------------------------
 
-
 // A scale's bar control, a table window's own bar, or the outer frame of a
 // scrolled main widget.
 std::intptr_t on_scroll(WidgetState *s, const ws::Message &m)
@@ -447,8 +446,7 @@ std::intptr_t on_scroll(WidgetState *s, const ws::Message &m)
     const int main = main_widget_of_window(*s, m.window);
     if (main < 0 || entry_at(*s, main).outerWindow != m.window) {
         const int table = qqGetWidgetID(s, m.window);
-        if (table >= 0 && entry_at(*s, table).widgetType == kWidgetTable)
-            scroll_table(s, table, m);
+        if (table >= 0 && entry_at(*s, table).widgetType == kWidgetTable) scroll_table(s, table, m);
         return 0;
     }
     const ws::ScrollBar bar = m.kind == ws::MessageKind::HorizontalScroll

@@ -129,10 +129,10 @@ TEST_F(ButtonAndScaleValuesTest, ButtonStatesFocusStatusAndSizeDuringAndAfterThe
         },
         3);
     EXPECT_EQ(width, -7) << "outputs stay after an error";
-    EXPECT_EQ(refused, (std::vector<std::string>{
-                           error_box("gwgsiz", "Not allowed ID"),
-                           error_box("gwgatt", "No call between wgini and wgfin"),
-                           error_box("gwgbut", "Not allowed ID")}));
+    EXPECT_EQ(refused,
+              (std::vector<std::string>{error_box("gwgsiz", "Not allowed ID"),
+                                        error_box("gwgatt", "No call between wgini and wgfin"),
+                                        error_box("gwgbut", "Not allowed ID")}));
 }
 
 TEST_F(ButtonAndScaleValuesTest, AProgressBarDispatchesWhatWaitsOnlyWhenItMoves)
@@ -167,16 +167,19 @@ TEST_F(ButtonAndScaleValuesTest, SettersRefuseWrongWidgetsAndTheClosedDialog)
     const std::vector<Case> open = {
         {"swgbut on a label", [&] { swgbut(label, 1); }, error_box("swgbut", "Not allowed ID")},
         {"swgfoc on a label", [&] { swgfoc(label); }, error_box("swgfoc", "Not allowed ID")},
-        {"swgscl beyond the table", [&] { swgscl(-99, 1.0); }, error_box("swgscl", "Not allowed ID")},
+        {"swgscl beyond the table", [&] { swgscl(-99, 1.0); },
+         error_box("swgscl", "Not allowed ID")},
         {"swgscl at the lowest ID", [&] { swgscl(INT_MIN, 1.0); },
          error_box("swgscl", "Not allowed ID")},
         {"swgval on a label", [&] { swgval(label, 1.0); }, error_box("swgval", "Not allowed ID")},
         {"swgray without widths", [&] { swgray(nullptr, 3, "TABL"); },
          error_box("swgray", "Bad value")},
-        {"swgray of another option", [] {
+        {"swgray of another option",
+         [] {
              const double w[] = {1.0};
              swgray(w, 1, "LIST");
-         }, error_box("swgray", "Not allowed parameter LIST")},
+         },
+         error_box("swgray", "Not allowed parameter LIST")},
     };
     for (const Case &c : open) {
         SCOPED_TRACE(c.name);

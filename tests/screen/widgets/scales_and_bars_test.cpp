@@ -55,7 +55,12 @@ TEST_F(ScalesAndBarsTest, ANewScaleTakesItsPositionsFromTheStepAndStandsAtItsVal
     const Case cases[] = {
         {"automatic", "HORI", -1.0f, 5.0, 100, 50, {}},
         {"half steps", "HORI", 0.5f, 5.0, 20, 10, {}},
-        {"too small a step", "HORI", 0.0001f, 5.0, 100, 50,
+        {"too small a step",
+         "HORI",
+         0.0001f,
+         5.0,
+         100,
+         50,
          {error_box("wgscl", "Too small step size")}},
         {"vertical: the maximum at the top", "VERT", -1.0f, 8.0, 100, 20, {}},
     };
@@ -116,11 +121,10 @@ TEST_F(ScalesAndBarsTest, ScrollRequestsMoveTheScaleAndCallBackAsTheModeSays)
             return ws::script::scroll(window_of_widget(scale), ws::ScrollBar::Horizontal, r,
                                       position);
         };
-        run_dialog({request(ws::ScrollRequest::ToEnd),
-                    request(ws::ScrollRequest::ThumbTrack, 30),
+        run_dialog({request(ws::ScrollRequest::ToEnd), request(ws::ScrollRequest::ThumbTrack, 30),
                     request(ws::ScrollRequest::ThumbPosition, 30),
-                    request(ws::ScrollRequest::EndScroll),
-                    request(ws::ScrollRequest::PageBack), ws::script::run([scale] {
+                    request(ws::ScrollRequest::EndScroll), request(ws::ScrollRequest::PageBack),
+                    ws::script::run([scale] {
                         EXPECT_EQ(bar_position(scale), 20);
                         EXPECT_EQ(ws::window_text(window_of_widget(scale + 1)), "2.0");
                     }),
@@ -160,7 +164,9 @@ struct BarPlace {
 BarPlace place_of_bar(int bar)
 {
     const ProgressBarRecord &r =
-        *test::record()->screen.widgetState->widgetTable[static_cast<std::size_t>(bar - 1)].progressBar;
+        *test::record()
+             ->screen.widgetState->widgetTable[static_cast<std::size_t>(bar - 1)]
+             .progressBar;
     return BarPlace{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width),
                     static_cast<int>(r.height)};
 }

@@ -85,7 +85,8 @@ TEST_F(TableCellsTest, NumbersAndTextsAreWrittenAndReadBackThroughTheirMasks)
     EXPECT_EQ(cell_at(table, 2, 1).cellVerifyMode, 6);
     swgtbs(table, "RIGH", 1, 1, "ALIG");
     const TableCell &aligned = cell_at(table, 1, 1);
-    EXPECT_EQ(ws::window_style(aligned.cellWindow) & controls::kEditAlignMask, controls::kEditRight);
+    EXPECT_EQ(ws::window_style(aligned.cellWindow) & controls::kEditAlignMask,
+              controls::kEditRight);
     EXPECT_EQ(shown_in(table, 1, 1), "3.14") << "the text goes with the new control";
     swgtbs(table, "ON", -1, -1, "EDIT");
     EXPECT_EQ(cell_at(table, 3, 2).cellEditable, 1);

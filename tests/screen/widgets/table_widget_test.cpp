@@ -66,7 +66,8 @@ TEST_F(TableWidgetTest, EveryCellSitsWhereItsRowAndColumnSay)
         ASSERT_EQ(t.cells.size(), c.cells);
         for (int row = c.firstRow; row <= 3; ++row)
             for (int column = c.firstColumn; column <= 2; ++column) {
-                const TableCell &cell = t.cells[static_cast<std::size_t>(qqGetCellIndex(t, row, column))];
+                const TableCell &cell =
+                    t.cells[static_cast<std::size_t>(qqGetCellIndex(t, row, column))];
                 EXPECT_EQ(cell.cellRow, row);
                 EXPECT_EQ(cell.cellColumn, column);
             }
@@ -123,7 +124,8 @@ TEST_F(TableWidgetTest, ColumnWidthsComeFromTheLatestSwgray)
     const TableRecord &a = table_record(wgtbl(1, 1, 3));
     const int inner = widgets().widgetTable[1].pixelWidth;
     const int charWidth = widgets().charWidth;
-    EXPECT_EQ(a.columnWidths, (std::vector<int>{5 * charWidth, (inner * 50 + 50) / 100, inner / 3}));
+    EXPECT_EQ(a.columnWidths,
+              (std::vector<int>{5 * charWidth, (inner * 50 + 50) / 100, inner / 3}));
     const double second[] = {3.0};
     swgray(second, 1, "TABL");
     const TableRecord &b = table_record(wgtbl(1, 1, 3));
@@ -147,7 +149,8 @@ TEST_F(TableWidgetTest, EditsPassTheMaskAndReportTheirCellAndReadOnlyCellsReport
                 ws::script::key(ws::key::kReturn, 0, cell_window(table, 1, 2)),
                 ws::script::click(cell_window(table, 0, 1), ws::Point{3, 3}),
                 ws::script::menu(kMenuOkId)});
-    EXPECT_EQ(cell_calls(), (std::vector<CellCall>{{table, 1, 1, 1}, {table, 1, 1, 12}, {table, 2, 1, 0}}))
+    EXPECT_EQ(cell_calls(),
+              (std::vector<CellCall>{{table, 1, 1, 1}, {table, 1, 1, 12}, {table, 2, 1, 0}}))
         << "the refused letter, the editable cell's Return and the header call nothing";
     EXPECT_EQ(ws::beep_count(), beeps + 1);
     EXPECT_EQ(gwgtbi(table, 1, 1), 12) << "the value taken by OK";
@@ -182,9 +185,8 @@ TEST_F(TableWidgetTest, ScrollingMovesTheCellsAndTabLeavesTheTable)
                     EXPECT_EQ(widgets().focusWidget, after - 1);
                     ws::set_focus(cell_window(table, 1, 1));
                 }),
-                ws::script::key(ws::key::kTab, ws::kModifierShift), ws::script::run([&] {
-                    EXPECT_EQ(ws::focus_window(), window_of_widget(before));
-                }),
+                ws::script::key(ws::key::kTab, ws::kModifierShift),
+                ws::script::run([&] { EXPECT_EQ(ws::focus_window(), window_of_widget(before)); }),
                 ws::script::menu(kMenuOkId)});
 }
 
