@@ -54,13 +54,15 @@ TEST_F(DrawWidgetsTest, APlotInADrawWidgetStaysAfterItsEndAndIsPaintedAgain)
 {
     // Windows that went before: the widget's window may take a slot over,
     // which only its whole handle tells apart from the window that had it.
-    for (int i = 0; i < 4; ++i) {
+    ws::register_window_class(ws::WindowClass{"WidgetTestControl", recording_control});
+    std::vector<ws::WindowHandle> earlier;
+    for (int i = 0; i < 8; ++i) {
         ws::WindowParams params;
         params.className = "WidgetTestControl";
         params.style = ws::kStylePopup;
-        ws::register_window_class(ws::WindowClass{"WidgetTestControl", recording_control});
-        ws::destroy_window(ws::create_window(params));
+        earlier.push_back(ws::create_window(params));
     }
+    for (ws::WindowHandle window : earlier) ws::destroy_window(window);
     const int main = wgini("VERT");
     const int draw = wgdraw(main);
     const int menu = wgpop(main, "Menu");
