@@ -222,5 +222,22 @@ TEST_F(ScalesAndBarsTest, ASmoothBarAtItsMinimumShowsASliverAndBadRangesAreRefus
     run_dialog({ws::script::menu(kMenuOkId)});
 }
 
+TEST_F(ScalesAndBarsTest, AVerticalBarFillsFromTheBottomWithItsPercentageBesideIt)
+{
+    swgtyp("VERT", "PBAR");
+    swgopt("SMOO", "PBAR");
+    swgopt("LABE", "PBAR");
+    const int main = wgini("VERT");
+    const int bar = wgpbar(main, 0.0, 1.0, 0.0);
+    reawgt();
+    swgval(bar, 0.25);
+    const ws::WindowPicture p = ws::client_picture(widgets().mainClientWindow);
+    const BarPlace b = place_of_bar(bar);
+    EXPECT_EQ(picture_pixel(p, b.x + b.w / 2, b.y + b.h - 3), kGreen);
+    EXPECT_EQ(picture_pixel(p, b.x + b.w / 2, b.y + b.h / 2), kWhite);
+    EXPECT_EQ(ws::window_text(window_of_widget(bar - 1)), "25 %");
+    run_dialog({ws::script::menu(kMenuOkId)});
+}
+
 } // namespace
 } // namespace kavrix::widget_test
