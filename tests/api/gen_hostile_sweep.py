@@ -110,6 +110,24 @@ BASES.update({name: {"parent": 1} for name in WIDGET_CREATORS})
 BASES.update({"swgcbk": {"id": 2}, "swgcb": {"id": 2}, "swgcb2": {"id": 1}})
 DIALOG_AROUND = {name: '::wgini("VERT");' for name in WIDGET_CREATORS + ("swgcb2", "reawgt")}
 DIALOG_AROUND.update({name: '::wgpbut(::wgini("VERT"), "Push");' for name in ("swgcbk", "swgcb")})
+# Scales, progress bars, draw widgets and tables are made in a dialog of their
+# own; the routines of widget values act on such a widget, ID 2 of theirs.
+VALUE_WIDGET_CREATORS = ("wgscl", "wgpbar", "wgdraw", "wgtbl")
+BASES.update({name: {"parent": 1} for name in VALUE_WIDGET_CREATORS})
+BASES["wgscl"].update({"xmin": 0.0, "xmax": 10.0, "v0": 5.0, "digits": 1})
+BASES["wgpbar"].update({"xmin": 0.0, "xmax": 10.0, "xstep": 1.0})
+BASES["wgtbl"].update({"nrows": 3, "ncols": 2})
+DIALOG_AROUND.update({name: '::wgini("VERT");' for name in VALUE_WIDGET_CREATORS + ("swgray",)})
+VALUE_WIDGETS = {
+    ("gwgatt", "gwgbut", "gwgsiz", "swgbut", "swgfoc"): '::wgpbut(::wgini("VERT"), "Push");',
+    ("gwgscl", "swgscl"): '::wgscl(::wgini("VERT"), "Scale", 0.0, 10.0, 5.0, 1);',
+    ("swgval",): '::wgpbar(::wgini("VERT"), 0.0, 10.0, 1.0);',
+    ("gwgtbi", "gwgtbf", "gwgtbs", "gwgtbl", "swgtbs", "swgtbf", "swgtbi", "swgtbl"):
+        '::wgtbl(::wgini("VERT"), 3, 2);',
+}
+for names, made in VALUE_WIDGETS.items():
+    DIALOG_AROUND.update({name: made for name in names})
+    BASES.update({name: {"id": 2, "row": 1, "col": 1, "idx": 1, "n": 2} for name in names})
 # Routines that only work on a raster picture: their plots go to a small PNG
 # page instead of the vector devices in turn.
 RASTER = {"expimg", "imgfmt", "bmpmod", "tifmod", "pngmod", "gifmod", "rpng", "rbmp", "rtiff",
