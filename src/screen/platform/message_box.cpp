@@ -2,6 +2,7 @@
 // the file chooser, which the presenter offers (or a script answers).
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 
@@ -267,8 +268,21 @@ BoxAnswer message_box(const BoxRequest &request)
     return answer;
 }
 
+namespace {
+// The process's file dialog; written once by the widgets, read by any thread.
+std::atomic<FileDialogRoutine> fileDialog{nullptr};
+} // namespace
+
+void set_file_dialog(FileDialogRoutine routine)
+{
+    fileDialog.store(routine);
+}
+
 bool choose_file(const FileRequest &request, std::string &chosen)
 {
+    const FileDialogRoutine dialog = fileDialog.load();
+    if (script_installed() && dialog != nullptr && !script_answers_file())
+        return dialog(request, chosen);
     if (script_installed()) {
         bool picked = false;
         std::string name;
@@ -278,7 +292,8 @@ bool choose_file(const FileRequest &request, std::string &chosen)
     }
     if (unattended()) return false;
     const Presenter &presenter = current_presenter();
-    return presenter.chooseFile && presenter.chooseFile(request, chosen);
+    if (presenter.chooseFile) return presenter.chooseFile(request, chosen);
+    return dialog != nullptr && dialog(request, chosen);
 }
 
 } // namespace kavrix::windowing

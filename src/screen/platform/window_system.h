@@ -513,8 +513,15 @@ struct FileRequest {
 };
 
 // Asks for a file name; false when none was chosen (cancelled, unattended,
-// or no presenter offers a chooser).
+// or no chooser is offered). The presenter's chooser comes first, else the
+// file dialog of set_file_dialog; a script answers with its AnswerFile
+// action when that comes next, and otherwise plays that dialog.
 bool choose_file(const FileRequest &request, std::string &chosen);
+
+// A file dialog built on the layer (the widgets' own), for presenters
+// without a chooser; null offers none.
+using FileDialogRoutine = bool (*)(const FileRequest &request, std::string &chosen);
+void set_file_dialog(FileDialogRoutine routine);
 
 // ---- Input of a person ---------------------------------------------------
 
