@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 
 #include "kavrix.h"
 #include "screen/widgets/text_coding.h"
@@ -61,8 +60,8 @@ void qqInitFilebox(WidgetState *s, const std::string &filter, const std::string 
 
 int qqGetFile(WidgetState *s, ws::WindowHandle owner, std::u16string &buffer)
 {
-    static std::once_flag offered;
-    std::call_once(offered, [] { ws::set_file_dialog(run_file_chooser); });
+    // The layer offers our dialog wherever the presenter has no chooser.
+    ws::set_file_dialog(run_file_chooser);
     ws::FileRequest request = s->fileDialog;
     request.owner = owner;
     request.save = s->fileDialogMode == 1;

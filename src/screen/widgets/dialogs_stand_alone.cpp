@@ -74,11 +74,10 @@ int count_lines(std::u16string_view label)
     return lines;
 }
 
-// Steps 1 to 4 of the common frame: the window, centred, with one static
-// line per label line.
+// Steps 2 to 4 of the common frame, after qqInitApp has measured: the
+// window, centred, with one static line per label line.
 DialogFrame open_dialog_window(WidgetState *s, std::u16string_view label, int height)
 {
-    qqInitApp(s);
     DialogFrame f;
     f.exitOnDestroy = s->exitOnDestroy;
     f.focusWidget = s->focusWidget;
@@ -209,18 +208,18 @@ int list_dialog(WidgetState *s, const std::u16string &label,
                 const std::vector<std::u16string> &items, int selected)
 {
     const int lines = count_lines(label) - 1;
-    const long long visible = std::min<long long>(static_cast<long long>(items.size()) + 1,
-                                                  kDialogListLines);
+    const long long visible =
+        std::min<long long>(static_cast<long long>(items.size()) + 1, kDialogListLines);
     const long long height = visible * s->lineHeight + 2LL * s->titleHeight +
                              2LL * (s->firstWidgetY + s->frameHeight) + s->vSpacingPixels +
                              (lines + 2LL) * s->lineHeight;
     const DialogFrame f = open_dialog_window(s, label, layout_pixels(height));
     if (f.window == 0) return selected;
     const int listHeight = static_cast<int>(visible * s->lineHeight);
-    const ws::WindowHandle list = add_dialog_control(
-        s, f, kWidgetList, controls::kListBoxClass, u"",
-        ws::kStyleBorder | ws::kStyleVerticalScroll | controls::kListNotify,
-        ws::Rect{f.x0, f.y, f.x0 + f.width, f.y + listHeight});
+    const ws::WindowHandle list =
+        add_dialog_control(s, f, kWidgetList, controls::kListBoxClass, u"",
+                           ws::kStyleBorder | ws::kStyleVerticalScroll | controls::kListNotify,
+                           ws::Rect{f.x0, f.y, f.x0 + f.width, f.y + listHeight});
     take_list_entry_messages(list);
     const int listIndex = f.firstEntry;
     s->widgetTable[static_cast<std::size_t>(listIndex)].value = selected;
@@ -246,10 +245,10 @@ std::u16string text_dialog(WidgetState *s, const std::u16string &label,
     const DialogFrame f = open_dialog_window(s, label, layout_pixels(height));
     if (f.window == 0) return initial;
     const int fieldIndex = f.firstEntry;
-    const ws::WindowHandle field = add_dialog_control(
-        s, f, kWidgetDialogTextField, controls::kEditClass, initial,
-        ws::kStyleBorder | controls::kEditAutoHScroll,
-        ws::Rect{f.x0, f.y, f.x0 + f.width, f.y + s->lineHeight * 3 / 2});
+    const ws::WindowHandle field =
+        add_dialog_control(s, f, kWidgetDialogTextField, controls::kEditClass, initial,
+                           ws::kStyleBorder | controls::kEditAutoHScroll,
+                           ws::Rect{f.x0, f.y, f.x0 + f.width, f.y + s->lineHeight * 3 / 2});
     controls::limit_edit_text(field, static_cast<int>(kFieldTextUnits));
     s->widgetTable[static_cast<std::size_t>(fieldIndex)].valueText = initial;
     give_focus(s, fieldIndex);
@@ -307,6 +306,7 @@ KAVRIX_API int dwglis(const char *label, const char *list, int isel)
     if (qqCheckSpace(s, 3) != 0) return -1;
     s->dialogStatus = 0;
     if (!someone_answers(s, *lines)) return isel;
+    qqInitApp(s);
     return list_dialog(s, *lines, *items, isel);
 }
 
@@ -321,6 +321,7 @@ KAVRIX_API char *dwgtxt(const char *label, const char *text)
     if (!lines || qqCheckSpace(s, 3) != 0) return nullptr;
     s->dialogStatus = 0;
     if (!someone_answers(s, *lines)) return caller_text(s, start);
+    qqInitApp(s);
     return caller_text(s, text_dialog(s, *lines, start));
 }
 

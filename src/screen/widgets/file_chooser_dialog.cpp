@@ -122,9 +122,8 @@ bool valid_name(const std::string &name)
 bool matches(const ChooserRun &run, const std::string &name)
 {
     const std::vector<std::string> &patterns =
-        run.typedPatterns.empty()
-            ? run.filters[static_cast<std::size_t>(run.filterIndex)].patterns
-            : run.typedPatterns;
+        run.typedPatterns.empty() ? run.filters[static_cast<std::size_t>(run.filterIndex)].patterns
+                                  : run.typedPatterns;
     for (const std::string &pattern : patterns)
         if (fnmatch(pattern.c_str(), name.c_str(), 0) == 0) return true;
     return false;
@@ -280,9 +279,8 @@ std::intptr_t on_chooser_command(ChooserRun &run, const ws::Message &m)
         break;
     case kFilterListId:
         if (notice == controls::notify::kSelectionChange) {
-            run.filterIndex =
-                std::max(controls::selected_item(child(run, kFilterListId)), 0) %
-                static_cast<int>(run.filters.size());
+            run.filterIndex = std::max(controls::selected_item(child(run, kFilterListId)), 0) %
+                              static_cast<int>(run.filters.size());
             run.typedPatterns.clear();
             show_folder(run);
         }
@@ -317,8 +315,12 @@ std::intptr_t name_field_keys(const ws::Message &m)
     if (m.kind == ws::MessageKind::KeyDown &&
         (m.first == ws::key::kReturn || m.first == ws::key::kEscape)) {
         const int id = m.first == ws::key::kReturn ? kAcceptId : kCancelId;
-        ws::send_message(ws::Message{ws::parent_window(m.window), ws::MessageKind::Command, id,
-                                     controls::notify::kClicked, {}, m.window});
+        ws::send_message(ws::Message{ws::parent_window(m.window),
+                                     ws::MessageKind::Command,
+                                     id,
+                                     controls::notify::kClicked,
+                                     {},
+                                     m.window});
         return 0;
     }
     const ws::WindowProcedure previous = nameFieldProcedure.load();
@@ -389,9 +391,8 @@ ws::WindowHandle open_chooser(ChooserRun &run, const std::string &name)
     add_child(dialog, kStaticClass, "Look in:", kStaticLeft, 0, m, m, labelWidth, u.lineHeight);
     add_child(dialog, kStaticClass, "", kStaticLeft | kStaticNoPrefix, kFolderShownId,
               m + labelWidth, m, w - labelWidth, u.lineHeight);
-    add_child(dialog, kListBoxClass, "",
-              ws::kStyleBorder | ws::kStyleVerticalScroll | kListNotify, kFolderListId, m,
-              listTop, w, kFolderListLines * u.lineHeight);
+    add_child(dialog, kListBoxClass, "", ws::kStyleBorder | ws::kStyleVerticalScroll | kListNotify,
+              kFolderListId, m, listTop, w, kFolderListLines * u.lineHeight);
     add_child(dialog, kStaticClass, "File name:", kStaticLeft, 0, m, nameTop, labelWidth, field);
     const ws::WindowHandle nameField =
         add_child(dialog, kEditClass, name, ws::kStyleBorder | kEditAutoHScroll, kNameFieldId,
@@ -400,10 +401,9 @@ ws::WindowHandle open_chooser(ChooserRun &run, const std::string &name)
     nameFieldProcedure.store(ws::set_window_procedure(nameField, name_field_keys));
     add_child(dialog, kStaticClass, "Files of type:", kStaticLeft, 0, m, filterTop, labelWidth,
               field);
-    const ws::WindowHandle types =
-        add_child(dialog, kComboBoxClass, "", ws::kStyleBorder, kFilterListId, m + labelWidth,
-                  filterTop, w - labelWidth,
-                  static_cast<int>(run.filters.size() + 3) * u.lineHeight);
+    const ws::WindowHandle types = add_child(
+        dialog, kComboBoxClass, "", ws::kStyleBorder, kFilterListId, m + labelWidth, filterTop,
+        w - labelWidth, static_cast<int>(run.filters.size() + 3) * u.lineHeight);
     for (const FileFilter &filter : run.filters) add_item(types, filter.description);
     select_item(types, 0);
     const int buttonWidth = 10 * u.charWidth;

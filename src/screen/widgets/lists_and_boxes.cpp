@@ -33,14 +33,15 @@ std::intptr_t list_entries_procedure(const ws::Message &m)
     const ws::WindowProcedure previous = combo ? comboBoxProcedure.load() : listBoxProcedure.load();
     if (previous == nullptr) return ws::default_procedure(m);
     if (m.kind == kListResetContent)
-        return ws::call_procedure(previous, ws::Message{m.window, controls::message::kResetContent});
+        return ws::call_procedure(previous,
+                                  ws::Message{m.window, controls::message::kResetContent});
     if (m.kind == kListAddEntry) {
         const auto *entry = reinterpret_cast<const std::u16string *>(m.first);
         if (entry == nullptr) return -1;
         const std::string text = utf8_of(*entry);
-        return ws::call_procedure(
-            previous, ws::Message{m.window, controls::message::kAddString,
-                                  reinterpret_cast<std::intptr_t>(text.c_str())});
+        return ws::call_procedure(previous,
+                                  ws::Message{m.window, controls::message::kAddString,
+                                              reinterpret_cast<std::intptr_t>(text.c_str())});
     }
     if (m.kind == kListSelectEntry)
         return ws::call_procedure(
@@ -62,8 +63,7 @@ int checked_selection(WidgetState *s, int sel, int n)
 // greyed while not needed), NOSC never, VSCR always with a vertical bar.
 bool list_scrolls(const WidgetState &s, int n)
 {
-    return (s.listScroll == 0 && n > s.listVisibleLines) || s.listScroll == 1 ||
-           s.listScroll == 3;
+    return (s.listScroll == 0 && n > s.listVisibleLines) || s.listScroll == 1 || s.listScroll == 3;
 }
 
 std::uint32_t list_style(const WidgetState &s, bool scrolls)
@@ -121,10 +121,9 @@ BoxShape box_shape(const WidgetState &s, int parent, const std::vector<std::u16s
         // Items all empty have no width to divide by: they share one row.
         const long long longest = static_cast<long long>(longest_item_bytes(s, items));
         const long long cell = (s.charWidth + 5LL) * longest;
-        const int columns =
-            cell > 0 ? static_cast<int>(std::clamp(grid_width(s, parent) / cell, 1LL,
-                                                   static_cast<long long>(n)))
-                     : n;
+        const int columns = cell > 0 ? static_cast<int>(std::clamp(grid_width(s, parent) / cell,
+                                                                   1LL, static_cast<long long>(n)))
+                                     : n;
         return BoxShape{columns, (n + columns - 1) / columns};
     }
     default:
@@ -222,9 +221,9 @@ KAVRIX_API int wgdlis(int parent, const char *items, int sel)
         make_widget_control(s, d, controls::kComboBoxClass, u"", ws::kStyleBorder, room);
     e.pixelHeight = frame.height();
     take_list_entry_messages(window);
-    const long long dropped = s->dropListWidth < 0 ? -static_cast<long long>(s->dropListWidth)
-                                                   : static_cast<long long>(s->dropListWidth) *
-                                                         s->charWidth;
+    const long long dropped = s->dropListWidth < 0
+                                  ? -static_cast<long long>(s->dropListWidth)
+                                  : static_cast<long long>(s->dropListWidth) * s->charWidth;
     controls::set_dropped_width(window, layout_pixels(dropped));
     fill_list_control(s, d, *list);
     qqSetFont(s);
@@ -275,8 +274,8 @@ KAVRIX_API int wgbox(int parent, const char *items, int sel)
         WidgetEntry &item = s->widgetTable[static_cast<std::size_t>(index)];
         item.value = sel;
         item.extra = first;
-        const ws::Rect frame{layout_pixels(bx), layout_pixels(by),
-                             layout_pixels(bx + buttonWidth), layout_pixels(by + h)};
+        const ws::Rect frame{layout_pixels(bx), layout_pixels(by), layout_pixels(bx + buttonWidth),
+                             layout_pixels(by + h)};
         add_radio_button(s, index, (*list)[static_cast<std::size_t>(k)], frame, k + 1 == sel);
     }
     WidgetEntry &box = s->widgetTable[static_cast<std::size_t>(first)];

@@ -79,7 +79,8 @@ WidgetState &value_record()
 
 bool has_edit_field(const WidgetState &s, int index)
 {
-    if (value_entry(const_cast<WidgetState &>(s), index).widgetType != kWidgetFileField) return true;
+    if (value_entry(const_cast<WidgetState &>(s), index).widgetType != kWidgetFileField)
+        return true;
     return index > 0 && s.widgetTable[static_cast<std::size_t>(index - 1)].extra == 1;
 }
 
@@ -135,8 +136,7 @@ void add_scrolled_line(WidgetState *s, int index, const std::u16string &line)
         controls::delete_item(window, 0);
         e.value -= 1;
     }
-    ws::send_message(
-        ws::Message{window, kListAddEntry, reinterpret_cast<std::intptr_t>(&line)});
+    ws::send_message(ws::Message{window, kListAddEntry, reinterpret_cast<std::intptr_t>(&line)});
     ws::send_message(ws::Message{window, kListSelectEntry, e.value});
     e.value += 1;
 }
@@ -236,8 +236,7 @@ KAVRIX_API void swgflt(int id, double value, int ndig)
 {
     WidgetState *s = qqInitWidgets("swgflt");
     if (s == nullptr || qqCheckLevel(s) != 0) return;
-    const int index =
-        widget_of_types(s, id, {kWidgetTextField, kWidgetLabelledTextField});
+    const int index = widget_of_types(s, id, {kWidgetTextField, kWidgetLabelledTextField});
     if (index < 0) return;
     if (ndig < -2) {
         show_widget_error(s, "Bad number of digits");
@@ -253,8 +252,8 @@ KAVRIX_API void swgtxt(int id, const char *text)
 {
     const int index = settable_widget(
         "swgtxt", id,
-        {kWidgetLabel, kWidgetCheckButton, kWidgetPushButton, kWidgetTextField,
-         kWidgetScrolledText, kWidgetLabelledTextField, kWidgetOkButton, kWidgetQuitButton});
+        {kWidgetLabel, kWidgetCheckButton, kWidgetPushButton, kWidgetTextField, kWidgetScrolledText,
+         kWidgetLabelledTextField, kWidgetOkButton, kWidgetQuitButton});
     if (index < 0) return;
     WidgetState &s = value_record();
     WidgetEntry &e = value_entry(s, index);

@@ -274,11 +274,11 @@ KAVRIX_API int wgstxt(int parent, int nlines, int nmax)
     e.value = 0;
     e.extra = nmax;
     const int height = layout_pixels((static_cast<long long>(nlines) + 2) * s->lineHeight);
-    const ws::WindowHandle window = make_widget_control(
-        s, d, controls::kListBoxClass, u"",
-        ws::kStyleBorder | ws::kStyleVerticalScroll | ws::kStyleHorizontalScroll |
-            controls::kListNotify,
-        place_widget(s, d, height));
+    const ws::WindowHandle window =
+        make_widget_control(s, d, controls::kListBoxClass, u"",
+                            ws::kStyleBorder | ws::kStyleVerticalScroll |
+                                ws::kStyleHorizontalScroll | controls::kListNotify,
+                            place_widget(s, d, height));
     take_list_entry_messages(window);
     controls::set_horizontal_extent(window, 1280);
     qqSetFont(s);
