@@ -510,6 +510,7 @@ struct FileRequest {
     std::string title;
     std::string initialName; // a name ending in '/' is the folder to start in
     std::string filter;      // pairs of description and pattern, each ended by '\0'
+    bool topmost = false;    // the chooser stays above every window
 };
 
 // Asks for a file name; false when none was chosen (cancelled, unattended,

@@ -66,6 +66,7 @@ int qqGetFile(WidgetState *s, ws::WindowHandle owner, std::u16string &buffer)
     request.owner = owner;
     request.save = s->fileDialogMode == 1;
     request.initialName = utf8_of(buffer);
+    request.topmost = s->dialogTopmost == 1;
     x11::select_presenter(true);
     std::string chosen;
     if (!ws::choose_file(request, chosen)) return 0;

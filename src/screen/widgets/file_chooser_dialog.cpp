@@ -454,6 +454,7 @@ bool run_file_chooser(const ws::FileRequest &request, std::string &chosen)
     if (open_chooser(run, name) == 0) return false;
     if (ownerEnabled) ws::enable_window(owner, false);
     ws::show_window(run.window, ws::ShowCommand::Show);
+    if (request.topmost) ws::set_topmost(run.window, true);
     ws::bring_to_front(run.window);
     ws::set_focus(child(run, kNameFieldId));
     run_chooser(run);

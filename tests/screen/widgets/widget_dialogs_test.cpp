@@ -68,6 +68,7 @@ TEST_F(WidgetDialogsTest, ASelectionOutOfRangeStartsAtTheFirstItemAndReturnIsOk)
     EXPECT_EQ(shown, 0);
     EXPECT_EQ(dwgerr(), 0);
     EXPECT_EQ(widgets().widgetCount, base_) << "the lent entries went back";
+    EXPECT_EQ(widgets().exitOnDestroy, 1) << "closing a main widget still ends the program";
     EXPECT_EQ(ws::find_window("", ""), 0u) << "the dialog window is gone";
 }
 
