@@ -164,6 +164,14 @@ TEST_F(WidgetTextFieldsTest, ALabelledFieldCoversItsShareOfTheLabel)
     EXPECT_EQ(box.top, label.top);
     EXPECT_EQ(widgets().widgetTable[static_cast<std::size_t>(field - 1)].pixelWidth, label.width());
     EXPECT_EQ(text_of(field), "Ada");
+    // A share outside 0 to 100 keeps the field inside the label's frame.
+    for (const int share : {150, -5}) {
+        SCOPED_TRACE(share);
+        const int other = wgltxt(main, "Other:", "", share);
+        const ws::Rect within = frame_of_widget(other - 1);
+        EXPECT_EQ(frame_of_widget(other).width(), share > 100 ? within.width() : 0);
+        EXPECT_EQ(frame_of_widget(other).right, within.right);
+    }
 }
 
 TEST_F(WidgetTextFieldsTest, AScrolledTextKeepsItsLastLines)
