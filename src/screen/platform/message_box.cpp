@@ -1,5 +1,6 @@
 // Message boxes as modal windows of the layer, each with its own loop, and
-// the file chooser, which the presenter offers (or a script answers).
+// the file chooser: the presenter's, else the file dialog the widgets
+// offer (a script answers it, or plays that dialog).
 
 #include <algorithm>
 #include <atomic>
@@ -269,7 +270,8 @@ BoxAnswer message_box(const BoxRequest &request)
 }
 
 namespace {
-// The process's file dialog; written once by the widgets, read by any thread.
+// The process's file dialog, set by the widgets when they ask for a file;
+// read by any thread.
 std::atomic<FileDialogRoutine> fileDialog{nullptr};
 } // namespace
 
