@@ -143,6 +143,17 @@ TEST_F(WidgetDialogsTest, EveryLabelLineAddsALineToTheDialog)
     EXPECT_EQ(three.first - one.first, 2 * u.lineHeight) << one.first << " " << three.first;
 }
 
+TEST_F(WidgetDialogsTest, ReturnInTheQuestionAnswersItsDefault)
+{
+    ws::install_script({ws::script::key(ws::key::kReturn), ws::script::key(ws::key::kReturn),
+                        ws::script::answer_box(ws::BoxAnswer::No)});
+    EXPECT_EQ(dwgbut("Sure?", 0), 0) << "No is the default button";
+    EXPECT_EQ(dwgbut("Sure?", 1), 1);
+    EXPECT_EQ(dwgbut("Sure?", 1), 0) << "the person says No";
+    const ws::ScriptReport report = finish_script();
+    EXPECT_EQ(report.boxes, std::vector<std::string>(3, "Pick: Sure?"));
+}
+
 TEST_F(WidgetDialogsTest, NobodyToAnswerGivesTheDefaultsAtOnce)
 {
     ASSERT_TRUE(ws::unattended());
