@@ -715,6 +715,34 @@ KAVRIX_API void swgtbf(int id, double x, int digits, int row, int col, const cha
 KAVRIX_API void swgtbi(int id, int value, int row, int col, const char *opt); /* VALU, BACK, FORE (colour), SYST of cells */
 KAVRIX_API void swgtbl(int id, const double *xray, int n, int digits, int idx, const char *opt); /* n values into cells: ROW idx, COLU idx, RTAB, CTAB */
 
+/* ---- Screen: stand-alone dialogs, lists, boxes, text and file fields ------------------- */
+
+KAVRIX_API void dwgmsg(const char *text);    /* message box titled by swgtit; the item separator breaks lines */
+KAVRIX_API int dwgbut(const char *text, int ival); /* Yes (1) or No (0); No is the default for ival 0; -1 on error */
+KAVRIX_API int dwglis(const char *label, const char *list, int isel); /* item chosen from a list, isel when cancelled */
+KAVRIX_API char *dwgtxt(const char *label, const char *text); /* text entered (text when cancelled); release with free() */
+KAVRIX_API char *dwgfil(const char *title, const char *file, const char *mask); /* file name chosen (file when none); release with free() */
+KAVRIX_API int dwgerr(void);                 /* 0 when the last dwglis, dwgtxt or dwgfil was confirmed, 1 cancelled */
+KAVRIX_API int wglis(int parent, const char *list, int isel); /* list box, item isel selected (0 none) */
+KAVRIX_API int wgdlis(int parent, const char *list, int isel); /* drop-down list */
+KAVRIX_API int wgbox(int parent, const char *list, int isel); /* radio buttons, one per item; the ID of the first */
+KAVRIX_API int wgtxt(int parent, const char *text); /* text field (swgtyp EDIT, NOED, PASS for TEXT; swgopt VERI masks) */
+KAVRIX_API int wgltxt(int parent, const char *label, const char *text, int share); /* label and field taking share percent */
+KAVRIX_API int wgstxt(int parent, int nlines, int nmax); /* scrolled text of nlines lines keeping nmax; lines by swgtxt */
+KAVRIX_API int wgfil(int parent, const char *label, const char *file, const char *mask); /* "File" menu entry and file name field */
+KAVRIX_API int gwglis(int id);               /* selected item of a list or drop-down list, 0 none; -1 on error */
+KAVRIX_API int gwgbox(int id);               /* selected item of a radio box; -1 on error */
+KAVRIX_API void gwgtxt(int id, char *text);  /* text of a text field into a buffer of at least 257 bytes */
+KAVRIX_API int gwgint(int id);               /* text of a text field as an integer, 0 on error */
+KAVRIX_API double gwgflt(int id);            /* text of a text field as a number (D exponents too), 0 on error */
+KAVRIX_API void gwgfil(int id, char *file);  /* file name of a file field into a buffer of at least 257 bytes */
+KAVRIX_API void swglis(int id, int isel);    /* select item isel of a list or drop-down list, 0 none */
+KAVRIX_API void swgbox(int id, int isel);    /* check item isel of a radio box */
+KAVRIX_API void swgtxt(int id, const char *text); /* text of a field, label or button; a new line of a scrolled text */
+KAVRIX_API void swgint(int id, int value);   /* an integer into a text field */
+KAVRIX_API void swgflt(int id, double value, int ndig); /* a number with ndig decimals (-2 as needed) into a text field */
+KAVRIX_API void swgfil(int id, const char *file); /* file name of a file field */
+
 /* ---- Device: lines and colours --------------------------------------------------------- */
 
 KAVRIX_API void line(int x1, int y1, int x2, int y2); /* a line in plot coordinates */

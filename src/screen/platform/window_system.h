@@ -511,11 +511,19 @@ struct FileRequest {
     std::string title;
     std::string initialName; // a name ending in '/' is the folder to start in
     std::string filter;      // pairs of description and pattern, each ended by '\0'
+    bool topmost = false;    // the chooser stays above every window
 };
 
 // Asks for a file name; false when none was chosen (cancelled, unattended,
-// or no presenter offers a chooser).
+// or no chooser is offered). The presenter's chooser comes first, else the
+// file dialog of set_file_dialog; a script answers with its AnswerFile
+// action when that comes next, and otherwise plays that dialog.
 bool choose_file(const FileRequest &request, std::string &chosen);
+
+// A file dialog built on the layer (the widgets' own), for presenters
+// without a chooser; null offers none.
+using FileDialogRoutine = bool (*)(const FileRequest &request, std::string &chosen);
+void set_file_dialog(FileDialogRoutine routine);
 
 // ---- Input of a person ---------------------------------------------------
 

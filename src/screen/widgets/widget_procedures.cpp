@@ -18,6 +18,7 @@
 #include "screen/widgets/scales_and_bars.h"
 #include "screen/widgets/table_widget.h"
 #include "screen/widgets/text_coding.h"
+#include "screen/widgets/text_fields.h"
 #include "screen/widgets/widget_procedures.h"
 #include "screen/widgets/widget_record.h"
 
@@ -398,6 +399,15 @@ void on_entry_command(WidgetState *s, const ws::Message &m, int index)
     case kWidgetDialogCancelButton:
         s->exitOnDestroy = 0;
         send_close(m.window);
+        return;
+    case kWidgetTextField:
+    case kWidgetLabelledTextField:
+    case kWidgetDialogTextField:
+    case kWidgetFileField:
+        on_text_field_notice(s, index, notice);
+        return;
+    case kWidgetFileButton:
+        on_file_button(s, index, m.window);
         return;
     default:
         break;
