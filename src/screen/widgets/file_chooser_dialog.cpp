@@ -18,6 +18,7 @@
 #include "screen/drawing/drawing_layer.h"
 #include "screen/drawing/standard_look.h"
 #include "screen/widgets/text_coding.h"
+#include "screen/widgets/widget_record.h"
 #include "screen/widgets/text_fields.h"
 
 namespace kavrix {
