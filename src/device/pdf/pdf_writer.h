@@ -155,7 +155,7 @@ void end_pdf_content(PdfWriter &w);
 void begin_pdf_image(PdfWriter &w);
 void end_pdf_image(PdfWriter &w);
 
-// Deflates (zlib format, level 5) into out; false when zlib fails.
+// Deflates (zlib format, libdeflate level 5) into out; false when that fails.
 [[nodiscard]] bool deflate_bytes(const unsigned char *data, std::size_t length,
                                  std::vector<unsigned char> &out);
 
