@@ -87,8 +87,7 @@ struct PdfWriter {
     long long writtenHundredths[2]; // the last path point written, hundredths of a point
     bool writtenRounded;            // writtenHundredths holds it (false: it matches nothing)
     bool drawHeld;                  // a draw waits to see whether the next one turns
-    double heldX, heldY;            // that draw's point in points
-    long long heldHundredths[2];    // the same as written, hundredths of a point
+    long long heldHundredths[2];    // that draw's point as written, hundredths of a point
     bool textObjectOpen;            // between "BT" and "ET"
     bool textUsed;                  // text was used in the document
     int textFont, textSize; // font index and size (tenths of a point) of the open text object
