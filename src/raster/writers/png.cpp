@@ -55,13 +55,13 @@ void put_be32(std::uint8_t *p, std::uint32_t v)
 // The rows of the picture, each led by filter byte 0: colour triples, or
 // the indices of the palette rows; null when the size is beyond the raster
 // limits or memory is missing.
-std::unique_ptr<std::uint8_t[]> filtered_rows(GlobalRecord *ctx, const RasterPicture &p,
-                                              PaletteRows *palette, std::size_t &size)
+platform::LargeBlock filtered_rows(GlobalRecord *ctx, const RasterPicture &p, PaletteRows *palette,
+                                   std::size_t &size)
 {
     const long long row_bytes = static_cast<long long>(p.width) * (palette == nullptr ? 3 : 1) + 1;
     if (!raster_limits::checked_multiply(row_bytes, p.height, raster_limits::kMaxBytes, &size))
         return nullptr;
-    std::unique_ptr<std::uint8_t[]> rows(new (std::nothrow) std::uint8_t[size]);
+    platform::LargeBlock rows(platform::allocate_large_block(size));
     if (rows == nullptr) return nullptr;
     for (int r = 0; r < p.height; ++r) {
         std::uint8_t *row =
