@@ -627,7 +627,7 @@ int qqpdf8(GlobalRecord *ctx, const unsigned char *content, std::size_t length, 
                        format_int(trunc_to_int(y0 + h_box)) +
                        "]\n   /Matrix [1 0 0 1 0 0]\n   /Resources << /ProcSet [/PDF] >>\n";
     std::vector<unsigned char> packed;
-    const bool deflated = compress == 1 && deflate_bytes(content, length, packed);
+    const bool deflated = compress == 1 && deflate_bytes(w, content, length, packed);
     const unsigned char *data = deflated ? packed.data() : content;
     const std::size_t size = deflated ? packed.size() : length;
     head += "   /Length " + std::to_string(size);

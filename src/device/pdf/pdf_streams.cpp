@@ -40,10 +40,6 @@ constexpr int kDeflateLevel = 5;
 // Test hook; read by every thread that writes a memory document.
 std::atomic<std::size_t> memory_limit{0};
 
-struct CompressorFree {
-    void operator()(libdeflate_compressor *c) const { libdeflate_free_compressor(c); }
-};
-
 // Reserves room for n more bytes; false (and nothing changed) when the
 // memory is not there.
 bool reserve_more(std::vector<unsigned char> &buffer, std::size_t n, std::size_t wanted_capacity)
@@ -161,7 +157,7 @@ void write_collected_stream(PdfWriter &w, const char *indent, bool dictionary_op
     // fills dozens of content streams, and fresh memory for each costs more
     // than deflating them.
     std::vector<unsigned char> &packed = w.deflateBuffer;
-    const bool deflated = deflate_bytes(w.streamBuffer.data(), w.streamBuffer.size(), packed);
+    const bool deflated = deflate_bytes(w, w.streamBuffer.data(), w.streamBuffer.size(), packed);
     const std::vector<unsigned char> &data = deflated ? packed : w.streamBuffer;
     std::string head = dictionary_open ? std::string(indent) : std::string("<< ");
     head += "/Length " + std::to_string(data.size());
@@ -202,20 +198,26 @@ std::string pdf_literal(std::string_view text)
     return out + ")";
 }
 
-bool deflate_bytes(const unsigned char *data, std::size_t length, std::vector<unsigned char> &out)
+void PdfCompressorFree::operator()(libdeflate_compressor *compressor) const
 {
-    const std::unique_ptr<libdeflate_compressor, CompressorFree> compressor(
-        libdeflate_alloc_compressor(kDeflateLevel));
+    libdeflate_free_compressor(compressor);
+}
+
+bool deflate_bytes(PdfWriter &w, const unsigned char *data, std::size_t length,
+                   std::vector<unsigned char> &out)
+{
+    if (w.compressor == nullptr) w.compressor.reset(libdeflate_alloc_compressor(kDeflateLevel));
+    libdeflate_compressor *compressor = w.compressor.get();
     if (compressor == nullptr) return false;
     try {
-        out.resize(libdeflate_zlib_compress_bound(compressor.get(), length));
+        out.resize(libdeflate_zlib_compress_bound(compressor, length));
     } catch (const std::bad_alloc &) {
         return false;
     } catch (const std::length_error &) {
         return false;
     }
     const std::size_t produced =
-        libdeflate_zlib_compress(compressor.get(), data, length, out.data(), out.size());
+        libdeflate_zlib_compress(compressor, data, length, out.data(), out.size());
     if (produced == 0) return false;
     out.resize(produced);
     return true;
