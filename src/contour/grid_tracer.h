@@ -105,8 +105,8 @@ private:
 template <class Sink>
 void put_crossing(Sink &sink, const GridPoint &high, const GridPoint &low, double level)
 {
-    constexpr double kTiny = 1e-35;
-    if (std::fabs(high.z - low.z) < kTiny || std::fabs(high.z - level) < kTiny) {
+    constexpr double kIndistinct = 1e-35;
+    if (std::fabs(high.z - low.z) < kIndistinct || std::fabs(high.z - level) < kIndistinct) {
         sink.add(high.x, high.y);
         return;
     }

@@ -79,7 +79,7 @@ DevicePoint hpgl_point(const GlobalRecord *ctx, double x, double y, double s)
 // The conversion of a device code's points; null for codes without one.
 PointConversion device_conversion(int code)
 {
-    if (code == 81) return svg_point;
+    if (code == kOpenGlDevice) return svg_point;
     if (code <= 80 || is_raster_device(code) || code == 221 || code == 231 || code == kJavaDevice)
         return screen_point;
     if (code == kGkslinDevice || code == 211 || code == 802) return metafile_point;
@@ -207,6 +207,15 @@ void xjdraw(GlobalRecord *ctx, double x, double y, int mode)
     DeviceFields &d = ctx->device;
     if (mode == 2) ++d.vectorCount;
     const bool screen = is_screen_device(d.deviceCode);
+    if (d.deviceCode == kOpenGlDevice) {
+        // OpenGL windows take each drawn segment in unrounded pixels.
+        double dx = 0, dy = 0;
+        if ((mode != 2 && mode != 3) || !convert_to_device(ctx, x, y, dx, dy)) return;
+        if (mode == 2) qqgllin(ctx, d.glLastX, d.glLastY, dx, dy);
+        d.glLastX = dx;
+        d.glLastY = dy;
+        return;
+    }
     if (screen || is_raster_device(d.deviceCode)) {
         // The raster and the screens queue whole pixels; they know only
         // moves and draws.

@@ -123,7 +123,9 @@ int read_picture_layout(std::FILE *file, PictureLayout &h)
 std::uint8_t palette_value_index(std::uint8_t c, int base)
 {
     if (c == base) return 0;
-    return static_cast<std::uint8_t>(2 * (static_cast<int>(c) - base) - 1);
+    // Only the low byte counts: unsigned arithmetic keeps a header's far-off
+    // base from overflowing on the way.
+    return static_cast<std::uint8_t>(2u * (c - static_cast<unsigned>(base)) - 1u);
 }
 
 bool qqGetRowRGB(const std::uint8_t *pixels, std::uint8_t *rgb, int n, int kind)

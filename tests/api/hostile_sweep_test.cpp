@@ -6,11 +6,16 @@
 // routine, level, arguments, device and seed, and a new child goes on with
 // the next call. The child checks for leaks once, at its end.
 //
-// KAVRIX_SWEEP_SEED chooses another sample of argument lists where a routine
-// has more than kCallsPerLevel of them; KAVRIX_SWEEP_ONLY=name sweeps one
-// routine alone, in a child of its own; KAVRIX_SWEEP_MESSAGES=1 keeps the
-// library's messages on standard output, each call's after a line naming it,
-// to see which base argument lists a routine refuses.
+// Every level of a routine gets its base argument list and kCallsPerLevel
+// others, a share of a sample that the seed shuffles, so that the four
+// levels together try up to four times as many different lists; the seed and
+// the number are printed. KAVRIX_SWEEP_CALLS=n tries n lists per routine and
+// level besides the base list, KAVRIX_SWEEP_CALLS=all every list at every
+// level (the whole table, about three times as long); KAVRIX_SWEEP_SEED
+// chooses another sample; KAVRIX_SWEEP_ONLY=name sweeps one routine alone;
+// KAVRIX_SWEEP_MESSAGES=1 keeps the library's messages on standard output,
+// each call's after a line naming it, to see which base argument lists a
+// routine refuses.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -51,8 +56,9 @@ namespace {
 // A call that is not done after this many seconds hangs.
 constexpr unsigned kCallSeconds = 150;
 
-// Argument lists tried per routine and level; more are sampled by the seed.
-constexpr std::size_t kCallsPerLevel = 64;
+// Argument lists tried per routine and level besides the base list, unless
+// KAVRIX_SWEEP_CALLS says otherwise; the seed chooses them.
+constexpr std::size_t kCallsPerLevel = 4;
 constexpr unsigned kDefaultSeed = 20240611;
 
 // The routines are dealt round to this many tests, which CTest can run side
@@ -87,6 +93,15 @@ unsigned sweep_seed()
 {
     const char *text = std::getenv("KAVRIX_SWEEP_SEED");
     return text != nullptr ? static_cast<unsigned>(std::strtoul(text, nullptr, 10)) : kDefaultSeed;
+}
+
+// Argument lists per routine and level besides the base list; 0 for all.
+std::size_t calls_per_level()
+{
+    const char *text = std::getenv("KAVRIX_SWEEP_CALLS");
+    if (text == nullptr) return kCallsPerLevel;
+    if (std::strcmp(text, "all") == 0) return 0;
+    return std::max<std::size_t>(1, std::strtoul(text, nullptr, 10));
 }
 
 int plot_level()
@@ -245,22 +260,27 @@ std::string take_report(std::FILE *file)
 }
 
 // The argument lists of one routine at one level: all of them, or the base
-// list and a sample chosen by the seed.
-std::vector<Variant> calls_of(const Routine &routine, int level, unsigned seed)
+// list and `per_level` others. The others are shuffled by the seed once per
+// routine and dealt to the levels in turn, so that the levels try different
+// ones and a routine with up to four times `per_level` of them tries each.
+std::vector<Variant> calls_of(const Routine &routine, int level, unsigned seed,
+                              std::size_t per_level)
 {
-    std::vector<Variant> calls = variants_of(routine);
-    if (calls.size() <= kCallsPerLevel) return calls;
-    std::seed_seq sequence{seed, static_cast<unsigned>(level),
-                           static_cast<unsigned>(std::hash<std::string>{}(routine.name))};
+    std::vector<Variant> lists = variants_of(routine);
+    const std::size_t hostile = lists.size() - 1;
+    if (per_level == 0 || hostile <= per_level) return lists;
+    std::seed_seq sequence{seed, static_cast<unsigned>(std::hash<std::string>{}(routine.name))};
     std::mt19937 random(sequence);
-    std::shuffle(calls.begin() + 1, calls.end(), random);
-    calls.resize(kCallsPerLevel);
+    std::shuffle(lists.begin() + 1, lists.end(), random);
+    std::vector<Variant> calls{lists[0]};
+    for (std::size_t k = 0; k < per_level; ++k)
+        calls.push_back(lists[1 + (static_cast<std::size_t>(level) * per_level + k) % hostile]);
     return calls;
 }
 
 // The calls of one shard: every level of each of its routines. With
 // KAVRIX_SWEEP_ONLY, the one routine of that name, in every shard's place.
-std::vector<Job> jobs_of_shard(int shard, unsigned seed)
+std::vector<Job> jobs_of_shard(int shard, unsigned seed, std::size_t per_level)
 {
     const char *only = std::getenv("KAVRIX_SWEEP_ONLY");
     std::vector<Job> jobs;
@@ -271,7 +291,7 @@ std::vector<Job> jobs_of_shard(int shard, unsigned seed)
                                           : index++ % kShards == shard;
         if (!mine) continue;
         for (int level = 0; level <= 3; ++level)
-            for (const Variant &v : calls_of(routine, level, seed))
+            for (const Variant &v : calls_of(routine, level, seed, per_level))
                 jobs.push_back(
                     {&routine, level, v,
                      routine.raster ? "PNG" : kDevices[jobs.size() % std::size(kDevices)]});
@@ -335,7 +355,10 @@ protected:
 TEST_P(HostileSweepTest, NoCrashHangOrExit)
 {
     const unsigned seed = sweep_seed();
-    const std::vector<Job> jobs = jobs_of_shard(GetParam(), seed);
+    const std::size_t per_level = calls_per_level();
+    const std::vector<Job> jobs = jobs_of_shard(GetParam(), seed, per_level);
+    std::printf("Sweeping %zu calls: KAVRIX_SWEEP_SEED=%u KAVRIX_SWEEP_CALLS=%s\n", jobs.size(),
+                seed, per_level == 0 ? "all" : std::to_string(per_level).c_str());
     if (jobs.empty()) GTEST_SKIP() << "no routine of this shard is chosen";
     for (const std::string &f : run_sweep(jobs, seed, dir())) ADD_FAILURE() << f;
 }

@@ -30,18 +30,37 @@ std::string shell_quoted(const std::string &path)
     return "'" + path + "'";
 }
 
+int hex_digit(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
 // Decodes the hexadecimal rows printed by the reader scripts: the width and
-// height, then red, green, blue, alpha of every pixel.
+// height, then red, green, blue, alpha of every pixel. Digit by digit: a
+// window's pictures have millions of them, too many for a string apiece
+// under the sanitizers.
 DecodedImage parse_decoded(const std::string &output)
 {
     DecodedImage image;
     std::istringstream in(output);
     in >> image.width >> image.height;
-    std::string hex;
-    while (in >> hex) {
-        for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
-            image.rgba.push_back(
-                static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    const std::streamoff rows = in.tellg();
+    int high = -1;
+    for (std::size_t i = rows > 0 ? static_cast<std::size_t>(rows) : output.size();
+         i < output.size(); ++i) {
+        const int digit = hex_digit(output[i]);
+        if (digit < 0) { // the line breaks between rows
+            high = -1;
+            continue;
+        }
+        if (high < 0) {
+            high = digit;
+        } else {
+            image.rgba.push_back(static_cast<std::uint8_t>(16 * high + digit));
+            high = -1;
+        }
     }
     if (image.width <= 0 ||
         image.rgba.size() != 4 * static_cast<std::size_t>(image.width) * image.height) {

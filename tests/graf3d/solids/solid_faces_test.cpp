@@ -85,26 +85,26 @@ std::vector<SolidCase> solid_cases()
 {
     const Placement &o = kAtOrigin;
     return {
-        {"sphere", [&o](const FaceSink &s) { sphere_faces(o, 1.5, 12, 7, s); }, 84, 0},
-        {"sphere of two bands", [&o](const FaceSink &s) { sphere_faces(o, 1, 6, 2, s); }, 12, 0},
+        {"sphere", [&](const FaceSink &s) { sphere_faces(o, 1.5, 12, 7, s); }, 84, 0},
+        {"sphere of two bands", [&](const FaceSink &s) { sphere_faces(o, 1, 6, 2, s); }, 12, 0},
         {"torus",
-         [&o](const FaceSink &s) {
+         [&](const FaceSink &s) {
              torus_faces(o, 0.5, 1.5, 0.6, 0, 2 * 3.1415927410125732, 13, 9, true, s);
          },
          96, 0},
-        {"cube", [&o](const FaceSink &s) { cuboid_faces(o, 1, 2, 0.5, nullptr, s); }, 6, 0},
-        {"tetrahedron", [&o](const FaceSink &s) { platonic_faces(o, 1, 1, s); }, 4, 0},
-        {"octahedron", [&o](const FaceSink &s) { platonic_faces(o, 1, 2, s); }, 8, 0},
-        {"dodecahedron", [&o](const FaceSink &s) { platonic_faces(o, 1, 3, s); }, 12, 0},
-        {"icosahedron", [&o](const FaceSink &s) { platonic_faces(o, 1, 4, s); }, 20, 0},
-        {"cone", [&o](const FaceSink &s) { cone_faces(o, 1, 2, 2, 10, 3, s); }, 30, 10},
-        {"truncated cone", [&o](const FaceSink &s) { cone_faces(o, 1, 1, 2, 10, 3, s); }, 30, 20},
-        {"tube", [&o](const FaceSink &s) { tube_faces(o, 1, 2, 8, 4, false, s); }, 32, 16},
-        {"pike", [&o](const FaceSink &s) { tube_faces(o, 1, 2, 8, 1, true, s); }, 8, 8},
-        {"annulus", [&o](const FaceSink &s) { disk_faces(o, 0.5, 1, 9, 2, s); }, 18, 18},
-        {"disk", [&o](const FaceSink &s) { disk_faces(o, 0, 1, 9, 2, s); }, 18, 9},
-        {"pyramid", [&o](const FaceSink &s) { pyramid_faces(o, 1, 1, 1, 4, s); }, 4, 4},
-        {"truncated pyramid", [&o](const FaceSink &s) { pyramid_faces(o, 1, 1, 2, 3, s); }, 3, 6},
+        {"cube", [&](const FaceSink &s) { cuboid_faces(o, 1, 2, 0.5, nullptr, s); }, 6, 0},
+        {"tetrahedron", [&](const FaceSink &s) { platonic_faces(o, 1, 1, s); }, 4, 0},
+        {"octahedron", [&](const FaceSink &s) { platonic_faces(o, 1, 2, s); }, 8, 0},
+        {"dodecahedron", [&](const FaceSink &s) { platonic_faces(o, 1, 3, s); }, 12, 0},
+        {"icosahedron", [&](const FaceSink &s) { platonic_faces(o, 1, 4, s); }, 20, 0},
+        {"cone", [&](const FaceSink &s) { cone_faces(o, 1, 2, 2, 10, 3, s); }, 30, 10},
+        {"truncated cone", [&](const FaceSink &s) { cone_faces(o, 1, 1, 2, 10, 3, s); }, 30, 20},
+        {"tube", [&](const FaceSink &s) { tube_faces(o, 1, 2, 8, 4, false, s); }, 32, 16},
+        {"pike", [&](const FaceSink &s) { tube_faces(o, 1, 2, 8, 1, true, s); }, 8, 8},
+        {"annulus", [&](const FaceSink &s) { disk_faces(o, 0.5, 1, 9, 2, s); }, 18, 18},
+        {"disk", [&](const FaceSink &s) { disk_faces(o, 0, 1, 9, 2, s); }, 18, 9},
+        {"pyramid", [&](const FaceSink &s) { pyramid_faces(o, 1, 1, 1, 4, s); }, 4, 4},
+        {"truncated pyramid", [&](const FaceSink &s) { pyramid_faces(o, 1, 1, 2, 3, s); }, 3, 6},
     };
 }
 
