@@ -1,10 +1,15 @@
 // Points per second through the pen: strtqq/connqq, the polyline buffer,
 // clipping against a rectangle that cuts the lines, and a null device that
-// only counts vectors. Run: build/<dir>/bench/pen_pipeline_bench
+// only counts vectors; and a dense curve (a million points, many to a pixel)
+// drawn by curve into the memory raster and into a PDF page, with the fast
+// paths of the pen, the stroke and the device dispatch on (fast_paths:1) and
+// off (0). Run: build/<dir>/bench/pen_pipeline_bench
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "null_plot.h"
@@ -61,6 +66,51 @@ void BM_SolidLines(benchmark::State &state) { run(state, 1, false); }
 void BM_DashedLines(benchmark::State &state) { run(state, 1, true); }
 void BM_ThickLines(benchmark::State &state) { run(state, 5, false); }
 
+constexpr int kCurvePoints = 1'000'000;
+
+// The damped sine of bench/peers: x = 0..100, exp(-x/25) sin x.
+void damped_sine(std::vector<double> &x, std::vector<double> &y)
+{
+    x.resize(kCurvePoints);
+    y.resize(kCurvePoints);
+    for (int i = 0; i < kCurvePoints; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        x[k] = 100.0 * i / (kCurvePoints - 1);
+        y[k] = std::exp(-x[k] / 25.0) * std::sin(x[k]);
+    }
+}
+
+// One axis system on a page of the format; each iteration draws the curve
+// again over it, the file is written once at the end.
+void dense_curve(benchmark::State &state, const char *format)
+{
+    static std::vector<double> x, y;
+    if (x.empty()) damped_sine(x, y);
+    const std::string file = (std::filesystem::path(bench_file()).parent_path() /
+                              (std::string("curve.") + format)).string();
+    metafl(format);
+    imgfmt("RGB");
+    setfil(file.c_str());
+    filmod("DELETE");
+    kavini();
+    errmod("ALL", "OFF");
+    GlobalRecord *ctx = jqqlev(1, 3, "bench");
+    ctx->device.fastPathsOff = state.range(0) == 1 ? 0 : 1;
+    linmod("ON", "SMOOTH");
+    graf(0.0, 100.0, 0.0, 10.0, -1.0, 1.0, -1.0, 0.5);
+    for (auto _ : state) curve(x.data(), y.data(), kCurvePoints);
+    endgrf();
+    kavfin();
+    remove_bench_folder();
+    state.SetItemsProcessed(state.iterations() * kCurvePoints);
+    state.SetLabel("points");
+}
+
+void BM_DenseCurveToRaster(benchmark::State &state) { dense_curve(state, "PNG"); }
+void BM_DenseCurveToPdf(benchmark::State &state) { dense_curve(state, "PDF"); }
+
+BENCHMARK(BM_DenseCurveToRaster)->ArgName("fast_paths")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DenseCurveToPdf)->ArgName("fast_paths")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SolidLines)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DashedLines)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ThickLines)->Unit(benchmark::kMillisecond)->Iterations(1);

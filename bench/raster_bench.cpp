@@ -2,7 +2,7 @@
 // pixels): a million random line segments, 100,000 filled polygons, the
 // PNG encoding of a full page, the other file formats and the quantiser. Each is reported beside
 // what the machine itself reaches in the same run: the memory fill rate (memset over the raster)
-// for drawing, zlib's own deflate of the same bytes for PNG.
+// for drawing, libdeflate's own deflate of the same bytes for PNG (and zlib's, for comparison).
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +13,7 @@
 #include <random>
 #include <vector>
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include "kernel/global_record.h"
@@ -210,18 +211,45 @@ void png_full_page(benchmark::State &state)
 }
 BENCHMARK(png_full_page)->ArgName("rgba")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// zlib alone on the very rows the PNG writer compresses (filter byte 0 and
-// the pixels of each row), at the same level: the bound of png_full_page.
-void zlib_deflate_full_page(benchmark::State &state)
+// The very rows the PNG writer compresses: filter byte 0 and the pixels of each row.
+std::vector<std::uint8_t> page_rows(GlobalRecord *ctx, bool rgba)
 {
-    const bool rgba = state.range(0) == 1;
-    GlobalRecord *ctx = drawn_page(rgba);
     const std::size_t row_bytes = std::size_t{kWidth} * (rgba ? 3 : 1) + 1;
     std::vector<std::uint8_t> rows(row_bytes * kHeight);
     for (int r = 0; r < kHeight; ++r) {
         rows[r * row_bytes] = 0;
         qqprdr(ctx, 604, &rows[r * row_bytes + 1], 0, r, kWidth, 1, rgba ? 1 : 0);
     }
+    return rows;
+}
+
+// libdeflate alone on the page's rows, at the PNG writer's level 7: the bound of png_full_page.
+void libdeflate_full_page(benchmark::State &state)
+{
+    const bool rgba = state.range(0) == 1;
+    GlobalRecord *ctx = drawn_page(rgba);
+    const std::vector<std::uint8_t> rows = page_rows(ctx, rgba);
+    libdeflate_compressor *compressor = libdeflate_alloc_compressor(7);
+    std::vector<std::uint8_t> out(libdeflate_zlib_compress_bound(compressor, rows.size()));
+    std::size_t out_size = 0;
+    for (auto _ : state) {
+        out_size =
+            libdeflate_zlib_compress(compressor, rows.data(), rows.size(), out.data(), out.size());
+        benchmark::DoNotOptimize(out_size);
+    }
+    libdeflate_free_compressor(compressor);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * rows.size()));
+    state.counters["compressed_bytes"] = static_cast<double>(out_size);
+    qqvfin(ctx);
+}
+BENCHMARK(libdeflate_full_page)->ArgName("rgba")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// zlib on the same rows at its default level, for comparison with libdeflate.
+void zlib_deflate_full_page(benchmark::State &state)
+{
+    const bool rgba = state.range(0) == 1;
+    GlobalRecord *ctx = drawn_page(rgba);
+    const std::vector<std::uint8_t> rows = page_rows(ctx, rgba);
     std::vector<std::uint8_t> out(compressBound(static_cast<uLong>(rows.size())));
     uLongf out_size = 0;
     for (auto _ : state) {

@@ -10,6 +10,7 @@ set -euo pipefail
 build_packages=(
     build-essential cmake pkg-config
     zlib1g-dev
+    libdeflate-dev  # packs PNG rows and PDF streams: zlib's format, faster at the same size
     python3  # generates the Ruby module functions
     ruby ruby-dev
     # Fonts of the drawing layer: found by fontconfig, drawn by FreeType;

@@ -6,9 +6,10 @@
 #include <math.h>
 #include <stdlib.h>
 
+#include "damped_sine.h"
 #include "kavrix_peer.h"
 
-enum { kPoints = 1000000 };
+enum { kPoints = kDampedSinePoints };
 
 int main(int argc, char **argv)
 {
@@ -17,11 +18,7 @@ int main(int argc, char **argv)
     double *x = malloc(kPoints * sizeof *x);
     double *y = malloc(kPoints * sizeof *y);
     if (x == NULL || y == NULL) return 1;
-    /* The same curve every peer computes: x = 0..100 in equal steps. */
-    for (int i = 0; i < kPoints; ++i) {
-        x[i] = 100.0 * i / (kPoints - 1);
-        y[i] = exp(-x[i] / 25.0) * sin(x[i]);
-    }
+    compute_damped_sine(x, y); /* the same curve every peer computes */
 
     /* Smoothed lines on the RGB pixels of PNG: the peers draw that way. */
     open_peer_page(argv[1], argv[2]);

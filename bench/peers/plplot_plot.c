@@ -9,7 +9,9 @@
 
 #include <plplot.h>
 
-enum { kPoints = 1000000 };
+#include "damped_sine.h"
+
+enum { kPoints = kDampedSinePoints };
 
 int main(int argc, char **argv)
 {
@@ -21,10 +23,7 @@ int main(int argc, char **argv)
     PLFLT *x = malloc(kPoints * sizeof *x);
     PLFLT *y = malloc(kPoints * sizeof *y);
     if (x == NULL || y == NULL) return 1;
-    for (int i = 0; i < kPoints; ++i) {
-        x[i] = 100.0 * i / (kPoints - 1);
-        y[i] = exp(-x[i] / 25.0) * sin(x[i]);
-    }
+    compute_damped_sine(x, y);
 
     plsdev(png ? "pngcairo" : "pdfcairo");
     plsfnam(argv[2]);

@@ -53,10 +53,44 @@ bool is_nan_point(double x, double y)
     return std::isnan(x) || std::isnan(y);
 }
 
+// The points of a line between two starts, collected in plot coordinates
+// and handed to the pen a block at a time (connqq_run).
+class LineRun {
+public:
+    explicit LineRun(GlobalRecord *ctx) : ctx_(ctx) {}
+    ~LineRun() { flush(); }
+    LineRun(const LineRun &) = delete;
+    LineRun &operator=(const LineRun &) = delete;
+
+    void draw_to(PlotPoint p)
+    {
+        xs_[count_] = p.x;
+        ys_[count_] = p.y;
+        if (++count_ == kBlock) flush();
+    }
+    void start_at(PlotPoint p)
+    {
+        flush();
+        strtqq(ctx_, p.x, p.y);
+    }
+    void flush()
+    {
+        connqq_run(ctx_, xs_, ys_, count_);
+        count_ = 0;
+    }
+
+private:
+    static constexpr int kBlock = 512;
+    GlobalRecord *ctx_;
+    double xs_[kBlock], ys_[kBlock];
+    int count_ = 0;
+};
+
 // LINE (and CURV outside Smith charts) and STAI: a point after a gap or a
 // NaN point starts a new line.
 void draw_polyline(GlobalRecord *ctx, const double *x, const double *y, int n, bool stairs)
 {
+    LineRun run(ctx);
     bool restart = true;
     for (int j = 0; j < n; ++j) {
         if (is_nan_point(x[j], y[j])) {
@@ -65,10 +99,10 @@ void draw_polyline(GlobalRecord *ctx, const double *x, const double *y, int n, b
         }
         const PlotPoint p = plot_point(ctx, x[j], y[j]);
         if (restart || jqqgap(ctx, x[j], x[j - 1], y[j], y[j - 1]) != 0) {
-            start_at(ctx, p);
+            run.start_at(p);
         } else {
-            if (stairs) draw_to(ctx, plot_point(ctx, x[j], y[j - 1]));
-            draw_to(ctx, p);
+            if (stairs) run.draw_to(plot_point(ctx, x[j], y[j - 1]));
+            run.draw_to(p);
         }
         restart = false;
     }
@@ -377,13 +411,16 @@ void chkscl(GlobalRecord *ctx, const double *x, const double *y, int n)
     const KernelFields &k = ctx->kernel;
     const AxisFields &a = ctx->axes;
     if (k.checkPoints == 0 || k.messageUnit == 0 || a.axisSystemType == 1) return;
-    const bool smith = a.axisSystemType == 4;
-    const double *lim = a.xyLimits;
-    for (int i = 0; i < n; ++i) {
-        const bool outside =
-            smith ? x[i] < 0 : (x[i] < lim[0] || x[i] > lim[1] || y[i] < lim[2] || y[i] > lim[3]);
-        if (outside) report_out_of_scaling(ctx, x[i], y[i]);
+    if (a.axisSystemType == 4) {
+        for (int i = 0; i < n; ++i)
+            if (x[i] < 0) report_out_of_scaling(ctx, x[i], y[i]);
+        return;
     }
+    const double xmin = a.xyLimits[0], xmax = a.xyLimits[1];
+    const double ymin = a.xyLimits[2], ymax = a.xyLimits[3];
+    for (int i = 0; i < n; ++i)
+        if (x[i] < xmin || x[i] > xmax || y[i] < ymin || y[i] > ymax)
+            report_out_of_scaling(ctx, x[i], y[i]);
 }
 
 void report_out_of_scaling(GlobalRecord *ctx, double x, double y)

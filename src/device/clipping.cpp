@@ -170,6 +170,22 @@ int jqqclp(GlobalRecord *ctx, double x, double y)
     return chkval(x, y, cx, cy, k.clipXmin, k.clipYmin, k.clipXmax, k.clipYmax) != 0 ? 1 : 0;
 }
 
+bool polyline_inside_clip(GlobalRecord *ctx, const double *xs, const double *ys, int n)
+{
+    const KernelFields &k = ctx->kernel;
+    if (k.circleClipOn == 1) {
+        for (int i = 0; i < n; ++i)
+            if (jqqclp(ctx, xs[i], ys[i]) != 0) return false;
+        return true;
+    }
+    // region's bounds, formed once: inside is neither before nor beyond.
+    const double x_low = k.clipXmin - kTolerance, x_high = k.clipXmax + kTolerance;
+    const double y_low = k.clipYmin - kTolerance, y_high = k.clipYmax + kTolerance;
+    for (int i = 0; i < n; ++i)
+        if (xs[i] < x_low || xs[i] > x_high || ys[i] < y_low || ys[i] > y_high) return false;
+    return true;
+}
+
 void clip2d(GlobalRecord *ctx, double x1, double y1, double x2, double y2)
 {
     if (ctx->kernel.circleClipOn == 1) clip_to_circle(ctx, x1, y1, x2, y2);

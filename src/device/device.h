@@ -98,6 +98,10 @@ struct DeviceFields {
     int polylineCarried;    // 1 while the buffer holds only the point carried over a colour change
     double polylineX[kPolylineCapacity], polylineY[kPolylineCapacity];
     int gapPending;         // 1 after strtqq while a shifted line has not started
+    // 1: the pen, the stroke and the device dispatch take their plain paths
+    // point by point; tests draw the same with 0 (the default) and 1 and
+    // compare. Not a plot default: it holds until it is changed.
+    int fastPathsOff;
 
     // Stroking and the hidden-line horizon
     int inStroke;           // 1 while qqstrk runs: colour changes do not stroke again
@@ -273,6 +277,10 @@ void flush_line_buffer(GlobalRecord *ctx);
 
 void strtqq(GlobalRecord *ctx, double x, double y); // start a line (origin shift added)
 void connqq(GlobalRecord *ctx, double x, double y); // draw to a point (origin shift added)
+// Draws from the pen through n points (origin shift added) as n calls of
+// connqq do. A solid line without shift, projection or transformation takes
+// the fast path: the points go straight into the buffer.
+void connqq_run(GlobalRecord *ctx, const double *xs, const double *ys, int n);
 void qqmove(GlobalRecord *ctx, double x, double y); // stroke and start a polyline
 void qqdraw(GlobalRecord *ctx, double x, double y); // append a point to the polyline
 // Appends a point (plot units with the origin shift) to the polyline as it
@@ -296,6 +304,8 @@ void btrf01(GlobalRecord *ctx, double &x, double &y);
 void qqstrk(GlobalRecord *ctx);                     // stroke and empty the polyline buffer
 void clip2d(GlobalRecord *ctx, double x1, double y1, double x2, double y2);
 int jqqclp(GlobalRecord *ctx, double x, double y); // 1 outside the clipping area
+// Whether jqqclp finds every one of n points inside the clipping area.
+bool polyline_inside_clip(GlobalRecord *ctx, const double *xs, const double *ys, int n);
 void dhline(GlobalRecord *ctx, double x, double y, int mode);
 void release_horizon(GlobalRecord *ctx); // frees the horizon; accepts none
 
@@ -304,6 +314,12 @@ void release_horizon(GlobalRecord *ctx); // frees the horizon; accepts none
 // A pen move (mode 3) or draw (mode 2) in plot units with the origin added,
 // converted to device units and handed to the selected device.
 void xjdraw(GlobalRecord *ctx, double x, double y, int mode);
+// A move to the first of n points and draws to the others, handed to the
+// device as that many xjdraw calls would be, with the device's conversion
+// chosen once and the points passed on together where the device takes them
+// so (the memory raster, writers with a polyline slot); n from 1 to
+// kPolylineCapacity takes that way, longer lines go point by point.
+void xjdraw_polyline(GlobalRecord *ctx, const double *xs, const double *ys, int n);
 
 // Hands the clipping rectangle (plot units) to the devices that clip by
 // themselves: mode 0 clips to it, 1 removes the clip. Strokes the pen first.
@@ -609,6 +625,8 @@ bool write_postscript_triangle(GlobalRecord *ctx, const double *x, const double 
 // size and draw, 15 white mask of the next image (x 1 on, 0 off), 16 and 17
 // clip corners, 18 clip (x 0 sets the clip of the corners, 1 removes it).
 void qqpdf2(GlobalRecord *ctx, double x, double y, int operation);
+// Operation 3 at the first of n points, then operation 2 at each other.
+void qqpdf2_polyline(GlobalRecord *ctx, const double *xs, const double *ys, int n);
 
 // Colour components 0..255; mode 1 fill colour, 0 stroke colour.
 void qqpdf3(GlobalRecord *ctx, int r, int g, int b, int mode);

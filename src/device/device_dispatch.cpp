@@ -66,24 +66,92 @@ void y_down_point(const GlobalRecord *ctx, double x, double y, double &dx, doubl
     dy = p.y;
 }
 
+namespace {
+
+using PointConversion = DevicePoint (*)(const GlobalRecord *ctx, double x, double y, double s);
+
+DevicePoint hpgl_point(const GlobalRecord *ctx, double x, double y, double s)
+{
+    const DevicePoint p = metafile_point(ctx, x, y, s);
+    return {rounded(p.x), rounded(p.y)};
+}
+
+// The conversion of a device code's points; null for codes without one.
+PointConversion device_conversion(int code)
+{
+    if (code == kOpenGlDevice) return svg_point;
+    if (code <= 80 || is_raster_device(code) || code == 221 || code == 231 || code == kJavaDevice)
+        return screen_point;
+    if (code == kGkslinDevice || code == 211 || code == 802) return metafile_point;
+    if (code == 401) return hpgl_point;
+    if (is_hpgl_device(code)) return plotter_point;
+    if ((code >= 501 && code <= 504) || code == 511) return postscript_point;
+    if (code == 801) return svg_point;
+    return nullptr;
+}
+
+// The pixel that xjdraw hands the memory raster for a device coordinate v:
+// trunc_to_int of the rounded value, whose second rounding moves negative
+// values up by one. Within +-2^30 this needs none of the clamps.
+int raster_pixel(double v)
+{
+    constexpr double kPlainRange = 1073741824.0;
+    const double shifted = v + 0.5;
+    if (!(shifted > -kPlainRange && shifted < kPlainRange)) return trunc_to_int(rounded(v));
+    const int whole = static_cast<int>(shifted);
+    return whole < 0 ? whole + 1 : whole;
+}
+
+// The memory raster takes whole pixels, made as xjdraw makes them. n is at
+// most kPolylineCapacity.
+void send_raster_polyline(GlobalRecord *ctx, const double *xs, const double *ys, int n)
+{
+    const double s = ctx->device.deviceScale;
+    int px[kPolylineCapacity], py[kPolylineCapacity];
+    for (int i = 0; i < n; ++i) {
+        const DevicePoint p = svg_point(ctx, xs[i], ys[i], s);
+        px[i] = raster_pixel(p.x);
+        py[i] = raster_pixel(p.y);
+    }
+    qqvdrw_polyline(ctx, px, py, n);
+}
+
+template <class Convert>
+void convert_points(const GlobalRecord *ctx, Convert convert, const double *xs, const double *ys,
+                    int n, double *dx, double *dy)
+{
+    const double s = ctx->device.deviceScale;
+    for (int i = 0; i < n; ++i) {
+        const DevicePoint p = convert(ctx, xs[i], ys[i], s);
+        dx[i] = p.x;
+        dy[i] = p.y;
+    }
+}
+
+// n is at most kPolylineCapacity. PostScript and PDF, the formats of dense
+// plots, get their conversion inlined.
+void send_writer_polyline(GlobalRecord *ctx, const VectorWriter &writer, PointConversion convert,
+                          const double *xs, const double *ys, int n)
+{
+    double dx[kPolylineCapacity], dy[kPolylineCapacity];
+    const auto postscript = [](const GlobalRecord *c, double x, double y, double s) {
+        return postscript_point(c, x, y, s);
+    };
+    if (convert == postscript_point)
+        convert_points(ctx, postscript, xs, ys, n, dx, dy);
+    else
+        convert_points(ctx, convert, xs, ys, n, dx, dy);
+    writer.polyline(ctx, dx, dy, n);
+}
+
+} // namespace
+
 // The device point of a plot point as xjdraw converts it for the device.
 bool convert_to_device(const GlobalRecord *ctx, double x, double y, double &dx, double &dy)
 {
-    const int code = ctx->device.deviceCode;
-    const double s = ctx->device.deviceScale;
-    DevicePoint p;
-    if (code == kOpenGlDevice) p = svg_point(ctx, x, y, s);
-    else if (code <= 80 || is_raster_device(code) || code == 221 || code == 231 ||
-             code == kJavaDevice)
-        p = screen_point(ctx, x, y, s);
-    else if (code == kGkslinDevice || code == 211 || code == 802) p = metafile_point(ctx, x, y, s);
-    else if (code == 401) {
-        p = metafile_point(ctx, x, y, s);
-        p = {rounded(p.x), rounded(p.y)};
-    } else if (is_hpgl_device(code)) p = plotter_point(ctx, x, y, s);
-    else if ((code >= 501 && code <= 504) || code == 511) p = postscript_point(ctx, x, y, s);
-    else if (code == 801) p = svg_point(ctx, x, y, s);
-    else return false;
+    const PointConversion convert = device_conversion(ctx->device.deviceCode);
+    if (convert == nullptr) return false;
+    const DevicePoint p = convert(ctx, x, y, ctx->device.deviceScale);
     dx = p.x;
     dy = p.y;
     return true;
@@ -160,6 +228,28 @@ void xjdraw(GlobalRecord *ctx, double x, double y, int mode)
     if (writer == nullptr) return;
     double dx = 0, dy = 0;
     if (convert_to_device(ctx, x, y, dx, dy)) writer->draw(ctx, dx, dy, mode);
+}
+
+void xjdraw_polyline(GlobalRecord *ctx, const double *xs, const double *ys, int n)
+{
+    DeviceFields &d = ctx->device;
+    if (n < 1) return;
+    const int code = d.deviceCode;
+    const PointConversion convert = device_conversion(code);
+    const bool fast = d.fastPathsOff == 0 && convert != nullptr && n <= kPolylineCapacity;
+    if (fast && is_raster_device(code)) {
+        d.vectorCount += n - 1;
+        send_raster_polyline(ctx, xs, ys, n);
+        return;
+    }
+    const VectorWriter *writer = is_screen_device(code) ? nullptr : active_writer(ctx);
+    if (fast && writer != nullptr && writer->polyline != nullptr) {
+        d.vectorCount += n - 1;
+        send_writer_polyline(ctx, *writer, convert, xs, ys, n);
+        return;
+    }
+    xjdraw(ctx, xs[0], ys[0], 3);
+    for (int i = 1; i < n; ++i) xjdraw(ctx, xs[i], ys[i], 2);
 }
 
 void send_line_attribute(GlobalRecord *ctx, LineAttribute which, double value)

@@ -39,8 +39,25 @@ Direction direction(Point from, Point to)
 
 Point offset(Point p, Direction d, double h) { return {p.x - d.s * h, p.y - d.c * h}; }
 
+// Whether the centre line may go to the device in one piece: nothing hides
+// or shields it and every point lies inside the clipping area, so that the
+// plain loop below would hand each point to xjdraw as it is.
+bool centre_line_goes_straight(GlobalRecord *ctx, const double *xs, const double *ys, int n)
+{
+    const DeviceFields &d = ctx->device;
+    return d.fastPathsOff == 0 && ctx->graf3d.hiddenLineOn != 1 && d.shieldCount == 0 &&
+           polyline_inside_clip(ctx, xs, ys, n);
+}
+
 void draw_centre_line(GlobalRecord *ctx, const double *xs, const double *ys, int n)
 {
+    if (centre_line_goes_straight(ctx, xs, ys, n)) {
+        xjdraw_polyline(ctx, xs, ys, n);
+        // The shielded pen follows the line as qqbldr would have moved it.
+        ctx->device.shieldLastX = xs[n - 1];
+        ctx->device.shieldLastY = ys[n - 1];
+        return;
+    }
     const bool hidden = ctx->graf3d.hiddenLineOn == 1;
     bool inside = jqqclp(ctx, xs[0], ys[0]) == 0;
     if (inside) qqbldr(ctx, xs[0], ys[0], 3);

@@ -30,6 +30,11 @@ struct VectorWriter {
     // keep the pen) and 999 (end of document).
     void (*draw)(GlobalRecord *ctx, double x, double y, int mode);
 
+    // Optional. A move to the first of n device points (n >= 1) and draws to
+    // the others, as that many calls of draw with modes 3 and 2 would be.
+    // Null: draw per point.
+    void (*polyline)(GlobalRecord *ctx, const double *xs, const double *ys, int n);
+
     // Required. Makes a colour current: the table index for devices that work
     // with indices, and its components 0..255.
     void (*colour)(GlobalRecord *ctx, int index, int red, int green, int blue);

@@ -42,17 +42,7 @@ double qqminf(const double *a, int n)
 
 double amin1(double a, double b) { return a < b ? a : b; }
 
-int truncate_to_int(double v)
-{
-    if (std::isnan(v)) return 0;
-    if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
-    if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
-    return static_cast<int>(v);
-}
-
 int nintqq(double x) { return truncate_to_int(x < 0 ? x - 0.5 : x + 0.5); }
-
-int trunc_to_int(double v) { return truncate_to_int(v + 0.5); }
 
 double qqang1(double degrees) { return degrees * kDegToRad; }
 

@@ -275,13 +275,20 @@ bool sort_order(GlobalRecord *ctx, const char *order, bool &ascending);
 // and NaN stay, so that constant data sorts in n log n steps, not n^2.
 void shell_sort(double *x, double *y, int n, bool ascending);
 
+// Truncates toward zero; NaN gives 0 and values beyond the int range are
+// clamped, so that no value reaches an int unchecked. Inline: every point
+// of every line passes here on its way to a device.
+inline int truncate_to_int(double v)
+{
+    if (v != v) return 0; // NaN
+    if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(v);
+}
+
 // Truncates toward zero after adding a half, as plot coordinates are made
 // integers; NaN gives 0 and values beyond the int range are clamped.
-int trunc_to_int(double v);
-
-// Truncates toward zero; NaN gives 0 and values beyond the int range are
-// clamped, so that no value reaches an int unchecked.
-int truncate_to_int(double v);
+inline int trunc_to_int(double v) { return truncate_to_int(v + 0.5); }
 
 // -v without overflow: the most negative int gives the largest one.
 inline int negate_saturating(int v) { return v == INT_MIN ? INT_MAX : -v; }

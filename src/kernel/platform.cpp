@@ -13,6 +13,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -62,10 +63,33 @@ DateTime from_tm(const std::tm &t)
     return DateTime{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};
 }
 
+constexpr std::size_t kLargePage = std::size_t{2} << 20;
+
 } // namespace
 
 void lock_enter() { library_lock().lock(); }
 void lock_leave() { library_lock().unlock(); }
+
+std::uint8_t *allocate_large_block(std::size_t bytes)
+{
+    if (bytes < kLargePage / 2) return static_cast<std::uint8_t *>(std::malloc(bytes + 1));
+    if (bytes > SIZE_MAX - kLargePage) return nullptr;
+    const std::size_t pages = (bytes + kLargePage - 1) / kLargePage;
+    void *block = std::aligned_alloc(kLargePage, pages * kLargePage);
+    if (block == nullptr) return nullptr;
+    // The whole large pages it fills, and the last one when the block fills
+    // at least half of it: a smaller rest stays on small pages, so that the
+    // block takes little more memory than its size. Only a hint.
+    const std::size_t rest = bytes % kLargePage;
+    const std::size_t large = bytes - rest + (rest >= kLargePage / 2 ? kLargePage : 0);
+    if (large > 0) madvise(block, large, MADV_HUGEPAGE);
+    return static_cast<std::uint8_t *>(block);
+}
+
+void free_large_block(std::uint8_t *block)
+{
+    std::free(block);
+}
 
 std::uint64_t current_thread_id()
 {

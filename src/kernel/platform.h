@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,19 @@ public:
     LockGuard(const LockGuard &) = delete;
     LockGuard &operator=(const LockGuard &) = delete;
 };
+
+// A large work block (a raster, the rows of a picture file) of bytes,
+// uninitialised, or null without memory; freed by free_large_block, which
+// accepts null. Where the system has 2 MB pages the block lies on them, so
+// that filling it costs a page fault per 2 MB rather than per 4 KB: on a
+// virtual machine those faults can take longer than drawing the picture.
+std::uint8_t *allocate_large_block(std::size_t bytes);
+void free_large_block(std::uint8_t *block);
+
+struct LargeBlockFree {
+    void operator()(std::uint8_t *block) const { free_large_block(block); }
+};
+using LargeBlock = std::unique_ptr<std::uint8_t[], LargeBlockFree>;
 
 // An identifier of the calling thread, unique for the life of the process
 // (identifiers are never reused, so a new thread never inherits the record

@@ -141,7 +141,7 @@ int qqvini(GlobalRecord *ctx, int pageWidth, int pageHeight, int &width, int &he
     const int row_bytes = s->rgbaRaster == 1 ? 4 * width : width;
     std::size_t bytes = 0;
     if (!checked_multiply(row_bytes, height, raster_limits::kMaxBytes, &bytes)) return 1;
-    std::unique_ptr<std::uint8_t[]> block(new (std::nothrow) std::uint8_t[bytes]);
+    platform::LargeBlock block(platform::allocate_large_block(bytes));
     if (block == nullptr) return 1;
 
     s->rasterBuffer = std::move(block);
@@ -176,7 +176,7 @@ int qqvwin(GlobalRecord *ctx, int x, int y, int w, int h)
         return -3;
     const int bytes_per_pixel = s->rgbaRaster == 1 ? 4 : 1;
     const std::size_t row_bytes = static_cast<std::size_t>(w) * bytes_per_pixel;
-    std::unique_ptr<std::uint8_t[]> block(new (std::nothrow) std::uint8_t[row_bytes * h]);
+    platform::LargeBlock block(platform::allocate_large_block(row_bytes * h));
     if (block == nullptr) return -2;
     for (int row = 0; row < h; ++row)
         std::memcpy(block.get() + row * row_bytes, pixel_address(*s, x, y + row), row_bytes);

@@ -141,6 +141,9 @@ void qqprdr(GlobalRecord *ctx, int deviceCode, std::uint8_t *buffer, int x, int 
 // ---- Raster lines, areas and symbols -----------------------------------------------------
 
 void qqvdrw(GlobalRecord *ctx, int x, int y, int mode);          // pen point: 2 draw, else move
+// A move to the first of n pixels and draws to the others, as that many
+// qqvdrw calls would be: runs of one pixel pass the queue without a call each.
+void qqvdrw_polyline(GlobalRecord *ctx, const int *x, const int *y, int n);
 void qqvdraw(ScreenState *s, const int *x, const int *y, int n); // polyline with the pen
 void qqvfll(GlobalRecord *ctx, int x1, int y1, int x2, int y2, int colour); // rectangle
 // Even-odd fill of a polygon in pixel coordinates with the current colour;

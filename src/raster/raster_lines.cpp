@@ -353,28 +353,47 @@ void draw_horizontal_line(ScreenState &s, int x1, int y, int x2)
              [&](const auto &pen) { draw_straight_run<false>(pen, s, x1, x2, y, pen_width(s)); });
 }
 
+namespace {
+
+void queue_draw(ScreenState &s, int x, int y)
+{
+    int &n = s.rasterLineCount;
+    // A point equal to the last one adds nothing, but marks the single
+    // queued point as drawn to: it becomes a dot when nothing follows.
+    if (n > 0 && (x != s.rasterLineX[n - 1] || y != s.rasterLineY[n - 1])) {
+        s.rasterLineX[n] = x;
+        s.rasterLineY[n] = y;
+        ++n;
+    }
+    s.queueDotDrawn = 0;
+    if (n == kRasterQueueLength) qqFlushBuffer(&s, 0);
+}
+
+void queue_move(ScreenState &s, int x, int y)
+{
+    qqFlushBuffer(&s, 0);
+    s.rasterLineX[0] = x;
+    s.rasterLineY[0] = y;
+    s.rasterLineCount = 1;
+    s.queueDotDrawn = 1;
+}
+
+} // namespace
+
 void qqvdrw(GlobalRecord *ctx, int x, int y, int mode)
 {
     ScreenState *s = memory_raster(ctx);
     if (s == nullptr) return;
-    int &n = s->rasterLineCount;
-    if (mode == 2) {
-        // A point equal to the last one adds nothing, but marks the single
-        // queued point as drawn to: it becomes a dot when nothing follows.
-        if (n > 0 && (x != s->rasterLineX[n - 1] || y != s->rasterLineY[n - 1])) {
-            s->rasterLineX[n] = x;
-            s->rasterLineY[n] = y;
-            ++n;
-        }
-        s->queueDotDrawn = 0;
-        if (n == kRasterQueueLength) qqFlushBuffer(s, 0);
-        return;
-    }
-    qqFlushBuffer(s, 0);
-    s->rasterLineX[0] = x;
-    s->rasterLineY[0] = y;
-    n = 1;
-    s->queueDotDrawn = 1;
+    if (mode == 2) queue_draw(*s, x, y);
+    else queue_move(*s, x, y);
+}
+
+void qqvdrw_polyline(GlobalRecord *ctx, const int *x, const int *y, int n)
+{
+    ScreenState *s = memory_raster(ctx);
+    if (s == nullptr || n < 1) return;
+    queue_move(*s, x[0], y[0]);
+    for (int i = 1; i < n; ++i) queue_draw(*s, x[i], y[i]);
 }
 
 } // namespace kavrix

@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+#include "kernel/platform.h"
+
 namespace kavrix {
 
 struct GlobalRecord;
@@ -81,8 +83,8 @@ struct ScreenState {
 
     // The picture. Rows are stored top first, each rowBytes long; pixel (x, y)
     // starts at y * rowBytes + x (index raster) or y * rowBytes + 4x (RGBA).
-    std::unique_ptr<std::uint8_t[]> rasterBuffer; // the raster's own block, null without raster
-    std::uint8_t *pixelRows;                      // drawing target: rasterBuffer, or a layer
+    platform::LargeBlock rasterBuffer; // the raster's own block, null without raster
+    std::uint8_t *pixelRows;           // drawing target: rasterBuffer, or a layer
     std::unique_ptr<std::uint8_t[]> savedPicture; // picture kept by the transparency layer
     std::size_t savedPictureBytes;                // its size in bytes
     std::unique_ptr<float[]> screenDepthBuffer;   // one depth per pixel, index x + y * width

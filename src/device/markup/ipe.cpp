@@ -245,6 +245,7 @@ const VectorWriter ipe_writer = {
     .name = "IPE",
     .open = open_ipe,
     .draw = draw_ipe,
+    .polyline = nullptr,
     .colour = colour_ipe,
     .filled_box = nullptr,
     .erase = nullptr,

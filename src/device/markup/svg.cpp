@@ -298,6 +298,7 @@ const VectorWriter svg_writer = {
     .name = "SVG",
     .open = open_svg,
     .draw = draw_svg,
+    .polyline = nullptr,
     .colour = colour_svg,
     .filled_box = nullptr,
     .erase = nullptr,

@@ -253,6 +253,7 @@ const VectorWriter cgm_writer = {
     .name = "CGM",
     .open = open_cgm,
     .draw = draw_cgm,
+    .polyline = nullptr,
     .colour = colour_cgm,
     .filled_box = nullptr,
     .erase = nullptr,

@@ -74,6 +74,7 @@ const VectorWriter gkslin_writer = {
     .name = "GKSLIN",
     .open = open_gkslin,
     .draw = draw_gkslin,
+    .polyline = nullptr,
     .colour = colour_gkslin,
     .filled_box = nullptr,
     .erase = nullptr,

@@ -328,6 +328,7 @@ const VectorWriter wmf_writer = {
     .name = "WMF",
     .open = open_wmf,
     .draw = draw_wmf,
+    .polyline = nullptr,
     .colour = colour_wmf,
     .filled_box = nullptr,
     .erase = nullptr,

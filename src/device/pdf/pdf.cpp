@@ -186,6 +186,7 @@ const VectorWriter pdf_writer = {
     .name = "PDF",
     .open = open_pdf,
     .draw = draw_pdf,
+    .polyline = qqpdf2_polyline,
     .colour = colour_pdf,
     .filled_box = nullptr,
     .erase = nullptr,

@@ -367,6 +367,7 @@ void finish_pdf_document(PdfWriter &w)
     (void)qqpdfobj(&w, -2, 0);
     w.streamBuffer = {};
     w.deflateBuffer = {};
+    w.compressor.reset();
     // A document that did not fit into memory cannot be handed out.
     if (w.memoryFailed) w.memoryBuffer = {};
     w.documentOpen = false;

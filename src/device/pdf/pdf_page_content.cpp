@@ -70,18 +70,19 @@ bool pdf_hundredths(double v, long long &n)
 {
     if (!(std::fabs(v) < 1e9)) return false;
     const double hundredths = v * 100.0;
-    const double rounded = std::floor(hundredths + 0.5);
-    if (std::fabs(std::fabs(hundredths - rounded) - 0.5) < 1e-3) return false;
-    n = static_cast<long long>(rounded);
+    // floor(hundredths + 0.5) in integers, exact in this range and a few
+    // instructions where std::floor takes two dozen without SSE4.1.
+    const double shifted = hundredths + 0.5;
+    long long whole = static_cast<long long>(shifted);
+    if (static_cast<double>(whole) > shifted) --whole;
+    if (std::fabs(std::fabs(hundredths - static_cast<double>(whole)) - 0.5) < 1e-3) return false;
+    n = whole;
     return true;
 }
 
-} // namespace
-
-char *write_pdf_coordinate(char *out, double v)
+// Writes n hundredths as a decimal with two places.
+char *write_hundredths(char *out, long long n)
 {
-    long long n = 0;
-    if (!pdf_hundredths(v, n)) return write_pdf_coordinate_plain(out, v);
     if (n < 0) {
         *out++ = '-';
         n = -n;
@@ -98,6 +99,15 @@ char *write_pdf_coordinate(char *out, double v)
     *out++ = static_cast<char>('0' + cents / 10);
     *out++ = static_cast<char>('0' + cents % 10);
     return out;
+}
+
+} // namespace
+
+char *write_pdf_coordinate(char *out, double v)
+{
+    long long n = 0;
+    if (!pdf_hundredths(v, n)) return write_pdf_coordinate_plain(out, v);
+    return write_hundredths(out, n);
 }
 
 namespace {
@@ -133,14 +143,35 @@ void end_text_object(PdfWriter &w)
     w.textObjectOpen = false;
 }
 
+// Writes "x y l", after "x y m" of the move that starts the path when
+// move is set. Lines are the bulk of a page: the records are built in place,
+// apart from line_to, whose calls mostly end before anything is written.
+[[gnu::noinline]] void write_line_record(PdfWriter &w, bool move, double move_x, double move_y,
+                                         double x, double y)
+{
+    char text[4 * kPdfLongestCoordinate + 16];
+    char *at = text;
+    if (move) {
+        at = put_point(at, move_x, move_y);
+        at = std::copy_n(" m\n", 3, at);
+    }
+    at = put_point(at, x, y);
+    at = std::copy_n(" l\n", 3, at);
+    pdf_write(w, std::string_view(text, static_cast<std::size_t>(at - text)));
+}
+
 // Writes the draw held back by line_to, which becomes the point that later
 // draws are compared with.
 void write_held_draw(PdfWriter &w)
 {
     if (!w.drawHeld) return;
     w.drawHeld = false;
-    char text[2 * kPdfLongestCoordinate + 8];
-    char *at = put_point(text, w.heldX, w.heldY);
+    // Held draws are rounded to hundredths on the fast way: these are the
+    // digits write_pdf_coordinate gives for the point.
+    char text[64];
+    char *at = write_hundredths(text, w.heldHundredths[0]);
+    *at++ = ' ';
+    at = write_hundredths(at, w.heldHundredths[1]);
     at = std::copy_n(" l\n", 3, at);
     pdf_write(w, std::string_view(text, static_cast<std::size_t>(at - text)));
     w.writtenRounded = true;
@@ -168,6 +199,61 @@ bool on_the_way(const long long a[2], const long long b[2], const long long c[2]
     return ux * vy == uy * vx && ux * vx + uy * vy > 0;
 }
 
+void record_written_draw(PdfWriter &w, bool rounded, const long long p[2])
+{
+    w.writtenRounded = rounded;
+    w.writtenHundredths[0] = p[0];
+    w.writtenHundredths[1] = p[1];
+    w.strokePending = true;
+    w.pathState = kDrawTo;
+}
+
+// The first draw after a move is written at once with the move, as it may
+// be the dot: on the moved-to point it becomes a horizontal segment.
+void start_path(PdfWriter &w, double x, double y)
+{
+    const auto fx = single_precision(x), fy = single_precision(y);
+    const double s = fx == w.lastX && fy == w.lastY ? kDotHalf : 0;
+    const float move_x = w.lastX, move_y = w.lastY;
+    w.lastX = fx;
+    w.lastY = fy;
+    long long p[2] = {0, 0};
+    const bool rounded = pdf_hundredths(x + s, p[0]) && pdf_hundredths(y, p[1]);
+    write_held_draw(w);
+    write_line_record(w, true, static_cast<double>(move_x) - s, move_y, x + s, y);
+    record_written_draw(w, rounded, p);
+}
+
+void continue_path(PdfWriter &w, double x, double y)
+{
+    long long p[2] = {0, 0};
+    const bool rounded = pdf_hundredths(x, p[0]) && pdf_hundredths(y, p[1]);
+    const bool comparable = rounded && w.writtenRounded;
+    const long long *last = w.drawHeld ? w.heldHundredths : w.writtenHundredths;
+    if (comparable && p[0] == last[0] && p[1] == last[1]) {
+        // All such a draw changes is the point that later draws are
+        // compared with, equal to the last in single precision or not;
+        // rounded values lie within 1e9 and need no clamps.
+        w.lastX = static_cast<float>(x);
+        w.lastY = static_cast<float>(y);
+        return;
+    }
+    const auto fx = single_precision(x), fy = single_precision(y);
+    if (fx == w.lastX && fy == w.lastY) return;
+    w.lastX = fx;
+    w.lastY = fy;
+    if (comparable) {
+        if (w.drawHeld && !on_the_way(w.writtenHundredths, w.heldHundredths, p)) write_held_draw(w);
+        w.drawHeld = true;
+        w.heldHundredths[0] = p[0];
+        w.heldHundredths[1] = p[1];
+        return;
+    }
+    write_held_draw(w);
+    write_line_record(w, false, 0, 0, x, y);
+    record_written_draw(w, rounded, p);
+}
+
 // Dense data put many draws on one written point, and many written points
 // in a row on one straight line (a million-point curve has three draws to a
 // hundredth of a point, and a third of what is left runs straight on).
@@ -178,6 +264,17 @@ bool on_the_way(const long long a[2], const long long b[2], const long long c[2]
 // written is the path given. A draw right after a move is written at once, as
 // it may be the dot; points off the fast rounding are always written.
 void line_to(PdfWriter &w, double x, double y)
+{
+    if (w.pathState == kDrawTo)
+        continue_path(w, x, y);
+    else
+        start_path(w, x, y);
+}
+
+// line_to as one function, point by point in the order of the rules: the
+// reference of start_path and continue_path, which decide the common draws
+// sooner. Tests select it through the record's fastPathsOff.
+void line_to_plain(PdfWriter &w, double x, double y)
 {
     const auto fx = single_precision(x), fy = single_precision(y);
     double s = 0;
@@ -195,28 +292,13 @@ void line_to(PdfWriter &w, double x, double y)
         if (p[0] == last[0] && p[1] == last[1]) return;
         if (w.drawHeld && !on_the_way(w.writtenHundredths, w.heldHundredths, p)) write_held_draw(w);
         w.drawHeld = true;
-        w.heldX = x + s;
-        w.heldY = y;
         w.heldHundredths[0] = p[0];
         w.heldHundredths[1] = p[1];
         return;
     }
     write_held_draw(w);
-    // Lines are the bulk of a page: their records are built in place.
-    char text[4 * kPdfLongestCoordinate + 16];
-    char *at = text;
-    if (w.pathState == kMoveTo) {
-        at = put_point(at, static_cast<double>(move_x) - s, move_y);
-        at = std::copy_n(" m\n", 3, at);
-    }
-    at = put_point(at, x + s, y);
-    at = std::copy_n(" l\n", 3, at);
-    pdf_write(w, std::string_view(text, static_cast<std::size_t>(at - text)));
-    w.writtenRounded = rounded;
-    w.writtenHundredths[0] = p[0];
-    w.writtenHundredths[1] = p[1];
-    w.strokePending = true;
-    w.pathState = kDrawTo;
+    write_line_record(w, w.pathState == kMoveTo, static_cast<double>(move_x) - s, move_y, x + s, y);
+    record_written_draw(w, rounded, p);
 }
 
 void fill_path(PdfWriter &w)
@@ -380,7 +462,8 @@ void qqpdf2(GlobalRecord *ctx, double x, double y, int operation)
         finish_pdf_document(w);
         break;
     case kDrawTo:
-        line_to(w, x, y);
+        if (ctx->device.fastPathsOff == 0) line_to(w, x, y);
+        else line_to_plain(w, x, y);
         break;
     case kMoveTo:
         w.lastX = single_precision(x);
@@ -432,6 +515,20 @@ void qqpdf2(GlobalRecord *ctx, double x, double y, int operation)
         break;
     default:
         break;
+    }
+}
+
+void qqpdf2_polyline(GlobalRecord *ctx, const double *xs, const double *ys, int n)
+{
+    if (n < 1) return;
+    qqpdf2(ctx, xs[0], ys[0], kMoveTo);
+    PdfWriter *writer = open_pdf_document(ctx);
+    if (writer == nullptr) return;
+    // After the move no text object is open, so each draw is all that
+    // operation 2 does.
+    for (int i = 1; i < n; ++i) {
+        if (ctx->device.fastPathsOff == 0) line_to(*writer, xs[i], ys[i]);
+        else line_to_plain(*writer, xs[i], ys[i]);
     }
 }
 
@@ -530,7 +627,7 @@ int qqpdf8(GlobalRecord *ctx, const unsigned char *content, std::size_t length, 
                        format_int(trunc_to_int(y0 + h_box)) +
                        "]\n   /Matrix [1 0 0 1 0 0]\n   /Resources << /ProcSet [/PDF] >>\n";
     std::vector<unsigned char> packed;
-    const bool deflated = compress == 1 && deflate_bytes(content, length, packed);
+    const bool deflated = compress == 1 && deflate_bytes(w, content, length, packed);
     const unsigned char *data = deflated ? packed.data() : content;
     const std::size_t size = deflated ? packed.size() : length;
     head += "   /Length " + std::to_string(size);

@@ -1,8 +1,8 @@
 // The PDF writer's byte sink and streams: bytes go into the stream being
 // collected, the plot file or a growing memory document; content and image
 // streams are written plainly (their length as an indirect object) or
-// collected in memory and deflated with zlib in one call (ISO 32000-1,
-// 7.3.8 and 7.4.4).
+// collected in memory and deflated in one call, in zlib's format by libdeflate
+// (ISO 32000-1, 7.3.8 and 7.4.4).
 //
 // A compressed content stream collects 300,000 bytes; content beyond continues
 // in a further content stream of the same page, split between two records, so
@@ -11,11 +11,12 @@
 // collect) gets its length as an indirect object, so that no declared size is
 // ever padded out.
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <stdexcept>
 
@@ -32,13 +33,10 @@ constexpr std::size_t kMemoryStep = 512000;    // growth step of the memory docu
 // Images above this are written plain: collecting them for one deflate call
 // would hold the whole picture in memory a second time.
 constexpr std::uint64_t kMaxCollectedImage = std::uint64_t{1} << 30;
-// Level 5 packs content streams (numbers and operators) as small as the
-// default level 6 does, within half a percent, in a third of the time: 6
-// searches four times longer for matches in such text and seldom finds a
-// better one.
+// libdeflate's level 5 packs content streams (numbers and operators) a
+// tenth smaller than zlib's level 5, in a third of its time; higher levels
+// search far longer for matches in such text and seldom find better ones.
 constexpr int kDeflateLevel = 5;
-// zlib counts input and output in 32-bit units: larger buffers are fed in pieces.
-constexpr std::size_t kZlibPiece = std::size_t{1} << 30;
 // Test hook; read by every thread that writes a memory document.
 std::atomic<std::size_t> memory_limit{0};
 
@@ -151,7 +149,7 @@ void sink(PdfWriter &w, const unsigned char *data, std::size_t n)
     store(w, data, n);
 }
 
-// Writes the collected stream: deflated with its filter, or raw when zlib
+// Writes the collected stream: deflated with its filter, or raw when deflating
 // failed. indent is put before the keys (image dictionaries indent them).
 void write_collected_stream(PdfWriter &w, const char *indent, bool dictionary_open)
 {
@@ -159,7 +157,7 @@ void write_collected_stream(PdfWriter &w, const char *indent, bool dictionary_op
     // fills dozens of content streams, and fresh memory for each costs more
     // than deflating them.
     std::vector<unsigned char> &packed = w.deflateBuffer;
-    const bool deflated = deflate_bytes(w.streamBuffer.data(), w.streamBuffer.size(), packed);
+    const bool deflated = deflate_bytes(w, w.streamBuffer.data(), w.streamBuffer.size(), packed);
     const std::vector<unsigned char> &data = deflated ? packed : w.streamBuffer;
     std::string head = dictionary_open ? std::string(indent) : std::string("<< ");
     head += "/Length " + std::to_string(data.size());
@@ -200,33 +198,27 @@ std::string pdf_literal(std::string_view text)
     return out + ")";
 }
 
-bool deflate_bytes(const unsigned char *data, std::size_t length, std::vector<unsigned char> &out)
+void PdfCompressorFree::operator()(libdeflate_compressor *compressor) const
 {
-    z_stream z{};
-    if (deflateInit(&z, kDeflateLevel) != Z_OK) return false;
+    libdeflate_free_compressor(compressor);
+}
+
+bool deflate_bytes(PdfWriter &w, const unsigned char *data, std::size_t length,
+                   std::vector<unsigned char> &out)
+{
+    if (w.compressor == nullptr) w.compressor.reset(libdeflate_alloc_compressor(kDeflateLevel));
+    libdeflate_compressor *compressor = w.compressor.get();
+    if (compressor == nullptr) return false;
     try {
-        out.resize(static_cast<std::size_t>(deflateBound(&z, static_cast<uLong>(length))));
+        out.resize(libdeflate_zlib_compress_bound(compressor, length));
     } catch (const std::bad_alloc &) {
-        deflateEnd(&z);
+        return false;
+    } catch (const std::length_error &) {
         return false;
     }
-    z.next_in = const_cast<Bytef *>(data);
-    z.next_out = out.data();
-    std::size_t in_left = length, out_left = out.size();
-    int status = Z_OK;
-    while (status == Z_OK) {
-        if (z.avail_in == 0 && in_left > 0) {
-            z.avail_in = static_cast<uInt>(std::min(in_left, kZlibPiece));
-            in_left -= z.avail_in;
-        }
-        if (z.avail_out == 0 && out_left > 0) {
-            z.avail_out = static_cast<uInt>(std::min(out_left, kZlibPiece));
-            out_left -= z.avail_out;
-        }
-        status = deflate(&z, in_left == 0 ? Z_FINISH : Z_NO_FLUSH);
-    }
-    const std::size_t produced = static_cast<std::size_t>(z.total_out);
-    if (deflateEnd(&z) != Z_OK || status != Z_STREAM_END) return false;
+    const std::size_t produced =
+        libdeflate_zlib_compress(compressor, data, length, out.data(), out.size());
+    if (produced == 0) return false;
     out.resize(produced);
     return true;
 }

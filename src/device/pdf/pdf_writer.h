@@ -13,13 +13,20 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "device/device.h"
 
+struct libdeflate_compressor;
+
 namespace kavrix {
+
+struct PdfCompressorFree {
+    void operator()(libdeflate_compressor *compressor) const;
+};
 
 inline constexpr int kPdfFontCount = 35; // the standard PostScript fonts, /F1 .. /F35
 
@@ -69,6 +76,10 @@ struct PdfWriter {
     bool compressMode;   // compression is on for this document
     std::vector<unsigned char> streamBuffer;
     std::vector<unsigned char> deflateBuffer; // the deflated stream, reused from stream to stream
+    // The compressor of the document's streams, made at the first and kept
+    // to its end: fresh memory for each would cost more than a dense page's
+    // deflating on a virtual machine.
+    std::unique_ptr<libdeflate_compressor, PdfCompressorFree> compressor;
     std::size_t streamCapacity;  // bytes a content stream collects before the next one starts
     std::uint64_t streamStart;   // byteCount where the data of a plain stream began
     std::uint64_t imageBytes;    // w x h x 3 of the image stream being written
@@ -87,8 +98,7 @@ struct PdfWriter {
     long long writtenHundredths[2]; // the last path point written, hundredths of a point
     bool writtenRounded;            // writtenHundredths holds it (false: it matches nothing)
     bool drawHeld;                  // a draw waits to see whether the next one turns
-    double heldX, heldY;            // that draw's point in points
-    long long heldHundredths[2];    // the same as written, hundredths of a point
+    long long heldHundredths[2];    // that draw's point as written, hundredths of a point
     bool textObjectOpen;            // between "BT" and "ET"
     bool textUsed;                  // text was used in the document
     int textFont, textSize; // font index and size (tenths of a point) of the open text object
@@ -155,8 +165,8 @@ void end_pdf_content(PdfWriter &w);
 void begin_pdf_image(PdfWriter &w);
 void end_pdf_image(PdfWriter &w);
 
-// Deflates (zlib format, level 5) into out; false when zlib fails.
-[[nodiscard]] bool deflate_bytes(const unsigned char *data, std::size_t length,
+// Deflates (zlib format, libdeflate level 5) into out; false when that fails.
+[[nodiscard]] bool deflate_bytes(PdfWriter &w, const unsigned char *data, std::size_t length,
                                  std::vector<unsigned char> &out);
 
 // ---- Page content (pdf_page_content.cpp) ----------------------------------------------------

@@ -48,6 +48,7 @@ const VectorWriter hpgl_writer = {
     .name = "HPGL",
     .open = open_hpgl,
     .draw = draw_hpgl,
+    .polyline = nullptr,
     .colour = colour_hpgl,
     .filled_box = nullptr,
     .erase = nullptr,

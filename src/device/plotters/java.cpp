@@ -105,6 +105,7 @@ const VectorWriter java_writer = {
     .name = "Java",
     .open = open_java,
     .draw = draw_java,
+    .polyline = nullptr,
     .colour = colour_java,
     .filled_box = filled_box_java,
     .erase = erase_java,

@@ -426,6 +426,7 @@ const VectorWriter postscript_writer = {
     .name = "PostScript",
     .open = open_postscript,
     .draw = draw_postscript,
+    .polyline = nullptr,
     .colour = colour_postscript,
     .filled_box = nullptr,
     .erase = nullptr,

@@ -8,13 +8,14 @@
 //   PLTE       palette files: 256 entries of red, green, blue
 //   tRNS       with transparency: RGB white (00 FF 00 FF 00 FF) or entry 0
 //   IDAT       one chunk: the zlib stream of all rows, each row led by the
-//              filter byte 0 (none)
+//              filter byte 0 (none), packed by libdeflate
 //   IEND
 // Every chunk is length, type, data and the CRC over type and data.
 
 #include <memory>
 #include <new>
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include "raster/picture_rows.h"
@@ -54,13 +55,13 @@ void put_be32(std::uint8_t *p, std::uint32_t v)
 // The rows of the picture, each led by filter byte 0: colour triples, or
 // the indices of the palette rows; null when the size is beyond the raster
 // limits or memory is missing.
-std::unique_ptr<std::uint8_t[]> filtered_rows(GlobalRecord *ctx, const RasterPicture &p,
-                                              PaletteRows *palette, std::size_t &size)
+platform::LargeBlock filtered_rows(GlobalRecord *ctx, const RasterPicture &p, PaletteRows *palette,
+                                   std::size_t &size)
 {
     const long long row_bytes = static_cast<long long>(p.width) * (palette == nullptr ? 3 : 1) + 1;
     if (!raster_limits::checked_multiply(row_bytes, p.height, raster_limits::kMaxBytes, &size))
         return nullptr;
-    std::unique_ptr<std::uint8_t[]> rows(new (std::nothrow) std::uint8_t[size]);
+    platform::LargeBlock rows(platform::allocate_large_block(size));
     if (rows == nullptr) return nullptr;
     for (int r = 0; r < p.height; ++r) {
         std::uint8_t *row =
@@ -74,36 +75,32 @@ std::unique_ptr<std::uint8_t[]> filtered_rows(GlobalRecord *ctx, const RasterPic
     return rows;
 }
 
-// Compresses the rows in one deflate call at the default level into a new
-// area that starts with "IDAT", ready to be written as the chunk's type and
-// data; n receives the stream's length.
+// libdeflate level 7 packs plots at least as small as zlib's default level,
+// in about half its time.
+constexpr int kPngDeflateLevel = 7;
+
+struct CompressorFree {
+    void operator()(libdeflate_compressor *c) const { libdeflate_free_compressor(c); }
+};
+
+// Compresses the rows in one call into a new area that starts with "IDAT",
+// ready to be written as the chunk's type and data; n receives the stream's
+// length.
 int compress_rows(const std::uint8_t *rows, std::size_t size, std::unique_ptr<std::uint8_t[]> &out,
                   std::size_t &n)
 {
-    z_stream z{};
-    if (deflateInit(&z, Z_DEFAULT_COMPRESSION) != Z_OK) return kWriteCompressorStart;
-    // Room for the stream: what deflateBound promises, and never less than
+    const std::unique_ptr<libdeflate_compressor, CompressorFree> compressor(
+        libdeflate_alloc_compressor(kPngDeflateLevel));
+    if (compressor == nullptr) return kWriteCompressorStart;
+    // Room for the stream: what libdeflate promises, and never less than
     // size + size / 100 + 17.
-    const std::size_t bound =
-        std::max<std::size_t>(size + size / 100 + 17, deflateBound(&z, static_cast<uLong>(size)));
+    const std::size_t bound = std::max<std::size_t>(
+        size + size / 100 + 17, libdeflate_zlib_compress_bound(compressor.get(), size));
     out.reset(new (std::nothrow) std::uint8_t[bound + 4]);
-    if (out == nullptr) {
-        deflateEnd(&z);
-        return kWriteNoMemory;
-    }
+    if (out == nullptr) return kWriteNoMemory;
     std::memcpy(out.get(), "IDAT", 4);
-    z.next_in = const_cast<Bytef *>(rows);
-    z.avail_in = static_cast<uInt>(size);
-    z.next_out = out.get() + 4;
-    z.avail_out = static_cast<uInt>(bound);
-    const int result = deflate(&z, Z_FINISH);
-    n = z.total_out;
-    if (result != Z_STREAM_END) {
-        deflateEnd(&z);
-        return kWriteCompressorFinish;
-    }
-    if (deflateEnd(&z) != Z_OK) return kWriteCompressorEnd;
-    return kWriteOk;
+    n = libdeflate_zlib_compress(compressor.get(), rows, size, out.get() + 4, bound);
+    return n == 0 ? kWriteCompressorFinish : kWriteOk;
 }
 
 } // namespace

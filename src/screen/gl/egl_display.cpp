@@ -31,13 +31,13 @@ bool has_extension(const char *list, const char *name)
 // The first EGL device, for drivers that offer no surfaceless platform.
 EGLDisplay device_platform_display()
 {
-    auto query =
-        reinterpret_cast<PFNEGLQUERYDEVICESEXTPROC>(eglGetProcAddress("eglQueryDevicesEXT"));
+    auto query = reinterpret_cast<PFNEGLQUERYDEVICESEXTPROC>(
+        routines().eglGetProcAddress("eglQueryDevicesEXT"));
     if (query == nullptr) return EGL_NO_DISPLAY;
     EGLDeviceEXT device = nullptr;
     EGLint count = 0;
     if (query(1, &device, &count) != EGL_TRUE || count < 1) return EGL_NO_DISPLAY;
-    return eglGetPlatformDisplay(EGL_PLATFORM_DEVICE_EXT, device, nullptr);
+    return routines().eglGetPlatformDisplay(EGL_PLATFORM_DEVICE_EXT, device, nullptr);
 }
 
 // Initialises a display and finds how its contexts are made; false (and
@@ -45,9 +45,9 @@ EGLDisplay device_platform_display()
 bool prepare_display(EGLDisplay display, SharedDisplay &out)
 {
     if (display == EGL_NO_DISPLAY) return false;
-    if (eglInitialize(display, nullptr, nullptr) != EGL_TRUE) return false;
-    const char *extensions = eglQueryString(display, EGL_EXTENSIONS);
-    const char *apis = eglQueryString(display, EGL_CLIENT_APIS);
+    if (routines().eglInitialize(display, nullptr, nullptr) != EGL_TRUE) return false;
+    const char *extensions = routines().eglQueryString(display, EGL_EXTENSIONS);
+    const char *apis = routines().eglQueryString(display, EGL_CLIENT_APIS);
     out.display = display;
     out.surfaceless = has_extension(extensions, "EGL_KHR_surfaceless_context");
     const bool configless = has_extension(extensions, "EGL_KHR_no_config_context") ||
@@ -57,9 +57,10 @@ bool prepare_display(EGLDisplay display, SharedDisplay &out)
                              EGL_NONE};
     EGLint found = 0;
     if (has_extension(apis, "OpenGL") &&
-        eglChooseConfig(display, wanted, &out.config, 1, &found) == EGL_TRUE && found > 0)
+        routines().eglChooseConfig(display, wanted, &out.config, 1, &found) == EGL_TRUE &&
+        found > 0)
         return true;
-    eglTerminate(display);
+    routines().eglTerminate(display);
     out = SharedDisplay{};
     return false;
 }
@@ -67,26 +68,28 @@ bool prepare_display(EGLDisplay display, SharedDisplay &out)
 SharedDisplay open_display()
 {
     SharedDisplay d;
-    const char *client = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+    if (!routines_loaded()) return d; // no OpenGL libraries installed: no display
+    const char *client = routines().eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     if (has_extension(client, "EGL_MESA_platform_surfaceless") &&
-        prepare_display(
-            eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr), d))
+        prepare_display(routines().eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA,
+                                                         EGL_DEFAULT_DISPLAY, nullptr),
+                        d))
         return d;
     if (has_extension(client, "EGL_EXT_platform_device") &&
         prepare_display(device_platform_display(), d))
         return d;
-    (void)prepare_display(eglGetDisplay(EGL_DEFAULT_DISPLAY), d);
+    (void)prepare_display(routines().eglGetDisplay(EGL_DEFAULT_DISPLAY), d);
     return d;
 }
 
 // Whether a context can be made; it is let go at once.
 bool context_can_be_made(const SharedDisplay &d)
 {
-    if (eglBindAPI(EGL_OPENGL_API) != EGL_TRUE) return false;
-    EGLContext context = eglCreateContext(
+    if (routines().eglBindAPI(EGL_OPENGL_API) != EGL_TRUE) return false;
+    EGLContext context = routines().eglCreateContext(
         d.display, d.config != nullptr ? d.config : EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, nullptr);
     if (context == EGL_NO_CONTEXT) return false;
-    eglDestroyContext(d.display, context);
+    routines().eglDestroyContext(d.display, context);
     return true;
 }
 

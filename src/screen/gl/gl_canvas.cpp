@@ -19,33 +19,34 @@ namespace {
 bool framebuffer_usable()
 {
     GLint major = 0;
-    glGetIntegerv(GL_MAJOR_VERSION, &major);
-    return glGetError() == GL_NO_ERROR && major >= 3;
+    routines().glGetIntegerv(GL_MAJOR_VERSION, &major);
+    return routines().glGetError() == GL_NO_ERROR && major >= 3;
 }
 
 bool make_framebuffer(Canvas &c)
 {
     if (!framebuffer_usable()) return false;
     GLint largest = 0;
-    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &largest);
+    routines().glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &largest);
     if (c.width > largest || c.height > largest) return false;
-    glGenFramebuffers(1, &c.framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, c.framebuffer);
-    glGenRenderbuffers(2, c.colour);
-    glGenRenderbuffers(1, &c.depth);
+    routines().glGenFramebuffers(1, &c.framebuffer);
+    routines().glBindFramebuffer(GL_FRAMEBUFFER, c.framebuffer);
+    routines().glGenRenderbuffers(2, c.colour);
+    routines().glGenRenderbuffers(1, &c.depth);
     for (int i = 0; i < 2; ++i) {
-        glBindRenderbuffer(GL_RENDERBUFFER, c.colour[i]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, c.width, c.height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, i == 0 ? kFrontBuffer : kBackBuffer,
-                                  GL_RENDERBUFFER, c.colour[i]);
+        routines().glBindRenderbuffer(GL_RENDERBUFFER, c.colour[i]);
+        routines().glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, c.width, c.height);
+        routines().glFramebufferRenderbuffer(GL_FRAMEBUFFER, i == 0 ? kFrontBuffer : kBackBuffer,
+                                             GL_RENDERBUFFER, c.colour[i]);
     }
     // 24 bits where a window's pixel format would ask for at least 16: the
     // depths of shaded surfaces lie close together.
-    glBindRenderbuffer(GL_RENDERBUFFER, c.depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, c.width, c.height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, c.depth);
-    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE &&
-           glGetError() == GL_NO_ERROR;
+    routines().glBindRenderbuffer(GL_RENDERBUFFER, c.depth);
+    routines().glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, c.width, c.height);
+    routines().glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                         c.depth);
+    return routines().glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE &&
+           routines().glGetError() == GL_NO_ERROR;
 }
 
 // The window's view: pixel centres at whole numbers; depths of the
@@ -55,28 +56,28 @@ bool make_framebuffer(Canvas &c)
 // colour buffers in the background.
 void set_up_view(Canvas &c, const float background[3])
 {
-    glViewport(0, 0, c.width, c.height);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-0.5, c.width - 0.5, -0.5, c.height - 0.5, 2.0, -2.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glDisable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_DITHER);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(0, 0, c.width, c.height);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glClearColor(background[0], background[1], background[2], 1.0f);
-    glClearDepth(1.0);
-    glDrawBuffer(kFrontBuffer);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    routines().glViewport(0, 0, c.width, c.height);
+    routines().glMatrixMode(GL_PROJECTION);
+    routines().glLoadIdentity();
+    routines().glOrtho(-0.5, c.width - 0.5, -0.5, c.height - 0.5, 2.0, -2.0);
+    routines().glMatrixMode(GL_MODELVIEW);
+    routines().glLoadIdentity();
+    routines().glDisable(GL_DEPTH_TEST);
+    routines().glDepthFunc(GL_LEQUAL);
+    routines().glDisable(GL_DITHER);
+    routines().glEnable(GL_SCISSOR_TEST);
+    routines().glScissor(0, 0, c.width, c.height);
+    routines().glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    routines().glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    routines().glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    routines().glClearColor(background[0], background[1], background[2], 1.0f);
+    routines().glClearDepth(1.0);
+    routines().glDrawBuffer(kFrontBuffer);
+    routines().glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const GLenum target = c.doubleBuffered ? kBackBuffer : kFrontBuffer;
-    glDrawBuffer(target);
-    glReadBuffer(target);
-    glClear(GL_COLOR_BUFFER_BIT);
+    routines().glDrawBuffer(target);
+    routines().glReadBuffer(target);
+    routines().glClear(GL_COLOR_BUFFER_BIT);
 }
 
 // The pbuffer a context is made current with where the display has no
@@ -85,7 +86,7 @@ bool make_stand_in_surface(const SharedDisplay &d, Canvas &c)
 {
     if (d.surfaceless) return true;
     const EGLint size[] = {EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE};
-    c.surface = eglCreatePbufferSurface(d.display, d.config, size);
+    c.surface = routines().eglCreatePbufferSurface(d.display, d.config, size);
     return c.surface != EGL_NO_SURFACE;
 }
 
@@ -93,10 +94,10 @@ bool make_stand_in_surface(const SharedDisplay &d, Canvas &c)
 
 bool use(Canvas &canvas)
 {
-    if (eglGetCurrentContext() == canvas.context) return true;
+    if (routines().eglGetCurrentContext() == canvas.context) return true;
     const SharedDisplay *d = shared_display();
-    return d != nullptr &&
-           eglMakeCurrent(d->display, canvas.surface, canvas.surface, canvas.context) == EGL_TRUE;
+    return d != nullptr && routines().eglMakeCurrent(d->display, canvas.surface, canvas.surface,
+                                                     canvas.context) == EGL_TRUE;
 }
 
 void CanvasRelease::operator()(Canvas *canvas) const
@@ -105,16 +106,17 @@ void CanvasRelease::operator()(Canvas *canvas) const
     const SharedDisplay *d = shared_display();
     if (d != nullptr && canvas->context != EGL_NO_CONTEXT) {
         if (use(*canvas)) {
-            if (canvas->glyphBase != 0) glDeleteLists(canvas->glyphBase, 256);
-            glDeleteFramebuffers(1, &canvas->framebuffer);
-            glDeleteRenderbuffers(2, canvas->colour);
-            glDeleteRenderbuffers(1, &canvas->depth);
+            if (canvas->glyphBase != 0) routines().glDeleteLists(canvas->glyphBase, 256);
+            routines().glDeleteFramebuffers(1, &canvas->framebuffer);
+            routines().glDeleteRenderbuffers(2, canvas->colour);
+            routines().glDeleteRenderbuffers(1, &canvas->depth);
         }
         // A context is destroyed only when no thread has it current.
-        if (eglGetCurrentContext() == canvas->context)
-            eglMakeCurrent(d->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-        eglDestroyContext(d->display, canvas->context);
-        if (canvas->surface != EGL_NO_SURFACE) eglDestroySurface(d->display, canvas->surface);
+        if (routines().eglGetCurrentContext() == canvas->context)
+            routines().eglMakeCurrent(d->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        routines().eglDestroyContext(d->display, canvas->context);
+        if (canvas->surface != EGL_NO_SURFACE)
+            routines().eglDestroySurface(d->display, canvas->surface);
     }
     delete canvas;
 }
@@ -125,7 +127,7 @@ CanvasHandle make_canvas(const CanvasRequest &request, CanvasFailure &failure, i
     errorNumber = 0;
     const auto fail = [&](CanvasFailure why) {
         failure = why;
-        errorNumber = eglGetError();
+        errorNumber = routines_loaded() ? routines().eglGetError() : 0;
         return CanvasHandle{};
     };
     if (canvases_failing_for_testing()) return fail(CanvasFailure::NoContext);
@@ -136,10 +138,10 @@ CanvasHandle make_canvas(const CanvasRequest &request, CanvasFailure &failure, i
     c->width = std::max(request.width, 1);
     c->height = std::max(request.height, 1);
     c->doubleBuffered = request.doubleBuffered;
-    if (eglBindAPI(EGL_OPENGL_API) != EGL_TRUE) return fail(CanvasFailure::NoContext);
+    if (routines().eglBindAPI(EGL_OPENGL_API) != EGL_TRUE) return fail(CanvasFailure::NoContext);
     // No version asked for: the compatibility profile, with the fixed pipeline.
-    c->context = eglCreateContext(d->display, d->config != nullptr ? d->config : EGL_NO_CONFIG_KHR,
-                                  EGL_NO_CONTEXT, nullptr);
+    c->context = routines().eglCreateContext(
+        d->display, d->config != nullptr ? d->config : EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, nullptr);
     if (c->context == EGL_NO_CONTEXT) return fail(CanvasFailure::NoContext);
     if (!make_stand_in_surface(*d, *c)) return fail(CanvasFailure::NoPixelFormat);
     if (!use(*c)) return fail(CanvasFailure::CannotActivate);
@@ -178,24 +180,24 @@ void show(Canvas &canvas, std::uint8_t *rows, std::size_t rowBytes, int width, i
     if (!use(canvas)) return;
     const int w = std::min(width, canvas.width), h = std::min(height, canvas.height);
     const GLenum target = canvas.doubleBuffered ? kBackBuffer : kFrontBuffer;
-    glDisable(GL_SCISSOR_TEST);
+    routines().glDisable(GL_SCISSOR_TEST);
     if (canvas.doubleBuffered) {
-        glReadBuffer(kBackBuffer);
-        glDrawBuffer(kFrontBuffer);
-        glBlitFramebuffer(0, 0, canvas.width, canvas.height, 0, 0, canvas.width, canvas.height,
-                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glDrawBuffer(kBackBuffer);
+        routines().glReadBuffer(kBackBuffer);
+        routines().glDrawBuffer(kFrontBuffer);
+        routines().glBlitFramebuffer(0, 0, canvas.width, canvas.height, 0, 0, canvas.width,
+                                     canvas.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        routines().glDrawBuffer(kBackBuffer);
     }
-    glEnable(GL_SCISSOR_TEST);
+    routines().glEnable(GL_SCISSOR_TEST);
     if (w < 1 || h < 1 || rows == nullptr) {
-        glReadBuffer(target);
+        routines().glReadBuffer(target);
         return;
     }
     std::vector<std::uint8_t> front(static_cast<std::size_t>(w) * h * 4);
-    glReadBuffer(kFrontBuffer);
+    routines().glReadBuffer(kFrontBuffer);
     // The top rows of the picture, which the window's top rows show.
-    glReadPixels(0, canvas.height - h, w, h, GL_BGRA, GL_UNSIGNED_BYTE, front.data());
-    glReadBuffer(target);
+    routines().glReadPixels(0, canvas.height - h, w, h, GL_BGRA, GL_UNSIGNED_BYTE, front.data());
+    routines().glReadBuffer(target);
     for (int y = 0; y < h; ++y)
         std::memcpy(rows + static_cast<std::size_t>(y) * rowBytes,
                     front.data() + static_cast<std::size_t>(h - 1 - y) * w * 4,

@@ -30,9 +30,9 @@ GLenum primitive_of(Shape shape)
 void switch_capability(GLenum capability, bool on)
 {
     if (on)
-        glEnable(capability);
+        routines().glEnable(capability);
     else
-        glDisable(capability);
+        routines().glDisable(capability);
 }
 
 // Image pixels keep their colours: no scissor box, depth test or blending
@@ -40,12 +40,12 @@ void switch_capability(GLenum capability, bool on)
 struct PlainPixelWrites {
     PlainPixelWrites()
     {
-        glPushAttrib(GL_ENABLE_BIT);
-        glDisable(GL_SCISSOR_TEST);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
+        routines().glPushAttrib(GL_ENABLE_BIT);
+        routines().glDisable(GL_SCISSOR_TEST);
+        routines().glDisable(GL_DEPTH_TEST);
+        routines().glDisable(GL_BLEND);
     }
-    ~PlainPixelWrites() { glPopAttrib(); }
+    ~PlainPixelWrites() { routines().glPopAttrib(); }
     PlainPixelWrites(const PlainPixelWrites &) = delete;
     PlainPixelWrites &operator=(const PlainPixelWrites &) = delete;
 };
@@ -56,27 +56,27 @@ void add_pixel_box(int x0, int y0, int x1, int y1)
 {
     const float left = static_cast<float>(x0) - 0.5f, right = static_cast<float>(x1) + 0.5f;
     const float bottom = static_cast<float>(y0) - 0.5f, top = static_cast<float>(y1) + 0.5f;
-    glVertex2f(left, bottom);
-    glVertex2f(right, bottom);
-    glVertex2f(right, top);
-    glVertex2f(left, top);
+    routines().glVertex2f(left, bottom);
+    routines().glVertex2f(right, bottom);
+    routines().glVertex2f(right, top);
+    routines().glVertex2f(left, top);
 }
 
 } // namespace
 
 void set_colour(Canvas &canvas, float red, float green, float blue, float alpha)
 {
-    if (use(canvas)) glColor4f(red, green, blue, alpha);
+    if (use(canvas)) routines().glColor4f(red, green, blue, alpha);
 }
 
 void set_scissor(Canvas &canvas, int x, int y, int width, int height)
 {
-    if (use(canvas)) glScissor(x, y, std::max(width, 0), std::max(height, 0));
+    if (use(canvas)) routines().glScissor(x, y, std::max(width, 0), std::max(height, 0));
 }
 
 void set_line_width(Canvas &canvas, float width)
 {
-    if (use(canvas)) glLineWidth(std::max(width, 1.0f));
+    if (use(canvas)) routines().glLineWidth(std::max(width, 1.0f));
 }
 
 void set_line_smoothing(Canvas &canvas, bool on)
@@ -96,53 +96,54 @@ void set_blending(Canvas &canvas, bool on)
 
 void clear_colour_buffer(Canvas &canvas)
 {
-    if (use(canvas)) glClear(GL_COLOR_BUFFER_BIT);
+    if (use(canvas)) routines().glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void clear_depth_buffer(Canvas &canvas)
 {
-    if (use(canvas)) glClear(GL_DEPTH_BUFFER_BIT);
+    if (use(canvas)) routines().glClear(GL_DEPTH_BUFFER_BIT);
 }
 
 void draw_shape(Canvas &canvas, Shape shape, const Vertex *vertices, int count)
 {
     if (vertices == nullptr || count <= 0 || !use(canvas)) return;
-    glBegin(primitive_of(shape));
-    for (int i = 0; i < count; ++i) glVertex3f(vertices[i].x, vertices[i].y, vertices[i].z);
-    glEnd();
+    routines().glBegin(primitive_of(shape));
+    for (int i = 0; i < count; ++i)
+        routines().glVertex3f(vertices[i].x, vertices[i].y, vertices[i].z);
+    routines().glEnd();
 }
 
 void fill_pixel_box(Canvas &canvas, int x0, int y0, int x1, int y1)
 {
     if (x1 < x0 || y1 < y0 || !use(canvas)) return;
-    glBegin(GL_QUADS);
+    routines().glBegin(GL_QUADS);
     add_pixel_box(x0, y0, x1, y1);
-    glEnd();
+    routines().glEnd();
 }
 
 void fill_pixel_spans(Canvas &canvas, const PixelSpan *spans, std::size_t count)
 {
     if (spans == nullptr || count == 0 || !use(canvas)) return;
-    glBegin(GL_QUADS);
+    routines().glBegin(GL_QUADS);
     for (std::size_t i = 0; i < count; ++i)
         if (spans[i].x0 <= spans[i].x1)
             add_pixel_box(spans[i].x0, spans[i].y, spans[i].x1, spans[i].y);
-    glEnd();
+    routines().glEnd();
 }
 
 void fill_shaded_triangle(Canvas &canvas, const ShadedVertex vertices[3])
 {
     if (vertices == nullptr || !use(canvas)) return;
     // The vertices' colours leave the current colour as it was.
-    glPushAttrib(GL_CURRENT_BIT);
-    glBegin(GL_TRIANGLES);
+    routines().glPushAttrib(GL_CURRENT_BIT);
+    routines().glBegin(GL_TRIANGLES);
     for (int i = 0; i < 3; ++i) {
         const ShadedVertex &v = vertices[i];
-        glColor4f(v.red, v.green, v.blue, v.alpha);
-        glVertex3f(v.x, v.y, v.z);
+        routines().glColor4f(v.red, v.green, v.blue, v.alpha);
+        routines().glVertex3f(v.x, v.y, v.z);
     }
-    glEnd();
-    glPopAttrib();
+    routines().glEnd();
+    routines().glPopAttrib();
 }
 
 void draw_pixels(Canvas &canvas, int x, int y, int width, int height, const std::uint8_t *pixels,
@@ -150,15 +151,16 @@ void draw_pixels(Canvas &canvas, int x, int y, int width, int height, const std:
 {
     if (pixels == nullptr || width <= 0 || height <= 0 || !use(canvas)) return;
     PlainPixelWrites plain;
-    glWindowPos2i(x, y);
-    glDrawPixels(width, height, alpha ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, pixels);
+    routines().glWindowPos2i(x, y);
+    routines().glDrawPixels(width, height, alpha ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, pixels);
 }
 
 void read_pixels(Canvas &canvas, int x, int y, int width, int height, std::uint8_t *pixels,
                  bool alpha)
 {
     if (pixels == nullptr || width <= 0 || height <= 0 || !use(canvas)) return;
-    glReadPixels(x, y, width, height, alpha ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, pixels);
+    routines().glReadPixels(x, y, width, height, alpha ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE,
+                            pixels);
 }
 
 } // namespace kavrix::gl

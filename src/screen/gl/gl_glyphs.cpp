@@ -10,8 +10,6 @@
 #include "screen/drawing/drawing_layer.h"
 #include "screen/gl/gl_internal.h"
 
-#include <GL/glu.h>
-
 namespace kavrix::gl {
 
 namespace {
@@ -26,15 +24,15 @@ struct TessellatedGlyph {
 
 void GLAPIENTRY tess_begin(GLenum type, void *)
 {
-    glBegin(type);
+    routines().glBegin(type);
 }
 void GLAPIENTRY tess_vertex(void *vertex, void *)
 {
-    glVertex3dv(static_cast<const GLdouble *>(vertex));
+    routines().glVertex3dv(static_cast<const GLdouble *>(vertex));
 }
 void GLAPIENTRY tess_end(void *)
 {
-    glEnd();
+    routines().glEnd();
 }
 void GLAPIENTRY tess_combine(GLdouble coords[3], void *[4], GLfloat[4], void **out, void *data)
 {
@@ -47,13 +45,13 @@ void GLAPIENTRY tess_error(GLenum, void *) {}
 
 template <class Callback> void set_callback(GLUtesselator *tess, GLenum which, Callback callback)
 {
-    gluTessCallback(tess, which, reinterpret_cast<_GLUfuncptr>(callback));
+    routines().gluTessCallback(tess, which, reinterpret_cast<_GLUfuncptr>(callback));
 }
 
 // Compiles the triangles of the outline into the current display list.
 void tessellate(const drawing::GlyphOutline &outline)
 {
-    GLUtesselator *tess = gluNewTess();
+    GLUtesselator *tess = routines().gluNewTess();
     if (tess == nullptr) return;
     TessellatedGlyph glyph;
     set_callback(tess, GLU_TESS_BEGIN_DATA, tess_begin);
@@ -61,23 +59,23 @@ void tessellate(const drawing::GlyphOutline &outline)
     set_callback(tess, GLU_TESS_END_DATA, tess_end);
     set_callback(tess, GLU_TESS_COMBINE_DATA, tess_combine);
     set_callback(tess, GLU_TESS_ERROR_DATA, tess_error);
-    gluTessProperty(tess, GLU_TESS_WINDING_RULE,
-                    outline.evenOdd ? GLU_TESS_WINDING_ODD : GLU_TESS_WINDING_NONZERO);
-    gluTessNormal(tess, 0.0, 0.0, 1.0);
+    routines().gluTessProperty(tess, GLU_TESS_WINDING_RULE,
+                               outline.evenOdd ? GLU_TESS_WINDING_ODD : GLU_TESS_WINDING_NONZERO);
+    routines().gluTessNormal(tess, 0.0, 0.0, 1.0);
     // The contours' points must stay where they are until the polygon ends.
     std::deque<std::array<GLdouble, 3>> points;
-    gluTessBeginPolygon(tess, &glyph);
+    routines().gluTessBeginPolygon(tess, &glyph);
     for (const std::vector<float> &contour : outline.contours) {
         if (contour.size() < 6) continue;
-        gluTessBeginContour(tess);
+        routines().gluTessBeginContour(tess);
         for (std::size_t i = 0; i + 1 < contour.size(); i += 2) {
             points.push_back({contour[i], contour[i + 1], 0.0});
-            gluTessVertex(tess, points.back().data(), points.back().data());
+            routines().gluTessVertex(tess, points.back().data(), points.back().data());
         }
-        gluTessEndContour(tess);
+        routines().gluTessEndContour(tess);
     }
-    gluTessEndPolygon(tess);
-    gluDeleteTess(tess);
+    routines().gluTessEndPolygon(tess);
+    routines().gluDeleteTess(tess);
 }
 
 } // namespace
@@ -86,8 +84,8 @@ bool use_glyph_font(Canvas &canvas, const std::shared_ptr<const void> &font)
 {
     if (!use(canvas)) return false;
     if (canvas.glyphFont == font && canvas.glyphBase != 0) return true;
-    if (canvas.glyphBase != 0) glDeleteLists(canvas.glyphBase, kGlyphCount);
-    canvas.glyphBase = glGenLists(kGlyphCount);
+    if (canvas.glyphBase != 0) routines().glDeleteLists(canvas.glyphBase, kGlyphCount);
+    canvas.glyphBase = routines().glGenLists(kGlyphCount);
     canvas.glyphMade.reset();
     canvas.glyphFont = canvas.glyphBase != 0 ? font : nullptr;
     return canvas.glyphBase != 0;
@@ -101,22 +99,22 @@ bool has_glyph(const Canvas &canvas, int code)
 void make_glyph(Canvas &canvas, int code, const drawing::GlyphOutline &outline)
 {
     if (canvas.glyphBase == 0 || code < 0 || code >= kGlyphCount || !use(canvas)) return;
-    glNewList(canvas.glyphBase + static_cast<GLuint>(code), GL_COMPILE);
+    routines().glNewList(canvas.glyphBase + static_cast<GLuint>(code), GL_COMPILE);
     tessellate(outline);
-    glEndList();
+    routines().glEndList();
     canvas.glyphMade[code] = true;
 }
 
 void draw_glyph(Canvas &canvas, int code, float x, float y, float scale, float angle)
 {
     if (!has_glyph(canvas, code) || !use(canvas)) return;
-    glPushMatrix();
-    glLoadIdentity();
-    glTranslatef(x, y, 0.0f);
-    glScalef(scale, scale, 1.0f);
-    glRotatef(angle, 0.0f, 0.0f, 1.0f);
-    glCallList(canvas.glyphBase + static_cast<GLuint>(code));
-    glPopMatrix();
+    routines().glPushMatrix();
+    routines().glLoadIdentity();
+    routines().glTranslatef(x, y, 0.0f);
+    routines().glScalef(scale, scale, 1.0f);
+    routines().glRotatef(angle, 0.0f, 0.0f, 1.0f);
+    routines().glCallList(canvas.glyphBase + static_cast<GLuint>(code));
+    routines().glPopMatrix();
 }
 
 } // namespace kavrix::gl

@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "screen/gl/gl_canvas.h"
+#include "screen/gl/gl_routines.h"
 
 namespace kavrix::gl {
 
