@@ -84,7 +84,7 @@ compile_flags=$(pkg-config --cflags kavrix) link_flags=$(pkg-config --libs kavri
 "$linker" $sanitizer_flags -o "$work/installed_map" "$work/installed_map.o" $link_flags
 export LD_LIBRARY_PATH="$work/setup/lib"
 ldd "$work/installed_map" | grep -q "$work/setup/lib/libkavrix.so.11" ||
-    fail "the program does not load the installed library"
+    { ldd "$work/installed_map"; fail "the program does not load the installed library"; }
 # Draws the map with the settings file naming the installation's library
 # directory, then an empty folder, whose missing map file must be named.
 check_map_through_settings() {
