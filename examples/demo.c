@@ -12,12 +12,12 @@
 #include "formula_pages.h"
 #include "kavrix.h"
 
-/* Opens a plot on the device, replacing the file, without the end-of-plot
- * protocol. */
+/* Opens a plot on the device, replacing the file (none for a screen),
+ * without the end-of-plot protocol. */
 static void open_plot(const char *device, const char *file)
 {
     metafl(device);
-    setfil(file);
+    if (file != NULL) setfil(file);
     filmod("DELETE");
     kavini();
     errmod("PROT", "OFF");
@@ -173,6 +173,26 @@ static void shaded_surface_picture(const char *device, const char *file)
     open_lit_waves(device, file, "Lit shaded surface of 2 sin(x) cos(y/2)");
     surshd(waves_x, WAVES_GRID, waves_x, WAVES_GRID, waves_z);
     close_lit_waves();
+}
+
+/* The waves again, lit and smoothly shaded through the depth test of an
+ * OpenGL window (metafl "GL"), saved from the window as a PNG file. The
+ * window is drawn but not shown (x11mod PIXM): OpenGL windows need no
+ * display. */
+static void gl_window_picture(const char *file)
+{
+    x11mod("PIXM");
+    winsiz(800, 566);
+    imgfmt("RGB");
+    open_lit_waves("GL", NULL, "Lit waves in an OpenGL window");
+    shdmod("SMOOTH", "SURFACE");
+    surshd(waves_x, WAVES_GRID, waves_x, WAVES_GRID, waves_z);
+    title();
+    endgrf();
+    rpng(file);
+    kavfin();
+    imgfmt("IND");
+    x11mod("STOR");
 }
 
 /* The same waves with filled contours: bands of height between eight
@@ -409,6 +429,7 @@ int main(int argc, char **argv)
     shaded_surface_picture("PS", "shaded_surface.ps");
     shaded_surface_picture("PDF", "shaded_surface.pdf");
     shaded_surface_picture("SVG", "shaded_surface.svg");
+    gl_window_picture("gl_window.png");
     surface_contours_picture("PS", "surface_contours.ps");
     surface_contours_picture("PDF", "surface_contours.pdf");
     solids_picture("PS", "solids.ps");

@@ -651,6 +651,45 @@ KAVRIX_API void swgiop(int value, const char *option); /* integer option LIST, T
 KAVRIX_API void swgatt(int id, const char *value, const char *attribute); /* STAT, LIST, CLOS, MENU, MINI, MAXI, ICON, WGST of widget id */
 KAVRIX_API void swgmix(const char *character, const char *keyword); /* SEP: the item separator of lists, lines and boxes */
 
+/* ---- Screen: main widgets, layout and the widget loop ---------------------------------- */
+
+KAVRIX_API int wgini(const char *layout);    /* open a main widget: VERT, HORI, FORM; its ID, -1 on error */
+KAVRIX_API int wgbas(int parent, const char *layout); /* container in parent: VERT, HORI, FORM; its ID */
+KAVRIX_API void wgfin(void);                 /* show the current main widget and run it until it closes */
+KAVRIX_API void reawgt(void);                /* size and show the current main widget now */
+KAVRIX_API void doevnt(void);                /* dispatch the waiting messages of dialogs and screen plots */
+KAVRIX_API void sendok(void);                /* take the values and close the current main widget (callbacks) */
+KAVRIX_API void sendmb(void);                /* end the wait of the current plot window as a right click */
+KAVRIX_API void swgwth(int n);               /* widget width: n characters, or -n percent of the screen */
+KAVRIX_API void swgspc(double horizontal, double vertical); /* spacings in characters and lines; below 0 percent */
+KAVRIX_API void swgstp(double x);            /* step of scale widgets, above 0 */
+KAVRIX_API void swgdrw(double x);            /* height of draw widgets as a multiple of their width */
+
+/* ---- Screen: widget callbacks ----------------------------------------------------------- */
+
+KAVRIX_API void swgcbk(int id, void (*routine)(int)); /* routine(id) when widget id is used */
+KAVRIX_API void swgcb(int id, void (*routine)(int, void *), void *data); /* routine(id, data) when widget id is used */
+KAVRIX_API void swgcb2(int id, void (*routine)(int, int, int)); /* table cell (id, row, column); main widget resized (id, w, h) */
+KAVRIX_API void swgcb3(int id, void (*routine)(int, int)); /* draw widget wheel: (id, +1 or -1) */
+
+/* ---- Screen: labels, buttons and menus -------------------------------------------------- */
+
+KAVRIX_API int wglab(int parent, const char *text); /* label of one line; its ID, -1 on error */
+KAVRIX_API int wgicon(int parent, const char *text, int nw, int nh, const char *file); /* icon label, text as tool tip */
+KAVRIX_API int wgimg(int parent, const char *text, const unsigned char *rgb, int nw, int nh); /* image label of RGB triples */
+KAVRIX_API int wgsep(int parent);            /* separator line, or a separator in a menu */
+KAVRIX_API int wgbut(int parent, const char *text, int state); /* check button, checked for state 1 */
+KAVRIX_API int wgok(int parent);             /* OK button: takes the values and closes the dialog */
+KAVRIX_API int wgquit(int parent);           /* Quit button: closes the dialog and ends the program */
+KAVRIX_API int wgpbut(int parent, const char *text); /* push button */
+KAVRIX_API int wgpicon(int parent, const char *text, int nw, int nh, const char *file); /* push button with an icon */
+KAVRIX_API int wgpimg(int parent, const char *text, const unsigned char *rgb, int nw, int nh); /* push button with an image */
+KAVRIX_API int wgcmd(int parent, const char *text, const char *command); /* push button that starts a program */
+KAVRIX_API int wgpop(int parent, const char *text); /* pull-down menu of a main widget or sub-menu of a menu */
+KAVRIX_API int wgpopb(int parent, const unsigned char *rgb, int nw, int nh); /* the same with an image */
+KAVRIX_API int wgapp(int menu, const char *text); /* menu entry */
+KAVRIX_API int wgappb(int menu, const unsigned char *rgb, int nw, int nh); /* menu entry with an image */
+
 /* ---- Device: lines and colours --------------------------------------------------------- */
 
 KAVRIX_API void line(int x1, int y1, int x2, int y2); /* a line in plot coordinates */

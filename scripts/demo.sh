@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds Kavrix and runs the demo: the C demo program and every Ruby script in
-# examples/, which write their plots into a folder.
+# Builds Kavrix and runs the demo: the C demo program, the dialog example
+# (unattended) and every Ruby script in examples/, which write their plots
+# into a folder.
 #   scripts/demo.sh [output-folder]     (default: ./kavrix-demo)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -8,9 +9,11 @@ out=$(realpath -m "${1:-$root/kavrix-demo}")
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DKAVRIX_TESTS=OFF \
       -DKAVRIX_BENCH=OFF > /dev/null
-cmake --build "$root/build/release" --target demo kavrix_ruby -j "$(nproc)"
+cmake --build "$root/build/release" --target demo widget_dialog kavrix_ruby -j "$(nproc)"
 # The library directory of the build tree: the fonts and the map data made by the build.
 KAVRIX="$root/build/release/data" "$root/build/release/examples/demo" "$out"
+# The dialog example: with KAVRIX_HEADLESS nobody is asked and it ends at once.
+KAVRIX_HEADLESS=1 "$root/build/release/examples/widget_dialog"
 for script in "$root"/examples/*.rb; do
     echo "Running examples/$(basename "$script")"
     (cd "$out" && KAVRIX="$root/build/release/data" RUBYLIB="$root/build/release/ruby" ruby "$script")

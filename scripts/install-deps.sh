@@ -16,6 +16,11 @@ build_packages=(
     # "Arial", "Courier" and "Times" are answered by the Liberation faces.
     libfreetype-dev libfontconfig-dev fonts-liberation2 fonts-dejavu-core
     libx11-dev  # the X11 presenter shows the screen windows on a display
+    # OpenGL windows (metafl "GL"): contexts through EGL, the fixed pipeline,
+    # GLU's tessellator for glyphs; Mesa's EGL and its drivers (the software
+    # renderer among them) draw them with or without a display, for the
+    # demo's GL page and the tests.
+    libegl-dev libgl-dev libopengl-dev libglu1-mesa-dev libegl-mesa0 libgl1-mesa-dri
     # Sources of the map data that tools/make_map_data.py makes at build time:
     # GSHHG shorelines (low and intermediate resolution), borders and rivers,
     # DCW US states, Natural Earth countries.
@@ -46,6 +51,7 @@ test_packages=(
     locales  # the locale sources from which a test makes a decimal-comma locale
     gmt-gshhg-high gmt-gshhg-full  # the high and full resolution shorelines and rivers the map tests read
     qpdf poppler-utils  # PDF tests: structure check, page info, rendering, fonts and text
+    desktop-file-utils  # checks the menu entry that kavrix-setup installs
     giflib-tools  # reader of GIF
     libxml2-utils w3c-sgml-lib librsvg2-bin libwmf-bin  # readers of SVG and WMF
     ipe libreoffice-draw libreoffice-impress  # heavy readers: IPE; CGM, WMF and EMF

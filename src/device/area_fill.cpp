@@ -1,18 +1,21 @@
 // Filled areas: dareaf fills a polygon in the current colour and shading
-// pattern. The solid pattern goes to the device's own polygon fill when
-// nothing stands in the way (hwmode SHAD OFF, shielded regions, the plane
-// projection, the base transformation, azimuthal map projections);
-// otherwise the area is outlined (solid pattern) and hatched: the polygon is
-// turned by the hatch angle so that the hatch lines become horizontal, the
-// scan-line fill cuts it at multiples of the line distance, and each span is
-// turned back and drawn through the pen, which clips, shields and projects
-// it like any line. Cross-hatched patterns get a second pass.
+// pattern. The solid pattern goes to the device's own polygon fill, cut to
+// the clipping circle where one is on, when nothing stands in the way (hwmode
+// SHAD OFF, shielded regions, the plane projection, the base transformation,
+// azimuthal map projections); otherwise the area is outlined (solid pattern)
+// and hatched: the polygon is turned by the hatch angle so that the hatch
+// lines become horizontal, the scan-line fill cuts it at multiples of the
+// line distance, and each span is turned back and drawn through the pen,
+// which clips, shields and projects it like any line. Cross-hatched patterns
+// get a second pass.
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <new>
 #include <vector>
 
+#include "device/clipping.h"
 #include "device/devices.h"
 #include "graf3d/zbuffer/transparency.h"
 #include "kavrix.h"
@@ -75,6 +78,27 @@ bool fill_natively(GlobalRecord *ctx, const double *xs, const double *ys, int n)
         py[static_cast<std::size_t>(i)] = ys[i] + ctx->kernel.plotOffsetY;
     }
     return writer->fill_polygon(ctx, px.data(), py.data(), n);
+}
+
+// The device's own fill of the solid pattern, cut to the clipping circle
+// when that would leave the area outside it (the devices know only the
+// rectangle); false when the area has to be hatched.
+bool fill_on_device(GlobalRecord *ctx, double *xs, double *ys, int n)
+{
+    const KernelFields &k = ctx->kernel;
+    std::vector<double> cut_xs, cut_ys;
+    if (circle_clip_cuts(ctx, xs, ys, n, k.plotOffsetX, k.plotOffsetY)) {
+        cut_to_clip_circle(ctx, xs, ys, n, k.plotOffsetX, k.plotOffsetY, cut_xs, cut_ys);
+        // Nothing inside: the pen would clip all of a hatched area away too.
+        if (cut_xs.empty()) return true;
+        if (cut_xs.size() > static_cast<std::size_t>(INT_MAX)) return false;
+        xs = cut_xs.data();
+        ys = cut_ys.data();
+        n = static_cast<int>(cut_xs.size());
+    }
+    const int code = ctx->device.deviceCode;
+    const bool pixels = is_raster_device(code) || is_screen_device(code);
+    return pixels ? fill_pixels(ctx, xs, ys, n) : fill_natively(ctx, xs, ys, n);
 }
 
 // The line style of the hatch lines: dotted, dashed and chain-dotted for
@@ -177,11 +201,7 @@ void dareaf(GlobalRecord *ctx, double *xs, double *ys, int n)
     n = finite_points(xs, ys, n);
     if (n < 1) return;
     try {
-        if (may_fill_natively(ctx)) {
-            const int code = ctx->device.deviceCode;
-            const bool pixels = is_raster_device(code) || is_screen_device(code);
-            if (pixels ? fill_pixels(ctx, xs, ys, n) : fill_natively(ctx, xs, ys, n)) return;
-        }
+        if (may_fill_natively(ctx) && fill_on_device(ctx, xs, ys, n)) return;
         if (ctx->device.shadingPattern == kSolidShadingPattern) {
             arealx(ctx, xs, ys, n);
             if (outline_covers(ctx, xs, n)) return;

@@ -1,8 +1,10 @@
-// Clipping helpers shared by stroking and the horizon.
+// Clipping helpers shared by stroking, the horizon and the area fill.
 #pragma once
 #ifndef KAVRIX_BUILDING
 #error "clipping.h is internal to the Kavrix library"
 #endif
+
+#include <vector>
 
 namespace kavrix {
 
@@ -31,5 +33,14 @@ void qqLineDraw(GlobalRecord *ctx, double x1, double y1, double x2, double y2, i
 // The pen of the shielded regions: a move (3) or draw (2) that leaves out
 // what lies in a shielded region.
 void qqbldr(GlobalRecord *ctx, double x, double y, int mode);
+
+// The part of the polygon of n points inside the clipping circle, as a
+// polygon that the even-odd and the nonzero rule fill as they fill the given
+// one within the circle; empty when nothing of it lies inside. The points
+// are shifted by (dx, dy) to plot coordinates with the origin; the cut
+// polygon is in the same frame.
+void cut_to_clip_circle(const GlobalRecord *ctx, const double *xs, const double *ys, int n,
+                        double dx, double dy, std::vector<double> &cut_xs,
+                        std::vector<double> &cut_ys);
 
 } // namespace kavrix

@@ -490,6 +490,24 @@ void dsymbl(GlobalRecord *ctx, int n, int x, int y);
 // One pixel of a screen or raster picture in a colour value.
 void dpixel(GlobalRecord *ctx, int x, int y, int colour);
 
+// Whether circle clipping is on (polar systems, clpmod CIRC) and a point of
+// the polygon lies outside the circle, so that a device's own fill would
+// spill out of it. The points are shifted by (dx, dy) to plot coordinates
+// with the origin.
+bool circle_clip_cuts(const GlobalRecord *ctx, const double *xs, const double *ys, int n, double dx,
+                      double dy);
+
+// The clipping circle in the pixels of a screen or the memory raster (Y
+// down): a pixel lies inside when its centre does. Their own boxes and
+// triangles keep to it row by row, so that they keep their pixel rules.
+struct PixelCircle {
+    double x, y, r;
+};
+PixelCircle pixel_clip_circle(const GlobalRecord *ctx);
+// The pixels first to last of row y that lie inside the circle; false when
+// none does.
+bool circle_row(const PixelCircle &circle, long long y, long long &first, long long &last);
+
 // Whether the pen projects points onto the 3D plane now: the plane
 // projection is on and not suspended because the points come projected.
 bool pen_projects(const GlobalRecord *ctx);

@@ -72,7 +72,7 @@ bool convert_to_device(const GlobalRecord *ctx, double x, double y, double &dx, 
     const int code = ctx->device.deviceCode;
     const double s = ctx->device.deviceScale;
     DevicePoint p;
-    if (code == 81) p = svg_point(ctx, x, y, s);
+    if (code == kOpenGlDevice) p = svg_point(ctx, x, y, s);
     else if (code <= 80 || is_raster_device(code) || code == 221 || code == 231 ||
              code == kJavaDevice)
         p = screen_point(ctx, x, y, s);
@@ -139,6 +139,15 @@ void xjdraw(GlobalRecord *ctx, double x, double y, int mode)
     DeviceFields &d = ctx->device;
     if (mode == 2) ++d.vectorCount;
     const bool screen = is_screen_device(d.deviceCode);
+    if (d.deviceCode == kOpenGlDevice) {
+        // OpenGL windows take each drawn segment in unrounded pixels.
+        double dx = 0, dy = 0;
+        if ((mode != 2 && mode != 3) || !convert_to_device(ctx, x, y, dx, dy)) return;
+        if (mode == 2) qqgllin(ctx, d.glLastX, d.glLastY, dx, dy);
+        d.glLastX = dx;
+        d.glLastY = dy;
+        return;
+    }
     if (screen || is_raster_device(d.deviceCode)) {
         // The raster and the screens queue whole pixels; they know only
         // moves and draws.

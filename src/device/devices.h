@@ -47,6 +47,7 @@ void y_down_point(const GlobalRecord *ctx, double x, double y, double &dx, doubl
 inline bool is_screen_device(int code) { return code <= 100; }
 inline bool is_raster_device(int code) { return code >= 601 && code <= 700; }
 inline bool is_hpgl_device(int code) { return code >= 401 && code <= 405; }
+inline constexpr int kOpenGlDevice = 81; // the screen window drawn by OpenGL
 inline constexpr int kGkslinDevice = 201;
 inline constexpr int kCgmDevice = 211;
 inline constexpr int kWmfDevice = 221;

@@ -2,8 +2,10 @@
 // pixels. Each takes the device's own form (a filled rectangle in the file,
 // pixel rings and markers of the memory raster) when nothing stands in the
 // way, and otherwise goes through the pen and the area fill, which clip,
-// shield and project like any line. Screens draw with their driver, which
-// this build does not have: they get the stroked forms.
+// shield and project like any line. A box that the clipping circle cuts
+// keeps to it: row by row in the pixels of screens and rasters, as an area
+// elsewhere. Screens draw with their driver, which this build does not
+// have: they get the stroked forms.
 //
 // Symbols are lists of polylines in hundredths of the symbol size about the
 // centre (X right, Y down on the page); rotations turn counter-clockwise on
@@ -227,6 +229,26 @@ void fill_box_as_polygon(GlobalRecord *ctx, double x1, double y1, double x2, dou
     if (project) d.penProjectionSuspended = 0;
 }
 
+// Whether a format's own boxes leave the plot's colour as it was: those with
+// coloured boxes fill in the box's colour alone, the others make it current.
+bool box_keeps_colour(GlobalRecord *ctx)
+{
+    const VectorWriter *writer = active_writer(ctx);
+    return writer != nullptr && writer->filled_box == nullptr && writer->colour_box != nullptr;
+}
+
+// A box (origin shift included) that the clipping circle cuts, on a format:
+// filled as an area, which the area fill cuts to the circle, in the box's
+// colour.
+void fill_box_in_circle(GlobalRecord *ctx, double x1, double y1, double x2, double y2, int colour)
+{
+    const int kept = ctx->device.currentColour;
+    std::vector<double> xs = {x1, x2, x2, x1}, ys = {y1, y1, y2, y2};
+    qqsclr(ctx, colour);
+    fill_solid(ctx, xs, ys);
+    if (box_keeps_colour(ctx) && ctx->device.currentColour != kept) qqsclr(ctx, kept);
+}
+
 // The integer pixel rectangle of a box, its first corner the smaller.
 struct PixelBox {
     int x1, y1, x2, y2;
@@ -240,6 +262,30 @@ PixelBox pixel_box(const GlobalRecord *ctx, double x1, double y1, double x2, dou
     if (b.x1 > b.x2) std::swap(b.x1, b.x2);
     if (b.y1 > b.y2) std::swap(b.y1, b.y2);
     return b;
+}
+
+// Fills the rows y1 to y2 of a pixel box, each from x1 to x2, on the screen
+// or the memory raster, in the colour.
+void fill_pixel_rows(GlobalRecord *ctx, int x1, int y1, int x2, int y2, int colour)
+{
+    if (!is_screen_device(ctx->device.deviceCode)) qqvfll(ctx, x1, y1, x2, y2, colour);
+    else qqwfll(ctx, x1, y1, x2 - x1 + 1, y2 - y1 + 1, colour);
+}
+
+// The pixels of a box that lie inside the clipping circle, row by row: the
+// box keeps its own pixels there, as its neighbours do.
+void fill_pixel_box_in_circle(GlobalRecord *ctx, const PixelBox &b, int colour)
+{
+    const PixelCircle circle = pixel_clip_circle(ctx);
+    for (long long y = b.y1; y <= b.y2; ++y) {
+        long long first = 0, last = 0;
+        if (!circle_row(circle, y, first, last)) continue;
+        first = std::max<long long>(first, b.x1);
+        last = std::min<long long>(last, b.x2);
+        if (first > last) continue;
+        const int row = static_cast<int>(y);
+        fill_pixel_rows(ctx, static_cast<int>(first), row, static_cast<int>(last), row, colour);
+    }
 }
 
 // Screen-like devices (Java) take integer pixel rectangles, Y down.
@@ -327,17 +373,22 @@ void dbox(GlobalRecord *ctx, double x1, double y1, double x2, double y2, int col
     const double top = std::max(std::min(y1, y2), static_cast<double>(k.clipYmin));
     const double bottom = std::min(std::max(y1, y2), static_cast<double>(k.clipYmax));
     if (left > right || top > bottom) return;
+    const double corner_xs[4] = {left, right, right, left};
+    const double corner_ys[4] = {top, top, bottom, bottom};
+    const bool cut = circle_clip_cuts(ctx, corner_xs, corner_ys, 4, 0, 0);
     if (pixel_picture(ctx)) {
         // The box is filled in its colour; the current colour stays.
         qqstrk(ctx);
         const PixelBox b = pixel_box(ctx, left, top, right, bottom);
-        if (!is_screen_device(ctx->device.deviceCode)) {
-            qqvfll(ctx, b.x1, b.y1, b.x2, b.y2, colour);
-            return;
-        }
+        if (cut) fill_pixel_box_in_circle(ctx, b, colour);
+        else fill_pixel_rows(ctx, b.x1, b.y1, b.x2, b.y2, colour);
         // The screen makes the box colour its own: the plot's is taken back.
-        qqwfll(ctx, b.x1, b.y1, b.x2 - b.x1 + 1, b.y2 - b.y1 + 1, colour);
-        if (colour != ctx->device.currentColour) qqwclr(ctx, ctx->device.currentColour);
+        if (is_screen_device(ctx->device.deviceCode) && colour != ctx->device.currentColour)
+            qqwclr(ctx, ctx->device.currentColour);
+        return;
+    }
+    if (cut) {
+        fill_box_in_circle(ctx, left, top, right, bottom, colour);
         return;
     }
 
@@ -368,8 +419,9 @@ void dframe(GlobalRecord *ctx, int x, int y, int w, int h, int thickness, double
     const double cx = x + static_cast<double>(k.plotOffsetX);
     const double cy = y + static_cast<double>(k.plotOffsetY);
     const Turn turn = turn_of(angle);
+    // OpenGL windows take no screen polylines: their frames are outlines.
     if (!turn.on && pixel_picture(ctx) && drawn_as_given(ctx) &&
-        draw_pixel_rings(ctx, cx, cy, w, h, thickness)) {
+        ctx->device.deviceCode != kOpenGlDevice && draw_pixel_rings(ctx, cx, cy, w, h, thickness)) {
         if (frame_colour != -1) qqsclr(ctx, colour);
         return;
     }
@@ -405,9 +457,11 @@ void dsymbl(GlobalRecord *ctx, int n, int x, int y)
     const SymbolPoint centre = {x + static_cast<double>(k.plotOffsetX),
                           y + static_cast<double>(k.plotOffsetY)};
     const Turn turn = turn_of(a.symbolAngle);
+    // The circle symbols have no native form in OpenGL windows.
+    const bool gl_circle = ctx->device.deviceCode == kOpenGlDevice && (n == 15 || n >= 21);
     if (user) {
         draw_user_symbol(ctx, centre, turn);
-    } else if (!turn.on && pixel_picture(ctx) && drawn_as_given(ctx)) {
+    } else if (!turn.on && pixel_picture(ctx) && drawn_as_given(ctx) && !gl_circle) {
         // The device's own markers, in whole pixels about the centre pixel.
         qqstrk(ctx);
         int px = 0, py = 0;

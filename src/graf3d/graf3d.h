@@ -296,6 +296,10 @@ int qqzbuf(GlobalRecord *ctx, int mode);
 // bitmap held by image mode, else the memory raster's pixelRows (the page,
 // or the transparency layer). False when there is neither.
 bool z_buffer_pixels(GlobalRecord *ctx, SpanPixels &out);
+// Whether the z-buffer draws through the OpenGL canvas of the current
+// window (a screen device whose window is an OpenGL window, no transparency
+// layer taking the drawing): OpenGL then tests the depths itself.
+bool z_buffer_on_gl_window(GlobalRecord *ctx);
 // Draws the lines still queued for the picture (the screen's polyline batch
 // on a screen device, else the memory raster's line queue), so that they
 // lie under what the z-buffer draws next.

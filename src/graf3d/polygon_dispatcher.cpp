@@ -241,6 +241,9 @@ void qqftri(GlobalRecord *ctx, double *x, double *y, int colour)
 {
     const KernelFields &k = ctx->kernel;
     const DeviceFields &d = ctx->device;
+    // A triangle the clipping circle cuts keeps to it: pixel by pixel on
+    // screens and rasters, else through the area fill, which cuts it.
+    const bool cut = circle_clip_cuts(ctx, x, y, 3, k.plotOffsetX, k.plotOffsetY);
     const bool fast = k.hwShadeMode != 0 && d.shieldCount == 0 && !pen_projects(ctx) &&
                       !base_transform_active(ctx) && ctx->maps.projection < 30 &&
                       (d.deviceCode <= 100 || (d.deviceCode > 600 && d.deviceCode <= 700));
@@ -251,15 +254,17 @@ void qqftri(GlobalRecord *ctx, double *x, double *y, int colour)
             ix[i] = trunc_to_int((k.pageOrientation == 1 ? py : px) * d.deviceScale);
             iy[i] = trunc_to_int((k.pageOrientation == 1 ? k.pageWidth - px : py) * d.deviceScale);
         }
+        const PixelCircle circle = pixel_clip_circle(ctx);
+        const PixelCircle *within = cut ? &circle : nullptr;
         // Transparent screen output is blended in the memory raster's layer.
         if (d.deviceCode <= 100 && ctx->graf3d.transparencyOn == 0)
-            qqwftr(ctx, ix, iy, colour);
+            qqwftr(ctx, ix, iy, colour, within);
         else
-            qqvftr(ctx, ix, iy, colour);
+            qqvftr(ctx, ix, iy, colour, within);
         return;
     }
     qqsclr(ctx, colour);
-    if (!pen_projects(ctx) && d.shieldCount == 0 && !base_transform_active(ctx)) {
+    if (!pen_projects(ctx) && d.shieldCount == 0 && !base_transform_active(ctx) && !cut) {
         const double px[3] = {x[0] + k.plotOffsetX, x[1] + k.plotOffsetX, x[2] + k.plotOffsetX};
         const double py[3] = {y[0] + k.plotOffsetY, y[1] + k.plotOffsetY, y[2] + k.plotOffsetY};
         if (write_postscript_triangle(ctx, px, py)) return;

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <mutex>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -167,11 +168,59 @@ bool get_environment(const char *name, std::string &value)
     return true;
 }
 
+namespace {
+
+bool ends_with_folder(std::string_view folder, std::string_view subfolder)
+{
+    return !subfolder.empty() && folder.size() > subfolder.size() &&
+           folder.substr(folder.size() - subfolder.size()) == subfolder &&
+           folder[folder.size() - subfolder.size() - 1] == '/';
+}
+
+// The settings file of the installation whose library (or Ruby extension)
+// this code was loaded from: an installation in another prefix than the
+// build's keeps its own below that prefix. Empty when the code does not lie
+// in an installation's library or Ruby folder (a build tree, a program that
+// linked the archive).
+std::string settings_file_beside_library()
+{
+#ifdef KAVRIX_INSTALL_RUBYDIR
+    constexpr std::string_view ruby_folder = KAVRIX_INSTALL_RUBYDIR;
+#else
+    constexpr std::string_view ruby_folder;
+#endif
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<void *>(&settings_file_beside_library), &info) == 0 ||
+        info.dli_fname == nullptr)
+        return std::string();
+    const std::string_view object(info.dli_fname);
+    const std::size_t folder_length = directory_part_length(object);
+    if (folder_length == 0) return std::string();
+    const std::string_view folder = object.substr(0, folder_length - 1);
+    for (std::string_view subfolder : {std::string_view(KAVRIX_INSTALL_LIBDIR), ruby_folder})
+        if (ends_with_folder(folder, subfolder))
+            return std::string(folder.substr(0, folder.size() - subfolder.size())) +
+                   KAVRIX_INSTALL_SETTINGS;
+    return std::string();
+}
+
+// The installation's own settings file when it has one, else the one the
+// build names.
+std::FILE *open_installation_settings()
+{
+    if (const char *override_path = settings_file_override.load())
+        return std::fopen(override_path, "re");
+    const std::string beside = settings_file_beside_library();
+    if (!beside.empty())
+        if (std::FILE *file = std::fopen(beside.c_str(), "re")) return file;
+    return std::fopen(KAVRIX_SETTINGS_FILE, "re");
+}
+
+} // namespace
+
 bool read_installation_setting(const char *key, std::size_t max_length, std::string &value)
 {
-    const char *override_path = settings_file_override.load();
-    std::FILE *file = std::fopen(override_path != nullptr ? override_path : KAVRIX_SETTINGS_FILE,
-                                 "re");
+    std::FILE *file = open_installation_settings();
     if (file == nullptr) return false;
     const std::string prefix = std::string(key) + "=";
     std::string line;

@@ -42,6 +42,17 @@ std::atomic<int> slots_in_use{0};
 // What thrini and thrfin remember of their own calls.
 bool thrini_called = false;
 
+// A record whose widget dialog is running (delglb or thrfin called from a
+// widget callback) is still in use by the loop below the callback.
+bool widget_dialog_running()
+{
+    if (!ithrini.load(std::memory_order_acquire)) return qqdbusy(p_kavrix);
+    platform::LockGuard guard;
+    for (int i = 0; i < nthreads && slots != nullptr; ++i)
+        if (qqdbusy(slots[i].record)) return true;
+    return false;
+}
+
 [[noreturn]] void fatal(const char *message)
 {
     std::fputs(message, stdout);
@@ -296,6 +307,10 @@ KAVRIX_API void thrfin()
         std::fputs(">>>> thrini is not called before!\n", stdout);
         return;
     }
+    if (widget_dialog_running()) {
+        std::fputs(">>>> thrfin is not allowed while a widget dialog runs!\n", stdout);
+        return;
+    }
     // Also ends thread mode that thrini entered after a record already
     // existed, so that a program can always leave it again.
     int io = 0;
@@ -307,6 +322,10 @@ KAVRIX_API void delglb()
 {
     GlobalRecord *ctx = qqgglb();
     if (ctx == nullptr || ctx->kernel.level != 0) return;
+    if (qqdbusy(ctx)) {
+        std::fputs(">>>> delglb is not allowed while a widget dialog runs!\n", stdout);
+        return;
+    }
     int io = 0;
     qqsglb(1, io);
 }

@@ -19,6 +19,7 @@ struct ScreenState;
 struct SpanPixels; // where shaded spans write (screen.h)
 struct ImageStore; // attached record of the image readers
 struct FitsFile;   // attached record of an open FITS file
+struct PixelCircle; // the clipping circle in pixels (device.h)
 enum class ResetGroup : int;
 
 struct RasterFields {
@@ -149,7 +150,9 @@ int qqvpolfll(ScreenState *s, const double *x, const double *y, int n);
 void qqvcircf(ScreenState *s, int xc, int yc, int r, int half);         // disc; half 1 upper half
 void qqvcirc(ScreenState *s, int xc, int yc, int r, int half);          // circle outline
 void qqvsym(GlobalRecord *ctx, int symbol, int x, int y, int size);     // marker 0..23
-void qqvftr(GlobalRecord *ctx, const int *x, const int *y, int colour); // filled triangle
+// Filled triangle; given a circle, only its pixels inside it.
+void qqvftr(GlobalRecord *ctx, const int *x, const int *y, int colour,
+            const PixelCircle *within = nullptr);
 // A row span with colour (red, green, blue on 0..255) and depth interpolated
 // from x1 to x2 (x1 <= x2), depth-tested and blended as the record says.
 void qqvhln(ScreenState *s, double x1, double x2, int y, const double *colour1,

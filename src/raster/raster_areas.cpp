@@ -116,7 +116,7 @@ void qqvcirc(ScreenState *s, int xc, int yc, int r, int half)
     });
 }
 
-void qqvftr(GlobalRecord *ctx, const int *x, const int *y, int colour)
+void qqvftr(GlobalRecord *ctx, const int *x, const int *y, int colour, const PixelCircle *within)
 {
     ScreenState *s = memory_raster(ctx);
     if (s == nullptr || x == nullptr || y == nullptr) return;
@@ -133,7 +133,13 @@ void qqvftr(GlobalRecord *ctx, const int *x, const int *y, int colour)
         auto span = [&](long long row, double a, double b) {
             long long p = trunc_to_int(a), q = trunc_to_int(b);
             if (p > q) std::swap(p, q);
-            clipped_run(pen, clip, p, q, row);
+            long long first = 0, last = 0;
+            if (within != nullptr) {
+                if (!circle_row(*within, row, first, last)) return;
+                p = std::max(p, first);
+                q = std::min(q, last);
+            }
+            if (p <= q) clipped_run(pen, clip, p, q, row);
         };
         if (y0 == y2) {
             span(y0, std::min({x0, x1, x2}), std::max({x0, x1, x2}));

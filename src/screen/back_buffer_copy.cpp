@@ -8,6 +8,7 @@
 
 #include "kernel/global_record.h"
 #include "screen/screen_driver.h"
+#include "screen/screen_gl.h"
 
 namespace kavrix {
 
@@ -77,6 +78,7 @@ void copy_slots_to_windows(WindowTable &t, ws::WindowHandle window)
 {
     for (WindowSlot &slot : t.windowSlots) {
         if (!slot.open || (window != 0 && slot.slotWindow != window)) continue;
+        show_canvas(slot);
         const ws::Point o = slot_scroll_offset(t, slot);
         present_buffer(slot.slotWindow, slot.slotBitmap, o.x, o.y, slot.slotViewSize[0],
                        slot.slotViewSize[1]);

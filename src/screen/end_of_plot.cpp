@@ -106,7 +106,7 @@ void qqwnnp(GlobalRecord *ctx)
     if (slot == nullptr) return;
     ScreenState *s = ctx->screen.screenState;
     WindowTable &t = *s->windowTable;
-    const std::string idle = default_window_title(s, t.currentSlot, true);
+    const std::string idle = switched_window_title(t.currentSlot, true);
     ws::set_window_text(t.currentWindowHandle, idle + " / Click MB2 for next page ...");
     flush_screen_polyline(s);
     if (!t.windowShown || slot->hidden) return;

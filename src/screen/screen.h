@@ -20,6 +20,7 @@ struct ScreenState; // attached record of the screen driver and memory raster
 struct WidgetState; // attached record of the widget system
 struct WindowTable; // the screen driver's windows (8 slots), made by the screen driver
 struct BdfFontCache; // the bitmap fonts a screen record has read (text folder)
+struct PixelCircle;  // the clipping circle in pixels (device.h)
 
 // User routines as a C program declares them.
 using ProjectionRoutine = void (*)(double *x, double *y);
@@ -93,7 +94,7 @@ struct ScreenState {
     int rgbaRaster;          // 0 one colour-table index per pixel, 1 red, green, blue, alpha
     int whiteBackground;     // 1 in reverse screen mode (white background)
     int screenOutputActive;  // 1 while a screen plot is open; 0 while the record serves the memory raster
-    int openGlOutput;        // output goes through OpenGL (never in this build)
+    int openGlOutput;        // the current window draws through its OpenGL canvas (device GL)
     int directBitmap;        // the window bitmap is written directly (image access)
     int displayWidth;        // screen size and depth read when the window class was registered
     int displayHeight;
@@ -301,6 +302,36 @@ void qqErasePixmap(ScreenState *s);
 // the picture under it, so that reads inside a section see the window).
 void qqCopyImage(ScreenState *s);
 
+// ---- The z-buffer and transparency in OpenGL windows (gl_depth.cpp).
+// OpenGL tests depths and blends itself; pixel rows are those of the
+// window (y down), depths 0 (near) .. 1 (far).
+
+// Whether the current window is an OpenGL window, and whether it draws
+// through OpenGL now (no transparency layer takes its drawing).
+bool is_gl_window(const ScreenState *s);
+bool draws_through_gl(const ScreenState *s);
+// The z-buffer's switch: mode 0 the depth test (less or equal) on, with
+// cleared depths; 1 off; 2 clears the depths; 3 clears the picture.
+void switch_gl_depth_test(ScreenState *s, int mode);
+// A triangle with a colour per vertex (components 0..1) and its depths; its
+// alpha is rasterAlpha while spans blend.
+void fill_gl_shaded_triangle(ScreenState *s, const double x[3], const double y[3],
+                             const double z[3], const double r[3], const double g[3],
+                             const double b[3]);
+// A depth-tested line in the colour value, drawn 0.001 nearer than its
+// depths so that it stays on a surface it lies on; the current colour stays.
+void draw_gl_depth_line(ScreenState *s, const double x[2], const double y[2], int colour,
+                        const double z[2]);
+// A triangle whose corners have colour values (indices or explicit
+// colours), mixed across it by OpenGL.
+void fill_gl_colour_triangle(ScreenState *s, const int x[3], const int y[3], const int colours[3]);
+// Blending with source alpha on or off.
+void set_gl_blending(ScreenState *s, bool on);
+// count pixels of row y from x on as red, green, blue, alpha (reading), or
+// drawn from such bytes; false when the current window is no OpenGL window.
+bool read_gl_window_row(ScreenState *s, int x, int y, int count, std::uint8_t *rgba);
+bool write_gl_window_row(ScreenState *s, int x, int y, int count, const std::uint8_t *rgba);
+
 // ---- Drawing on the current screen window (screen_drawing_entries.cpp).
 // Coordinates are pixels of the window, origin top left, y downwards; the
 // callers clip to the pixel clip. Nothing happens without screen output.
@@ -314,8 +345,13 @@ void draw_screen_text_pixel(GlobalRecord *ctx, int x, int y);
 // Even-odd polygon in the current colour; 0, or 1 when memory ran out.
 int qqwpol(GlobalRecord *ctx, const double *x, const double *y, int n);
 void qqwsym(GlobalRecord *ctx, int symbol, int x, int y, int size); // symbols 0..23
-void qqwftr(GlobalRecord *ctx, const int *x, const int *y, int colour); // filled triangle
+// Filled triangle; given a circle, only its pixels inside it.
+void qqwftr(GlobalRecord *ctx, const int *x, const int *y, int colour,
+            const PixelCircle *within = nullptr);
 void qqwdrw(GlobalRecord *ctx, int x, int y, int mode); // 2 draws to, 999 ends, else moves
+// One segment of the pen in an OpenGL window, its ends in pixels as they
+// are (not rounded): a point where both ends lie within half a pixel.
+void qqgllin(GlobalRecord *ctx, double x1, double y1, double x2, double y2);
 // Loads a colour table of 256 words (red in bits 16..23) of the table kind.
 void qqwvlt(GlobalRecord *ctx, int kind, const int *table);
 
@@ -334,6 +370,10 @@ int qqGetCodingISO(int code, int codeSet, int mode);
 // nothing when there is none.
 void qqwfree(GlobalRecord *ctx);
 void qqdfree(GlobalRecord *ctx);
+// True while a widget loop or a widget window procedure of the thread's
+// widget record runs: the records must not be released then, so delglb and
+// thrfin refuse.
+bool qqdbusy(const GlobalRecord *ctx);
 
 // ---- The screen driver as the device layer calls it.
 
@@ -383,7 +423,8 @@ void qqwfil(GlobalRecord *ctx, std::FILE *file, const char *path, int mode, int 
 void qqwmsg(GlobalRecord *ctx, const char *text, const char *title);
 
 // Whether screen window n is open and not kept from an earlier plot; for
-// window 0 whether OpenGL windows can be made (never in this build).
+// window 0 whether OpenGL windows can be made (an EGL display whose driver
+// gives OpenGL contexts).
 int qqwsta(int window);
 
 // The screen query: mode 1 the client width and height of the current

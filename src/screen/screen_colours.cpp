@@ -11,7 +11,7 @@
 #include <algorithm>
 
 #include "kernel/global_record.h"
-#include "screen/screen_drawing.h"
+#include "screen/screen_gl.h"
 
 namespace kavrix {
 
@@ -111,6 +111,10 @@ void select_screen_colour(ScreenState &s, int colour)
     s.rasterColour = colour;
     // Pending lines keep the colour they were drawn in.
     flush_screen_polyline(&s);
+    if (gl::Canvas *c = current_canvas(s)) {
+        select_gl_colour(s, *c, colour);
+        return;
+    }
     if (t.paletteKind == kNoColourHandling) return;
     int index = colour & 0xFF;
     if (((colour >> 24) & 0xFF) == 1) {

@@ -58,7 +58,10 @@ void draw_screen_pixel(ScreenState &s, int x, int y, int colour);
 void draw_current_pixel(ScreenState &s, int x, int y);
 // Status 0, or 1 when memory ran out (nothing drawn).
 [[nodiscard]] int fill_screen_polygon(ScreenState &s, const double *x, const double *y, int count);
-void fill_screen_triangle(ScreenState &s, const int *x, const int *y, int colour);
+// Given a circle, only the triangle's pixels inside it, row by row under
+// the context's clip, so that they are the pixels it has uncut.
+void fill_screen_triangle(ScreenState &s, const int *x, const int *y, int colour,
+                          const PixelCircle *within = nullptr);
 void draw_screen_symbol(ScreenState &s, int symbol, int x, int y, int size);
 // One pen point: mode 2 draws to it, 999 ends the polyline, others move.
 void queue_screen_point(ScreenState &s, int x, int y, int mode);

@@ -41,7 +41,7 @@ void qqwpix(GlobalRecord *ctx, int x, int y, int colour)
 void draw_screen_text_pixel(GlobalRecord *ctx, int x, int y)
 {
     ScreenState *s = drawing_record(ctx);
-    if (s == nullptr || s->openGlOutput != 0) return;
+    if (s == nullptr) return;
     const int *clip = s->pixelClip;
     if (s->clipActive != 0 && (x < clip[0] || y < clip[1] || x > clip[2] || y > clip[3])) return;
     draw_current_pixel(*s, x, y);
@@ -58,10 +58,10 @@ void qqwsym(GlobalRecord *ctx, int symbol, int x, int y, int size)
     if (ScreenState *s = drawing_record(ctx)) draw_screen_symbol(*s, symbol, x, y, size);
 }
 
-void qqwftr(GlobalRecord *ctx, const int *x, const int *y, int colour)
+void qqwftr(GlobalRecord *ctx, const int *x, const int *y, int colour, const PixelCircle *within)
 {
     if (x == nullptr || y == nullptr) return;
-    if (ScreenState *s = drawing_record(ctx)) fill_screen_triangle(*s, x, y, colour);
+    if (ScreenState *s = drawing_record(ctx)) fill_screen_triangle(*s, x, y, colour, within);
 }
 
 void qqwdrw(GlobalRecord *ctx, int x, int y, int mode)

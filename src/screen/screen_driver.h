@@ -46,8 +46,12 @@ void window_position(const WindowFrame &f, int screenW, int screenH, int deviceC
 // The slot a screen device opens: 72..79 their own, 80 and 81 the first.
 inline int slot_of_device(int deviceCode) { return deviceCode >= 80 ? 0 : deviceCode - 72; }
 
-// The default title of window ID slot + 1, with " / Working" unless idle.
+// The default title of window ID slot + 1 ("KAVRIX GL" in a GL plot), with
+// " / Working" unless idle.
 std::string default_window_title(const ScreenState *s, int slot, bool idle);
+// The title windows get when the current window changes, and during page
+// waits: "KAVRIX" and the ID, never with " GL".
+std::string switched_window_title(int slot, bool idle);
 // Makes the back buffer and drawing context of the current slot for the
 // window; false (after telling the user) when the buffer cannot be made.
 bool qqCreatePixmap(GlobalRecord *ctx, windowing::WindowHandle window);

@@ -3,8 +3,8 @@
 // tolerance, the per-plot reset), and the flush of the polyline queue.
 
 #include "kernel/global_record.h"
+#include "screen/screen_gl.h"
 #include "screen/screen_internal.h"
-#include "screen/screen_windows.h"
 
 namespace kavrix {
 
@@ -68,9 +68,11 @@ bool native_output(const GlobalRecord *ctx, const ScreenState *s)
 }
 
 // Code 33 on screen output: the context clips to the pixel rectangle, which
-// the callers set to the whole picture when they switch clipping off.
+// the callers set to the whole picture when they switch clipping off; an
+// OpenGL window's scissor box becomes the rectangle.
 void select_screen_clip(WindowTable &t, const ScreenState *s)
 {
+    if (gl::Canvas *c = current_canvas(*s)) apply_gl_clip(*s, *c);
     if (t.drawingDc == nullptr) return;
     const drawing::Rect r{s->pixelClip[0], s->pixelClip[1], s->pixelClip[2] + 1, s->pixelClip[3] + 1};
     drawing::select_clip(*t.drawingDc, &r);
@@ -114,13 +116,14 @@ bool set_window_option(GlobalRecord *ctx, ScreenState *s, int code, int value)
         if (code == kScreenPenCap) s->penCap = value;
         if (code == kScreenPenJoin) s->penJoin = value;
         if (native_output(ctx, s)) make_screen_pen(*t, s);
+        if (gl::Canvas *c = current_canvas(*s)) apply_gl_line_width(*s, *c);
         return true;
     case kScreenClipMode:
+        s->clipActive = value != 1 ? 1 : 0;
         if (native_output(ctx, s)) {
             flush_screen_polyline(s);
             select_screen_clip(*t, s);
         }
-        s->clipActive = value != 1 ? 1 : 0;
         return true;
     default:
         return false;
@@ -188,8 +191,9 @@ int qqwwid(GlobalRecord *ctx, int code, int value, int set)
         set_transparent_colour(s, value);
         break;
     case kScreenLineSmoothing:
-        s->antiAliasOn = value >= 2 ? 1 : 0;
-        break; // 1 off, 2 on
+        s->antiAliasOn = value >= 2 ? 1 : 0; // 1 off, 2 on
+        if (gl::Canvas *c = current_canvas(*s)) apply_gl_smoothing(*s, *c);
+        break;
     case kScreenPlotReset:
         reset_screen_plot_options(s);
         break;

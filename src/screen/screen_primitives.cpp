@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "kernel/global_record.h"
-#include "screen/screen_drawing.h"
+#include "screen/screen_gl.h"
 
 namespace kavrix {
 
@@ -45,6 +45,29 @@ int clamped_end(int start, int length)
     return static_cast<int>(std::min<long long>(static_cast<long long>(start) + length, INT_MAX));
 }
 
+// A triangle in the current colour: outlined by the pen like a polygon,
+// or a line when it is flat.
+void draw_triangle(WindowTable &t, const int *x, const int *y)
+{
+    const auto [xmin, xmax] = std::minmax({x[0], x[1], x[2]});
+    const auto [ymin, ymax] = std::minmax({y[0], y[1], y[2]});
+    // A flat triangle is a line over its whole range, both ends included
+    // (the context's line leaves its end out, hence the one pixel more).
+    drawing::DeviceContext &dc = *t.drawingDc;
+    if (ymin == ymax) {
+        drawing::move_to(dc, xmin, ymin);
+        drawing::line_to(dc, xmax == INT_MAX ? xmax : xmax + 1, ymin);
+        return;
+    }
+    if (xmin == xmax) {
+        drawing::move_to(dc, xmin, ymin);
+        drawing::line_to(dc, xmin, ymax == INT_MAX ? ymax : ymax + 1);
+        return;
+    }
+    const drawing::Point points[3] = {{x[0], y[0]}, {x[1], y[1]}, {x[2], y[2]}};
+    fill_context_polygon(t, points, 3);
+}
+
 } // namespace
 
 void fill_screen_rect(ScreenState &s, int x, int y, int width, int height, int colour)
@@ -52,7 +75,10 @@ void fill_screen_rect(ScreenState &s, int x, int y, int width, int height, int c
     if (width <= 0 || height <= 0) return;
     select_screen_colour(s, colour);
     WindowTable &t = *s.windowTable;
-    if (s.openGlOutput != 0) return;
+    if (gl::Canvas *c = current_canvas(s)) {
+        fill_gl_rect(s, *c, x, y, width, height);
+        return;
+    }
     if (draws_direct(s)) {
         // Only the part inside the buffer is visited.
         const drawing::Surface &b = *t.currentPixmap;
@@ -74,11 +100,19 @@ void fill_screen_rect(ScreenState &s, int x, int y, int width, int height, int c
 void erase_screen(ScreenState &s)
 {
     flush_screen_polyline(&s);
+    if (gl::Canvas *c = current_canvas(s)) {
+        gl::clear_colour_buffer(*c);
+        return;
+    }
     fill_screen_rect(s, 0, 0, s.pictureWidth, s.pictureHeight, 0);
 }
 
 void draw_current_pixel(ScreenState &s, int x, int y)
 {
+    if (gl::Canvas *c = current_canvas(s)) {
+        draw_gl_pixel(s, *c, x, y);
+        return;
+    }
     if (draws_direct(s)) {
         qqDrawPixelGDI(s, x, y);
         return;
@@ -90,14 +124,15 @@ void draw_current_pixel(ScreenState &s, int x, int y)
 void draw_screen_pixel(ScreenState &s, int x, int y, int colour)
 {
     select_screen_colour(s, colour);
-    if (s.openGlOutput == 0) draw_current_pixel(s, x, y);
+    draw_current_pixel(s, x, y);
 }
 
 int fill_screen_polygon(ScreenState &s, const double *x, const double *y, int count)
 {
     WindowTable &t = *s.windowTable;
-    if (s.openGlOutput != 0 || t.drawingDc == nullptr || x == nullptr || y == nullptr || count <= 0)
-        return 0;
+    if (x == nullptr || y == nullptr || count <= 0) return 0;
+    if (gl::Canvas *c = current_canvas(s)) return fill_gl_polygon(s, *c, x, y, count);
+    if (t.drawingDc == nullptr) return 0;
     std::vector<drawing::Point> points;
     try {
         points.resize(static_cast<std::size_t>(count));
@@ -109,28 +144,34 @@ int fill_screen_polygon(ScreenState &s, const double *x, const double *y, int co
     return 0;
 }
 
-void fill_screen_triangle(ScreenState &s, const int *x, const int *y, int colour)
+void fill_screen_triangle(ScreenState &s, const int *x, const int *y, int colour,
+                          const PixelCircle *within)
 {
     select_screen_colour(s, colour);
     WindowTable &t = *s.windowTable;
-    if (s.openGlOutput != 0 || t.drawingDc == nullptr) return;
-    const auto [xmin, xmax] = std::minmax({x[0], x[1], x[2]});
-    const auto [ymin, ymax] = std::minmax({y[0], y[1], y[2]});
-    // A flat triangle is a line over its whole range, both ends included
-    // (the context's line leaves its end out, hence the one pixel more).
+    if (gl::Canvas *c = current_canvas(s)) {
+        fill_gl_triangle(s, *c, x, y);
+        return;
+    }
+    if (t.drawingDc == nullptr) return;
+    if (within == nullptr) {
+        draw_triangle(t, x, y);
+        return;
+    }
     drawing::DeviceContext &dc = *t.drawingDc;
-    if (ymin == ymax) {
-        drawing::move_to(dc, xmin, ymin);
-        drawing::line_to(dc, xmax == INT_MAX ? xmax : xmax + 1, ymin);
-        return;
+    const drawing::Rect box = drawing::drawable_box(dc);
+    const auto [ymin, ymax] = std::minmax({y[0], y[1], y[2]});
+    for (int row = std::max(ymin, box.top); row <= std::min(ymax, box.bottom - 1); ++row) {
+        long long first = 0, last = 0;
+        if (!circle_row(*within, row, first, last)) continue;
+        const int left = static_cast<int>(std::max<long long>(first, box.left));
+        const int right = static_cast<int>(std::min<long long>(last + 1, box.right));
+        if (left >= right) continue;
+        const int level = drawing::save_context(dc);
+        drawing::intersect_clip(dc, drawing::Rect{left, row, right, row + 1});
+        draw_triangle(t, x, y);
+        drawing::restore_context(dc, level);
     }
-    if (xmin == xmax) {
-        drawing::move_to(dc, xmin, ymin);
-        drawing::line_to(dc, xmin, ymax == INT_MAX ? ymax : ymax + 1);
-        return;
-    }
-    const drawing::Point points[3] = {{x[0], y[0]}, {x[1], y[1]}, {x[2], y[2]}};
-    fill_context_polygon(t, points, 3);
 }
 
 } // namespace kavrix

@@ -4,6 +4,7 @@
 // external windows and widgets.
 
 #include "kernel/global_record.h"
+#include "screen/gl/gl_canvas.h"
 #include "screen/screen_driver.h"
 
 namespace kavrix {
@@ -15,9 +16,9 @@ void qqwmsg(GlobalRecord *, const char *text, const char *title)
 
 int qqwsta(int window)
 {
-    // Window 0 asks whether OpenGL windows can be made: not in this build,
-    // so GL plots open an ordinary window of screen size.
-    if (window == 0) return 0;
+    // Window 0 asks whether OpenGL windows can be made; without them GL
+    // plots open an ordinary window of screen size.
+    if (window == 0) return gl::contexts_available() ? 1 : 0;
     return window_is_open(qqgglb(), window);
 }
 

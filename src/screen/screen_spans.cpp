@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "kernel/global_record.h"
-#include "screen/screen_drawing.h"
+#include "screen/screen_gl.h"
 
 namespace kavrix {
 
@@ -91,6 +91,11 @@ void qqErasePixmap(ScreenState *s)
 
 void qqCopyImage(ScreenState *s)
 {
+    if (s == nullptr) return;
+    if (gl::Canvas *c = current_canvas(*s)) {
+        copy_gl_picture_to_layer(*s, *c);
+        return;
+    }
     SpanPixels from{};
     if (s == nullptr || s->pixelRows == nullptr || !screen_span_pixels(*s, from) ||
         from.bytesPerPixel == 1)

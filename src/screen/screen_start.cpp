@@ -1,11 +1,13 @@
 // Opening screen output at kavini: the thread's window class and display
 // values, the colours and pen of the screen, and the opening of a slot's
-// window with its geometry (also for opnwin).
+// window with its geometry and, in a GL plot, its OpenGL view (also for
+// opnwin).
 
 #include <algorithm>
 
 #include "kernel/global_record.h"
 #include "screen/screen_driver.h"
+#include "screen/screen_gl.h"
 #include "screen/x11/x11_presenter.h"
 
 namespace kavrix {
@@ -13,6 +15,10 @@ namespace kavrix {
 namespace ws = windowing;
 
 namespace {
+
+// The device GL, and the screen-size window it falls back to.
+constexpr int kOpenGlDevice = 81;
+constexpr int kScreenSizeDevice = 80;
 
 // Backing-store modes of x11mod: STOR, NOST, AUTO, PIXM.
 constexpr int kNoBackingStore = 1;
@@ -136,6 +142,7 @@ void abandon_opening(ScreenState *s, WindowSlot &slot, int wasCurrent, ws::Windo
     WindowTable &t = *s->windowTable;
     slot.open = false;
     slot.insideWidget = false;
+    slot.slotGlContext.reset();
     slot.slotDc = drawing::DeviceContext{};
     slot.slotBitmap = drawing::Surface{};
     slot.slotWindow = 0;
@@ -193,6 +200,9 @@ bool qqwopn(GlobalRecord *ctx, int deviceCode, int pageW, int pageH, int placeme
     }
     s->pictureWidth = slot.slotPictureSize[0] = slot.slotClientSize[0] = width;
     s->pictureHeight = slot.slotPictureSize[1] = slot.slotClientSize[1] = height;
+    // A window whose view cannot be made draws as an ordinary one.
+    s->openGlOutput = 0;
+    if (t.openGlWindows) (void)qqCreateViewGL(*s, width, height);
     if (t.screenExternalFlag) {
         qqDeleteWidgetPixmap(t, t.currentWindowHandle);
         if (!qqCreatePixmap(ctx, t.currentWindowHandle)) {
@@ -204,6 +214,7 @@ bool qqwopn(GlobalRecord *ctx, int deviceCode, int pageW, int pageH, int placeme
     const int clip[4] = {0, 0, width - 1, height - 1};
     std::copy_n(clip, 4, s->pixelClip);
     std::copy_n(clip, 4, slot.slotClip);
+    sync_canvas_state(*s);
     return true;
 }
 
@@ -226,7 +237,8 @@ int qqwini(GlobalRecord *ctx, int option, int &width, int &height)
     qqInitScreenVar(s);
     t.screenColourMode = ctx->raster.colourMode;
     t.mainSlot = slot_of_device(d.deviceCode);
-    s->openGlOutput = 0; // no OpenGL windows in this build
+    t.openGlWindows = d.deviceCode == kOpenGlDevice;
+    s->openGlOutput = 0; // until a window's view is made
     if (!t.paletteCreated) make_screen_colours(s);
     if (t.paletteKind == 3) t.colourRefs[0] = s->whiteBackground == 1 ? drawing::rgb(255, 255, 255) : 0;
     d.bitsPerPixel = s->displayDepth;
@@ -239,6 +251,15 @@ int qqwini(GlobalRecord *ctx, int option, int &width, int &height)
     if (!qqwopn(ctx, d.deviceCode, pageW, pageH, ctx->screen.windowPlacement, d.windowX, d.windowY,
                 width, height))
         return 1;
+    // Without its view the main window of a GL plot is an ordinary screen
+    // window, and the plot goes on as on one.
+    if (t.openGlWindows && s->openGlOutput == 0) {
+        t.openGlWindows = false;
+        d.deviceCode = kScreenSizeDevice;
+        if (!t.popupWindow)
+            ws::set_window_text(t.currentWindowHandle,
+                                default_window_title(s, t.currentSlot, false));
+    }
     d.windowWidth = width;
     d.windowHeight = height;
     t.paletteCreated = true;

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "screen/screen_drawing.h"
+#include "screen/screen_gl.h"
 
 namespace kavrix {
 
@@ -63,6 +63,21 @@ std::vector<Path> shape_paths(SymbolShape shape, int x, int y, int h)
     return {};
 }
 
+// The shapes in an OpenGL window: outlines as line strips, filled shapes
+// outlined and then filled as convex polygons, rows flipped.
+void draw_gl_shapes(ScreenState &s, gl::Canvas &c, const ScreenSymbol &sym, int x, int y, int h)
+{
+    for (int k = 0; k < sym.count; ++k)
+        for (const Path &path : shape_paths(sym.shapes[k], x, y, h)) {
+            std::vector<gl::Vertex> v;
+            for (const drawing::Point &p : path)
+                v.push_back({static_cast<float>(p.x), static_cast<float>(gl_row(s, p.y)), 0.0f});
+            const int n = static_cast<int>(v.size());
+            gl::draw_shape(c, gl::Shape::LineStrip, v.data(), n);
+            if (sym.filled) gl::draw_shape(c, gl::Shape::Polygon, v.data(), n);
+        }
+}
+
 void draw_circle_symbol(drawing::DeviceContext &dc, int symbol, int x, int y, int h)
 {
     const drawing::Rect box{x - h, y - h, x + h, y + h};
@@ -95,10 +110,13 @@ void draw_screen_symbol(ScreenState &s, int symbol, int x, int y, int size)
     constexpr int kFarPixel = 1 << 28, kLargestHalf = 1 << 20;
     if (x < -kFarPixel || x > kFarPixel || y < -kFarPixel || y > kFarPixel) return;
     const bool circle = symbol == 15 || symbol >= 21;
-    // The circle symbols have no path in OpenGL windows; the device layer
-    // draws them there.
-    if (s.openGlOutput != 0) return;
     const int h = std::clamp(size / 2, 1, kLargestHalf);
+    if (gl::Canvas *c = current_canvas(s)) {
+        // The circle symbols have no path in OpenGL windows; the device
+        // layer draws them there as strokes.
+        if (!circle) draw_gl_shapes(s, *c, kScreenSymbols[symbol], x, y, h);
+        return;
+    }
     drawing::DeviceContext &dc = *t.drawingDc;
     const drawing::Brush kept = dc.state.brush;
     if (symbol > 15 && symbol != 22) {

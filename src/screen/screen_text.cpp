@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "kernel/global_record.h"
-#include "screen/screen_drawing.h"
+#include "screen/screen_gl.h"
 #include "text/text.h"
 
 namespace kavrix {
@@ -78,6 +78,7 @@ int select_screen_font(ScreenState &s, const char *name, int height, int angle,
     t.screenFontActive = true;
     drawing::select_font(dc, font);
     dc.state.transparentBackground = true;
+    if (gl::Canvas *c = current_canvas(s)) select_gl_font(t, *c);
     const drawing::TextMetrics m = drawing::text_metrics(dc);
     t.screenFontMetrics[kFontLeading] = m.externalLeading + m.internalLeading;
     if (widths == nullptr) return 0;
@@ -92,7 +93,11 @@ int select_screen_font(ScreenState &s, const char *name, int height, int angle,
 void draw_screen_character(ScreenState &s, int code, int x, int y, int codeSet)
 {
     const WindowTable &t = *s.windowTable;
-    if (t.drawingDc == nullptr || s.openGlOutput != 0) return;
+    if (gl::Canvas *c = current_canvas(s)) {
+        draw_gl_character(s, *c, code, x, y, codeSet);
+        return;
+    }
+    if (t.drawingDc == nullptr) return;
     const int m = qqGetCodingISO(code, codeSet, 1);
     // The single-precision pi of the stroked text's angles.
     const double a = t.screenFontMetrics[kFontAngle] * 3.1415927410125732 / 180.0;
@@ -111,6 +116,32 @@ int screen_character_width(ScreenState &s, int code, int codeSet)
     if (t.drawingDc == nullptr) return 0;
     const int m = qqGetCodingISO(code, codeSet, 1);
     return drawing::text_extent(*t.drawingDc, character_text(m)).width * 10;
+}
+
+// ---- OpenGL windows: the glyphs of the screen font as display lists of
+// the window's canvas, made when first drawn. The lists hold the outlines
+// at the size the font was made for, so they are drawn unscaled; OpenGL
+// turns them by the font's angle about their origin on the baseline, where
+// the text routines place a character in these windows.
+
+void select_gl_font(WindowTable &t, gl::Canvas &c)
+{
+    if (t.screenFont) (void)gl::use_glyph_font(c, t.screenFont);
+}
+
+void draw_gl_character(ScreenState &s, gl::Canvas &c, int code, int x, int y, int codeSet)
+{
+    const WindowTable &t = *s.windowTable;
+    if (!t.screenFont || !gl::use_glyph_font(c, t.screenFont)) return;
+    const int byte = qqGetCodingISO(code, codeSet, 1) & 0xFF;
+    if (!gl::has_glyph(c, byte)) {
+        drawing::GlyphOutline outline;
+        // A glyph that cannot be loaded is kept as an empty list.
+        (void)drawing::glyph_outline(*t.screenFont, static_cast<char32_t>(byte), outline);
+        gl::make_glyph(c, byte, outline);
+    }
+    gl::draw_glyph(c, byte, static_cast<float>(x), static_cast<float>(gl_row(s, y)), 1.0f,
+                   static_cast<float>(t.screenFontMetrics[kFontAngle]));
 }
 
 } // namespace kavrix

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "screen/drawing/drawing_layer.h"
+#include "screen/gl/gl_canvas.h"
 #include "screen/platform/window_system.h"
 #include "screen/screen.h"
 
@@ -39,6 +40,10 @@ struct WindowSlot {
     windowing::WindowHandle slotWindow = 0;
     drawing::Surface slotBitmap;   // the back buffer, slotPixmapSize large
     drawing::DeviceContext slotDc; // the context drawing on slotBitmap
+    // The OpenGL canvas of a window of a GL plot, which its drawing goes
+    // to; slotBitmap then holds what the window last showed of it, and
+    // slotDc serves the font's measures.
+    gl::CanvasHandle slotGlContext;
     int slotViewSize[2] = {};      // client size when the buffer was made; size of every copy
     int slotPixmapSize[2] = {};
     int slotPictureSize[2] = {};
@@ -86,6 +91,7 @@ struct WindowTable {
     bool popupWindow = false;  // no frame and no caption
     int windowJustifyCode = 0; // winjus: 0 default, 1 RBOT, 2 RTOP, 3 LTOP, 4 LBOT, 5 CENT
     int screenColourMode = 0;  // clrmod of the plot
+    bool openGlWindows = false; // the plot's windows draw through OpenGL (device GL)
 
     // Set-up of the thread: the class "kavmain", the colours and the pen.
     bool classRegistered = false;
@@ -103,6 +109,10 @@ struct WindowTable {
     int screenPolylineBuffer[kScreenQueueLength][2] = {};
     int screenPolylineCount = 0;
     bool screenPolylineFlushed = false;
+
+    // One row of red, green, blue and alpha for the pixel rows of OpenGL
+    // windows, kept between calls.
+    std::vector<std::uint8_t> glRowBuffer;
 
     // The screen font of the drawing routines.
     std::shared_ptr<const drawing::Font> screenFont;

@@ -13,6 +13,11 @@
 // header against the file before a pixel changes: a row is never read into
 // more bytes than the file's row bytes, and no pixel beyond the picture's
 // width or the buffer's is taken.
+//
+// OpenGL windows write their canvas (tag "GL   "): width, height, 24, width
+// x 3, 24, 32, 0, kind 5, base 0, and rows of red, green and blue, top row
+// first. They load pictures of 8, 24 and 32 bits row by row onto the
+// canvas; other depths are refused as no picture of theirs.
 
 #include <algorithm>
 #include <cstring>
@@ -21,7 +26,7 @@
 #include <vector>
 
 #include "kernel/global_record.h"
-#include "screen/screen_drawing.h"
+#include "screen/screen_gl.h"
 
 namespace kavrix {
 
@@ -122,7 +127,83 @@ int read_converted_rows(ScreenState &s, std::FILE *file, const PictureLayout &h)
     return kLoaded;
 }
 
+// A 32-bit row of the kind as red, green, blue and a fourth byte: kinds 4
+// and 7 hold blue first, the others are taken as they are.
+void change_to_rgba(std::uint8_t *row, int count, int kind)
+{
+    if (kind != 4 && kind != 7) return;
+    for (int i = 0; i < count; ++i) std::swap(row[4 * i], row[4 * i + 2]);
+}
+
+// One picture row of an OpenGL window's picture file, n pixels drawn at row
+// y (8-bit rows through rgb, which holds n triples).
+void draw_picture_row(ScreenState &s, gl::Canvas &c, std::uint8_t *row, std::uint8_t *rgb, int n,
+                      int y, const PictureLayout &h)
+{
+    const int canvasRow = gl_row(s, y);
+    if (h.bitsPerPixel == 32) {
+        change_to_rgba(row, n, h.kind);
+        gl::draw_pixels(c, 0, canvasRow, n, 1, row, true);
+        return;
+    }
+    if (h.bitsPerPixel == 24) {
+        gl::draw_pixels(c, 0, canvasRow, n, 1, row, false);
+        return;
+    }
+    for (int x = 0; x < n; ++x) {
+        const int index = h.kind == 0 ? palette_value_index(row[x], h.paletteBase) : row[x];
+        rgb[3 * x] = s.colourTableRed[index];
+        rgb[3 * x + 1] = s.colourTableGreen[index];
+        rgb[3 * x + 2] = s.colourTableBlue[index];
+    }
+    gl::draw_pixels(c, 0, canvasRow, n, 1, rgb, false);
+}
+
 } // namespace
+
+int qqWriteImageGL(ScreenState &s, gl::Canvas &c, std::FILE *file)
+{
+    const int width = s.pictureWidth, height = s.pictureHeight;
+    std::vector<std::uint8_t> row;
+    try {
+        row.resize(3 * static_cast<std::size_t>(std::max(width, 0)));
+    } catch (const std::bad_alloc &) {
+        return kNoMemory;
+    }
+    const int fields[kPictureHeaderFields] = {width, height, 24, 3 * width, 24, 32, 0, 5, 0};
+    if (!qqWriteImageHeader(file, fields, kPictureOpenGl)) return kCannotOpen;
+    for (int y = 0; y < height; ++y) {
+        gl::read_pixels(c, 0, gl_row(s, y), width, 1, row.data(), false);
+        if (std::fwrite(row.data(), 1, row.size(), file) != row.size()) return kCannotOpen;
+    }
+    return kLoaded;
+}
+
+int qqReadImageGL(ScreenState &s, gl::Canvas &c, const char *path)
+{
+    FileHandle file(path != nullptr ? std::fopen(path, "rb") : nullptr);
+    if (file == nullptr) return kCannotOpen;
+    PictureLayout h{};
+    if (read_picture_layout(file.get(), h) != 0) return kNotAPicture;
+    const int bits = h.bitsPerPixel;
+    if (bits != 8 && bits != 24 && bits != 32) return kNotAPicture;
+    if (bits == 32 && h.kind <= 3) h.kind = 4;
+    const int rows = std::min(s.pictureHeight, h.height);
+    const int n = std::min({s.pictureWidth, h.width, h.rowBytes / (bits / 8)});
+    if (rows <= 0 || n <= 0) return kLoaded;
+    std::vector<std::uint8_t> row, rgb;
+    try {
+        row.resize(static_cast<std::size_t>(h.rowBytes));
+        if (bits == 8) rgb.resize(3 * static_cast<std::size_t>(n));
+    } catch (const std::bad_alloc &) {
+        return kNoMemory;
+    }
+    for (int y = 0; y < rows; ++y) {
+        if (!read_bytes(file.get(), row.data(), row.size())) break;
+        draw_picture_row(s, c, row.data(), rgb.data(), n, y, h);
+    }
+    return kLoaded;
+}
 
 int write_window_picture(ScreenState &s, std::FILE *file)
 {
@@ -163,6 +244,10 @@ void qqwfil(GlobalRecord *ctx, std::FILE *file, const char *path, int mode, int 
         return;
     }
     flush_screen_polyline(s);
+    if (gl::Canvas *c = current_canvas(*s)) {
+        status = mode == 0 ? qqWriteImageGL(*s, *c, file) : qqReadImageGL(*s, *c, path);
+        return;
+    }
     status = mode == 0 ? write_window_picture(*s, file) : read_window_picture(*s, path);
 }
 

@@ -8,6 +8,7 @@
 
 #include "kernel/global_record.h"
 #include "screen/screen_driver.h"
+#include "screen/screen_gl.h"
 
 namespace kavrix {
 
@@ -39,14 +40,18 @@ void mark_window_for_update(GlobalRecord *ctx)
 
 std::string default_window_title(const ScreenState *s, int slot, bool idle)
 {
-    std::string title = s->openGlOutput == 1 ? "KAVRIX GL " : "KAVRIX ";
-    title += std::to_string(slot + 1);
-    if (!idle) title += " / Working";
-    return title;
+    const bool gl = s->windowTable != nullptr && s->windowTable->openGlWindows;
+    return (gl ? "KAVRIX GL " : "KAVRIX ") + std::to_string(slot + 1) + (idle ? "" : " / Working");
+}
+
+std::string switched_window_title(int slot, bool idle)
+{
+    return "KAVRIX " + std::to_string(slot + 1) + (idle ? "" : " / Working");
 }
 
 void release_slot(WindowSlot &slot)
 {
+    slot.slotGlContext.reset();
     slot.slotDc = drawing::DeviceContext{};
     slot.slotBitmap = drawing::Surface{};
     const ws::WindowHandle window = slot.slotWindow;
@@ -64,16 +69,19 @@ void load_current_slot(WindowTable &t, ScreenState *s)
     s->pictureWidth = slot.slotPictureSize[0];
     s->pictureHeight = slot.slotPictureSize[1];
     std::copy_n(slot.slotClip, 4, s->pixelClip);
+    // Each window of a GL plot draws through its own canvas, if it has one.
+    s->openGlOutput = slot.slotGlContext ? 1 : 0;
+    sync_canvas_state(*s);
 }
 
 namespace {
 
 // A 16-bit screen's back buffer holds its 5-6-5 pixels as they are; the
 // others draw into 32 bits (palette screens store the colours their
-// entries show).
+// entries show), as do OpenGL windows, whose canvas is read back in 32 bits.
 int back_buffer_depth(const ScreenState &s)
 {
-    return s.displayDepth == 16 ? 16 : 32;
+    return s.displayDepth == 16 && !s.windowTable->openGlWindows ? 16 : 32;
 }
 
 } // namespace
@@ -126,9 +134,9 @@ void qqwsel(GlobalRecord *ctx, int id)
     load_current_slot(t, s);
     WindowSlot &before = t.windowSlots[t.previousSlot];
     if (!before.slotTitle && before.open && !before.insideWidget)
-        ws::set_window_text(before.slotWindow, default_window_title(s, t.previousSlot, true));
+        ws::set_window_text(before.slotWindow, switched_window_title(t.previousSlot, true));
     const WindowSlot &now = t.windowSlots[slot];
-    if (!now.slotTitle) ws::set_window_text(now.slotWindow, default_window_title(s, slot, false));
+    if (!now.slotTitle) ws::set_window_text(now.slotWindow, switched_window_title(slot, false));
 }
 
 void qqwcls(GlobalRecord *ctx, int id)

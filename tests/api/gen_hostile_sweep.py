@@ -10,7 +10,8 @@ elements of which array, and which pointers are outputs, comes from the row of t
 Ruby module function table (TABLE, read with the binding's own GENERATOR); a routine
 without a row may only take scalars and strings, unless HINTS below describes it.
 Routines that wait for a person (the "waiting:" lines of TABLE) are listed but not
-called; those of RASTER are swept on a raster device.
+called; those of RASTER are swept on a raster device; the widget routines of
+DIALOG_AROUND are called inside a dialog of their own.
 
 Base values: the numbers the name of a parameter suggests (a scaling 0, 10, 0, 2,
 page positions, components 0.5, ...), "XYZ" for axis strings, the first keyword
@@ -29,6 +30,8 @@ HINTS = {
     "ldimg": "ldimg/2 S I -> [I*result] | $1 shorts count $2 | hand",
     "swapi2": "swapi2/2 I[#2] I -> nil",
     "usrpie": "usrpie/3 I F F -> [I,I,F,I,I,I]",
+    "wgimg": "wgimg/5 I S B[3*#4*#5] I I -> I",
+    "wgpimg": "wgpimg/5 I S B[3*#4*#5] I I -> I",
 }
 
 # Base values where the name of a parameter says more than its type.
@@ -89,10 +92,24 @@ BASES = {
     "shield": {"element": "SYMB", "mode": "ON"},
     "smxalf": {"alph": "GREE", "c1": "{", "c2": "}", "n": 1},
     "splmod": {"k": 3, "m": 200},
+    "swgjus": {"alignment": "LEFT", "widgetClass": "LABE"},
+    "swgmix": {"character": ";", "keyword": "SEP"},
+    "swgopt": {"value": "ANSI", "option": "CODI"},
+    "swgtyp": {"value": "SCRO", "widgetClass": "LIST"},
     "ticmod": {"option": "DAYS"},
     "tifmod": {"n": 300, "unit": "INCH", "key": "RESO"},
     "wmfmod": {"mode": "PLAC", "option": "FORM"},
 }
+# Widget routines that need an open dialog get one around their call: the
+# creators name its main widget (ID 1 in a fresh dialog) as their parent, the
+# callback setters its push button (ID 2) or main widget. wgfin closes it at
+# once, since nobody can answer.
+WIDGET_CREATORS = ("wgbas", "wgbut", "wgcmd", "wgicon", "wgimg", "wglab", "wgok", "wgpbut",
+                   "wgpicon", "wgpimg", "wgpop", "wgpopb", "wgquit", "wgsep")
+BASES.update({name: {"parent": 1} for name in WIDGET_CREATORS})
+BASES.update({"swgcbk": {"id": 2}, "swgcb": {"id": 2}, "swgcb2": {"id": 1}})
+DIALOG_AROUND = {name: '::wgini("VERT");' for name in WIDGET_CREATORS + ("swgcb2", "reawgt")}
+DIALOG_AROUND.update({name: '::wgpbut(::wgini("VERT"), "Push");' for name in ("swgcbk", "swgcb")})
 # Routines that only work on a raster picture: their plots go to a small PNG
 # page instead of the vector devices in turn.
 RASTER = {"expimg", "imgfmt", "bmpmod", "tifmod", "pngmod", "gifmod", "rpng", "rbmp", "rtiff",
@@ -242,6 +259,10 @@ class Emitter:
         if ctype == "FILE*":
             self.add("file")
             return f"c.file({i})"
+        if ctype == "void*":
+            # User data a routine keeps and hands back, never reads.
+            self.add("output")
+            return f"c.output<char>({i}, 16)"
         if "(*)" in ctype:
             self.add("callback")
             return f"c.callback<{callback_type(ctype)}>({i})"
@@ -369,7 +390,11 @@ def main():
         code.append("{")
         if not emitter.args:
             code.append("    (void)c;")
+        if name in DIALOG_AROUND:
+            code.append(f"    {DIALOG_AROUND[name]}")
         code.append(f"    ::{name}({', '.join(emitter.args)});")
+        if name in DIALOG_AROUND:
+            code.append("    ::wgfin();")
         code.append("}")
         code.append("")
         params = ", ".join(emitter.params)

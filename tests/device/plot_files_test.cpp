@@ -36,7 +36,7 @@ TEST_F(PlotFilesTest, DeviceKeywords)
         bool warns;
     } cases[] = {
         {"png", 604, "PNG", false},   {"met5", 80, "MET5", false}, {"MET9", 80, "MET9", false},
-        {"cons", 80, "CONS", false},  {"GL", 80, "GL", true},      {"hpa4", 402, "HPA4", false},
+        {"cons", 80, "CONS", false},  {"GL", 81, "GL", false},     {"hpa4", 402, "HPA4", false},
         {"javascript", 701, "JAVA", false}, {"MET0", 701, "JAVA", true},
         {"", 701, "JAVA", true},
     };

@@ -11,7 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "kavrix.h"
+#include "kernel/global_record.h"
 #include "ruby/binding.h"
+#include "screen/platform/scripted_input.h"
+#include "screen/widgets/widget_record.h"
 
 namespace kavrix::ruby {
 namespace {
@@ -223,6 +227,47 @@ TEST_F(CallbackTest, ErrorStopsFurtherCallbacksUntilTheRoutineReturns)
     EXPECT_EQ(inspect(rb_errinfo()), "#<RuntimeError: boom>");
     rb_set_errinfo(Qnil);
     EXPECT_EQ(binding_state().callback_error(), 0);
+}
+
+// A dialog built from Ruby whose widgets call Ruby methods as a person uses it
+// (a script stands for the person): the push button's method with its ID, the
+// main widget's with its new size, and an exception of a method raised by wgfin
+// once the dialog has ended.
+TEST_F(CallbackTest, RubyMethodsAnswerADialogThatAPersonUses)
+{
+    // The binding's table is the process's; this dialog starts it afresh.
+    const VALUE module = binding_state().module;
+    binding_state() = BindingState();
+    binding_state().module = module;
+    delglb();
+    eval("def pressed(id) $calls << [:pressed, id] end\n"
+         "def resized(id, w, h) $calls << [:resized, id, w, h] end\n"
+         "def broken(id) raise 'broken ' + id.to_s end\n"
+         "$main = Kavrix.wgini('VERT')\n"
+         "$push = Kavrix.wgpbut($main, 'Push')\n"
+         "$fail = Kavrix.wgpbut($main, 'Fail')\n"
+         "Kavrix.swgcbk($push, 'pressed')\n"
+         "Kavrix.swgcb2($main, 'resized')\n"
+         "Kavrix.swgcbk($fail, 'broken')\n"
+         "Kavrix.reawgt");
+    const WidgetState &s = *qqgglb()->screen.widgetState;
+    namespace ws = windowing;
+    const ws::WindowHandle push = s.widgetWindows[1], fail = s.widgetWindows[2];
+    ws::install_script({ws::script::click(push, ws::Point{5, 5}),
+                        ws::script::resize(s.mainClientWindow, 320, 200),
+                        ws::script::click(fail, ws::Point{5, 5}),
+                        ws::script::click(push, ws::Point{5, 5}), ws::script::menu(901)});
+    int state = 0;
+    rb_eval_string_protect("Kavrix.wgfin", &state);
+    const ws::ScriptReport report = ws::script_report();
+    ws::remove_script();
+    EXPECT_FALSE(report.ranOut) << "the dialog ran to its OK";
+    EXPECT_NE(state, 0);
+    EXPECT_EQ(inspect(rb_errinfo()), "#<RuntimeError: broken 3>");
+    rb_set_errinfo(Qnil);
+    EXPECT_EQ(calls(), "[[:pressed, 2], [:resized, 1, 320, 200]]")
+        << "after the exception no Ruby runs until wgfin returns";
+    delglb();
 }
 
 } // namespace

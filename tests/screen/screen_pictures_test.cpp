@@ -65,7 +65,9 @@ struct PictureCase {
     const char *name;
     std::function<void()> draw;
     // Cells filled as polygons: their edge pixels follow the screen's
-    // polygon rules (outlined by the pen), not the memory raster's.
+    // polygon rules (outlined by the pen), not the memory raster's, so a
+    // few pixels along the cells' slanted edges differ (under one in forty:
+    // a fill that fell short of its outline would double that).
     bool polygonEdges = false;
 };
 
@@ -232,7 +234,7 @@ TEST_P(ScreenPicturesTest, EachPictureLooksOnTheWindowAsOnTheMemoryRaster)
         EXPECT_GE(inked, 8); // the smallest case is a 4 x 2 window of the picture
         EXPECT_EQ(holes, 0);
         if (c.polygonEdges)
-            EXPECT_LT(differing, inked / 30) << "of " << inked << " inked pixels";
+            EXPECT_LT(differing, inked / 40) << "of " << inked << " inked pixels";
         else
             EXPECT_EQ(differing, 0) << "of " << inked << " inked pixels";
     }

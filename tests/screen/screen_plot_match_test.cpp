@@ -111,7 +111,7 @@ TEST_F(ScreenPlotMatchTest, TheWindowsBackBufferLooksLikeThePngOfThePlot)
             if (p != 0xFFFFFF) ++inked;
             if (s != p) ++differing;
         }
-    // Something was drawn, and nearly all of it alike (some 140 pixels differ).
+    // Something was drawn, and nearly all of it alike (some 150 pixels differ).
     EXPECT_GT(inked, 8000);
     EXPECT_LT(differing, inked / 25) << differing << " of " << inked << " inked pixels differ";
 }
@@ -164,6 +164,68 @@ TEST_F(ScreenPlotMatchTest, DeviceSymbolsLookLikeTheRastersSymbols)
         EXPECT_GT(inked, 10);
         EXPECT_LE(strays, inked / 10) << strays << " stray pixels of " << inked;
     }
+}
+
+// Areas, triangles and boxes that reach beyond a polar system's circle are
+// cut to it on the window as in the PNG: nothing red outside the circle,
+// and inside it no red pixel that the other picture lacks at or next to it.
+TEST_F(ScreenPlotMatchTest, PolarFillsStayInsideTheCircleAsInThePng)
+{
+    const auto draw_polar = [] {
+        axspos(450, 1800);
+        axslen(1400, 1400);
+        nograf();
+        grafp(10.0, 0.0, 2.0, 0.0, 30.0);
+        color("RED");
+        rlpoin(9.0, 45.0, 300, 200, intrgb(1.0, 0.0, 0.0));
+        clpbor("AXIS");
+        const int ax[] = {500, 1000, 1000, 500}, ay[] = {300, 300, 700, 700};
+        areaf(ax, ay, 4);
+        const double tx[] = {1300.0, 2000.0, 1300.0}, ty[] = {1500.0, 1500.0, 2000.0};
+        trifll(tx, ty);
+        endgrf();
+    };
+    GlobalRecord *ctx = open_plot("XWIN");
+    draw_polar();
+    sendbf();
+    const Pixels screen = back_buffer_pixels(ctx);
+    const double scale = ctx->device.deviceScale;
+    const double cx = ctx->axes.clipCircle[0] * scale, cy = ctx->axes.clipCircle[1] * scale;
+    const double r = ctx->axes.clipCircle[2] * scale;
+    kavfin();
+    setfil("polar.png");
+    open_plot("PNG");
+    draw_polar();
+    kavfin();
+    const test::DecodedImage png = test::decode_png("polar.png");
+    ASSERT_EQ(png.width, kPictureWidth);
+    ASSERT_EQ(screen.size(), static_cast<std::size_t>(kPictureWidth * kPictureHeight));
+    const auto red_screen = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < kPictureWidth && y < kPictureHeight &&
+               screen[y * kPictureWidth + x] == 0xFF0000;
+    };
+    const auto red_png = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < kPictureWidth && y < kPictureHeight &&
+               test::rgb_at(png, x, y) == 0xFF0000;
+    };
+    const auto stray = [](auto &&here, auto &&there, int x, int y) {
+        if (!here(x, y)) return false;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (there(x + dx, y + dy)) return false;
+        return true;
+    };
+    int red = 0, outside = 0, strays = 0;
+    for (int y = 0; y < kPictureHeight; ++y)
+        for (int x = 0; x < kPictureWidth; ++x) {
+            const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
+            red += red_screen(x, y);
+            outside += d > r + 1.5 && (red_screen(x, y) || red_png(x, y));
+            strays += stray(red_screen, red_png, x, y) + stray(red_png, red_screen, x, y);
+        }
+    EXPECT_GT(red, 3000);
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(strays, 0);
 }
 
 // Values a careless caller gives reach the screen's primitives without harm:

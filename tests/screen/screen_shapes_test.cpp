@@ -1,6 +1,7 @@
 // The screen's filled shapes and symbols as pictures: boxes without their
-// right and bottom edges, even-odd polygons, flat triangles as lines, the
-// device symbols and what draws nothing.
+// right and bottom edges, even-odd polygons, triangles filled up to their
+// outlines, flat triangles as lines, the device symbols and what draws
+// nothing.
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,21 @@ const ShapeCase kShapeCases[] = {
      ".##########.\n"
      ".##########.\n"
      ".##########.\n"},
+    {"a triangle's fill reaches its outline along the slanted edge",
+     [](ScreenCanvas &c) {
+         const int x[] = {1, 11, 1}, y[] = {1, 1, 8};
+         fill_screen_triangle(*c.s, x, y, test::kCanvasGreen);
+     },
+     "............\n"
+     ".ggggggggggg\n"
+     ".gggggggggg.\n"
+     ".gggggggg...\n"
+     ".ggggggg....\n"
+     ".gggggg.....\n"
+     ".gggg.......\n"
+     ".ggg........\n"
+     ".g..........\n"
+     "............\n"},
     {"a triangle with three equal x is a line over its whole y range",
      [](ScreenCanvas &c) {
          const int x[] = {4, 4, 4}, y[] = {6, 2, 8};
@@ -92,15 +108,15 @@ const ShapeCase kShapeCases[] = {
      "..#######...\n"
      "............\n"
      "............\n"},
-    {"symbol 18 is a filled triangle",
+    {"symbol 18 is a filled triangle, filled up to its outline",
      [](ScreenCanvas &c) { draw_screen_symbol(*c.s, 18, 5, 4, 6); },
      "............\n"
      ".....#......\n"
+     ".....##.....\n"
      "....###.....\n"
-     "....###.....\n"
+     "....####....\n"
      "...#####....\n"
-     "...#####....\n"
-     "..#######...\n"
+     "...######...\n"
      "..#######...\n"
      "............\n"
      "............\n"},

@@ -190,6 +190,11 @@ int qqGetBilinear(int x, int y, const int *xq, const int *yq, const int *cq)
 
 void qqdtri(GlobalRecord *ctx, const int ix[3], const int iy[3], const int colours[3])
 {
+    // OpenGL mixes the corners' colours, not their indices.
+    if (z_buffer_on_gl_window(ctx)) {
+        fill_gl_colour_triangle(ctx->screen.screenState, ix, iy, colours);
+        return;
+    }
     SpanPixels to{};
     ScreenState *s = index_raster(ctx, to);
     if (s == nullptr) return;
@@ -206,9 +211,15 @@ void qqdtri2(GlobalRecord *ctx, const int ix[4], const int iy[4], const int colo
 {
     SpanPixels to{};
     ScreenState *s = index_raster(ctx, to);
-    if (s == nullptr || (half != 1 && half != 2)) return;
+    if (half != 1 && half != 2) return;
     const int k = half == 1 ? 1 : 3;
     const int tx[3] = {ix[0], ix[k], ix[2]}, ty[3] = {iy[0], iy[k], iy[2]};
+    if (z_buffer_on_gl_window(ctx)) {
+        const int tc[3] = {colours[0], colours[k], colours[2]};
+        fill_gl_colour_triangle(ctx->screen.screenState, tx, ty, tc);
+        return;
+    }
+    if (s == nullptr) return;
     const double none[3] = {0, 0, 0};
     walk_index_triangle(*s, tx, ty, none, [&](int row, double xa, double, double xb, double) {
         const SpanEnds e = order_ends(xa, 0, xb, 0);

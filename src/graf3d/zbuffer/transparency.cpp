@@ -5,8 +5,9 @@
 // darken each other. With a z-buffer the spans blend each pixel as they
 // draw it. On a screen the layer is drawn
 // by the memory-raster routines (the device code reads 601 meanwhile) and
-// composed onto the window bitmap. Sections nest: only the outermost begin
-// and end do anything.
+// composed onto the window bitmap, or onto an OpenGL window's canvas a row
+// at a time; inside a z-buffer an OpenGL window blends by itself. Sections
+// nest: only the outermost begin and end do anything.
 
 #include <algorithm>
 #include <cmath>
@@ -139,6 +140,30 @@ void blend_pixel(const ScreenState &s, const SpanPixels &to, const std::uint8_t 
     store_span_colour(to, t, out, static_cast<std::uint8_t>(a));
 }
 
+// Composes the layer onto an OpenGL window: each row of the drawn
+// rectangle is read from the canvas, blended, and drawn back opaque.
+int blend_onto_gl_window(ScreenState &s, int xmin, int ymin, int xmax, int ymax)
+{
+    const std::size_t n = static_cast<std::size_t>(xmax - xmin + 1);
+    std::unique_ptr<std::uint8_t[]> row(new (std::nothrow) std::uint8_t[4 * n]);
+    if (row == nullptr) return 1;
+    SpanPixels to{};
+    to.bytesPerPixel = 4;
+    const std::uint8_t bg = layer_background(s);
+    for (int y = ymin; y <= ymax; ++y) {
+        std::uint8_t *layer_row = s.savedPicture.get() + static_cast<std::size_t>(y) * s.rowBytes;
+        if (!read_gl_window_row(&s, xmin, y, static_cast<int>(n), row.get())) return 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            std::uint8_t *l = layer_row + 4 * (xmin + i);
+            if (l[3] != 0) blend_pixel(s, to, l, row.get() + 4 * i, l[3], bg);
+            l[3] = 0;
+            row[4 * i + 3] = 255;
+        }
+        (void)write_gl_window_row(&s, xmin, y, static_cast<int>(n), row.get());
+    }
+    return 0;
+}
+
 // A section ends the way it began, whether or not a z-buffer was opened or
 // closed inside it: a layer is composed (else it would stay the drawing
 // target and its drawing would never be seen), direct blending is switched
@@ -177,6 +202,12 @@ void qqGetCroppedRect(const ScreenState *s, int &xmin, int &ymin, int &xmax, int
 int qqBlendImage(ScreenState *s)
 {
     if (s == nullptr || s->savedPicture == nullptr || s->rgbaRaster != 1) return 0;
+    if (s->rasterBuffer == nullptr && is_gl_window(s)) {
+        int xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+        qqGetCroppedRect(s, xmin, ymin, xmax, ymax);
+        if (xmin > xmax || ymin > ymax) return 0;
+        return blend_onto_gl_window(*s, xmin, ymin, xmax, ymax);
+    }
     SpanPixels to{};
     if (!blend_target(*s, to)) return 0;
     int xmin = 0, ymin = 0, xmax = 0, ymax = 0;
@@ -210,9 +241,11 @@ int qqwabl(GlobalRecord *ctx, int operation)
         return close_layer(ctx, *s);
     case 3:
         s->alphaBlendOn = 1;
+        set_gl_blending(s, true);
         return 0;
     case 4:
         s->alphaBlendOn = 0;
+        set_gl_blending(s, false);
         return 0;
     default:
         return 0;

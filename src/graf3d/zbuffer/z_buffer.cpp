@@ -1,9 +1,10 @@
 // The z-buffer: starts and ends hidden-surface removal by depth per pixel,
 // keeps the depth array beside the picture, resets it and erases the
 // picture. Raster pages and screen windows (their bitmap, held in memory by
-// image mode) are drawn on directly; PostScript and PDF pages get
-// a temporary raster of the page (image mode) that is embedded into the
-// page when the z-buffer ends. zbfini, zbffin, zbfres, zbfers, zbfmod and
+// image mode) are drawn on directly; OpenGL windows use their canvas's own
+// depth test instead of the array; PostScript and PDF pages get a
+// temporary raster of the page (image mode) that is embedded into the page
+// when the z-buffer ends. zbfini, zbffin, zbfres, zbfers, zbfmod and
 // zbfscl.
 
 #include <algorithm>
@@ -134,8 +135,9 @@ int end_z_buffer(GlobalRecord *ctx)
         no_z_buffer_error(ctx);
         return 1;
     }
-    // A depth array is freed whatever zbfmod says now.
-    if (ScreenState *s = z_buffer_raster(ctx); s != nullptr && s->screenDepthBuffer)
+    // A depth array is freed (a depth test switched off) whatever zbfmod says now.
+    if (ScreenState *s = z_buffer_raster(ctx);
+        z_buffer_on_gl_window(ctx) || (s != nullptr && s->screenDepthBuffer))
         (void)qqzbuf(ctx, 1);
     close_image_mode(ctx);
     if (is_page_image_device(ctx->device.deviceCode)) restore_page_size(ctx);
@@ -145,6 +147,11 @@ int end_z_buffer(GlobalRecord *ctx)
 }
 
 } // namespace
+
+bool z_buffer_on_gl_window(GlobalRecord *ctx)
+{
+    return is_screen_device(ctx->device.deviceCode) && draws_through_gl(ctx->screen.screenState);
+}
 
 bool z_buffer_pixels(GlobalRecord *ctx, SpanPixels &out)
 {
@@ -165,6 +172,10 @@ void set_depth_array_limit_for_testing(std::size_t pixels) { depth_array_limit =
 
 int qqzbuf(GlobalRecord *ctx, int mode)
 {
+    if (z_buffer_on_gl_window(ctx)) {
+        switch_gl_depth_test(ctx->screen.screenState, mode);
+        return 0;
+    }
     ScreenState *s = z_buffer_raster(ctx);
     if (s == nullptr) return 2;
     const bool exists = static_cast<bool>(s->screenDepthBuffer);

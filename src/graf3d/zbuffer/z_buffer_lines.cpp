@@ -2,8 +2,8 @@
 // step along the major axis with the depth interpolated, and drawn where
 // nothing lies nearer than a small tolerance, so that a line on a surface
 // stays visible and one behind it is hidden; on the memory raster or on a
-// screen window's bitmap. qqzlin in pixels, qqln3d for box segments, and
-// zbflin.
+// screen window's bitmap, or by OpenGL in an OpenGL window. qqzlin in
+// pixels, qqln3d for box segments, and zbflin.
 
 #include <algorithm>
 #include <cmath>
@@ -102,6 +102,10 @@ void walk_depth_line(const DepthLinePaint &paint, DepthLineEnd a, DepthLineEnd b
 void draw_depth_line(GlobalRecord *ctx, const double x[2], const double y[2], int colour,
                const double z[2], bool clamp)
 {
+    if (z_buffer_on_gl_window(ctx)) {
+        draw_gl_depth_line(ctx->screen.screenState, x, y, colour, z);
+        return;
+    }
     DepthLinePaint paint{ctx->screen.screenState, {}, nullptr, {}};
     if (!z_buffer_pixels(ctx, paint.to)) return;
     for (int i = 0; i < 2; ++i)

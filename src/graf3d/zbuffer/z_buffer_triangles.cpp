@@ -2,8 +2,9 @@
 // colour per vertex is cut into row spans; colour and depth run linearly
 // along two edges and along each span, and every pixel is depth-tested by
 // the span routine of the picture (qqvhln on the memory raster, qqwhln on a
-// screen window's bitmap). Also the three-value sorts of the
-// triangle fillers, the pixel conversion of the z-buffer and zbftri.
+// screen window's bitmap); an OpenGL window draws the triangle itself.
+// Also the three-value sorts of the triangle fillers, the pixel conversion
+// of the z-buffer and zbftri.
 
 #include <algorithm>
 #include <cmath>
@@ -109,6 +110,10 @@ void walk_gouraud_rows(const GouraudTarget &t, GouraudEdge &g, GouraudEdge &h, l
 void fill_gouraud_triangle(GlobalRecord *ctx, const double x[3], const double y[3], const double z[3],
                    const double r[3], const double g[3], const double b[3], bool clamp)
 {
+    if (z_buffer_on_gl_window(ctx)) {
+        fill_gl_shaded_triangle(ctx->screen.screenState, x, y, z, r, g, b);
+        return;
+    }
     GouraudTarget t{ctx->screen.screenState, {}};
     if (!z_buffer_pixels(ctx, t.to)) return;
     for (int i = 0; i < 3; ++i)

@@ -3,6 +3,11 @@
 // Interiors are filled where a pixel's centre lies inside (corner space:
 // pixel (x, y) covers x .. x + 1), so a box leaves its right and bottom edge
 // out; outlines run through the pixel centres of the vertices with the pen.
+// A polygon's vertex names a pixel, so its fill takes the vertex at that
+// pixel's centre, where the outline passes: the fill then reaches the
+// outline on every side (a slanted right or lower edge would otherwise leave
+// the pixels half a pixel inside it unpainted), and an edge shared by two
+// polygons still gives each pixel to one of them.
 
 #include <cmath>
 #include <numbers>
@@ -157,8 +162,8 @@ void poly_polygon(DeviceContext &dc, const Point *points, const int *counts, int
         if (counts[r] < 2) return;
         detail::Ring ring;
         for (int i = 0; i < counts[r]; ++i) {
-            ring.x.push_back(p[i].x);
-            ring.y.push_back(p[i].y);
+            ring.x.push_back(p[i].x + 0.5);
+            ring.y.push_back(p[i].y + 0.5);
         }
         fill.push_back(std::move(ring));
         outlines.emplace_back(p, p + counts[r]);

@@ -279,7 +279,11 @@ void polyline(DeviceContext &dc, const Point *points, int count);
 // bottom edges left out; outlines use the pen, interiors the brush.
 void fill_rect(DeviceContext &dc, const Rect &rect, const Brush &brush);
 void rectangle(DeviceContext &dc, const Rect &box);
-// Even-odd fill over one or more rings, outlined with the pen.
+// Even-odd fill over one or more rings, outlined with the pen. The rings run
+// through the vertices' pixel centres as the outline does, and a pixel is
+// filled when its centre lies inside (on a left or top edge counts, on a
+// right or bottom edge does not): the fill reaches the outline, and
+// polygons sharing an edge share out its pixels.
 void polygon(DeviceContext &dc, const Point *points, int count);
 void poly_polygon(DeviceContext &dc, const Point *points, const int *counts, int rings);
 void ellipse(DeviceContext &dc, const Rect &box);
@@ -313,6 +317,16 @@ Rect text_out(DeviceContext &dc, int x, int y, std::u32string_view text);
 // The same with the advance of each character given (one per character;
 // with fewer, the rest take the font's own).
 Rect text_out(DeviceContext &dc, int x, int y, std::u32string_view text, const std::vector<int> &advances);
+// The outline of one character (glyph_outlines.cpp): closed contours of x,
+// y pairs in pixels from the glyph's origin on its baseline, y up, curves
+// flattened to within a quarter pixel, filled by the non-zero rule (or
+// even-odd where the font says so). A character the face lacks gives the
+// blank's outline; false when no glyph can be loaded.
+struct GlyphOutline {
+    std::vector<std::vector<float>> contours;
+    bool evenOdd = false;
+};
+bool glyph_outline(const Font &font, char32_t code, GlyphOutline &out);
 // Latin-1 bytes (8-bit text calls) as code points.
 std::u32string latin1_text(std::string_view bytes);
 // UTF-8 text as code points; a malformed sequence gives U+FFFD per byte.

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "screen/drawing/drawing_internal.h"
+#include "screen/drawing/standard_look.h"
 
 namespace kavrix::drawing {
 
@@ -36,15 +37,7 @@ void paint_window(WindowHandle window, Paint paint)
         dc.state.transparentBackground = true;
         dc.state.textColour = kBoxText;
         paint(dc, surface.width, surface.height);
-        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(surface.width) * surface.height);
-        for (int y = 0; y < surface.height; ++y)
-            for (int x = 0; x < surface.width; ++x) {
-                const Colour c = surface_pixel(surface, x, y);
-                pixels[static_cast<std::size_t>(y) * surface.width + x] =
-                    static_cast<std::uint32_t>(red_of(c) << 16 | green_of(c) << 8 | blue_of(c));
-            }
-        windowing::present_window(window,
-                                  windowing::PresenterImage{pixels.data(), surface.width, surface.height, surface.width});
+        present_surface(window, surface);
     }
     windowing::end_paint(window);
 }

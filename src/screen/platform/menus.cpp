@@ -1,6 +1,7 @@
-// Menu bars and pop-up menus: items with IDs, separators, submenus, the
-// enabled and checked marks, and the menu bar of a window. A chosen item
-// reaches the window as a Command message with the item's ID.
+// Menu bars and pop-up menus as state: items with IDs, separators,
+// submenus, the enabled and checked marks, and the menu bar of a window,
+// whose picture follows every change. A chosen item reaches the window as a
+// Command message with the item's ID (menu_tracking.cpp opens and runs them).
 
 #include "screen/platform/window_system_internal.h"
 
@@ -40,25 +41,32 @@ MenuItem *find_item_locked(WindowTables &t, MenuHandle menu, int id, int depth =
 
 bool set_item_flag(MenuHandle menu, int id, int flag, bool on)
 {
-    WindowTables &t = tables();
-    std::lock_guard lock(t.lock);
-    MenuItem *item = find_item_locked(t, menu, id);
-    if (!item) return false;
-    item->flags = on ? (item->flags | flag) : (item->flags & ~flag);
+    {
+        WindowTables &t = tables();
+        std::lock_guard lock(t.lock);
+        MenuItem *item = find_item_locked(t, menu, id);
+        if (!item) return false;
+        item->flags = on ? (item->flags | flag) : (item->flags & ~flag);
+    }
+    refresh_menu_bar(menu);
     return true;
 }
 
 bool add_item(MenuHandle menu, int position, const MenuItem &item)
 {
-    WindowTables &t = tables();
-    std::lock_guard lock(t.lock);
-    MenuRecord *m = find_menu_locked(t, menu);
-    if (!m) return false;
-    if ((item.flags & kMenuPopup) && (!find_menu_locked(t, item.submenu) || item.submenu == menu))
-        return false;
-    if (position < 0 || position > static_cast<int>(m->items.size()))
-        position = static_cast<int>(m->items.size());
-    m->items.insert(m->items.begin() + position, item);
+    {
+        WindowTables &t = tables();
+        std::lock_guard lock(t.lock);
+        MenuRecord *m = find_menu_locked(t, menu);
+        if (!m) return false;
+        if ((item.flags & kMenuPopup) &&
+            (!find_menu_locked(t, item.submenu) || item.submenu == menu))
+            return false;
+        if (position < 0 || position > static_cast<int>(m->items.size()))
+            position = static_cast<int>(m->items.size());
+        m->items.insert(m->items.begin() + position, item);
+    }
+    refresh_menu_bar(menu);
     return true;
 }
 
@@ -148,6 +156,8 @@ bool set_window_menu(WindowHandle window, MenuHandle menu)
     Rect after = client_rect(window);
     if (after.height() != before.height())
         send_message(Message{window, MessageKind::Size, 0, 0, {after.width(), after.height()}});
+    notify_presenter(window);
+    refresh_picture(window);
     return true;
 }
 

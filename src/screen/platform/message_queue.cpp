@@ -328,6 +328,7 @@ std::intptr_t dispatch_message(const Message &message)
         return 0;
     }
     if (message.window == 0) return 0;
+    if (message.kind == MessageKind::ButtonDown) notify_parents(message);
     return call_window(message);
 }
 

@@ -63,13 +63,6 @@ void notify_presenter(WindowHandle window)
     if (top_level_window(window) == window) presenter.windowChanged(window);
 }
 
-void present_window(WindowHandle window, const PresenterImage &image)
-{
-    const Presenter &presenter = current_presenter();
-    if (presenter.present && image.pixels && image.width > 0 && image.height > 0)
-        presenter.present(window, image);
-}
-
 void set_unattended(UnattendedSetting setting)
 {
     unattended_setting.store(static_cast<int>(setting));

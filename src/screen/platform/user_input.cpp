@@ -1,6 +1,7 @@
 // How a person's input enters the queues: pointer moves, mouse buttons with
-// the capture, keys and close requests. The presenter calls these for real
-// input, and scripts for the input of tests.
+// the capture (on a window's frame they go to the frame), keys and close
+// requests. The presenter calls these for real input, and scripts for the
+// input of tests.
 
 #include "screen/platform/window_system_internal.h"
 
@@ -20,13 +21,19 @@ bool deliver_mouse(WindowHandle target, MessageKind kind, Point client, MouseBut
     Point screen = client_to_screen(target, client);
     report_pointer(screen);
     WindowHandle receiver = capture_window();
+    bool underPointer = false;
     if (!receiver) {
         receiver = window_at(screen);
-        if (!receiver || top_level_window(receiver) != top_level_window(target)) receiver = target;
+        underPointer = receiver && top_level_window(receiver) == top_level_window(target);
+        if (!underPointer) receiver = target;
     }
     if (!is_window_enabled(receiver)) return false;
-    return post_message(Message{receiver, kind, static_cast<int>(button), modifiers,
-                                screen_to_client(receiver, screen)});
+    const Point at = screen_to_client(receiver, screen);
+    // On the frame of the window under the pointer the frame takes it.
+    if (underPointer && !client_rect(receiver).contains(at))
+        return post_message(Message{receiver, MessageKind::FrameMouse, static_cast<int>(kind),
+                                    static_cast<int>(button), at});
+    return post_message(Message{receiver, kind, static_cast<int>(button), modifiers, at});
 }
 
 bool deliver_key(WindowHandle target, MessageKind kind, int code, int modifiers)

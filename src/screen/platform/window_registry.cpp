@@ -268,7 +268,7 @@ bool destroy_window(WindowHandle window)
     for (WindowHandle other : owned) destroy_window(other);
 
     std::vector<WindowHandle> tree;
-    bool topLevel;
+    WindowHandle parent;
     {
         std::lock_guard lock(t.lock);
         collect_tree_locked(t, window, tree);
@@ -277,8 +277,9 @@ bool destroy_window(WindowHandle window)
             w->destroying = true;
             w->style &= ~kStyleVisible;
         }
-        topLevel = find_window_locked(t, window)->parent == 0;
+        parent = find_window_locked(t, window)->parent;
     }
+    const bool topLevel = parent == 0;
     for (WindowHandle each : tree) call_window(Message{each, MessageKind::Destroy});
     forget_in_thread_state(tree);
     {
@@ -287,6 +288,7 @@ bool destroy_window(WindowHandle window)
     }
     if (topLevel && current_presenter().windowDestroyed)
         current_presenter().windowDestroyed(window);
+    if (!topLevel) refresh_picture(parent);
     return true;
 }
 

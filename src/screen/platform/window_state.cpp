@@ -1,6 +1,7 @@
-// The state of one window: geometry with its decorations, text, showing and
-// enabling, the front order, the close command, styles, user data, the
-// procedure with its subclass chain, the default procedure and scroll bars.
+// The state of one window: geometry with its decorations and the parts of
+// its frame, text, showing and enabling, the front order, the close command,
+// styles, user data, the procedure with its subclass chain, the default
+// procedure and scroll bars.
 
 #include <algorithm>
 
@@ -9,14 +10,18 @@
 namespace kavrix::windowing {
 namespace {
 
+// The width of the edges around a frame.
+int edge_width(std::uint32_t style)
+{
+    if (style & kStyleSizingBorder) return kSizingFrame;
+    if (style & (kStyleBorder | kStyleCaption)) return kBorderWidth;
+    return 0;
+}
+
 // How far the client area lies inside the frame.
 Rect decoration_insets(std::uint32_t style, bool hasMenu)
 {
-    int edge = 0;
-    if (style & kStyleSizingBorder)
-        edge = kSizingFrame;
-    else if (style & (kStyleBorder | kStyleCaption))
-        edge = kBorderWidth;
+    const int edge = edge_width(style);
     Rect insets{edge, edge, edge, edge};
     if (style & kStyleCaption) insets.top += kCaptionHeight;
     if (hasMenu) insets.top += kMenuHeight;
@@ -73,6 +78,9 @@ void announce_geometry(WindowHandle window, const Geometry &before, SizeType typ
         send_message(Message{window, MessageKind::Move, 0, 0, {after.frame.left, after.frame.top}});
     if (sized) invalidate_after_resize(window, before.client, after.client);
     notify_presenter(window);
+    // A moved child changes its parent's picture; a resized window shows
+    // its frame parts and children at once, before it paints again.
+    if (sized || parent_window(window)) refresh_picture(window);
 }
 
 WindowHandle window_at_locked(WindowTables &t, WindowHandle window, Point p)
@@ -104,6 +112,32 @@ Rect client_area_locked(const WindowRecord &w)
     Rect insets = decoration_insets(w.style, w.menu != 0);
     return Rect{0, 0, std::max(0, w.frame.width() - insets.left - insets.right),
                 std::max(0, w.frame.height() - insets.top - insets.bottom)};
+}
+
+FrameParts frame_parts_locked(const WindowRecord &w)
+{
+    FrameParts parts;
+    if (w.minimised) return parts;
+    const bool hasMenu = w.menu != 0;
+    const Rect insets = decoration_insets(w.style, hasMenu);
+    const int edge = edge_width(w.style);
+    parts.client = client_area_locked(w);
+    const int width = parts.client.right, height = parts.client.bottom;
+    const Rect frame{-insets.left, -insets.top, width + insets.right, height + insets.bottom};
+    const int menuTop = hasMenu ? -kMenuHeight : 0;
+    const int barWidth = (w.style & kStyleVerticalScroll) ? kScrollBarWidth : 0;
+    const int barHeight = (w.style & kStyleHorizontalScroll) ? kScrollBarWidth : 0;
+    if (w.style & kStyleCaption)
+        parts.caption = Rect{frame.left + edge, frame.top + edge, frame.right - edge,
+                             frame.top + edge + kCaptionHeight};
+    if (hasMenu) parts.menuBar = Rect{0, menuTop, width + barWidth, 0};
+    if (barWidth) parts.verticalBar = Rect{width, 0, width + barWidth, height};
+    if (barHeight) parts.horizontalBar = Rect{0, height, width, height + barHeight};
+    // The window manager draws the caption and edges of top-level windows,
+    // except of floating ones.
+    const bool ownEdges = w.parent || (w.style & kStyleFloating);
+    parts.shown = ownEdges ? frame : Rect{0, menuTop, width + barWidth, height + barHeight};
+    return parts;
 }
 
 Point client_origin_on_screen_locked(WindowTables &t, const WindowRecord &w)
@@ -155,6 +189,15 @@ Rect client_rect(WindowHandle window)
 
 namespace {
 
+// A window that comes into sight is painted with the children that were
+// made while it was hidden (they were not in sight to be painted then).
+void invalidate_with_children(WindowHandle window)
+{
+    invalidate(window, nullptr);
+    for (WindowHandle child = first_child(window); child; child = next_sibling(child))
+        if (window_style(child) & kStyleVisible) invalidate_with_children(child);
+}
+
 // The point moved by the window's client origin on the screen, times sign.
 Point shifted_by_client_origin(WindowHandle window, Point p, int sign)
 {
@@ -165,6 +208,11 @@ Point shifted_by_client_origin(WindowHandle window, Point p, int sign)
 }
 
 } // namespace
+
+FrameParts frame_parts(WindowHandle window)
+{
+    return read_window(window, FrameParts{}, [](WindowRecord &w) { return frame_parts_locked(w); });
+}
 
 Point client_to_screen(WindowHandle window, Point p)
 {
@@ -256,8 +304,9 @@ bool show_window(WindowHandle window, ShowCommand command)
         send_message(Message{window, MessageKind::Show, nowVisible ? 1 : 0});
     if (command != ShowCommand::Hide && command != ShowCommand::Show)
         announce_geometry(window, before, type);
-    if (nowVisible && !wasVisible) invalidate(window, nullptr);
+    if (nowVisible && !wasVisible) invalidate_with_children(window);
     notify_presenter(window);
+    if (wasVisible != nowVisible && parent_window(window)) refresh_picture(window);
     return true;
 }
 
@@ -285,6 +334,7 @@ bool enable_window(WindowHandle window, bool enable)
         }))
         return false;
     if (changed) send_message(Message{window, MessageKind::Enable, enable ? 1 : 0});
+    if (changed) refresh_picture(window);
     return true;
 }
 
@@ -403,29 +453,54 @@ std::intptr_t default_procedure(const Message &message)
         up.window = parent;
         return send_message(up);
     }
+    case MessageKind::FrameMouse:
+        return frame_mouse(message);
     default:
         return 0;
     }
 }
 
+namespace {
+
+// A scroll-bar control paints its bar itself; a window's own bars are part
+// of its frame.
+void show_scroll_change(WindowHandle window, ScrollBar bar)
+{
+    if (bar == ScrollBar::Control)
+        invalidate(window, nullptr);
+    else
+        refresh_picture(window);
+}
+
+} // namespace
+
 bool set_scroll_range(WindowHandle window, ScrollBar bar, int minimum, int maximum)
 {
-    return change_window(window, [&](WindowRecord &w) {
+    bool changed = false;
+    const bool done = change_window(window, [&](WindowRecord &w) {
         ScrollState &s = w.bars[static_cast<int>(bar)];
+        const ScrollState before = s;
         s.minimum = minimum;
         s.maximum = maximum;
         s.position = clamp_to_bar(s, s.position);
+        changed = before.minimum != s.minimum || before.maximum != s.maximum ||
+                  before.position != s.position;
     });
+    if (changed) show_scroll_change(window, bar);
+    return done;
 }
 
 int set_scroll_position(WindowHandle window, ScrollBar bar, int position)
 {
     int previous = 0;
+    bool changed = false;
     change_window(window, [&](WindowRecord &w) {
         ScrollState &s = w.bars[static_cast<int>(bar)];
         previous = s.position;
         s.position = clamp_to_bar(s, position);
+        changed = s.position != previous;
     });
+    if (changed) show_scroll_change(window, bar);
     return previous;
 }
 

@@ -3,8 +3,10 @@
 // per-thread message queues with posted and sent messages, paint, focus,
 // capture, cursor shapes, timers on a replaceable clock, menus, scroll-bar
 // state, modal message boxes, the presenters that show windows to a person,
-// scripted input for tests and the unattended mode. design_notes.md lists
-// the operations the screen driver and the widgets rely on.
+// scripted input for tests and the unattended mode, and the parts of windows
+// the layer draws itself: frames, window scroll bars, menu bars and pop-up
+// menus, over the pictures windows present. design_notes.md lists the
+// operations the screen driver and the widgets rely on.
 #pragma once
 #ifndef KAVRIX_BUILDING
 #error "window_system.h is internal to the Kavrix library"
@@ -12,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kavrix::windowing {
 
@@ -35,6 +38,7 @@ struct Rect {
     int width() const { return right - left; }
     int height() const { return bottom - top; }
     bool empty() const { return right <= left || bottom <= top; }
+    bool contains(Point p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
 };
 
 enum class MessageKind : std::uint32_t {
@@ -65,8 +69,17 @@ enum class MessageKind : std::uint32_t {
     Timer,            // first: timer ID, second: TimerRoutine (may be 0)
     SelectItem,       // scripted list selection: first: 0-based item; controls act on it
     Quit,             // taken by get_message, which then returns false; first: exit code
+    FrameMouse,       // mouse input on the frame: first: its MessageKind, second: MouseButton
+    ParentNotify,     // a child takes ButtonDown: first: MouseButton; source: the child
+    Control = 0x0800, // first kind of the controls' messages (screen/controls/controls.h)
     User = 0x1000     // first kind free for the private messages of procedures
 };
+// FrameMouse comes instead of a mouse message whose point (client
+// coordinates) lies on the frame of the window under the pointer: its menu
+// bar, scroll bars or border; the default procedure works the menu bar and
+// the scroll bars. ParentNotify is sent to each ancestor of a child, nearest
+// first, before the child takes a ButtonDown; its point is in the
+// receiver's client area.
 
 enum class SizeType : int { Restored = 0, Minimised = 1, Maximised = 2 };
 enum class MouseButton : int { Left = 0, Right = 1, Middle = 2 };
@@ -174,6 +187,13 @@ inline constexpr std::uint32_t kStyleVerticalScroll = 1u << 9;
 inline constexpr std::uint32_t kStylePopup = 1u << 10;
 inline constexpr std::uint32_t kStyleDisabled = 1u << 11;
 inline constexpr std::uint32_t kStyleTopmost = 1u << 12;
+// A popup the presenter shows without the window manager's frame or focus:
+// pop-up menus, dropped lists, tool tips.
+inline constexpr std::uint32_t kStyleFloating = 1u << 13;
+// The first window of a group of controls (radio buttons check within theirs).
+inline constexpr std::uint32_t kStyleGroup = 1u << 14;
+// Bits 16 to 31 belong to the window's class (the styles of the controls).
+inline constexpr std::uint32_t kStyleClassMask = 0xFFFF0000u;
 inline constexpr std::uint32_t kStyleOverlapped =
     kStyleCaption | kStyleSystemMenu | kStyleSizingBorder | kStyleMinimiseBox | kStyleMaximiseBox;
 
@@ -232,6 +252,20 @@ bool move_window(WindowHandle window, int x, int y, int width, int height);
 // The frame that gives a client area of the given size under a style and
 // an optional menu bar.
 Rect frame_for_client(std::uint32_t style, bool hasMenu, int clientWidth, int clientHeight);
+// The parts of a window's frame, in its client coordinates (the client area
+// starts at (0, 0), so the menu bar lies above it). `shown` is what the layer
+// shows of the window: a top-level window without the edges and caption
+// (the window manager's), a child or floating window with its whole frame.
+// Parts a window does not have are empty.
+struct FrameParts {
+    Rect shown;
+    Rect caption;
+    Rect menuBar;
+    Rect client;
+    Rect verticalBar;
+    Rect horizontalBar;
+};
+FrameParts frame_parts(WindowHandle window);
 // The deepest visible, enabled window of the thread under a screen point.
 WindowHandle window_at(Point screenPoint);
 
@@ -274,10 +308,22 @@ struct ScrollState {
     int position = 0;
 };
 
+// A bar whose maximum is not above its minimum has nothing to scroll and is
+// shown greyed. Changes show at once: a window's own bars in its frame, a
+// scroll-bar control by painting again.
 bool set_scroll_range(WindowHandle window, ScrollBar bar, int minimum, int maximum);
 // Sets the position, kept inside the range; returns the previous one (0 for a bad handle).
 int set_scroll_position(WindowHandle window, ScrollBar bar, int position);
 ScrollState scroll_state(WindowHandle window, ScrollBar bar);
+// Works a press of the left button on a bar as a person expects, until the
+// button is released: the arrows ask for a line, the track beside the thumb
+// for a page, the thumb follows the pointer (ThumbTrack while it moves,
+// ThumbPosition where it is let go), and EndScroll ends every press. `area`
+// is the bar in the window's client coordinates. The requests go to the
+// window itself for its own bars, to its parent with the bar as source for
+// a scroll-bar control. Other messages are dispatched meanwhile.
+void track_scroll_bar(WindowHandle window, ScrollBar bar, bool vertical, const Rect &area,
+                      Point press);
 
 // ---- Menus -------------------------------------------------------------
 
@@ -307,6 +353,20 @@ bool set_window_menu(WindowHandle window, MenuHandle menu);
 MenuHandle window_menu(WindowHandle window);
 // True when the menu or one of its submenus holds an enabled item with the ID.
 bool menu_offers(MenuHandle menu, int id);
+// A window's menu bar is drawn above its client area and changes with its
+// menu. A press on a bar item opens its pop-up menu (a floating window of the
+// class kMenuWindowClass) or arms a command item; choosing an item posts
+// Command with its ID to the window, greyed items cannot be chosen. Keys in
+// an open menu: arrows, Return, Escape.
+inline constexpr const char *kMenuWindowClass = "KavrixMenu";
+// The box of a bar item in the window's client coordinates (empty for none).
+Rect menu_bar_item_rect(WindowHandle window, int position);
+// The box of an item in an open pop-up menu window, in its client coordinates.
+Rect menu_item_rect(WindowHandle popup, int position);
+// Opens a pop-up menu at a screen point and runs it until an item is chosen
+// (its ID is returned and posted to the owner as Command) or the menu is
+// left (0).
+int track_popup_menu(MenuHandle menu, WindowHandle owner, Point screenPoint);
 
 // ---- Messages and queues -----------------------------------------------
 
@@ -464,8 +524,8 @@ bool choose_file(const FileRequest &request, std::string &chosen);
 void report_pointer(Point screenPoint);
 // A mouse message at a client point of the target: the pointer moves there,
 // and the message goes to the capture window, else to the window under the
-// pointer in the target's tree, else to the target. Disabled windows take
-// no input; false then.
+// pointer in the target's tree (as FrameMouse when it lies on that window's
+// frame), else to the target. Disabled windows take no input; false then.
 bool deliver_mouse(WindowHandle target, MessageKind kind, Point client, MouseButton button,
                    int modifiers);
 // Key down and up, or a character, for an enabled window.
@@ -493,8 +553,10 @@ struct Presenter {
     // layer's lock held.
     void (*windowChanged)(WindowHandle window);
     void (*windowDestroyed)(WindowHandle window);
-    // Shows the client pixels of a window, after its paint (drawing is always
-    // done by the library, so every presenter shows the same pixels).
+    // Shows the picture of a top-level window (window_picture: its shown
+    // frame parts, client and children), after a paint of the window or of
+    // one of its children (drawing is always done by the library, so every
+    // presenter shows the same pixels).
     void (*present)(WindowHandle window, const PresenterImage &image);
     void (*cursorChanged)(CursorShape shape);
     void (*pointerMoved)(Point screenPoint);
@@ -511,8 +573,25 @@ extern const Presenter headless_presenter;
 // The presenter for the whole process; null restores the headless one.
 void set_presenter(const Presenter *presenter);
 const Presenter &current_presenter();
-// Hands the pixels of a window's client area to the presenter.
+// Keeps the pixels of a window's client area as its picture and hands the
+// picture of its top-level window (below) to the presenter.
 void present_window(WindowHandle window, const PresenterImage &image);
+
+// ---- Pictures ----------------------------------------------------------
+
+// Pixels 0x00RRGGBB, rows top first, width apart.
+struct WindowPicture {
+    std::vector<std::uint32_t> pixels;
+    int width = 0;
+    int height = 0;
+};
+// The client pixels a window presented last, as they were (empty before).
+WindowPicture client_picture(WindowHandle window);
+// What a person sees of a window: its shown frame parts as the layer draws
+// them, its client picture (its class background where it has presented
+// none), and its visible children on top, clipped to the client areas. The
+// presenter is handed this picture of top-level windows.
+WindowPicture window_picture(WindowHandle window);
 
 enum class UnattendedSetting : int { Automatic, On, Off };
 // Automatic: unattended when the presenter has no user and the calling

@@ -9,6 +9,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -28,6 +29,13 @@ inline constexpr int kSizingFrame = 4;
 inline constexpr int kBorderWidth = 1;
 inline constexpr int kMenuHeight = 20;
 inline constexpr int kScrollBarWidth = 17;
+
+// The client pixels a window presented last (0x00RRGGBB, width apart).
+struct StoredPicture {
+    std::vector<std::uint32_t> pixels;
+    int width = 0;
+    int height = 0;
+};
 
 struct WindowRecord {
     std::uint32_t generation = 0; // bumped when the slot is freed
@@ -54,6 +62,7 @@ struct WindowRecord {
     Rect invalid; // empty when valid
     bool closeEnabled = true;
     std::uint64_t zOrder = 0; // top-level windows: higher is further in front
+    std::shared_ptr<const StoredPicture> picture;
 };
 
 struct MenuRecord {
@@ -136,6 +145,8 @@ WindowRecord *find_window_locked(WindowTables &t, WindowHandle window);
 MenuRecord *find_menu_locked(WindowTables &t, MenuHandle menu);
 // Client area of a record, in its own frame's coordinates.
 Rect client_area_locked(const WindowRecord &w);
+// The parts of a record's frame in its client coordinates.
+FrameParts frame_parts_locked(const WindowRecord &w);
 // The client origin of a window on the screen.
 Point client_origin_on_screen_locked(WindowTables &t, const WindowRecord &w);
 bool visible_locked(WindowTables &t, const WindowRecord &w);
@@ -190,6 +201,27 @@ void clock_wait_until(std::int64_t deadline);
 std::intptr_t call_window(const Message &message);
 // Tells the presenter that a top-level window changed.
 void notify_presenter(WindowHandle window);
+// Hands the presenter the picture of the window's top-level window again,
+// after something the layer draws (a child's place or visibility, a scroll
+// bar, a menu bar) changed.
+void refresh_picture(WindowHandle window);
+// The same for every window whose menu bar is the menu.
+void refresh_menu_bar(MenuHandle menu);
+// What the default procedure does with a mouse message on the frame.
+std::intptr_t frame_mouse(const Message &message);
+// Sends ParentNotify to the ancestors of a child about to take ButtonDown.
+void notify_parents(const Message &buttonDown);
+// Runs the thread's messages until `take` returns false: input messages
+// (mouse, frame mouse, keys and characters of the thread's windows) go to
+// `take` instead of their windows, everything else is dispatched. A quit
+// message ends the run and is posted again for the enclosing loop; so does
+// a script that runs out.
+void run_modal_input(const std::function<bool(const Message &)> &take);
+// Menu tracking (menu_tracking.cpp): opens the bar item's pop-up menu, or
+// arms a command item, and runs the menu until it is left.
+void track_menu_bar(WindowHandle window, int position);
+// The bar item of the window shown pressed while its menu is open; -1 none.
+int pressed_bar_item(WindowHandle window);
 // True when the calling thread owns a window.
 bool thread_owns_windows();
 // Drops the timers of a window from the calling thread's queue.

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "kavrix.h"
+#include "screen/drawing/standard_look.h"
 #include "screen/widgets/text_coding.h"
 #include "screen/widgets/widget_record.h"
 
@@ -85,7 +86,9 @@ void make_widget_font(WidgetState &s, std::u16string name, int height)
     s.fonts.push_back(CachedWidgetFont{std::move(name), height, font});
     if (s.fontState == 0) {
         s.fontDC = drawing::screen_context(nullptr);
-        s.standardFont = s.fontDC.state.font;
+        // The controls draw in the standard font when they are given none,
+        // so that is the font "STANDARD" measures again.
+        s.standardFont = drawing::standard_font();
         drawing::set_background(s.fontDC, s.fontDC.state.backgroundColour, true);
     }
     select_widget_font(s, std::move(font), 1);

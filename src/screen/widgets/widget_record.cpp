@@ -64,6 +64,14 @@ bool index_in_use(const WidgetState &s, int index)
     return index >= 0 && index < s.widgetCount;
 }
 
+// Menus and menu entries keep menus, not windows, in their slot (a file
+// button its "File" menu); the numbers of the two kinds of handle may meet.
+bool holds_window(const WidgetState &s, int index)
+{
+    const std::uint8_t type = s.widgetTable[static_cast<std::size_t>(index)].widgetType;
+    return type != kWidgetPopupMenu && type != kWidgetMenuEntry && type != kWidgetFileButton;
+}
+
 } // namespace
 
 WidgetState *qqInitWidgets(const char *name)
@@ -149,19 +157,36 @@ int qqGetWidgetID(const WidgetState *s, windowing::WindowHandle window)
 {
     if (s == nullptr || window == 0) return -1;
     for (int i = 0; i < s->widgetCount; ++i)
-        if (s->widgetWindows[static_cast<std::size_t>(i)] == window) return i;
+        if (s->widgetWindows[static_cast<std::size_t>(i)] == window && holds_window(*s, i))
+            return i;
     return -1;
 }
 
-// While a main widget is open its loop still uses the record, which is then
-// left alone.
+bool qqdbusy(const GlobalRecord *ctx)
+{
+    const WidgetState *s = ctx != nullptr ? ctx->screen.widgetState : nullptr;
+    return s != nullptr && (s->loopDepth > 0 || s->procedureDepth > 0);
+}
+
+// A main widget that is open but not running goes with the record, its
+// windows first. While a loop or a widget procedure of the record runs (a
+// callback asked for the release) the record stays: they still use it.
 void qqdfree(GlobalRecord *ctx)
 {
-    if (ctx == nullptr || ctx->screen.widgetState == nullptr) return;
+    if (ctx == nullptr || ctx->screen.widgetState == nullptr || qqdbusy(ctx)) return;
     WidgetState *s = ctx->screen.widgetState;
-    if (s->widgetLevel > 0) return;
-    delete s;
+    // Closing them ends no loop and not the process.
+    s->quitPosted = 1;
+    s->exitOnDestroy = 0;
+    for (int i = 0; i < s->widgetCount; ++i) {
+        const WidgetEntry &e = s->widgetTable[static_cast<std::size_t>(i)];
+        if (e.widgetType != kWidgetMain) continue;
+        const windowing::WindowHandle frame =
+            e.outerWindow != 0 ? e.outerWindow : s->widgetWindows[static_cast<std::size_t>(i)];
+        if (windowing::is_window(frame)) windowing::destroy_window(frame);
+    }
     ctx->screen.widgetState = nullptr;
+    delete s;
 }
 
 void qqdlang(GlobalRecord *ctx, const unsigned char *language)

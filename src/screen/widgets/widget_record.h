@@ -108,6 +108,15 @@ struct WidgetFrame {
     int nextX = 0, nextY = 0;          // where the next child goes
 };
 
+// A separator line (wgsep in a main widget or container): the strip it is
+// painted in, in the client window of its main widget, and its look.
+struct SeparatorRecord {
+    int x = 0, y = 0;
+    int width = 0, height = 0;
+    int orientation = 0; // 0 horizontal, 1 vertical (swgtyp SEP)
+    int style = 0;       // 0 STAN, 1 SING, 2 DOUB, 3 DASH, 4 DDAS (swgopt SEPA)
+};
+
 // User routines of the widgets (by value; callbackByAddress passes addresses).
 using WidgetValueRoutine = void (*)(int id);
 using WidgetDataRoutine = void (*)(int id, void *data);
@@ -140,6 +149,12 @@ struct WidgetEntry {
     // button, digits of a scale, width of a drop-down list in pixels.
     int extra = 0;
     std::u16string extraText; // extra of a file field: its mask
+    // extra of image labels, image push buttons and bitmap menus and entries:
+    // the picture (a menu item shows it from here, so it lives as long as
+    // the entry); released when the level's loop ends.
+    std::shared_ptr<drawing::Surface> bitmap;
+    std::shared_ptr<drawing::Icon> icon;        // extra of icon labels and icon push buttons
+    std::unique_ptr<SeparatorRecord> separator; // value of separator lines
 
     WidgetValueRoutine valueCallback = nullptr; // swgcbk
     WidgetDataRoutine dataCallback = nullptr;   // swgcb
@@ -289,6 +304,18 @@ struct WidgetState {
     int dialogAccepted = 0;             // a stand-alone dialog ended through OK
     std::uint8_t dialogStatus = 0;      // result of the last stand-alone dialog for dwgerr (0)
     std::uint8_t callbackByAddress = 0; // callbacks receive addresses (qqdlang) (0)
+    std::uint8_t levelLoopRunning[kWidgetLevels] = {}; // per level: its wgfin loop runs
+    int loopDepth = 0;          // widget loops of this record running (wgfin, dialogs)
+    int procedureDepth = 0;     // widget window procedures of this record running
+    std::uint8_t isResized = 0; // a resize callback waits for the end of a move or resize
+    int lastSizeType = 0;       // last size message: 0 restored, 1 minimised, 2 maximised,
+                                // -1 after a move or resize by the user
+
+    // What the first main widget or dialog of the record measured (qqInitApp).
+    std::uint8_t appReady = 0; // the record's metrics, spacings and main size are set up
+    int screenWidth = 0, screenHeight = 0; // pixels
+    int titleHeight = 0;                   // caption of top-level windows
+    int frameWidth = 0, frameHeight = 0;   // sizing border
 
     char widgetRoutineName[kWidgetRoutineNameLength + 1] = {}; // caption of the error boxes
 };

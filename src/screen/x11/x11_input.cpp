@@ -97,6 +97,14 @@ void take_key(XKeyEvent &event, WindowHandle top)
         windowing::deliver_key(target, MessageKind::Character, character, modifiers);
 }
 
+// The X window shows the layer's shown part of the window: a point in it in
+// the window's client coordinates.
+Point client_point(WindowHandle top, int x, int y)
+{
+    const windowing::Rect shown = windowing::frame_parts(top).shown;
+    return Point{x + shown.left, y + shown.top};
+}
+
 void take_button(const XButtonEvent &event, WindowHandle top)
 {
     const int modifiers = modifiers_of(event.state);
@@ -117,9 +125,9 @@ void take_button(const XButtonEvent &event, WindowHandle top)
         button = MouseButton::Right;
     else if (event.button != Button1)
         return;
-    windowing::deliver_mouse(top,
-                             event.type == ButtonPress ? MessageKind::ButtonDown : MessageKind::ButtonUp,
-                             Point{event.x, event.y}, button, modifiers);
+    windowing::deliver_mouse(
+        top, event.type == ButtonPress ? MessageKind::ButtonDown : MessageKind::ButtonUp,
+        client_point(top, event.x, event.y), button, modifiers);
 }
 
 // Only the last of a run of pointer motions matters.
@@ -128,7 +136,7 @@ void take_motion(Connection &c, XMotionEvent event, WindowHandle top)
     XEvent later;
     while (XCheckTypedWindowEvent(c.display, event.window, MotionNotify, &later))
         event = later.xmotion;
-    windowing::deliver_mouse(top, MessageKind::MouseMove, Point{event.x, event.y},
+    windowing::deliver_mouse(top, MessageKind::MouseMove, client_point(top, event.x, event.y),
                              MouseButton::Left, modifiers_of(event.state));
 }
 
@@ -146,15 +154,20 @@ void take_configure(Connection &c, const XConfigureEvent &event, WindowHandle to
         XTranslateCoordinates(c.display, shown.id, c.root, 0, 0, &origin.x, &origin.y, &child);
     }
     const Rect reported{origin.x, origin.y, origin.x + event.width, origin.y + event.height};
-    const Rect client = windowing::client_rect(top);
-    const Point layerOrigin = windowing::client_to_screen(top, Point{0, 0});
-    const bool sameSize = client.width() == event.width && client.height() == event.height;
+    // The X window is the shown part: the client area with the menu bar and
+    // scroll bars around it, whose sizes do not change.
+    const windowing::FrameParts parts = windowing::frame_parts(top);
+    const Point layerOrigin =
+        windowing::client_to_screen(top, Point{parts.shown.left, parts.shown.top});
+    const bool sameSize =
+        parts.shown.width() == event.width && parts.shown.height() == event.height;
     shown.known = reported;
     if (sameSize && layerOrigin.x == origin.x && layerOrigin.y == origin.y) return;
     const Rect frame = windowing::screen_rect(top);
-    const Rect wanted = windowing::frame_for_client(windowing::window_style(top),
-                                                    windowing::window_menu(top) != 0,
-                                                    event.width, event.height);
+    const Rect wanted =
+        windowing::frame_for_client(windowing::window_style(top), windowing::window_menu(top) != 0,
+                                    event.width - (parts.shown.width() - parts.client.width()),
+                                    event.height - (parts.shown.height() - parts.client.height()));
     const int left = origin.x - (layerOrigin.x - frame.left);
     const int topEdge = origin.y - (layerOrigin.y - frame.top);
     shown.sizeMoveEndDue = steady_milliseconds() + kSizeMoveQuietMs;

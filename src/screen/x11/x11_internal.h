@@ -49,7 +49,7 @@ struct Atoms {
 // is the client area; the window manager adds its own frame around it.
 struct ShownWindow {
     Window id = 0;
-    Rect known;                // client area on the screen as last requested or reported
+    Rect known;                // shown area on the screen as last requested or reported
     bool described = false;    // title, topmost state and icon were set once
     bool mapped = false;
     bool topmost = false;

@@ -1,7 +1,8 @@
 // The X windows that stand for the layer's top-level windows: created on the
 // first change the layer reports, then kept in line with the layer's title,
-// class icon, geometry, visibility and topmost state. The X window is the
-// client area; decorations are the window manager's.
+// class icon, geometry, visibility and topmost state. The X window is what
+// the layer shows of the window (client area, menu bar, scroll bars); the
+// caption and edges are the window manager's, and floating popups have none.
 
 #include <algorithm>
 
@@ -26,13 +27,15 @@ bool same_rect(const Rect &a, const Rect &b)
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-// The client area on the screen; X windows cannot be empty.
-Rect client_on_screen(WindowHandle window)
+// What the layer shows of the window (its client area with the menu bar
+// and scroll bars) on the screen; X windows cannot be empty.
+Rect shown_on_screen(WindowHandle window)
 {
-    Point origin = windowing::client_to_screen(window, Point{0, 0});
-    Rect client = windowing::client_rect(window);
-    return Rect{origin.x, origin.y, origin.x + std::max(1, client.width()),
-                origin.y + std::max(1, client.height())};
+    const windowing::FrameParts parts = windowing::frame_parts(window);
+    const Point origin =
+        windowing::client_to_screen(window, Point{parts.shown.left, parts.shown.top});
+    return Rect{origin.x, origin.y, origin.x + std::max(1, parts.shown.width()),
+                origin.y + std::max(1, parts.shown.height())};
 }
 
 void set_text_property(Connection &c, Window id, Atom property, const std::string &text)
@@ -159,17 +162,20 @@ void set_class_hint(Connection &c, Window id, const std::string &className)
 
 ShownWindow *create_shown(Connection &c, WindowHandle window)
 {
-    const Rect r = client_on_screen(window);
+    const Rect r = shown_on_screen(window);
     const std::uint32_t style = windowing::window_style(window);
     XSetWindowAttributes attributes{};
     attributes.background_pixel = visual_pixel(c, windowing::window_background(window));
     attributes.event_mask = kWindowEvents;
     attributes.bit_gravity = NorthWestGravity; // keeps the pixels in place while resizing
     attributes.cursor = cursor_for(c, windowing::cursor_shape());
-    Window id = XCreateWindow(c.display, c.root, r.left, r.top,
-                              static_cast<unsigned>(r.width()), static_cast<unsigned>(r.height()),
-                              0, CopyFromParent, InputOutput, CopyFromParent,
-                              CWBackPixel | CWEventMask | CWBitGravity | CWCursor, &attributes);
+    // Menus, dropped lists and tool tips go by the window manager: no frame,
+    // no focus of their own.
+    attributes.override_redirect = (style & windowing::kStyleFloating) ? True : False;
+    Window id = XCreateWindow(
+        c.display, c.root, r.left, r.top, static_cast<unsigned>(r.width()),
+        static_cast<unsigned>(r.height()), 0, CopyFromParent, InputOutput, CopyFromParent,
+        CWBackPixel | CWEventMask | CWBitGravity | CWCursor | CWOverrideRedirect, &attributes);
     if (!id) return nullptr;
     XSetWMProtocols(c.display, id, &c.atoms.deleteWindow, 1);
     XWMHints wmHints{};
@@ -192,7 +198,7 @@ ShownWindow *create_shown(Connection &c, WindowHandle window)
 
 void show_geometry(Connection &c, ShownWindow &shown, WindowHandle window)
 {
-    const Rect r = client_on_screen(window);
+    const Rect r = shown_on_screen(window);
     if (same_rect(r, shown.known)) return;
     shown.known = r;
     set_size_hints(c, shown.id, windowing::window_style(window), r);

@@ -1,6 +1,7 @@
 // Message boxes of the window layer are painted by the drawing layer: the
-// presenter receives the box's text and the framed buttons.
+// presenter receives the box's text with the framed buttons inside it.
 
+#include <algorithm>
 #include <map>
 
 #include "screen/drawing/drawing_layer.h"
@@ -18,6 +19,12 @@ struct Shown {
         for (int y = y0; y < y1 && y < height; ++y)
             for (int x = x0; x < x1 && x < width; ++x) n += (pixels[static_cast<std::size_t>(y) * width + x] & 0xFF) < 128;
         return n;
+    }
+    int pixels_of(std::uint32_t colour, int y0) const
+    {
+        return static_cast<int>(
+            std::count(pixels.begin() + std::min<std::ptrdiff_t>(y0 * width, pixels.size()),
+                       pixels.end(), colour));
     }
 };
 
@@ -50,9 +57,18 @@ protected:
     }
 };
 
+// The buttons' own pictures, as they painted them.
+void keep_button_pictures()
+{
+    for (const char *label : {"OK", "Cancel"}) {
+        const WindowPicture picture = client_picture(find_window("KavrixBoxButton", label));
+        shown_windows()[label] = Shown{picture.width, picture.height, picture.pixels};
+    }
+}
+
 TEST_F(BoxPaintingTest, TheBoxShowsItsLinesAndFramedButtons)
 {
-    install_script({script::answer_box(BoxAnswer::Cancel)});
+    install_script({script::run(keep_button_pictures), script::answer_box(BoxAnswer::Cancel)});
     BoxRequest request;
     request.caption = "Question";
     request.text = "A first line of text\nSecond";
@@ -72,6 +88,10 @@ TEST_F(BoxPaintingTest, TheBoxShowsItsLinesAndFramedButtons)
     EXPECT_NE(ok.pixels[81], 0x646464u);    // a single one on OK
     EXPECT_EQ(cancel.pixels[81], 0x646464u);  // a double one on the default
     EXPECT_GT(ok.dark(20, 4, 60, 20), 5);   // the label in the middle
+    // Both buttons with their frames (a ring of 80 by 24 pixels each, and a
+    // second one inside it on the default) are part of the box the presenter
+    // was shown.
+    EXPECT_GE(box.pixels_of(0x646464u, box.height - 40), 2 * (2 * 80 + 2 * 22) + (2 * 78 + 2 * 20));
 }
 
 // Wide letters measure far more than an average character: the box is as

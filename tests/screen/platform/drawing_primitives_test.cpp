@@ -1,6 +1,7 @@
 // The drawing layer's pixel rules, as a table of primitives and the pixels
 // each must set: end pixels of lines, exclusive right and bottom edges,
-// even-odd holes, wide-pen dots and caps, and clips with save and restore.
+// even-odd holes, polygon fills that meet their outlines and their
+// neighbours, wide-pen dots and caps, and clips with save and restore.
 // Then the raster operations, bit-block copies, depths and recording.
 
 #include <gtest/gtest.h>
@@ -141,6 +142,57 @@ const PrimitiveCase kPrimitiveCases[] = {
      "............\n"
      "............\n"
      "............\n"
+     "............\n"},
+    {"a polygon's fill meets its outline along slanted edges",
+     [](DeviceContext &dc) {
+         const auto p = pts({{1, 1}, {10, 1}, {10, 3}, {1, 8}});
+         polygon(dc, p.data(), 4);
+     },
+     "............\n"
+     ".##########.\n"
+     ".##########.\n"
+     ".##########.\n"
+     ".#########..\n"
+     ".#######....\n"
+     ".#####......\n"
+     ".###........\n"
+     ".#..........\n"
+     "............\n"},
+    {"without an outline the same polygon leaves its right and lower edges out",
+     [](DeviceContext &dc) {
+         dc.state.pen.style = PenStyle::Null;
+         const auto p = pts({{1, 1}, {10, 1}, {10, 3}, {1, 8}});
+         polygon(dc, p.data(), 4);
+     },
+     "............\n"
+     ".#########..\n"
+     ".#########..\n"
+     ".#########..\n"
+     ".########...\n"
+     ".######.....\n"
+     ".####.......\n"
+     ".##.........\n"
+     "............\n"
+     "............\n"},
+    {"polygons sharing a slanted edge neither leave a gap nor overlap",
+     [](DeviceContext &dc) {
+         // The second one inverts: a pixel painted twice would turn white.
+         dc.state.pen.style = PenStyle::Null;
+         const auto a = pts({{0, 0}, {11, 0}, {0, 9}});
+         polygon(dc, a.data(), 3);
+         dc.state.rasterOp = RasterOp::Invert;
+         const auto b = pts({{11, 0}, {11, 9}, {0, 9}});
+         polygon(dc, b.data(), 3);
+     },
+     "###########.\n"
+     "###########.\n"
+     "###########.\n"
+     "###########.\n"
+     "###########.\n"
+     "###########.\n"
+     "###########.\n"
+     "###########.\n"
+     "###########.\n"
      "............\n"},
     {"a one-pixel ellipse with a wide round pen is a round dot",
      [](DeviceContext &dc) {

@@ -60,6 +60,18 @@ TEST_F(WindowTreeTest, CreationSendsCreateSizeAndMoveAndPaintsLater)
     EXPECT_FALSE(invalid_area(window).empty()) << "a visible new window waits for its paint";
 }
 
+TEST_F(WindowTreeTest, ChildrenMadeWhileTheirParentWasHiddenArePaintedWhenItShows)
+{
+    WindowHandle main = open_recorder("main", 0, kStyleOverlapped);
+    WindowHandle shown = open_recorder("shown", main, kStyleVisible);
+    WindowHandle hidden = open_recorder("hidden", main, 0);
+    EXPECT_TRUE(invalid_area(shown).empty()) << "nothing to paint while out of sight";
+    show_window(main, ShowCommand::Show);
+    EXPECT_FALSE(invalid_area(main).empty());
+    EXPECT_FALSE(invalid_area(shown).empty());
+    EXPECT_TRUE(invalid_area(hidden).empty());
+}
+
 TEST_F(WindowTreeTest, ChildrenKeepTheirOrderAndAreFoundByTheirId)
 {
     WindowHandle main = open_recorder("main");

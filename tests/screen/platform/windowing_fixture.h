@@ -131,6 +131,12 @@ inline const char *kind_name(MessageKind kind)
         return "SelectItem";
     case MessageKind::Quit:
         return "Quit";
+    case MessageKind::FrameMouse:
+        return "FrameMouse";
+    case MessageKind::ParentNotify:
+        return "ParentNotify";
+    case MessageKind::Control:
+        return "Control";
     case MessageKind::User:
         return "User";
     }

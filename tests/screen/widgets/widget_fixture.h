@@ -13,6 +13,7 @@
 
 #include "kavrix.h"
 #include "kernel/global_record.h"
+#include "screen/drawing/standard_look.h"
 #include "screen/platform/scripted_input.h"
 #include "screen/platform/window_system.h"
 #include "screen/widgets/widget_controls.h"
@@ -77,6 +78,65 @@ inline std::vector<std::string> boxes_of(const std::function<void()> &step, int 
 inline std::string error_box(const std::string &routine, const std::string &message)
 {
     return routine + ": >>>> " + message + "!";
+}
+
+// The window of widget id of the thread's record.
+inline ws::WindowHandle window_of_widget(int id)
+{
+    return test::record()->screen.widgetState->widgetWindows[static_cast<std::size_t>(id - 1)];
+}
+
+// The window's frame in its parent's client area.
+inline ws::Rect frame_of_widget(int id)
+{
+    return ws::window_rect(window_of_widget(id));
+}
+
+// Runs the current main widget with wgfin while a script acts as the
+// person; the script's report. The script must end the dialog.
+inline ws::ScriptReport run_dialog(std::vector<ws::ScriptAction> actions)
+{
+    ws::install_script(std::move(actions));
+    wgfin();
+    const ws::ScriptReport report = ws::script_report();
+    ws::remove_script();
+    EXPECT_TRUE(report.errors.empty()) << report.errors.front();
+    return report;
+}
+
+// Dispatches what is waiting (paint above all), leaving a quit message.
+inline void settle_widgets()
+{
+    ws::Message message;
+    while (ws::peek_message(message, true)) {
+        if (message.kind == ws::MessageKind::Quit) {
+            ws::post_quit_message(static_cast<int>(message.first));
+            return;
+        }
+        ws::dispatch_message(message);
+    }
+}
+
+// The units of the layout: the standard font's character width and line
+// height, and the default spacings of 4 characters and half a line.
+struct LayoutUnits {
+    int charWidth = 0;
+    int lineHeight = 0;
+    int hSpacing = 0;
+    int vSpacing = 0;
+};
+
+inline LayoutUnits standard_layout_units()
+{
+    drawing::DeviceContext dc = drawing::memory_context(nullptr);
+    drawing::select_font(dc, drawing::standard_font());
+    const drawing::TextMetrics m = drawing::text_metrics(dc);
+    LayoutUnits u;
+    u.charWidth = m.averageCharWidth;
+    u.lineHeight = m.height + m.externalLeading;
+    u.hSpacing = 4 * u.charWidth;
+    u.vSpacing = u.lineHeight / 2;
+    return u;
 }
 
 // What a recording control received, with the text of an entry it was

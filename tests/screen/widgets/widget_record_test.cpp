@@ -190,7 +190,7 @@ TEST_F(WidgetRecordTest, ErrorBoxesKeepTo132CharactersAndShowArgumentsInTheWidge
               std::vector<std::string>{error_box("swgtyp", "Not allowed parameter Да")});
 }
 
-TEST_F(WidgetRecordTest, TheRecordGoesWithTheThreadsRecordButNotWhileAMainWidgetIsOpen)
+TEST_F(WidgetRecordTest, TheRecordGoesWithTheThreadsRecordButNotWhileItsLoopRuns)
 {
     WidgetState &s = widgets();
     s.widgetCount = 1;
@@ -198,11 +198,12 @@ TEST_F(WidgetRecordTest, TheRecordGoesWithTheThreadsRecordButNotWhileAMainWidget
     s.widgetTable[0].valueText = u"text";
     GlobalRecord *ctx = test::record();
     s.widgetLevel = 1;
+    s.loopDepth = 1;
     qqdfree(ctx);
-    EXPECT_EQ(ctx->screen.widgetState, &s) << "an open main widget keeps its record";
-    s.widgetLevel = 0;
+    EXPECT_EQ(ctx->screen.widgetState, &s) << "a running loop keeps its record";
+    s.loopDepth = 0;
     qqdfree(ctx);
-    EXPECT_EQ(ctx->screen.widgetState, nullptr);
+    EXPECT_EQ(ctx->screen.widgetState, nullptr) << "an open main widget without a loop goes";
     qqdfree(ctx);
     qqdfree(nullptr);
     swgmix(";", "SEP");

@@ -1,0 +1,306 @@
+// Where widgets go: the first-use set-up of the widget classes and of the
+// record's metrics and spacings, the place of each new widget in its
+// parent's layout (vertical, horizontal or FORM) with the growth of the
+// parent's area and of the main widget's content, the sizing and showing of
+// a main widget, and the layout setters swgwth, swgspc, swgstp and swgdrw.
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <mutex>
+
+#include "kavrix.h"
+#include "kernel/global_record.h"
+#include "screen/drawing/standard_look.h"
+#include "screen/screen.h"
+#include "screen/screen_driver.h"
+#include "screen/widgets/widget_creation.h"
+#include "screen/widgets/widget_layout.h"
+#include "screen/widgets/widget_procedures.h"
+#include "screen/widgets/widget_record.h"
+
+namespace kavrix {
+namespace {
+
+namespace ws = windowing;
+
+// The icon of the widget classes lives as long as the classes.
+std::intptr_t widget_class_icon(int iconId)
+{
+    constexpr int kSystemIcons = drawing::kLastSystemIcon - drawing::kFirstSystemIcon + 1;
+    static drawing::Icon systemIcons[kSystemIcons];
+    if (iconId < drawing::kFirstSystemIcon || iconId > drawing::kLastSystemIcon) return 0;
+    drawing::Icon &icon = systemIcons[iconId - drawing::kFirstSystemIcon];
+    if (icon.image.width == 0 && !drawing::system_icon(iconId, 32, icon)) return 0;
+    return reinterpret_cast<std::intptr_t>(&icon);
+}
+
+void register_widget_classes(int iconId)
+{
+    const std::uint32_t face = drawing::system_colour_rgb(drawing::SystemColour::Face);
+    const std::intptr_t icon = widget_class_icon(iconId);
+    ws::register_window_class(ws::WindowClass{kMainWidgetClass, KavWidget, ws::kClassRedrawOnResize,
+                                              face, ws::CursorShape::Arrow, icon});
+    ws::register_window_class(ws::WindowClass{kDrawWidgetClass, KavProc, ws::kClassRedrawOnResize,
+                                              face, ws::CursorShape::Arrow, icon});
+    ws::register_window_class(ws::WindowClass{kTableWidgetClass, KavWidget,
+                                              ws::kClassRedrawOnResize, face,
+                                              ws::CursorShape::Arrow, icon});
+}
+
+void read_screen_metrics(WidgetState &s)
+{
+    s.screenWidth = ws::screen_metric(ws::Metric::ScreenWidth);
+    s.screenHeight = ws::screen_metric(ws::Metric::ScreenHeight);
+    s.titleHeight = ws::screen_metric(ws::Metric::CaptionHeight);
+    s.frameWidth = ws::screen_metric(ws::Metric::SizingFrameWidth);
+    s.frameHeight = ws::screen_metric(ws::Metric::SizingFrameHeight);
+}
+
+// The controls draw in the standard font until a widget is given another,
+// so the layout measures that font.
+void measure_standard_font(WidgetState &s)
+{
+    drawing::DeviceContext dc = drawing::memory_context(nullptr);
+    drawing::select_font(dc, drawing::standard_font());
+    const drawing::TextMetrics metrics = drawing::text_metrics(dc);
+    s.charWidth = metrics.averageCharWidth;
+    s.lineHeight = metrics.height + metrics.externalLeading;
+}
+
+short spacing_pixels(const WidgetState &s, float spacing, int unit)
+{
+    const double pixels = spacing < -0.001f ? -static_cast<double>(spacing) * s.screenWidth / 100.0
+                                            : static_cast<double>(spacing) * unit;
+    const double limit = std::numeric_limits<short>::max();
+    return static_cast<short>(std::clamp(pixels, -limit, limit));
+}
+
+// Entries that a layout places: menus, their entries and separators and the
+// file buttons (items of a "File" menu) take no room.
+bool placed_by_layout(const WidgetEntry &e)
+{
+    return e.widgetType != kWidgetPopupMenu && e.widgetType != kWidgetMenuEntry &&
+           e.widgetType != kWidgetMenuSeparator && e.widgetType != kWidgetFileButton;
+}
+
+void store_positive_option(WidgetState *s, float &field, double x)
+{
+    if (!(x > 0.0)) {
+        show_widget_error(s, "Non positive paramter");
+        return;
+    }
+    field = static_cast<float>(std::min(x, static_cast<double>(std::numeric_limits<float>::max())));
+}
+
+} // namespace
+
+// The entry before `from` (down to 1) placed in the same parent, or -1.
+int previous_sibling(const WidgetState &s, int parentIndex, int from)
+{
+    for (int i = std::min(from, s.widgetCount - 1); i >= 1; --i) {
+        const WidgetEntry &e = s.widgetTable[static_cast<std::size_t>(i)];
+        if (e.parentIndex == parentIndex && placed_by_layout(e)) return i;
+    }
+    return -1;
+}
+
+const WidgetFrame *area_of(const WidgetState &s, int index)
+{
+    if (index < 0) return nullptr;
+    const WidgetEntry &e = s.widgetTable[static_cast<std::size_t>(index)];
+    if (e.widgetType != kWidgetMain && e.widgetType != kWidgetContainer) return nullptr;
+    return e.frame.get();
+}
+
+int layout_pixels(long long value)
+{
+    return static_cast<int>(std::clamp(value, -kLayoutLimit, kLayoutLimit));
+}
+
+int width_of_setting(const WidgetState &s, long long n)
+{
+    if (n > 0) return layout_pixels(n * s.charWidth);
+    return layout_pixels(-n * s.screenWidth / 100);
+}
+
+void set_spacing_pixels(WidgetState &s)
+{
+    s.hSpacingPixels = spacing_pixels(s, s.widgetSpacing[0], s.charWidth);
+    s.vSpacingPixels = spacing_pixels(s, s.widgetSpacing[1], s.lineHeight);
+}
+
+void qqInitApp(WidgetState *s)
+{
+    static std::once_flag classes;
+    std::call_once(classes, [s] { register_widget_classes(s->iconId); });
+    // The screen may change between dialogs (a display chosen meanwhile).
+    read_screen_metrics(*s);
+    if (s->appReady == 1) return;
+    s->appReady = 1;
+    if (s->titleSet == 0) s->mainTitle.clear();
+    if (s->fontState == 0) measure_standard_font(*s);
+    if (s->mainSizeSet == 0) {
+        s->mainWidth = layout_pixels(20LL * s->charWidth);
+        s->mainHeight = s->lineHeight;
+    }
+    if (s->mainPositionSet == 0) s->mainX = s->mainY = 0;
+    set_spacing_pixels(*s);
+    s->firstWidgetY = s->vSpacingPixels;
+    s->firstWidgetX = static_cast<short>(s->hSpacingPixels / 2);
+}
+
+int qqGetWidgetFrame(WidgetState *s, int parentIndex, int &x, int &y, int &width, int &height)
+{
+    WidgetEntry &p = s->widgetTable[static_cast<std::size_t>(parentIndex)];
+    WidgetFrame &f = *p.frame;
+    const long long left = s->widgetMargins[0], top = s->widgetMargins[1];
+    const long long right = s->widgetMargins[2], bottom = s->widgetMargins[3];
+    const long long hSpacing = s->hSpacingPixels, vSpacing = s->vSpacingPixels;
+    long long lx = 0, ly = 0, lw = 0, lh = height;
+    if (p.layout == kLayoutForm) {
+        lx = s->mainX;
+        ly = s->mainY;
+        if (p.widgetType == kWidgetContainer) {
+            lx += f.areaX;
+            ly += f.areaY;
+        }
+        lw = s->mainWidth;
+        lh = s->mainHeight;
+    } else {
+        // A container before the widget has grown with its children: the
+        // widget starts below (or beside) its whole area.
+        if (const WidgetFrame *sibling =
+                area_of(*s, previous_sibling(*s, parentIndex, s->widgetCount - 2))) {
+            if (p.layout == kLayoutVertical)
+                f.nextY = layout_pixels(static_cast<long long>(f.nextY) + sibling->areaHeight);
+            else
+                f.nextX = layout_pixels(static_cast<long long>(f.nextX) + sibling->areaWidth);
+        }
+        lx = f.nextX;
+        ly = f.nextY;
+        if (p.layout == kLayoutVertical) {
+            f.nextY = layout_pixels(f.nextY + vSpacing + lh + top + bottom);
+            lw = f.areaWidth;
+        } else {
+            lw = width_of_setting(*s, s->defaultWidgetWidth);
+            f.nextX = layout_pixels(f.nextX + hSpacing + lw + left + right);
+            // A row pushes the column it stands in below its tallest widget.
+            if (p.widgetType == kWidgetContainer) {
+                WidgetEntry &g = s->widgetTable[static_cast<std::size_t>(p.parentIndex)];
+                if (g.layout == kLayoutVertical && g.frame != nullptr)
+                    g.frame->nextY =
+                        std::max(g.frame->nextY, layout_pixels(ly + lh + vSpacing + top + bottom));
+            }
+        }
+    }
+    lx += left;
+    ly += top;
+    s->contentWidth = std::max(s->contentWidth, layout_pixels(lx + lw + right));
+    s->contentHeight = std::max(s->contentHeight, layout_pixels(ly + lh + bottom));
+    if (p.fixedSize == 0) {
+        if (p.layout == kLayoutVertical) {
+            f.areaHeight = layout_pixels(f.areaHeight + vSpacing + lh);
+        } else if (p.layout == kLayoutHorizontal) {
+            f.areaWidth = layout_pixels(f.areaWidth + hSpacing + lw);
+        } else {
+            f.areaHeight = std::max(f.areaHeight, layout_pixels(static_cast<long long>(s->mainY) +
+                                                                s->mainHeight + vSpacing));
+            f.areaWidth = std::max(f.areaWidth, layout_pixels(static_cast<long long>(s->mainX) +
+                                                              s->mainWidth + hSpacing));
+        }
+    }
+    x = layout_pixels(lx);
+    y = layout_pixels(ly);
+    width = layout_pixels(lw);
+    height = layout_pixels(lh);
+    return 0;
+}
+
+void size_and_show_main(WidgetState *s, bool flushDrawWidgets)
+{
+    if (s->widgetLevel < 1 || s->widgetLevel > kWidgetLevels) return;
+    const int index = s->levelMainIds[s->widgetLevel - 1] - 1;
+    if (index < 0 || index >= s->widgetCount) return;
+    const WidgetEntry &main = s->widgetTable[static_cast<std::size_t>(index)];
+    const ws::WindowHandle window = s->mainClientWindow;
+    if (main.fixedSize == 0 && s->mainShown == 0) {
+        s->contentWidth = layout_pixels(static_cast<long long>(s->contentWidth) + s->firstWidgetX);
+        s->contentHeight =
+            layout_pixels(static_cast<long long>(s->contentHeight) + s->firstWidgetY);
+        if (main.outerWindow != 0) {
+            ws::move_window(window, 0, 0, s->contentWidth, s->contentHeight);
+        } else {
+            // Room for the frame, the caption and the menu bar.
+            s->contentWidth = layout_pixels(s->contentWidth + 2LL * s->frameWidth);
+            s->contentHeight =
+                layout_pixels(s->contentHeight + 2LL * (s->titleHeight + s->frameHeight));
+            const ws::Rect frame = ws::window_rect(window);
+            int x = frame.left, y = frame.top;
+            if (s->centreThisMain == 1) {
+                x = (s->screenWidth - s->contentWidth) / 2;
+                y = (s->screenHeight - s->contentHeight) / 2;
+            }
+            ws::move_window(window, x, y, s->contentWidth, s->contentHeight);
+        }
+    }
+    if (s->mainShown == 1) return;
+    const bool drawWidgets = flushDrawWidgets && s->drawWidgetsPresent == 1;
+    if (drawWidgets) s->drawWidgetsPresent = 0;
+    ws::show_window(window, ws::ShowCommand::Show);
+    ws::update_window(window);
+    s->mainShown = 1;
+    if (drawWidgets) {
+        qqwsbf(qqgglb());
+        s->drawWidgetsPresent = 1;
+    }
+}
+
+} // namespace kavrix
+
+using namespace kavrix;
+
+extern "C" {
+
+KAVRIX_API void swgwth(int n)
+{
+    WidgetState *s = qqInitWidgets("swgwth");
+    if (s == nullptr) return;
+    if (n >= 1 || (n >= -100 && n <= -1)) {
+        s->defaultWidgetWidth = n;
+        return;
+    }
+    show_widget_error(s, "Bad value");
+}
+
+KAVRIX_API void swgspc(double horizontal, double vertical)
+{
+    WidgetState *s = qqInitWidgets("swgspc");
+    if (s == nullptr) return;
+    // Spacings are kept as floats; beyond that they would mean nothing.
+    const auto usable = [](double v) {
+        return std::isfinite(v) && v >= -100.001 && v <= std::numeric_limits<float>::max();
+    };
+    if (!usable(horizontal) || !usable(vertical)) {
+        show_widget_error(s, "Bad value");
+        return;
+    }
+    s->widgetSpacing[0] = static_cast<float>(horizontal);
+    s->widgetSpacing[1] = static_cast<float>(vertical);
+    if (s->screenWidth == 0) s->screenWidth = ws::screen_metric(ws::Metric::ScreenWidth);
+    set_spacing_pixels(*s);
+}
+
+KAVRIX_API void swgstp(double x)
+{
+    WidgetState *s = qqInitWidgets("swgstp");
+    if (s != nullptr) store_positive_option(s, s->scaleStep, x);
+}
+
+KAVRIX_API void swgdrw(double x)
+{
+    WidgetState *s = qqInitWidgets("swgdrw");
+    if (s != nullptr) store_positive_option(s, s->drawScale, x);
+}
+
+} // extern "C"

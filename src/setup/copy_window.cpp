@@ -1,0 +1,143 @@
+// Copying the manifest's files and links into the installation, with the copy
+// window: "From:" and "To:" fields with the file at hand, a scroll bar from 0
+// to 100 as the progress bar and the percentage below it. The percentage
+// shown with a file already counts that file, before its copy begins. No
+// messages are served while files are copied: the window is painted after
+// each change, and input waits for the loop that closes it.
+
+#include <numeric>
+
+#include "setup/setup.h"
+#include "setup/setup_controls.h"
+
+namespace kavrix::setup {
+
+namespace ws = windowing;
+
+namespace {
+
+constexpr const char *kCopyClass = "instcopy";
+constexpr int kCopyWidth = 480;
+constexpr int kCopyHeight = 260;
+
+struct CopyWindow {
+    WindowHandle window = 0;
+    WindowHandle from = 0;
+    WindowHandle to = 0;
+    WindowHandle bar = 0;
+    WindowHandle percent = 0;
+};
+
+std::intptr_t copy_window_procedure(const ws::Message &message)
+{
+    switch (message.kind) {
+    case ws::MessageKind::Paint:
+        paint_setup_window(message.window);
+        return 0;
+    case ws::MessageKind::Destroy:
+        ws::post_quit_message(0);
+        return 0;
+    default:
+        return ws::default_procedure(message);
+    }
+}
+
+CopyWindow open_copy_window()
+{
+    ensure_window_class(kCopyClass, copy_window_procedure);
+    CopyWindow copy;
+    copy.window = open_setup_window(kCopyClass, kCopyWidth, kCopyHeight, 0);
+    if (!copy.window) return copy;
+    const LayoutUnits u = setup_layout_units();
+    const int cw = u.charWidth;
+    const int lh = u.lineHeight;
+    const int fullWidth = ws::client_rect(copy.window).width();
+    const int w = fullWidth - 13 * cw;
+    const int h = 3 * lh / 2;
+    auto row = [&](int x, int line, int width) {
+        return Rect{x, line * lh, x + width, line * lh + h};
+    };
+    add_control(copy.window, kLabelClass, 1, "Copy", row(2 * cw, 1, fullWidth - 4 * cw));
+    add_control(copy.window, kLabelClass, 2, "From:", row(2 * cw, 3, w));
+    copy.from = add_control(copy.window, kEditClass, 3, "", row(10 * cw, 3, w));
+    add_control(copy.window, kLabelClass, 4, "To:", row(2 * cw, 5, w));
+    copy.to = add_control(copy.window, kEditClass, 5, "", row(10 * cw, 5, w));
+    copy.bar = add_control(copy.window, kBarClass, 6, "",
+                           Rect{10 * cw, 8 * lh, 10 * cw + w, 8 * lh + lh * 3 / 2});
+    ws::set_scroll_range(copy.bar, ws::ScrollBar::Control, 0, 100);
+    ws::set_scroll_position(copy.bar, ws::ScrollBar::Control, 0);
+    copy.percent =
+        add_control(copy.window, kLabelClass, 7, "0", row(10 * cw, 10, w), kLabelCentred);
+    // The error boxes of failed files serve messages; the close box must not
+    // take the window away in the middle of the copy.
+    ws::set_close_enabled(copy.window, false);
+    show_setup_window(copy.window);
+    return copy;
+}
+
+void show_copy_progress(const CopyWindow &copy, int percent, const std::string &from,
+                        const std::string &to)
+{
+    if (!copy.window) return;
+    ws::set_scroll_position(copy.bar, ws::ScrollBar::Control, percent);
+    ws::set_window_text(copy.percent, std::to_string(percent));
+    ws::set_window_text(copy.from, from);
+    ws::set_window_text(copy.to, to);
+    repaint_setup_window(copy.window);
+}
+
+void close_copy_window(const CopyWindow &copy)
+{
+    if (!copy.window) return;
+    ws::set_close_enabled(copy.window, true);
+    ws::send_message(ws::Message{copy.window, ws::MessageKind::Close});
+    ws::run_message_loop();
+}
+
+bool is_copied(const ManifestEntry &entry)
+{
+    return entry.kind != EntryKind::Template;
+}
+
+} // namespace
+
+int progress_percent(const std::vector<std::uint64_t> &weights, std::size_t index)
+{
+    if (index + 1 >= weights.size()) return 100;
+    const std::uint64_t total = std::accumulate(weights.begin(), weights.end(), std::uint64_t{0});
+    // Without weights the files count alike.
+    if (total == 0) return static_cast<int>((index + 1) * 100 / weights.size());
+    const std::uint64_t cumulative =
+        std::accumulate(weights.begin(), weights.begin() + static_cast<std::ptrdiff_t>(index) + 1,
+                        std::uint64_t{0});
+    const double share = 100.0 / static_cast<double>(total) * static_cast<double>(cumulative);
+    return share >= 100.0 ? 100 : static_cast<int>(share);
+}
+
+void copy_manifest_files(const std::vector<ManifestEntry> &entries,
+                         const std::filesystem::path &sourceDir, const std::string &installDir,
+                         bool showWindow, SetupTally &tally)
+{
+    std::vector<const ManifestEntry *> copies;
+    std::vector<std::uint64_t> weights;
+    for (const ManifestEntry &entry : entries) {
+        if (!is_copied(entry)) continue;
+        copies.push_back(&entry);
+        weights.push_back(entry.weight);
+    }
+    const CopyWindow copy = showWindow ? open_copy_window() : CopyWindow{};
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+        const ManifestEntry &entry = *copies[i];
+        const std::filesystem::path target = std::filesystem::path(installDir) / entry.target;
+        const bool isLink = entry.kind == EntryKind::Link;
+        const std::filesystem::path source =
+            isLink ? std::filesystem::path(entry.source) : sourceDir / entry.source;
+        show_copy_progress(copy, progress_percent(weights, i), source.string(), target.string());
+        const bool copied =
+            isLink ? make_link(entry.source, target) : copy_one_file(source, target);
+        ++(copied ? tally.installed : tally.failed);
+    }
+    close_copy_window(copy);
+}
+
+} // namespace kavrix::setup

@@ -1,0 +1,174 @@
+// The installation directory: the layout below it, the checks a directory
+// must pass before anything is written, and the creation of the folders the
+// manifest's files go into.
+
+#include <cerrno>
+#include <set>
+
+#include <sys/stat.h>
+
+#include "setup/setup.h"
+
+namespace kavrix::setup {
+
+namespace {
+
+constexpr const char *kDirectoryCaption = "Kavrix Setup";
+
+std::string below(const std::string &installDir, const char *subpath)
+{
+    return (std::filesystem::path(installDir) / subpath).string();
+}
+
+// The directory is written into the pkg-config file, the menu entry's
+// command line and the settings file: besides letters in any script it may
+// hold only characters that none of them reads as syntax (no blanks, quotes,
+// '$', '%', '#', '\', '~', ...).
+bool is_plain_path_character(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x80) return true;
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
+    return std::string_view("/._-+,@:").find(c) != std::string_view::npos;
+}
+
+bool is_existing_non_directory(const std::string &dir)
+{
+    struct stat info {};
+    return ::stat(dir.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+// Every folder the entries' targets lie in, and the settings file's folder
+// when it lies in the installation, relative and parents first.
+std::set<std::string> folders_below(const std::string &installDir,
+                                    const std::vector<ManifestEntry> &entries)
+{
+    std::set<std::string> folders;
+    auto add_with_parents = [&](const std::filesystem::path &relative) {
+        std::filesystem::path folder;
+        for (const auto &part : relative) {
+            folder /= part;
+            folders.insert(folder.string());
+        }
+    };
+    for (const ManifestEntry &entry : entries)
+        add_with_parents(std::filesystem::path(entry.target).parent_path());
+    const std::filesystem::path settings =
+        settings_file_of(installDir).parent_path().lexically_relative(installDir);
+    if (!settings.empty() && *settings.begin() != "..") add_with_parents(settings);
+    return folders;
+}
+
+// One level, as mkdir makes it. Only a folder that cannot be reached (a
+// missing or non-folder parent) stops the run; one that exists is used, and
+// one that cannot be made for another reason shows in the failures of the
+// files meant for it.
+bool make_folder(const std::string &folder)
+{
+    if (::mkdir(folder.c_str(), 0755) == 0 || (errno != ENOENT && errno != ENOTDIR)) return true;
+    show_message("Cannot create directory " + folder, kDirectoryCaption);
+    return false;
+}
+
+} // namespace
+
+bool has_control_character(std::string_view text)
+{
+    for (char c : text)
+        if (static_cast<unsigned char>(c) < 32 || c == 127) return true;
+    return false;
+}
+
+bool is_utf8_text(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        int extra = -1;
+        if (lead < 0x80)
+            extra = 0;
+        else if (lead >= 0xC2 && lead < 0xE0)
+            extra = 1;
+        else if ((lead & 0xF0) == 0xE0)
+            extra = 2;
+        else if (lead >= 0xF0 && lead < 0xF5)
+            extra = 3;
+        // The lead byte and its continuation bytes must all be there.
+        if (extra < 0 || text.size() - i <= static_cast<std::size_t>(extra)) return false;
+        for (int k = 1; k <= extra; ++k)
+            if ((static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0xC0) != 0x80)
+                return false;
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return true;
+}
+
+std::string library_directory_of(const std::string &installDir)
+{
+    return below(installDir, KAVRIX_SETUP_DATADIR "/kavrix");
+}
+
+std::filesystem::path settings_file_of(const std::string &installDir)
+{
+    if (installDir == KAVRIX_SETUP_DEFAULT_PREFIX) return KAVRIX_SETUP_SETTINGS_FILE;
+    return below(installDir, KAVRIX_SETUP_SYSCONFDIR "/kavrix.conf");
+}
+
+std::string pkgconfig_directory_of(const std::string &installDir)
+{
+    return below(installDir, KAVRIX_SETUP_LIBDIR "/pkgconfig");
+}
+
+std::string shared_library_directory_of(const std::string &installDir)
+{
+    return below(installDir, KAVRIX_SETUP_LIBDIR);
+}
+
+std::string ruby_directory_of(const std::string &installDir)
+{
+    const std::string_view ruby = KAVRIX_SETUP_RUBYDIR;
+    return ruby.empty() ? std::string() : below(installDir, KAVRIX_SETUP_RUBYDIR);
+}
+
+std::string default_install_directory()
+{
+    return KAVRIX_SETUP_DEFAULT_PREFIX;
+}
+
+std::string normalised_directory(std::string_view typed)
+{
+    std::string dir(typed);
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    return dir;
+}
+
+std::string install_directory_problem(const std::string &dir)
+{
+    if (dir.empty()) return "<<<< No installation directory is given";
+    if (has_control_character(dir))
+        return "<<<< The installation directory holds a control character";
+    if (!is_utf8_text(dir)) return "<<<< The installation directory is not UTF-8 text";
+    if (dir.front() != '/')
+        return "<<<< The installation directory must be an absolute path:\n" + dir;
+    for (char c : dir)
+        if (!is_plain_path_character(c))
+            return "<<<< The installation directory may hold only letters, digits and / . _ - + , "
+                   "@ :\n" +
+                   dir;
+    const std::string library = library_directory_of(dir);
+    if (library.size() > kMaxLibraryDirectoryLength)
+        return "<<<< The installation directory is too long: its library directory\n" + library +
+               "\nhas more than " + std::to_string(kMaxLibraryDirectoryLength) + " characters";
+    if (is_existing_non_directory(dir)) return "<<<< The installation directory is a file:\n" + dir;
+    return std::string();
+}
+
+bool create_install_dirs(const std::string &installDir, const std::vector<ManifestEntry> &entries)
+{
+    if (!make_folder(installDir)) return false;
+    for (const std::string &folder : folders_below(installDir, entries))
+        if (!make_folder((std::filesystem::path(installDir) / folder).string())) return false;
+    return true;
+}
+
+} // namespace kavrix::setup

@@ -1,0 +1,159 @@
+// The setup program's steps and records: the file manifest, the installation
+// directory, copying with progress, the menu entry and pkg-config file, the
+// installation settings that the library's directory look-up reads, and the
+// run that strings them together. The windows are the window-system layer's;
+// setup_controls.h has the few controls they hold.
+#pragma once
+#ifndef KAVRIX_BUILDING
+#error "setup.h is internal to the Kavrix setup program"
+#endif
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "screen/platform/window_system.h"
+
+namespace kavrix::setup {
+
+using windowing::WindowHandle;
+
+// ---- Constants of this distribution, fixed when the program is built ----
+
+inline constexpr const char *kVersionText = KAVRIX_SETUP_VERSION;
+inline constexpr const char *kProductText = "Ruby 64-bit on Linux";
+inline constexpr const char *kSetupTitle = "KAVRIX Setup";
+// The file list beside the program (or in the folder given with --source).
+inline constexpr const char *kManifestName = "kavrix-setup.manifest";
+// Most entries a manifest may hold; the build's holds about a hundred.
+inline constexpr std::size_t kManifestCapacity = 500;
+// The library directory written to the settings file may have at most this
+// many characters: the library's look-up reads no more (a longer value would
+// count as missing there).
+inline constexpr std::size_t kMaxLibraryDirectoryLength = 131;
+// The placeholder of the template files that stands for the installation directory.
+inline constexpr std::string_view kPrefixPlaceholder = "@KAVRIX_PREFIX@";
+
+// ---- The installation layout, below the installation directory ----------
+
+// <dir>/share/kavrix: fonts, map data and logos.
+std::string library_directory_of(const std::string &installDir);
+// The settings file of an installation: the compiled-in one for the build's
+// own prefix, else <dir>/etc/kavrix.conf, which the library installed
+// there finds beside itself.
+std::filesystem::path settings_file_of(const std::string &installDir);
+// What the final box names for building and running against the installation.
+std::string pkgconfig_directory_of(const std::string &installDir);
+std::string shared_library_directory_of(const std::string &installDir);
+std::string ruby_directory_of(const std::string &installDir); // empty without the Ruby extension
+std::string default_install_directory();
+
+// ---- Checks of outside text ----------------------------------------------
+
+bool has_control_character(std::string_view text);
+bool is_utf8_text(std::string_view text);
+
+// ---- The file manifest (file_manifest.cpp) -------------------------------
+
+// file: a plain copy of source; link: a symbolic link whose text is source;
+// template: a text file made from source with kPrefixPlaceholder replaced.
+enum class EntryKind { File, Link, Template };
+
+struct ManifestEntry {
+    EntryKind kind = EntryKind::File;
+    std::uint64_t weight = 0; // the file's share of the progress (its size)
+    std::string source;       // below the manifest's folder; a link's text
+    std::string target;       // below the installation directory
+};
+
+enum class ManifestStatus { Read, TooManyFiles, NoMemory, Unreadable, Malformed };
+
+struct FileManifest {
+    ManifestStatus status = ManifestStatus::Read;
+    std::string problem; // what was wrong, for Unreadable and Malformed
+    std::vector<ManifestEntry> entries;
+};
+
+FileManifest parse_file_manifest(std::string_view text, std::size_t capacity);
+FileManifest read_file_manifest(const std::filesystem::path &file);
+
+// ---- Messages ------------------------------------------------------------
+
+// A modal box with OK; in the unattended mode its caption and text go to
+// standard error.
+void show_message(const std::string &text, const std::string &caption, WindowHandle owner = 0);
+
+// ---- The installation directory (install_directory.cpp, directory_window.cpp)
+
+// The directory as typed, without trailing slashes.
+std::string normalised_directory(std::string_view typed);
+// Why a directory cannot be the installation directory; empty when it can.
+std::string install_directory_problem(const std::string &dir);
+// The directory window, preset with a directory; nothing when the user
+// cancelled or closed it.
+std::optional<std::string> ask_install_dir(const std::string &preset);
+// Creates the installation directory (its parent must exist) and every
+// folder the manifest's targets lie in; false after the error box.
+bool create_install_dirs(const std::string &installDir, const std::vector<ManifestEntry> &entries);
+
+// ---- Writing files (file_writing.cpp) ------------------------------------
+
+// Each writes through a new file beside the target that is then renamed
+// over it, so an existing file or symbolic link at the target is replaced,
+// never written through, and a failed write leaves the old target alone.
+// Each reports its failure in a box and returns false.
+bool copy_one_file(const std::filesystem::path &source, const std::filesystem::path &target);
+bool make_link(const std::string &text, const std::filesystem::path &target);
+bool write_text_file(const std::filesystem::path &target, std::string_view text);
+// Reads a small file (at most maxBytes); false when it is missing, not a
+// plain file, larger, or, unless followLink, a symbolic link.
+bool read_small_file(const std::filesystem::path &file, std::size_t maxBytes, std::string &text,
+                     bool followLink = true);
+
+// ---- Copying and the files made at the end -------------------------------
+
+struct SetupTally {
+    int installed = 0;
+    int failed = 0;
+    bool settingsWritten = false;
+};
+
+// The percentage shown with entry `index` of the copy: its cumulative weight's
+// share of the total, truncated, 100 for the last (and by count when every
+// weight is 0).
+int progress_percent(const std::vector<std::uint64_t> &weights, std::size_t index);
+// Copies the files and links of the manifest, with the copy window when
+// showWindow is set; failures are reported and counted.
+void copy_manifest_files(const std::vector<ManifestEntry> &entries,
+                         const std::filesystem::path &sourceDir, const std::string &installDir,
+                         bool showWindow, SetupTally &tally);
+// Writes the template entries (the pkg-config file and the menu entry) with
+// the installation directory in them.
+void write_program_entries(const std::vector<ManifestEntry> &entries,
+                           const std::filesystem::path &sourceDir, const std::string &installDir,
+                           SetupTally &tally);
+// Sets "Path" and "Version" in the settings file, keeping its other lines.
+bool write_installation_settings(const std::filesystem::path &file, const std::string &path,
+                                 const std::string &version);
+// The box that ends a run.
+std::string final_text(const std::string &installDir, const SetupTally &tally);
+
+// ---- The run -------------------------------------------------------------
+
+struct SetupOptions {
+    std::string prefix;           // preset of the window, or the unattended directory
+    std::filesystem::path source; // the folder of the manifest
+    bool unattended = false;      // no windows: the directory comes from prefix
+};
+
+// Exit codes of a run.
+inline constexpr int kExitDone = 0;       // installed, or cancelled by the user
+inline constexpr int kExitFailed = 1;     // nothing or not all folders could be made
+inline constexpr int kExitIncomplete = 2; // installed, but files or the settings failed
+
+int run_setup(const SetupOptions &options);
+
+} // namespace kavrix::setup

@@ -1,0 +1,140 @@
+// The run of the setup program: the file manifest, the welcome box, the
+// installation directory (from the window, or from the command line when
+// unattended), its folders, the copy with progress, the pkg-config file and
+// menu entry, the installation settings and the final box. Nothing is undone
+// when a later step fails: folders made and files copied stay.
+
+#include "setup/setup.h"
+
+namespace kavrix::setup {
+
+namespace ws = windowing;
+
+namespace {
+
+// The caption of the file-list failures, before any window.
+constexpr const char *kManifestCaption = "setup";
+
+bool manifest_is_usable(const FileManifest &manifest)
+{
+    switch (manifest.status) {
+    case ManifestStatus::Read:
+        return true;
+    case ManifestStatus::TooManyFiles:
+        show_message("<<<< Too many files!", kManifestCaption);
+        return false;
+    case ManifestStatus::NoMemory:
+        show_message("<<<< Not enough memory!", kManifestCaption);
+        return false;
+    case ManifestStatus::Unreadable:
+        show_message("<<<< Cannot read the file list " + manifest.problem, kManifestCaption);
+        return false;
+    case ManifestStatus::Malformed:
+        show_message("<<<< The file list is damaged, " + manifest.problem, kManifestCaption);
+        return false;
+    }
+    return false;
+}
+
+std::string welcome_text()
+{
+    return std::string("This is the setup program for the graphics software\n") + "KAVRIX " +
+           kVersionText + " and " + kProductText + ".\n\n" +
+           "If you want to continue, press the OK button.\n";
+}
+
+// True when the user chose OK.
+bool confirm_setup()
+{
+    ws::BoxRequest request;
+    request.text = welcome_text();
+    request.caption = kSetupTitle;
+    request.buttons = ws::BoxButtons::OkCancel;
+    return ws::message_box(request) == ws::BoxAnswer::Ok;
+}
+
+std::string preset_directory(const SetupOptions &options)
+{
+    return options.prefix.empty() ? default_install_directory()
+                                  : normalised_directory(options.prefix);
+}
+
+// The directory of an unattended run; nothing after the box that says why
+// the given one cannot be used.
+std::optional<std::string> given_directory(const SetupOptions &options)
+{
+    const std::string dir = preset_directory(options);
+    const std::string problem = install_directory_problem(dir);
+    if (problem.empty()) return dir;
+    show_message(problem, kSetupTitle);
+    return std::nullopt;
+}
+
+void finish_setup(const std::string &installDir, SetupTally &tally)
+{
+    tally.settingsWritten = write_installation_settings(
+        settings_file_of(installDir), library_directory_of(installDir), kVersionText);
+    show_message(final_text(installDir, tally), kSetupTitle);
+}
+
+} // namespace
+
+void show_message(const std::string &text, const std::string &caption, WindowHandle owner)
+{
+    ws::BoxRequest request;
+    request.owner = owner;
+    request.text = text;
+    request.caption = caption;
+    request.buttons = ws::BoxButtons::Ok;
+    ws::message_box(request);
+}
+
+std::string final_text(const std::string &installDir, const SetupTally &tally)
+{
+    std::string text;
+    if (tally.failed == 0 && tally.settingsWritten)
+        text = "The installation of KAVRIX is ready.\n \n";
+    else if (tally.failed == 0)
+        text = "The installation of KAVRIX is incomplete.\n \n";
+    else
+        text = "The installation of KAVRIX is incomplete: " + std::to_string(tally.failed) +
+               (tally.failed == 1 ? " file" : " files") + " could not be installed.\n \n";
+    const std::string library = library_directory_of(installDir);
+    const std::string settings = settings_file_of(installDir).string();
+    if (tally.settingsWritten)
+        text += "The library finds its files in\n" + library + "\nthrough the settings file\n" +
+                settings + ".\n \n";
+    else
+        text += "The settings file " + settings +
+                "\ncould not be written: set the environment variable KAVRIX to\n" + library +
+                "\n \n";
+    text += "Programs find the library with\nLD_LIBRARY_PATH=" +
+            shared_library_directory_of(installDir) +
+            "\nPKG_CONFIG_PATH=" + pkgconfig_directory_of(installDir);
+    const std::string ruby = ruby_directory_of(installDir);
+    if (!ruby.empty()) text += "\nand Ruby with\nRUBYLIB=" + ruby;
+    return text;
+}
+
+int run_setup(const SetupOptions &options)
+{
+    const FileManifest manifest = read_file_manifest(options.source / kManifestName);
+    if (!manifest_is_usable(manifest)) return kExitFailed;
+    std::optional<std::string> dir;
+    if (options.unattended) {
+        dir = given_directory(options);
+        if (!dir) return kExitFailed;
+    } else {
+        if (!confirm_setup()) return kExitDone;
+        dir = ask_install_dir(preset_directory(options));
+        if (!dir) return kExitDone;
+    }
+    if (!create_install_dirs(*dir, manifest.entries)) return kExitFailed;
+    SetupTally tally;
+    copy_manifest_files(manifest.entries, options.source, *dir, !options.unattended, tally);
+    write_program_entries(manifest.entries, options.source, *dir, tally);
+    finish_setup(*dir, tally);
+    return tally.failed == 0 && tally.settingsWritten ? kExitDone : kExitIncomplete;
+}
+
+} // namespace kavrix::setup

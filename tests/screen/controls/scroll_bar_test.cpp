@@ -1,0 +1,156 @@
+// Scroll bars, as controls and as a window's own: presses on the arrows, the
+// track and the thumb become the requests a person means, ending with
+// EndScroll; scripted requests reach the parent; the thumb shows the
+// position the parent keeps.
+
+#include "controls_fixture.h"
+
+namespace kavrix::controls::test {
+namespace {
+
+using windowing::ScrollBar;
+using windowing::ScrollRequest;
+
+// A parent that keeps the position of its scroll-bar controls as a scale's
+// window procedure does: lines of 1, pages of 10, thumbs where they go.
+bool keep_positions(const windowing::Message &message, std::intptr_t &)
+{
+    if ((message.kind != MessageKind::HorizontalScroll &&
+         message.kind != MessageKind::VerticalScroll) ||
+        !message.source)
+        return false;
+    notices().push_back(std::string(message.kind == MessageKind::HorizontalScroll ? "h:" : "v:") +
+                        std::to_string(message.first) + ":" + std::to_string(message.second));
+    const windowing::ScrollState state =
+        windowing::scroll_state(message.source, ScrollBar::Control);
+    int position = state.position;
+    switch (static_cast<ScrollRequest>(message.first)) {
+    case ScrollRequest::LineBack:
+        position -= 1;
+        break;
+    case ScrollRequest::LineForward:
+        position += 1;
+        break;
+    case ScrollRequest::PageBack:
+        position -= 10;
+        break;
+    case ScrollRequest::PageForward:
+        position += 10;
+        break;
+    case ScrollRequest::ThumbTrack:
+    case ScrollRequest::ThumbPosition:
+        position = static_cast<int>(message.second);
+        break;
+    default:
+        return true;
+    }
+    windowing::set_scroll_position(message.source, ScrollBar::Control, position);
+    return true;
+}
+
+std::string request(char bar, ScrollRequest r, int position = 0)
+{
+    return std::string(1, bar) + ":" + std::to_string(static_cast<int>(r)) + ":" +
+           std::to_string(position);
+}
+
+class ScrollBarTest : public ControlsTest {
+protected:
+    WindowHandle open_bar(std::uint32_t style, const Rect &frame)
+    {
+        dialog_hook() = keep_positions;
+        dialog_ = open_dialog();
+        const WindowHandle bar = create_control(kScrollBarClass, "", style, frame, dialog_, 6);
+        windowing::set_scroll_range(bar, ScrollBar::Control, 0, 100);
+        return bar;
+    }
+    WindowHandle dialog_ = 0;
+};
+
+TEST_F(ScrollBarTest, PressesOnArrowsTrackAndThumbAskTheParent)
+{
+    // 217 wide: arrows of 17, a track of 183 with a thumb of 17.
+    const WindowHandle bar = open_bar(kScrollBarHorizontal, Rect{10, 10, 227, 27});
+    run_script({script::click(bar, Point{210, 8}), script::click(bar, Point{150, 8}),
+                script::click(bar, Point{5, 8})});
+    EXPECT_EQ(notices(), (std::vector<std::string>{request('h', ScrollRequest::LineForward, 0),
+                                                   request('h', ScrollRequest::EndScroll),
+                                                   request('h', ScrollRequest::PageForward, 1),
+                                                   request('h', ScrollRequest::EndScroll),
+                                                   request('h', ScrollRequest::LineBack, 11),
+                                                   request('h', ScrollRequest::EndScroll)}));
+    EXPECT_EQ(windowing::scroll_state(bar, ScrollBar::Control).position, 10);
+    notices().clear();
+    // The thumb at position 10 starts 17 + 10 * 166 / 100 = 33 pixels in;
+    // dragged by 83 pixels it stands for position 60.
+    run_script({script::drag(bar, Point{40, 8}, Point{123, 8})});
+    ASSERT_GE(notices().size(), 3u);
+    EXPECT_EQ(notices()[notices().size() - 2], request('h', ScrollRequest::ThumbPosition, 60));
+    EXPECT_EQ(notices().back(), request('h', ScrollRequest::EndScroll));
+    EXPECT_EQ(notices().front().rfind("h:5:", 0), 0u) << "ThumbTrack while it moves";
+    EXPECT_EQ(windowing::scroll_state(bar, ScrollBar::Control).position, 60);
+}
+
+TEST_F(ScrollBarTest, AScriptedRequestAndTheKeysReachTheParent)
+{
+    const WindowHandle bar = open_bar(kScrollBarVertical, Rect{10, 10, 27, 150});
+    windowing::set_focus(bar);
+    run_script({script::scroll(bar, ScrollBar::Vertical, ScrollRequest::ThumbPosition, 42),
+                script::key(windowing::key::kDown, 0, bar)});
+    EXPECT_EQ(notices(), (std::vector<std::string>{request('v', ScrollRequest::ThumbPosition, 42),
+                                                   request('v', ScrollRequest::LineForward, 42),
+                                                   request('v', ScrollRequest::EndScroll)}));
+    EXPECT_EQ(windowing::scroll_state(bar, ScrollBar::Control).position, 43);
+}
+
+TEST_F(ScrollBarTest, TheThumbShowsThePositionAndAnEmptyRangeGreysTheBar)
+{
+    const WindowHandle bar = open_bar(kScrollBarHorizontal, Rect{10, 10, 227, 27});
+    settle();
+    const Rect box = box_of(bar);
+    const std::uint32_t track = look(drawing::SystemColour::ScrollTrack);
+    auto thumb_left = [&] {
+        const WindowPicture picture = windowing::window_picture(dialog_);
+        for (int x = box.left + 17; x < box.right - 17; ++x)
+            if (pixel_at(picture, x, box.top + 8) != track) return x - box.left;
+        return -1;
+    };
+    EXPECT_EQ(thumb_left(), 17);
+    windowing::set_scroll_position(bar, ScrollBar::Control, 100);
+    settle();
+    EXPECT_EQ(thumb_left(), 217 - 17 - 17) << "the layer's new position shows at the next paint";
+    windowing::set_scroll_range(bar, ScrollBar::Control, 0, 0);
+    settle();
+    EXPECT_EQ(thumb_left(), -1) << "no thumb";
+    run_script({script::click(bar, Point{210, 8})});
+    EXPECT_TRUE(notices().empty()) << "nothing to scroll";
+}
+
+TEST_F(ScrollBarTest, AWindowsOwnBarsAskTheWindowItselfAndShowInItsFrame)
+{
+    const WindowHandle dialog = open_dialog();
+    windowing::set_window_style(dialog, windowing::window_style(dialog) |
+                                            windowing::kStyleVerticalScroll |
+                                            windowing::kStyleHorizontalScroll);
+    windowing::set_scroll_range(dialog, ScrollBar::Vertical, 0, 50);
+    windowing::set_scroll_range(dialog, ScrollBar::Horizontal, 0, 0);
+    const windowing::FrameParts parts = windowing::frame_parts(dialog);
+    ASSERT_FALSE(parts.verticalBar.empty());
+    run_script(
+        {script::click(dialog, Point{parts.verticalBar.left + 8, parts.verticalBar.bottom - 8}),
+         script::click(dialog, Point{parts.horizontalBar.right - 8, parts.horizontalBar.top + 8})});
+    EXPECT_EQ(notices(), (std::vector<std::string>{request('v', ScrollRequest::LineForward, 0),
+                                                   request('v', ScrollRequest::EndScroll)}))
+        << "the horizontal bar has nothing to scroll";
+    const WindowPicture picture = windowing::window_picture(dialog);
+    EXPECT_EQ(picture.width, parts.shown.width());
+    EXPECT_EQ(picture.width, parts.client.width() +
+                                 windowing::screen_metric(windowing::Metric::VerticalScrollWidth));
+    EXPECT_GT(pixels_of(picture,
+                        Rect{parts.verticalBar.left, 0, picture.width, parts.client.height()},
+                        look(drawing::SystemColour::ScrollTrack)),
+              100);
+}
+
+} // namespace
+} // namespace kavrix::controls::test

@@ -1,0 +1,138 @@
+// Pictures of windows: what a child presents shows inside its parent's
+// picture, clipped to the parent's client area, with the border the layer
+// draws; hidden, moved and destroyed children leave the picture, and the
+// presenter is handed the picture of the top-level window after each
+// change. A press in a child is told to its ancestors first.
+
+#include "windowing_fixture.h"
+
+namespace kavrix::windowing {
+namespace {
+
+using test::journal_of;
+
+// The pictures the presenter was handed, by window.
+std::map<WindowHandle, WindowPicture> &presented()
+{
+    static std::map<WindowHandle, WindowPicture> pictures;
+    return pictures;
+}
+
+void keep_presented(WindowHandle window, const PresenterImage &image)
+{
+    presented()[window] = WindowPicture{test::shown_pixels(image), image.width, image.height};
+}
+
+class WindowPicturesTest : public test::WindowingTest {
+protected:
+    void SetUp() override
+    {
+        WindowingTest::SetUp();
+        presented().clear();
+        presenter_ = headless_presenter;
+        presenter_.name = "keeper";
+        presenter_.present = keep_presented;
+        set_presenter(&presenter_);
+    }
+    void TearDown() override
+    {
+        set_presenter(nullptr);
+        WindowingTest::TearDown();
+        presented().clear();
+    }
+
+    // Presents a window's whole client area in one colour.
+    static void present_colour(WindowHandle window, std::uint32_t colour)
+    {
+        const Rect client = client_rect(window);
+        std::vector<std::uint32_t> pixels(
+            static_cast<std::size_t>(client.width()) * client.height(), colour);
+        present_window(
+            window, PresenterImage{pixels.data(), client.width(), client.height(), client.width()});
+    }
+
+    Presenter presenter_{};
+};
+
+std::uint32_t at(const WindowPicture &picture, int x, int y)
+{
+    return picture.pixels[static_cast<std::size_t>(y) * picture.width + x];
+}
+
+TEST_F(WindowPicturesTest, ChildrenShowInTheirParentsPictureClippedToIt)
+{
+    const WindowHandle top = test::open_recorder("top");
+    const Rect client = client_rect(top);
+    const WindowHandle inside = test::open_recorder("inside", top, kStyleVisible);
+    move_window(inside, 10, 10, 50, 40);
+    const WindowHandle over = test::open_recorder("over", top, kStyleVisible | kStyleBorder);
+    move_window(over, client.width() - 20, 20, 60, 30); // reaches beyond the right edge
+    present_colour(top, 0x0000FF);
+    present_colour(inside, 0xFF0000);
+    present_colour(over, 0x00FF00);
+    const WindowPicture picture = presented()[top];
+    ASSERT_EQ(picture.width, client.width());
+    EXPECT_EQ(at(picture, 5, 5), 0x0000FFu);
+    EXPECT_EQ(at(picture, 10, 10), 0xFF0000u);
+    EXPECT_EQ(at(picture, 59, 49), 0xFF0000u);
+    EXPECT_EQ(at(picture, 60, 50), 0x0000FFu);
+    EXPECT_EQ(at(picture, client.width() - 20, 20), 0x646464u) << "the border of a child with one";
+    EXPECT_EQ(at(picture, client.width() - 1, 30), 0x00FF00u);
+    EXPECT_TRUE(presented().count(inside) == 0) << "only top-level windows reach the presenter";
+    show_window(inside, ShowCommand::Hide);
+    EXPECT_EQ(at(presented()[top], 20, 20), 0x0000FFu) << "a hidden child leaves the picture";
+    show_window(inside, ShowCommand::Show);
+    move_window(inside, 100, 10, 50, 40);
+    EXPECT_EQ(at(presented()[top], 20, 20), 0x0000FFu);
+    EXPECT_EQ(at(presented()[top], 100, 10), 0xFF0000u) << "it moved";
+    destroy_window(over);
+    EXPECT_EQ(at(presented()[top], client.width() - 1, 30), 0x0000FFu);
+    EXPECT_EQ(window_picture(top).pixels, presented()[top].pixels) << "the same picture on demand";
+    const Rect frame = window_rect(top);
+    move_window(top, frame.left, frame.top, frame.width() + 40, frame.height());
+    EXPECT_EQ(presented()[top].width, client.width() + 40) << "a resize shows at once";
+    EXPECT_EQ(at(presented()[top], 100, 10), 0xFF0000u) << "with the children";
+    EXPECT_EQ(client_picture(inside).width, 50);
+}
+
+TEST_F(WindowPicturesTest, AWindowThatNeverPresentedShowsItsClassBackground)
+{
+    if (!window_class_exists("TestPink")) {
+        WindowClass pink{"TestPink", default_procedure};
+        pink.background = 0xFFC0C0;
+        register_window_class(pink);
+    }
+    WindowParams params;
+    params.className = "TestPink";
+    params.style = kStyleOverlapped | kStyleVisible;
+    params.width = 200;
+    params.height = 100;
+    const WindowHandle window = create_window(params);
+    const WindowPicture picture = window_picture(window);
+    ASSERT_GT(picture.width, 0);
+    EXPECT_EQ(at(picture, picture.width / 2, picture.height / 2), 0xFFC0C0u);
+    EXPECT_EQ(client_picture(window).width, 0);
+}
+
+TEST_F(WindowPicturesTest, APressInAChildIsToldToItsAncestorsFirst)
+{
+    const WindowHandle top = test::open_recorder("top");
+    const WindowHandle middle = test::open_recorder("middle", top, kStyleVisible);
+    const WindowHandle inner = test::open_recorder("inner", middle, kStyleVisible);
+    move_window(middle, 20, 20, 200, 150);
+    move_window(inner, 5, 5, 100, 50);
+    test::journal().clear();
+    install_script({script::click(inner, Point{7, 9}), script::run([] { post_quit_message(0); })});
+    EXPECT_EQ(run_message_loop(), 0);
+    const std::vector<std::string> notified = journal_of("ParentNotify");
+    EXPECT_EQ(notified, (std::vector<std::string>{"ParentNotify:middle:0", "ParentNotify:top:0"}));
+    std::vector<std::string> order;
+    for (const std::string &line : test::journal())
+        if (line.rfind("ParentNotify", 0) == 0 || line.rfind("ButtonDown", 0) == 0)
+            order.push_back(line);
+    EXPECT_EQ(order.back(), "ButtonDown:inner:0")
+        << "the child takes the press after its ancestors heard of it";
+}
+
+} // namespace
+} // namespace kavrix::windowing

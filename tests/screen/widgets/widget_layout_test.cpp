@@ -1,0 +1,263 @@
+// The layout of widgets: columns, rows and FORM parents with containers
+// and margins, the width rule of swgwth, the spacings of swgspc, the size a
+// main widget takes from its contents, the position of nested, centred and
+// scrolled main widgets, and the boxes of the layout setters.
+
+#include "widget_fixture.h"
+
+#include <cmath>
+#include <limits>
+
+namespace kavrix::widget_test {
+namespace {
+
+class WidgetLayoutTest : public WidgetTest {
+protected:
+    void SetUp() override
+    {
+        WidgetTest::SetUp();
+        u = standard_layout_units();
+    }
+    LayoutUnits u;
+};
+
+ws::Rect box(int x, int y, int width, int height)
+{
+    return ws::Rect{x, y, x + width, y + height};
+}
+
+::testing::AssertionResult placed(int id, const ws::Rect &expected)
+{
+    const ws::Rect got = frame_of_widget(id);
+    if (got.left == expected.left && got.top == expected.top && got.right == expected.right &&
+        got.bottom == expected.bottom)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "widget " << id << " at (" << got.left << ", " << got.top << ") " << got.width()
+           << " x " << got.height() << " instead of (" << expected.left << ", " << expected.top
+           << ") " << expected.width() << " x " << expected.height();
+}
+
+TEST_F(WidgetLayoutTest, AColumnStartsAtTheFirstPlaceAndStepsDownBySpacingAndHeight)
+{
+    const int main = wgini("VERT");
+    ASSERT_EQ(main, 1);
+    const int first = wglab(main, "one");
+    const int second = wgbut(main, "two", 0);
+    const int third = wgpbut(main, "three");
+    const int x = u.hSpacing / 2, width = 20 * u.charWidth, h = u.lineHeight;
+    EXPECT_TRUE(placed(first, box(x, u.vSpacing, width, h)));
+    EXPECT_TRUE(placed(second, box(x, 2 * u.vSpacing + h, width, h)));
+    EXPECT_TRUE(placed(third, box(x, 3 * u.vSpacing + 2 * h, width, h * 3 / 2)));
+    const WidgetFrame &f = *widgets().widgetTable[0].frame;
+    EXPECT_EQ(f.areaHeight, h + 3 * u.vSpacing + 2 * h + h * 3 / 2);
+}
+
+TEST_F(WidgetLayoutTest, ARowGivesEachWidgetTheDefaultWidthAndAPercentOfTheScreen)
+{
+    const int main = wgini("HORI");
+    const int first = wglab(main, "one");
+    const int second = wglab(main, "two");
+    const int w = 20 * u.charWidth;
+    EXPECT_TRUE(placed(first, box(u.hSpacing / 2, u.vSpacing, w, u.lineHeight)));
+    EXPECT_TRUE(placed(second, box(u.hSpacing / 2 + u.hSpacing + w, u.vSpacing, w, u.lineHeight)));
+    swgwth(-50);
+    const int half = wglab(main, "half");
+    EXPECT_EQ(frame_of_widget(half).width(), ws::screen_metric(ws::Metric::ScreenWidth) / 2);
+}
+
+TEST_F(WidgetLayoutTest, ContainersStackWithSpacingAndWidgetsFollowTheirArea)
+{
+    const int main = wgini("VERT");
+    const int column = wgbas(main, "VERT");
+    const int inside = wglab(column, "inside");
+    const int second = wgbas(main, "VERT");
+    const int inSecond = wglab(second, "in second");
+    const int after = wglab(main, "after");
+    const int x = u.hSpacing / 2, h = u.lineHeight, v = u.vSpacing;
+    EXPECT_TRUE(placed(inside, box(x, v, 20 * u.charWidth, h)));
+    // The first column's area is its child and one spacing; the second
+    // starts a spacing below it, and a widget directly below the second.
+    EXPECT_TRUE(placed(inSecond, box(x, 3 * v + h, 20 * u.charWidth, h)));
+    EXPECT_TRUE(placed(after, box(x, 3 * v + h + (v + h), 20 * u.charWidth, h)));
+    const WidgetFrame &f = *widgets().widgetTable[static_cast<std::size_t>(column - 1)].frame;
+    EXPECT_EQ(f.areaY, v);
+    EXPECT_EQ(f.areaHeight, v + h);
+}
+
+TEST_F(WidgetLayoutTest, ARowInAColumnPushesTheColumnBelowItsTallestWidget)
+{
+    const int main = wgini("VERT");
+    const int row = wgbas(main, "HORI");
+    const int left = wglab(row, "left");
+    const int right = wgpbut(row, "right");
+    const int below = wglab(main, "below");
+    const int x = u.hSpacing / 2, w = 20 * u.charWidth, h = u.lineHeight, v = u.vSpacing;
+    EXPECT_TRUE(placed(left, box(x, v, w, h)));
+    EXPECT_TRUE(placed(right, box(x + u.hSpacing + w, v, w, h * 3 / 2)));
+    EXPECT_TRUE(placed(below, box(x, v + h * 3 / 2 + v, w, h)));
+}
+
+TEST_F(WidgetLayoutTest, FormParentsPlaceWidgetsByTheirSettingsAndMargins)
+{
+    const int main = wgini("FORM");
+    swgwin(10, 20, 100, 30);
+    const int plain = wglab(main, "plain");
+    swgmrg(5, "LEFT");
+    swgmrg(7, "TOP");
+    swgwin(200, 50, 80, 40);
+    const int shifted = wglab(main, "shifted");
+    EXPECT_TRUE(placed(plain, box(10, 20, 100, 30)));
+    EXPECT_TRUE(placed(shifted, box(205, 57, 80, 40)));
+    swgwin(30, 100, 300, 200);
+    const int panel = wgbas(main, "FORM");
+    swgwin(4, 6, 50, 20);
+    const int inPanel = wglab(panel, "in panel");
+    EXPECT_TRUE(placed(inPanel, box(30 + 4 + 5, 100 + 6 + 7, 50, 20)));
+    const WidgetState &s = widgets();
+    const WidgetFrame &f = *s.widgetTable[0].frame;
+    // The margins count in the content, not in the growth of the area.
+    EXPECT_EQ(f.areaWidth, std::max(20 * u.charWidth, 200 + 80 + u.hSpacing));
+    EXPECT_EQ(f.areaHeight, std::max(u.lineHeight, 50 + 40 + u.vSpacing));
+    EXPECT_EQ(s.widgetTable[static_cast<std::size_t>(panel - 1)].fixedSize, 1);
+    // A container in a FORM parent keeps the size it was given.
+    EXPECT_EQ(s.widgetTable[static_cast<std::size_t>(panel - 1)].frame->areaHeight, 200);
+}
+
+TEST_F(WidgetLayoutTest, AMainWidgetTakesTheSizeOfItsContentsWithFrameCaptionAndMenu)
+{
+    const int main = wgini("VERT");
+    const int label = wglab(main, "label");
+    reawgt();
+    const WidgetState &s = widgets();
+    const ws::Rect frame = ws::window_rect(s.mainClientWindow);
+    const ws::Rect labelBox = frame_of_widget(label);
+    const int caption = ws::screen_metric(ws::Metric::CaptionHeight);
+    const int border = ws::screen_metric(ws::Metric::SizingFrameWidth);
+    EXPECT_EQ(frame.width(), labelBox.right + u.hSpacing / 2 + 2 * border);
+    EXPECT_EQ(frame.height(), labelBox.bottom + u.vSpacing + 2 * (caption + border));
+    EXPECT_TRUE(ws::is_window_visible(s.mainClientWindow));
+    EXPECT_EQ(frame.left, 0) << "a first main widget without a position sits at the corner";
+    reawgt(); // sized once
+    EXPECT_EQ(ws::window_rect(s.mainClientWindow).width(), frame.width());
+}
+
+TEST_F(WidgetLayoutTest, AGivenSizeIsKeptAndNarrowsTheColumn)
+{
+    swgsiz(400, 300);
+    swgpos(30, 40);
+    const int main = wgini("VERT");
+    const int label = wglab(main, "label");
+    reawgt();
+    const ws::Rect frame = ws::window_rect(widgets().mainClientWindow);
+    EXPECT_EQ(frame.width(), 400);
+    EXPECT_EQ(frame.height(), 300);
+    EXPECT_EQ(frame.left, 30);
+    EXPECT_EQ(frame.top, 40);
+    const int border = ws::screen_metric(ws::Metric::SizingFrameWidth);
+    EXPECT_EQ(frame_of_widget(label).width(), 400 - 2 * (u.hSpacing / 2 + border));
+}
+
+TEST_F(WidgetLayoutTest, CentredAndScrolledMainWidgets)
+{
+    swgopt("CENT", "POSI");
+    int main = wgini("VERT");
+    wglab(main, "centred");
+    reawgt();
+    const int sw = ws::screen_metric(ws::Metric::ScreenWidth);
+    const int sh = ws::screen_metric(ws::Metric::ScreenHeight);
+    ws::Rect frame = ws::window_rect(widgets().mainClientWindow);
+    EXPECT_EQ(frame.left, (sw - frame.width()) / 2);
+    EXPECT_EQ(frame.top, (sh - frame.height()) / 2);
+    wgfin();
+
+    swgtyp("SCRO", "MAIN");
+    main = wgini("VERT");
+    wglab(main, "scrolled");
+    const WidgetState &s = widgets();
+    const ws::WindowHandle outer = s.mainFrameWindow;
+    ASSERT_NE(outer, 0u);
+    frame = ws::window_rect(outer);
+    EXPECT_EQ(frame.width(), 2 * sw / 3);
+    EXPECT_EQ(frame.height(), 2 * sh / 3);
+    EXPECT_EQ(frame.left, (sw - 2 * sw / 3) / 2);
+    EXPECT_EQ(ws::parent_window(s.mainClientWindow), outer);
+    reawgt();
+    EXPECT_EQ(ws::window_rect(s.mainClientWindow).width(), s.contentWidth);
+    wgfin();
+    EXPECT_FALSE(ws::is_window(outer)) << "the frame goes with the dialog";
+}
+
+TEST_F(WidgetLayoutTest, AScrolledMainWidgetMovesItsContentsWithItsFramesBars)
+{
+    swgtyp("SCRO", "MAIN");
+    swgsiz(200, 150);
+    const int main = wgini("VERT");
+    for (int i = 0; i < 20; ++i) wglab(main, "line");
+    reawgt();
+    const WidgetState &s = widgets();
+    const ws::WindowHandle outer = s.mainFrameWindow, inner = s.mainClientWindow;
+    const int hidden = ws::window_rect(inner).height() - ws::client_rect(outer).height();
+    ASSERT_GT(hidden, 0);
+    const auto scroll = [outer](ws::ScrollRequest request) {
+        ws::send_message(
+            ws::Message{outer, ws::MessageKind::VerticalScroll, static_cast<int>(request)});
+        return ws::window_rect(widgets().mainClientWindow).top;
+    };
+    EXPECT_EQ(scroll(ws::ScrollRequest::ToEnd), -hidden);
+    EXPECT_EQ(scroll(ws::ScrollRequest::PageBack), -hidden * 90 / 100);
+    EXPECT_EQ(scroll(ws::ScrollRequest::ToStart), 0);
+    EXPECT_EQ(scroll(ws::ScrollRequest::LineBack), 0) << "kept at the start";
+    EXPECT_EQ(ws::scroll_state(outer, ws::ScrollBar::Vertical).position, 0);
+    wgfin();
+}
+
+TEST_F(WidgetLayoutTest, SettersRefuseBadValuesWithTheirBoxes)
+{
+    struct Case {
+        const char *what;
+        std::function<void()> call;
+        std::string box;
+    };
+    const Case cases[] = {
+        {"width 0", [] { swgwth(0); }, error_box("swgwth", "Bad value")},
+        {"width -101", [] { swgwth(-101); }, error_box("swgwth", "Bad value")},
+        {"spacing -100.5", [] { swgspc(-100.5, 1.0); }, error_box("swgspc", "Bad value")},
+        {"spacing NaN", [] { swgspc(1.0, std::nan("")); }, error_box("swgspc", "Bad value")},
+        {"step 0", [] { swgstp(0.0); }, error_box("swgstp", "Non positive paramter")},
+        {"draw scale -1", [] { swgdrw(-1.0); }, error_box("swgdrw", "Non positive paramter")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(boxes_of(c.call), std::vector<std::string>{c.box});
+    }
+    WidgetState &s = widgets();
+    EXPECT_EQ(s.defaultWidgetWidth, 20);
+    EXPECT_FLOAT_EQ(s.scaleStep, -1.0f);
+    swgwth(-100);
+    swgwth(1);
+    EXPECT_EQ(s.defaultWidgetWidth, 1);
+    swgspc(-100.0, 2.0);
+    EXPECT_FLOAT_EQ(s.widgetSpacing[0], -100.0f);
+    EXPECT_EQ(s.hSpacingPixels, ws::screen_metric(ws::Metric::ScreenWidth));
+    swgstp(0.25);
+    swgdrw(1e300);
+    EXPECT_FLOAT_EQ(s.scaleStep, 0.25f);
+    EXPECT_FLOAT_EQ(s.drawScale, std::numeric_limits<float>::max());
+}
+
+TEST_F(WidgetLayoutTest, HugeSettingsStayWithinTheLayoutsLimits)
+{
+    swgwth(std::numeric_limits<int>::max());
+    swgmrg(std::numeric_limits<int>::max(), "RIGH");
+    const int main = wgini("HORI");
+    const int a = wglab(main, "a");
+    const int b = wglab(main, "b");
+    EXPECT_GT(a, 0);
+    EXPECT_GT(b, 0);
+    EXPECT_LE(widgets().contentWidth, 1 << 28);
+    wgfin();
+}
+
+} // namespace
+} // namespace kavrix::widget_test

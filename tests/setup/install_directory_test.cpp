@@ -1,0 +1,118 @@
+// The installation directory: the checks a directory must pass before
+// anything is written (it goes into the pkg-config file, the menu entry's
+// command and the settings file, whose library directory the library reads
+// up to 131 characters), and the folders made for the manifest's files.
+
+#include "setup_fixture.h"
+
+#include <sys/stat.h>
+
+namespace kavrix::setup::test {
+namespace {
+
+class InstallDirectoryTest : public SetupTest {};
+
+TEST_F(InstallDirectoryTest, ChecksTheDirectoryBeforeAnythingIsWritten)
+{
+    // The longest directory whose library directory ("/share/kavrix" more) fits.
+    const std::string longest = "/" + std::string(kMaxLibraryDirectoryLength - 14, 'd');
+    struct Case {
+        const char *name;
+        std::string dir;
+        const char *problem; // empty: usable
+    } const cases[] = {
+        {"a plain absolute path", "/opt/kavrix-11.5", ""},
+        {"letters of other scripts", "/opt/k\xc3\xa4vrix", ""},
+        {"the signs that need no quoting", "/opt/a_b+c,d@e:f", ""},
+        {"the longest", longest, ""},
+        {"empty", "", "No installation directory"},
+        {"relative", "opt/kavrix", "absolute path"},
+        {"a blank", "/opt/my kavrix", "may hold only"},
+        {"a quote", "/opt/kav\"rix", "may hold only"},
+        {"a dollar", "/opt/$HOME", "may hold only"},
+        {"a percent sign (a field code of menu entries)", "/opt/%f", "may hold only"},
+        {"a tilde", "/opt/~kavrix", "may hold only"},
+        {"a backslash", "/opt/kav\\rix", "may hold only"},
+        {"a line feed", "/opt/kav\nExec=evil", "control character"},
+        {"broken UTF-8", "/opt/k\xc3", "UTF-8"},
+        {"one character too long", longest + "d", "too long"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string problem = install_directory_problem(c.dir);
+        if (*c.problem == '\0')
+            EXPECT_EQ(problem, "");
+        else
+            EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+    }
+    EXPECT_EQ(library_directory_of(longest).size(), kMaxLibraryDirectoryLength);
+}
+
+TEST_F(InstallDirectoryTest, AFileCannotBeTheDirectoryButALinkToAFolderCan)
+{
+    touch("plain");
+    std::filesystem::create_directory("folder");
+    std::filesystem::create_directory_symlink(dir() / "folder", "link");
+    EXPECT_NE(install_directory_problem((dir() / "plain").string()).find("is a file"),
+              std::string::npos);
+    EXPECT_EQ(install_directory_problem((dir() / "folder").string()), "");
+    EXPECT_EQ(install_directory_problem((dir() / "link").string()), "");
+}
+
+TEST_F(InstallDirectoryTest, TrailingSlashesAreDropped)
+{
+    EXPECT_EQ(normalised_directory("/opt/kavrix//"), "/opt/kavrix");
+    EXPECT_EQ(normalised_directory("/"), "/");
+    EXPECT_EQ(normalised_directory("/opt/kavrix"), "/opt/kavrix");
+}
+
+TEST_F(InstallDirectoryTest, MakesEveryFolderOfTheFilesAndTheSettings)
+{
+    const std::vector<ManifestEntry> entries = {
+        {EntryKind::File, 1, "a", "lib/pkgconfig/kavrix.pc"},
+        {EntryKind::File, 1, "b", "share/kavrix/map/map0.dat"},
+        {EntryKind::File, 1, "c", "README"},
+    };
+    ASSERT_TRUE(create_install_dirs(install_dir(), entries));
+    for (const char *folder : {"lib/pkgconfig", "share/kavrix/map", KAVRIX_SETUP_SYSCONFDIR})
+        EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(install_dir()) / folder))
+            << folder;
+    // An existing tree is taken as it is.
+    EXPECT_TRUE(create_install_dirs(install_dir(), entries));
+}
+
+TEST_F(InstallDirectoryTest, AFolderThatCannotBeReachedStopsWithItsName)
+{
+    touch("file");
+    struct Case {
+        const char *name;
+        std::string dir;
+        std::vector<ManifestEntry> entries;
+        std::string named;
+    } const cases[] = {
+        {"the parent of the installation is missing",
+         (dir() / "missing/inst").string(),
+         {},
+         (dir() / "missing/inst").string()},
+        {"a file stands in the way",
+         install_dir(),
+         {{EntryKind::File, 1, "a", "file/x/y"}},
+         install_dir() + "/file/x"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.entries.size()) {
+            std::filesystem::create_directories(install_dir());
+            std::filesystem::copy_file("file", std::filesystem::path(install_dir()) / "file",
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+        ws::install_script({ws::script::answer_box(ws::BoxAnswer::Ok)});
+        EXPECT_FALSE(create_install_dirs(c.dir, c.entries));
+        EXPECT_EQ(ws::script_report().boxes,
+                  (std::vector<std::string>{"Kavrix Setup: Cannot create directory " + c.named}));
+        ws::remove_script();
+    }
+}
+
+} // namespace
+} // namespace kavrix::setup::test

@@ -1,0 +1,127 @@
+// The setup tests' fixture: small distributions, scripted runs and the
+// recording presenter.
+
+#include "setup_fixture.h"
+
+#include <sstream>
+
+#include "setup/setup_controls.h"
+
+namespace kavrix::setup::test {
+
+namespace {
+
+void fail_when_script_runs_out(const char *what)
+{
+    ADD_FAILURE() << what;
+}
+
+void record_picture(WindowHandle window, const ws::PresenterImage &image)
+{
+    Shown shown;
+    shown.windowClass = ws::class_name_of(window);
+    for (WindowHandle child = ws::first_child(window); child; child = ws::next_sibling(child)) {
+        shown.texts.push_back(ws::window_text(child));
+        if (ws::class_name_of(child) == kBarClass)
+            shown.barPosition = ws::scroll_state(child, ws::ScrollBar::Control).position;
+    }
+    shown.hasInk = false;
+    for (int y = 0; y < image.height && !shown.hasInk; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if ((image.pixels[static_cast<std::ptrdiff_t>(y) * image.rowPixels + x] & 0xFF) < 64) {
+                shown.hasInk = true;
+                break;
+            }
+    RecordingPresenter::shown().push_back(shown);
+}
+
+const ws::Presenter recording_presenter{"setup-recorder", false,   nullptr, nullptr, record_picture,
+                                        nullptr,          nullptr, nullptr, nullptr, nullptr};
+
+} // namespace
+
+RecordingPresenter::RecordingPresenter()
+{
+    shown().clear();
+    ws::set_presenter(&recording_presenter);
+}
+
+RecordingPresenter::~RecordingPresenter()
+{
+    ws::set_presenter(nullptr);
+}
+
+std::vector<Shown> &RecordingPresenter::shown()
+{
+    static std::vector<Shown> pictures;
+    return pictures;
+}
+
+std::vector<Shown> RecordingPresenter::of_class(const std::string &windowClass) const
+{
+    std::vector<Shown> found;
+    for (const Shown &picture : shown())
+        if (picture.windowClass == windowClass) found.push_back(picture);
+    return found;
+}
+
+void SetupTest::SetUp()
+{
+    TempDirTest::SetUp();
+    ws::set_script_ran_out_handler(fail_when_script_runs_out);
+}
+
+void SetupTest::TearDown()
+{
+    ws::remove_script();
+    ws::set_script_ran_out_handler(nullptr);
+    ws::set_unattended(ws::UnattendedSetting::Automatic);
+    TempDirTest::TearDown();
+}
+
+std::filesystem::path SetupTest::make_distribution(const std::vector<FixtureFile> &files)
+{
+    const std::filesystem::path dist = dir() / "dist";
+    std::filesystem::create_directories(dist / "files");
+    std::filesystem::create_directories(dist / "templates");
+    std::ostringstream manifest;
+    manifest << "# a test distribution\n";
+    for (const FixtureFile &file : files) {
+        std::string source = file.contents;
+        if (file.kind != "link") {
+            source = (file.kind == "template" ? "templates/" : "files/") +
+                     std::filesystem::path(file.target).filename().string();
+            if (file.present) std::ofstream(dist / source, std::ios::binary) << file.contents;
+        }
+        const std::size_t weight = file.kind == "link" ? 0 : file.contents.size();
+        manifest << file.kind << '\t' << weight << '\t' << source << '\t' << file.target << '\n';
+    }
+    std::ofstream(dist / kManifestName) << manifest.str();
+    return dist;
+}
+
+RunResult SetupTest::run_scripted(const SetupOptions &options,
+                                  std::vector<ws::ScriptAction> actions)
+{
+    const std::size_t count = actions.size();
+    ws::install_script(std::move(actions));
+    RunResult result;
+    result.exitCode = run_setup(options);
+    result.report = ws::script_report();
+    ws::remove_script();
+    EXPECT_TRUE(result.report.errors.empty()) << result.report.errors.front();
+    EXPECT_EQ(result.report.actionsTaken, static_cast<int>(count)) << "every action was taken";
+    return result;
+}
+
+std::string SetupTest::contents_of(const std::filesystem::path &file)
+{
+    std::error_code error;
+    const auto size = std::filesystem::file_size(file, error);
+    if (error) return std::string();
+    std::string contents(static_cast<std::size_t>(size), '\0');
+    std::ifstream(file, std::ios::binary).read(contents.data(), static_cast<std::streamsize>(size));
+    return contents;
+}
+
+} // namespace kavrix::setup::test

@@ -1,0 +1,97 @@
+// Helpers of the setup program's tests: a fixture with its own folder that
+// makes small distributions (files and a manifest), runs the setup with a
+// script of user actions, and records what the presenter was shown; and the
+// actions a person takes in the setup's windows.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "screen/platform/scripted_input.h"
+#include "setup/setup.h"
+#include "support/kavrix_test.h"
+
+namespace kavrix::setup::test {
+
+namespace ws = windowing;
+
+// The controls of the directory window.
+inline constexpr int kDirectoryEdit = 2;
+inline constexpr int kDirectoryOk = 3;
+inline constexpr int kDirectoryCancel = 4;
+
+inline ws::ScriptTarget directory_window(int controlId = 0)
+{
+    return ws::ScriptTarget{"instdir", "KAVRIX Setup", controlId};
+}
+
+// Clicks into the directory field, clears what it holds and types the text.
+inline std::vector<ws::ScriptAction> type_directory(const std::string &text, std::size_t held)
+{
+    std::vector<ws::ScriptAction> actions{
+        ws::script::click(directory_window(kDirectoryEdit), {4, 4})};
+    for (std::size_t i = 0; i < held; ++i) actions.push_back(ws::script::key(ws::key::kBackspace));
+    actions.push_back(ws::script::type(text));
+    return actions;
+}
+
+inline std::vector<ws::ScriptAction> operator+(std::vector<ws::ScriptAction> a,
+                                               const std::vector<ws::ScriptAction> &b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// What one presented picture of a setup window showed.
+struct Shown {
+    std::string windowClass;
+    std::vector<std::string> texts; // the controls' texts in order
+    int barPosition = -1;           // the copy window's progress bar
+    bool hasInk = false;            // dark pixels: text or frames were drawn
+};
+
+// A presenter that records each picture handed to it, for a run with a
+// script (it has no user, so a script drives the windows).
+class RecordingPresenter {
+public:
+    RecordingPresenter();
+    ~RecordingPresenter();
+    RecordingPresenter(const RecordingPresenter &) = delete;
+    RecordingPresenter &operator=(const RecordingPresenter &) = delete;
+
+    static std::vector<Shown> &shown();
+    std::vector<Shown> of_class(const std::string &windowClass) const;
+};
+
+struct FixtureFile {
+    std::string kind; // "file", "link" or "template"
+    std::string target;
+    std::string contents; // a link's text for links
+    bool present = true;  // false: listed, but missing from the distribution
+};
+
+struct RunResult {
+    int exitCode = -1;
+    ws::ScriptReport report;
+};
+
+class SetupTest : public kavrix::test::TempDirTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A distribution in <dir>/dist with the given entries: files under
+    // "files/", templates under "templates/", and the manifest.
+    std::filesystem::path make_distribution(const std::vector<FixtureFile> &files);
+    // Runs the setup with windows driven by the script.
+    RunResult run_scripted(const SetupOptions &options, std::vector<ws::ScriptAction> actions);
+    // The installation directory of a test.
+    std::string install_dir() const { return (dir() / "inst").string(); }
+    static std::string contents_of(const std::filesystem::path &file);
+};
+
+} // namespace kavrix::setup::test

@@ -1,0 +1,310 @@
+// Whole runs of the setup with its windows driven by scripted input: the
+// welcome box, the directory window (Return, typing, OK, Cancel, the close
+// box, a refused directory), the copy window's progress, failures that are
+// reported and counted, the unattended run without windows, and the build's
+// own distribution installed in full.
+
+#include "setup_fixture.h"
+
+#include <algorithm>
+
+namespace kavrix::setup::test {
+namespace {
+
+using ws::BoxAnswer;
+namespace script = ws::script;
+
+const std::string kWelcome = "KAVRIX Setup: This is the setup program for the graphics software\n"
+                             "KAVRIX " KAVRIX_SETUP_VERSION " and Ruby 64-bit on Linux.\n\n"
+                             "If you want to continue, press the OK button.\n";
+
+// Links come last, as in the build's list.
+const std::vector<FixtureFile> kSmallDistribution = {
+    {"file", "lib/libdemo.so.1.0", std::string(3000, 'L')},
+    {"file", "share/kavrix/map/map0.dat", std::string(1000, 'M')},
+    {"template", "lib/pkgconfig/kavrix.pc", "prefix=@KAVRIX_PREFIX@\nlibdir=${prefix}/lib\n"},
+    {"link", "lib/libdemo.so", "libdemo.so.1.0"},
+};
+
+class SetupRunTest : public SetupTest {
+protected:
+    SetupOptions options_for(const std::filesystem::path &source, const std::string &prefix) const
+    {
+        SetupOptions options;
+        options.source = source;
+        options.prefix = prefix;
+        return options;
+    }
+    // The small distribution installed into dir() / "inst" as expected.
+    void expect_small_installation() const
+    {
+        const std::filesystem::path inst = install_dir();
+        EXPECT_EQ(contents_of(inst / "lib/libdemo.so.1.0"), std::string(3000, 'L'));
+        EXPECT_EQ(std::filesystem::read_symlink(inst / "lib/libdemo.so"), "libdemo.so.1.0");
+        EXPECT_EQ(contents_of(inst / "lib/pkgconfig/kavrix.pc"),
+                  "prefix=" + install_dir() + "\nlibdir=${prefix}/lib\n");
+        const std::string settings = contents_of(settings_file_of(install_dir()));
+        EXPECT_NE(settings.find("\nPath=" + install_dir() +
+                                "/share/kavrix\nVersion=" KAVRIX_SETUP_VERSION "\n"),
+                  std::string::npos)
+            << settings;
+    }
+    static std::string final_box(const std::string &dir, const SetupTally &tally)
+    {
+        return "KAVRIX Setup: " + final_text(dir, tally);
+    }
+};
+
+TEST_F(SetupRunTest, CancelInTheWelcomeBoxInstallsNothing)
+{
+    const auto dist = make_distribution(kSmallDistribution);
+    RecordingPresenter presenter;
+    const RunResult run =
+        run_scripted(options_for(dist, install_dir()), {script::answer_box(BoxAnswer::Cancel)});
+    EXPECT_EQ(run.exitCode, kExitDone);
+    EXPECT_EQ(run.report.boxes, std::vector<std::string>{kWelcome});
+    EXPECT_TRUE(presenter.of_class("instdir").empty());
+    EXPECT_FALSE(std::filesystem::exists(install_dir()));
+}
+
+TEST_F(SetupRunTest, ReturnInstallsIntoThePresetDirectoryWithProgress)
+{
+    const auto dist = make_distribution(kSmallDistribution);
+    RecordingPresenter presenter;
+    const RunResult run = run_scripted(options_for(dist, install_dir() + "/"),
+                                       {script::answer_box(BoxAnswer::Ok),
+                                        script::key(ws::key::kReturn, 0, directory_window()),
+                                        script::answer_box(BoxAnswer::Ok)});
+    EXPECT_EQ(run.exitCode, kExitDone);
+    expect_small_installation();
+    EXPECT_EQ(run.report.boxes,
+              (std::vector<std::string>{kWelcome, final_box(install_dir(), {4, 0, true})}));
+
+    const std::vector<Shown> directory = presenter.of_class("instdir");
+    ASSERT_FALSE(directory.empty());
+    EXPECT_EQ(directory.front().texts,
+              (std::vector<std::string>{"Installation Directory:", install_dir(), "OK", "Cancel"}));
+    EXPECT_TRUE(directory.front().hasInk);
+    // One picture as the window opens, then one per file and link, each
+    // naming the file with the share it brings the bar to.
+    const std::vector<Shown> copy = presenter.of_class("instcopy");
+    ASSERT_EQ(copy.size(), 4u);
+    const std::vector<int> bar = {copy[1].barPosition, copy[2].barPosition, copy[3].barPosition};
+    EXPECT_EQ(bar, (std::vector<int>{75, 100, 100}));
+    EXPECT_EQ(copy[1].texts[2], (dist / "files/libdemo.so.1.0").string());
+    EXPECT_EQ(copy[1].texts[4], install_dir() + "/lib/libdemo.so.1.0");
+    EXPECT_EQ(copy[3].texts[4], install_dir() + "/lib/libdemo.so");
+    EXPECT_EQ(copy[3].texts[6], "100");
+}
+
+TEST_F(SetupRunTest, CancelAndTheCloseBoxEndTheSetupWithoutInstalling)
+{
+    const auto dist = make_distribution(kSmallDistribution);
+    struct Case {
+        const char *name;
+        ws::ScriptAction action;
+    } const cases[] = {
+        {"Cancel", script::click(directory_window(kDirectoryCancel), {5, 5})},
+        {"the close box", script::close(directory_window())},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult run = run_scripted(options_for(dist, install_dir()),
+                                           {script::answer_box(BoxAnswer::Ok), c.action});
+        EXPECT_EQ(run.exitCode, kExitDone);
+        EXPECT_EQ(run.report.boxes, std::vector<std::string>{kWelcome});
+        EXPECT_FALSE(std::filesystem::exists(install_dir()));
+    }
+}
+
+TEST_F(SetupRunTest, ARefusedDirectoryKeepsTheWindowForATypedOne)
+{
+    const auto dist = make_distribution(kSmallDistribution);
+    const RunResult run = run_scripted(
+        options_for(dist, "/x"),
+        std::vector<ws::ScriptAction>{script::answer_box(BoxAnswer::Ok)} +
+            type_directory("relative/dir", 2) +
+            std::vector<ws::ScriptAction>{script::click(directory_window(kDirectoryOk), {5, 5}),
+                                          script::answer_box(BoxAnswer::Ok)} +
+            type_directory(install_dir(), 12) +
+            std::vector<ws::ScriptAction>{script::click(directory_window(kDirectoryOk), {5, 5}),
+                                          script::answer_box(BoxAnswer::Ok)});
+    EXPECT_EQ(run.exitCode, kExitDone);
+    ASSERT_EQ(run.report.boxes.size(), 3u);
+    EXPECT_EQ(
+        run.report.boxes[1],
+        "KAVRIX Setup: <<<< The installation directory must be an absolute path:\nrelative/dir");
+    expect_small_installation();
+}
+
+TEST_F(SetupRunTest, TypingStopsAtTheLongestDirectory)
+{
+    const auto dist = make_distribution(kSmallDistribution);
+    std::string typed;
+    const int beepsBefore = ws::beep_count();
+    const RunResult run =
+        run_scripted(options_for(dist, "/x"),
+                     std::vector<ws::ScriptAction>{script::answer_box(BoxAnswer::Ok)} +
+                         type_directory("/" + std::string(140, 'a'), 2) +
+                         std::vector<ws::ScriptAction>{
+                             script::run([&] {
+                                 typed = ws::window_text(ws::child_with_id(
+                                     ws::find_window("instdir", "KAVRIX Setup"), kDirectoryEdit));
+                             }),
+                             script::click(directory_window(kDirectoryCancel), {5, 5})});
+    EXPECT_EQ(run.exitCode, kExitDone);
+    EXPECT_EQ(typed, "/" + std::string(130, 'a'));
+    EXPECT_EQ(ws::beep_count() - beepsBefore, 10);
+}
+
+TEST_F(SetupRunTest, AMissingFileIsReportedCountedAndTheRestInstalled)
+{
+    std::vector<FixtureFile> files = kSmallDistribution;
+    files.insert(files.begin() + 2, FixtureFile{"file", "share/kavrix/map/map1.dat", "x", false});
+    // The missing file lies between the map file and the link.
+    const auto dist = make_distribution(files);
+    RecordingPresenter presenter;
+    const RunResult run = run_scripted(
+        options_for(dist, install_dir()),
+        {script::answer_box(BoxAnswer::Ok), script::key(ws::key::kReturn, 0, directory_window()),
+         script::answer_box(BoxAnswer::Ok), script::answer_box(BoxAnswer::Ok)});
+    EXPECT_EQ(run.exitCode, kExitIncomplete);
+    expect_small_installation();
+    EXPECT_EQ(run.report.boxes,
+              (std::vector<std::string>{
+                  kWelcome, "Setup: <<<< Cannot open file " + (dist / "files/map1.dat").string(),
+                  final_box(install_dir(), {4, 1, true})}));
+    EXPECT_NE(run.report.boxes[2].find("incomplete: 1 file could not be installed"),
+              std::string::npos);
+    EXPECT_EQ(presenter.of_class("instcopy").back().barPosition, 100);
+}
+
+TEST_F(SetupRunTest, ASettingsFileThatCannotBeWrittenIsReported)
+{
+    const auto dist = make_distribution(kSmallDistribution);
+    std::filesystem::create_directories(settings_file_of(install_dir()));
+    const RunResult run = run_scripted(
+        options_for(dist, install_dir()),
+        {script::answer_box(BoxAnswer::Ok), script::key(ws::key::kReturn, 0, directory_window()),
+         script::answer_box(BoxAnswer::Ok), script::answer_box(BoxAnswer::Ok)});
+    EXPECT_EQ(run.exitCode, kExitIncomplete);
+    ASSERT_EQ(run.report.boxes.size(), 3u);
+    EXPECT_EQ(run.report.boxes[1],
+              "Setup: <<<< Cannot create file " + settings_file_of(install_dir()).string());
+    EXPECT_NE(run.report.boxes[2].find("could not be written: set the environment variable KAVRIX"),
+              std::string::npos)
+        << run.report.boxes[2];
+}
+
+TEST_F(SetupRunTest, ADirectoryThatCannotBeReachedStopsTheRun)
+{
+    const auto dist = make_distribution(kSmallDistribution);
+    const std::string unreachable = (dir() / "missing/inst").string();
+    const RunResult run = run_scripted(options_for(dist, unreachable),
+                                       {script::answer_box(BoxAnswer::Ok),
+                                        script::key(ws::key::kReturn, 0, directory_window()),
+                                        script::answer_box(BoxAnswer::Ok)});
+    EXPECT_EQ(run.exitCode, kExitFailed);
+    EXPECT_EQ(run.report.boxes.back(), "Kavrix Setup: Cannot create directory " + unreachable);
+}
+
+TEST_F(SetupRunTest, AFileListThatCannotBeUsedStopsBeforeAnyWindow)
+{
+    std::filesystem::create_directories("too-many");
+    std::ofstream many("too-many/kavrix-setup.manifest");
+    for (std::size_t i = 0; i <= kManifestCapacity; ++i) many << "file\t1\tx\tt" << i << "\n";
+    many.close();
+    std::filesystem::create_directories("damaged");
+    std::ofstream("damaged/kavrix-setup.manifest") << "file\t1\tx\t../../etc/passwd\n";
+    struct Case {
+        const char *name;
+        std::filesystem::path source;
+        std::string box;
+    } const cases[] = {
+        {"no list", dir() / "none",
+         "setup: <<<< Cannot read the file list " +
+             (dir() / "none/kavrix-setup.manifest").string()},
+        {"too many files", dir() / "too-many", "setup: <<<< Too many files!"},
+        {"a damaged line", dir() / "damaged",
+         "setup: <<<< The file list is damaged, line 1: the target leaves the installation "
+         "directory"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingPresenter presenter;
+        const RunResult run =
+            run_scripted(options_for(c.source, install_dir()), {script::answer_box(BoxAnswer::Ok)});
+        EXPECT_EQ(run.exitCode, kExitFailed);
+        EXPECT_EQ(run.report.boxes, std::vector<std::string>{c.box});
+        EXPECT_TRUE(presenter.of_class("instdir").empty());
+    }
+}
+
+TEST_F(SetupRunTest, TheUnattendedRunShowsNoWindow)
+{
+    const auto dist = make_distribution(kSmallDistribution);
+    ws::set_unattended(ws::UnattendedSetting::On);
+    RecordingPresenter presenter;
+    struct Case {
+        const char *name;
+        std::string prefix;
+        int exitCode;
+        std::string message;
+    } const cases[] = {
+        {"a directory that cannot be used", "relative/inst", kExitFailed,
+         "KAVRIX Setup: <<<< The installation directory must be an absolute "
+         "path:\nrelative/inst\n"},
+        {"an installation", install_dir(), kExitDone,
+         "KAVRIX Setup: " + final_text(install_dir(), {4, 0, true}) + "\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetupOptions options = options_for(dist, c.prefix);
+        options.unattended = true;
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(run_setup(options), c.exitCode);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.message);
+        EXPECT_TRUE(RecordingPresenter::shown().empty());
+    }
+    expect_small_installation();
+}
+
+// The build's distribution, installed through the windows, is the tree its
+// file list describes, file for file.
+TEST_F(SetupRunTest, TheBuildsDistributionInstallsInFull)
+{
+    const std::filesystem::path dist = KAVRIX_SETUP_DISTRIBUTION;
+    const FileManifest manifest = read_file_manifest(dist / kManifestName);
+    ASSERT_EQ(manifest.status, ManifestStatus::Read);
+    RecordingPresenter presenter;
+    const RunResult run = run_scripted(options_for(dist, install_dir()),
+                                       {script::answer_box(BoxAnswer::Ok),
+                                        script::key(ws::key::kReturn, 0, directory_window()),
+                                        script::answer_box(BoxAnswer::Ok)});
+    ASSERT_EQ(run.exitCode, kExitDone);
+    const std::filesystem::path inst = install_dir();
+    for (const ManifestEntry &entry : manifest.entries) {
+        SCOPED_TRACE(entry.target);
+        const std::filesystem::path installed = inst / entry.target;
+        if (entry.kind == EntryKind::Link) {
+            EXPECT_EQ(std::filesystem::read_symlink(installed), entry.source);
+        } else if (entry.kind == EntryKind::Template) {
+            std::string expected = contents_of(dist / entry.source);
+            expected.replace(expected.find(kPrefixPlaceholder), kPrefixPlaceholder.size(),
+                             install_dir());
+            EXPECT_EQ(contents_of(installed), expected);
+        } else {
+            EXPECT_EQ(std::filesystem::file_size(installed), entry.weight);
+            EXPECT_TRUE(contents_of(installed) == contents_of(dist / entry.source));
+        }
+    }
+    const std::vector<Shown> copy = presenter.of_class("instcopy");
+    ASSERT_GE(copy.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(copy.begin(), copy.end(), [](const Shown &a, const Shown &b) {
+        return a.barPosition < b.barPosition;
+    }));
+    EXPECT_EQ(copy.back().barPosition, 100);
+}
+
+} // namespace
+} // namespace kavrix::setup::test
