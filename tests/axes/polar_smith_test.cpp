@@ -191,6 +191,26 @@ TEST_F(RoundSystemTest, PolarGridCirclesAndRadialLines)
     }
 }
 
+// An origin before the begin by more than the scale's length leaves no tick
+// index between the first and the last, however far it lies; the labels
+// from the origin on are drawn as ever.
+TEST_F(RoundSystemTest, OriginsFarBeforeTheBeginGiveNoTicks)
+{
+    for (double begin : {1e308, 1e300, 400.0}) {
+        SCOPED_TRACE(begin);
+        std::vector<PenStep> drawn[2];
+        for (int t : {1, 0}) {
+            open_polar(false);
+            ticks(t, "Y");
+            ypolar(begin, 10, 0, 2, "", 100);
+            EXPECT_EQ(messages->take(), "");
+            drawn[t] = close_plot();
+        }
+        EXPECT_FALSE(drawn[1].empty());
+        EXPECT_EQ(drawn[1].size(), drawn[0].size());
+    }
+}
+
 TEST_F(RoundSystemTest, GridsAndAxesRefuseWhatTheyCannotDraw)
 {
     open_polar(false);
