@@ -690,6 +690,59 @@ KAVRIX_API int wgpopb(int parent, const unsigned char *rgb, int nw, int nh); /* 
 KAVRIX_API int wgapp(int menu, const char *text); /* menu entry */
 KAVRIX_API int wgappb(int menu, const unsigned char *rgb, int nw, int nh); /* menu entry with an image */
 
+/* ---- Screen: scales, progress bars, draw widgets, tables and their values --------------- */
+
+KAVRIX_API int wgscl(int parent, const char *text, double xmin, double xmax, double v0, int digits); /* scale at v0, value shown with digits decimals; SCRO of swgopt says when it calls back */
+KAVRIX_API int wgpbar(int parent, double xmin, double xmax, double xstep); /* progress bar from xmin to xmax in blocks of xstep; swgval moves it */
+KAVRIX_API int wgdraw(int parent);           /* draw widget: setxid(id, "WIDG") sends the next screen plot into it */
+KAVRIX_API int wgtbl(int parent, int nrows, int ncols); /* table of nrows x ncols text cells */
+KAVRIX_API int gwgatt(int id, const char *attribute); /* STAT of widget id: 0 active, 1 inactive, 2 invisible; -1 on error */
+KAVRIX_API int gwgbut(int id);               /* state 0 or 1 of a check or push button; -1 on error */
+KAVRIX_API int gwggui(void);                 /* the window system of the widgets: 3 */
+KAVRIX_API double gwgscl(int id);            /* value of a scale; scroll position 0..100 of a draw widget (-id vertical) */
+KAVRIX_API void gwgsiz(int id, int *width, int *height); /* size of widget id in pixels */
+KAVRIX_API void swgbut(int id, int state);   /* check (1) or clear a check button; 1 presses a push button */
+KAVRIX_API void swgfoc(int id);              /* keyboard focus to widget id */
+KAVRIX_API void swgscl(int id, double value); /* value of a scale; scroll position of a draw widget (-id vertical) */
+KAVRIX_API void swgval(int id, double value); /* value of a progress bar; dispatches what waits */
+KAVRIX_API void swgray(const double *xray, int n, const char *option); /* TABL: column widths of the next tables (characters, -percent) */
+KAVRIX_API int gwgtbi(int id, int row, int col); /* cell as an integer; 0 on error */
+KAVRIX_API double gwgtbf(int id, int row, int col); /* cell as a number; 0 on error */
+KAVRIX_API void gwgtbs(int id, int row, int col, char *text); /* cell text (80 characters) into a buffer of 81 bytes */
+KAVRIX_API void gwgtbl(int id, double *xray, int n, int idx, const char *opt); /* n cells into xray: ROW idx, COLU idx, RTAB, CTAB */
+KAVRIX_API void swgtbs(int id, const char *text, int row, int col, const char *opt); /* VALU, EDIT (ON, OFF), ALIG, VERI of cells; -1 all, 0 headers */
+KAVRIX_API void swgtbf(int id, double x, int digits, int row, int col, const char *opt); /* VALU: x with digits decimals into cells */
+KAVRIX_API void swgtbi(int id, int value, int row, int col, const char *opt); /* VALU, BACK, FORE (colour), SYST of cells */
+KAVRIX_API void swgtbl(int id, const double *xray, int n, int digits, int idx, const char *opt); /* n values into cells: ROW idx, COLU idx, RTAB, CTAB */
+
+/* ---- Screen: stand-alone dialogs, lists, boxes, text and file fields ------------------- */
+
+KAVRIX_API void dwgmsg(const char *text);    /* message box titled by swgtit; the item separator breaks lines */
+KAVRIX_API int dwgbut(const char *text, int ival); /* Yes (1) or No (0); No is the default for ival 0; -1 on error */
+KAVRIX_API int dwglis(const char *label, const char *list, int isel); /* item chosen from a list, isel when cancelled */
+KAVRIX_API char *dwgtxt(const char *label, const char *text); /* text entered (text when cancelled); release with free() */
+KAVRIX_API char *dwgfil(const char *title, const char *file, const char *mask); /* file name chosen (file when none); release with free() */
+KAVRIX_API int dwgerr(void);                 /* 0 when the last dwglis, dwgtxt or dwgfil was confirmed, 1 cancelled */
+KAVRIX_API int wglis(int parent, const char *list, int isel); /* list box, item isel selected (0 none) */
+KAVRIX_API int wgdlis(int parent, const char *list, int isel); /* drop-down list */
+KAVRIX_API int wgbox(int parent, const char *list, int isel); /* radio buttons, one per item; the ID of the first */
+KAVRIX_API int wgtxt(int parent, const char *text); /* text field (swgtyp EDIT, NOED, PASS for TEXT; swgopt VERI masks) */
+KAVRIX_API int wgltxt(int parent, const char *label, const char *text, int share); /* label and field taking share percent */
+KAVRIX_API int wgstxt(int parent, int nlines, int nmax); /* scrolled text of nlines lines keeping nmax; lines by swgtxt */
+KAVRIX_API int wgfil(int parent, const char *label, const char *file, const char *mask); /* "File" menu entry and file name field */
+KAVRIX_API int gwglis(int id);               /* selected item of a list or drop-down list, 0 none; -1 on error */
+KAVRIX_API int gwgbox(int id);               /* selected item of a radio box; -1 on error */
+KAVRIX_API void gwgtxt(int id, char *text);  /* text of a text field into a buffer of at least 257 bytes */
+KAVRIX_API int gwgint(int id);               /* text of a text field as an integer, 0 on error */
+KAVRIX_API double gwgflt(int id);            /* text of a text field as a number (D exponents too), 0 on error */
+KAVRIX_API void gwgfil(int id, char *file);  /* file name of a file field into a buffer of at least 257 bytes */
+KAVRIX_API void swglis(int id, int isel);    /* select item isel of a list or drop-down list, 0 none */
+KAVRIX_API void swgbox(int id, int isel);    /* check item isel of a radio box */
+KAVRIX_API void swgtxt(int id, const char *text); /* text of a field, label or button; a new line of a scrolled text */
+KAVRIX_API void swgint(int id, int value);   /* an integer into a text field */
+KAVRIX_API void swgflt(int id, double value, int ndig); /* a number with ndig decimals (-2 as needed) into a text field */
+KAVRIX_API void swgfil(int id, const char *file); /* file name of a file field */
+
 /* ---- Device: lines and colours --------------------------------------------------------- */
 
 KAVRIX_API void line(int x1, int y1, int x2, int y2); /* a line in plot coordinates */

@@ -30,7 +30,7 @@ int main(int argc, char **argv)
     start = seconds();
     surshd(x, kGrid, x, kGrid, z);
     surface_seconds = seconds() - start;
-    box3d(); /* the 3D axes are not drawn yet: the box stands for them */
+    box3d();
     zbffin();
     endgrf();
     kavfin();

@@ -83,6 +83,7 @@ KAVRIX_API void setxid(int id, const char *kind)
     }
     const int option = k == 3 ? 1 : k;
     qqwext(ctx, option, static_cast<int>(window));
+    if (k == 3) use_widget_window(ctx, window);
     const long widget_value = k == 0 ? 0 : qqdcxid(ctx, window);
     qqwwid(ctx, 5, static_cast<int>(widget_value), 1);
     use_backing_store_for_external_window(ctx);

@@ -144,11 +144,38 @@ int qqPolyFillGL(ScreenState &s, gl::Canvas &c, const double *x, const double *y
     return status;
 }
 
-void fill_gl_triangle(ScreenState &s, gl::Canvas &c, const int *x, const int *y)
+void fill_gl_triangle(ScreenState &s, gl::Canvas &c, const int *x, const int *y,
+                      const PixelCircle *within)
 {
     gl::Vertex v[3];
     for (int i = 0; i < 3; ++i) v[i] = {gl_coordinate(x[i]), gl_coordinate(gl_row(s, y[i])), 0.0f};
-    gl::draw_shape(c, gl::Shape::Triangles, v, 3);
+    if (within == nullptr) {
+        gl::draw_shape(c, gl::Shape::Triangles, v, 3);
+        return;
+    }
+    // Inside a circle (polar axes) the triangle is drawn row by row, each
+    // row's scissor being its chord cut to the pixel clip.
+    long long clipLeft = 0, clipRight = s.pictureWidth - 1;
+    long long clipTop = 0, clipBottom = s.pictureHeight - 1;
+    if (s.clipActive == 1) {
+        clipLeft = std::max<long long>(clipLeft, s.pixelClip[0]);
+        clipTop = std::max<long long>(clipTop, s.pixelClip[1]);
+        clipRight = std::min<long long>(clipRight, s.pixelClip[2]);
+        clipBottom = std::min<long long>(clipBottom, s.pixelClip[3]);
+    }
+    const auto [ymin, ymax] = std::minmax({y[0], y[1], y[2]});
+    for (long long row = std::max<long long>(ymin, clipTop); row <= std::min<long long>(ymax, clipBottom);
+         ++row) {
+        long long first = 0, last = 0;
+        if (!circle_row(*within, row, first, last)) continue;
+        first = std::max(first, clipLeft);
+        last = std::min(last, clipRight);
+        if (first > last) continue;
+        gl::set_scissor(c, held_pixel(first), held_pixel(s.pictureHeight - 1 - row),
+                        held_pixel(last - first + 1), 1);
+        gl::draw_shape(c, gl::Shape::Triangles, v, 3);
+    }
+    apply_gl_clip(s, c);
 }
 
 void apply_gl_line_width(const ScreenState &s, gl::Canvas &c)

@@ -439,6 +439,10 @@ long widget_window(GlobalRecord *ctx, long id);
 // The value stored with the drawing widget whose window is id, 0 when none.
 long qqdcxid(GlobalRecord *ctx, long id);
 
+// setxid "WIDG" after the window option: the external window is the whole
+// handle of the widget's window, which the option's number cannot carry.
+void use_widget_window(GlobalRecord *ctx, long window);
+
 // Marks the program as a windowed application (winini).
 void set_application_type(GlobalRecord *ctx, int type);
 

@@ -56,7 +56,9 @@ int fill_gl_polygon(ScreenState &s, gl::Canvas &c, const double *x, const double
 // The scan fill of polygons of other than three or four vertices
 // (qqPolyFillGL), cut to the pixel clip; status as above.
 int qqPolyFillGL(ScreenState &s, gl::Canvas &c, const double *x, const double *y, int count);
-void fill_gl_triangle(ScreenState &s, gl::Canvas &c, const int *x, const int *y);
+// Within a circle (not null) only the triangle's pixels inside it are filled.
+void fill_gl_triangle(ScreenState &s, gl::Canvas &c, const int *x, const int *y,
+                      const PixelCircle *within = nullptr);
 // Orders a segment's ends (lower row first, then left): OpenGL leaves a
 // line's last pixel out, and a segment drawn either way must give the same
 // pixels, as the pen may draw a segment from either end.

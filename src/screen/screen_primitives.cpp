@@ -150,7 +150,7 @@ void fill_screen_triangle(ScreenState &s, const int *x, const int *y, int colour
     select_screen_colour(s, colour);
     WindowTable &t = *s.windowTable;
     if (gl::Canvas *c = current_canvas(s)) {
-        fill_gl_triangle(s, *c, x, y);
+        fill_gl_triangle(s, *c, x, y, within);
         return;
     }
     if (t.drawingDc == nullptr) return;

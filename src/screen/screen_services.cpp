@@ -51,9 +51,11 @@ void qqwscr(GlobalRecord *ctx, int &a, int &b, int &c, int mode)
     c = windowing::screen_metric(windowing::Metric::ColourDepth);
 }
 
-long widget_window(GlobalRecord *, long) { return -1; }
-
-long qqdcxid(GlobalRecord *, long) { return 0; }
+void use_widget_window(GlobalRecord *ctx, long window)
+{
+    WindowTable *t = window_table(ctx);
+    if (t != nullptr) t->externalWindowHandle = static_cast<windowing::WindowHandle>(window);
+}
 
 void set_application_type(GlobalRecord *ctx, int type) { ctx->screen.applicationType = type; }
 

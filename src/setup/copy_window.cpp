@@ -1,14 +1,14 @@
 // Copying the manifest's files and links into the installation, with the copy
-// window: "From:" and "To:" fields with the file at hand, a scroll bar from 0
-// to 100 as the progress bar and the percentage below it. The percentage
-// shown with a file already counts that file, before its copy begins. No
-// messages are served while files are copied: the window is painted after
-// each change, and input waits for the loop that closes it.
+// window of standard controls: "From:" and "To:" fields with the file at
+// hand, a scroll bar from 0 to 100 as the progress bar and the percentage
+// below it. The percentage shown with a file already counts that file, before
+// its copy begins. No messages are served while files are copied: the window
+// is painted after each change, and input waits for the loop that closes it.
 
 #include <numeric>
 
+#include "screen/controls/controls.h"
 #include "setup/setup.h"
-#include "setup/setup_controls.h"
 
 namespace kavrix::setup {
 
@@ -30,16 +30,11 @@ struct CopyWindow {
 
 std::intptr_t copy_window_procedure(const ws::Message &message)
 {
-    switch (message.kind) {
-    case ws::MessageKind::Paint:
-        paint_setup_window(message.window);
-        return 0;
-    case ws::MessageKind::Destroy:
+    if (message.kind == ws::MessageKind::Destroy) {
         ws::post_quit_message(0);
         return 0;
-    default:
-        return ws::default_procedure(message);
     }
+    return ws::default_procedure(message);
 }
 
 CopyWindow open_copy_window()
@@ -55,19 +50,25 @@ CopyWindow open_copy_window()
     const int w = fullWidth - 13 * cw;
     const int h = 3 * lh / 2;
     auto row = [&](int x, int line, int width) {
-        return Rect{x, line * lh, x + width, line * lh + h};
+        return ws::Rect{x, line * lh, x + width, line * lh + h};
     };
-    add_control(copy.window, kLabelClass, 1, "Copy", row(2 * cw, 1, fullWidth - 4 * cw));
-    add_control(copy.window, kLabelClass, 2, "From:", row(2 * cw, 3, w));
-    copy.from = add_control(copy.window, kEditClass, 3, "", row(10 * cw, 3, w));
-    add_control(copy.window, kLabelClass, 4, "To:", row(2 * cw, 5, w));
-    copy.to = add_control(copy.window, kEditClass, 5, "", row(10 * cw, 5, w));
-    copy.bar = add_control(copy.window, kBarClass, 6, "",
-                           Rect{10 * cw, 8 * lh, 10 * cw + w, 8 * lh + lh * 3 / 2});
+    auto add = [&](const char *className, const char *text, std::uint32_t style,
+                   const ws::Rect &box, int controlId) {
+        return controls::create_control(className, text, style, box, copy.window, controlId);
+    };
+    const std::uint32_t fieldStyle = ws::kStyleBorder | controls::kEditAutoHScroll;
+    add(controls::kStaticClass, "Copy", controls::kStaticLeft, row(2 * cw, 1, fullWidth - 4 * cw),
+        1);
+    add(controls::kStaticClass, "From:", controls::kStaticLeft, row(2 * cw, 3, w), 2);
+    copy.from = add(controls::kEditClass, "", fieldStyle, row(10 * cw, 3, w), 3);
+    add(controls::kStaticClass, "To:", controls::kStaticLeft, row(2 * cw, 5, w), 4);
+    copy.to = add(controls::kEditClass, "", fieldStyle, row(10 * cw, 5, w), 5);
+    copy.bar = add(controls::kScrollBarClass, "", controls::kScrollBarHorizontal,
+                   ws::Rect{10 * cw, 8 * lh, 10 * cw + w, 8 * lh + lh * 3 / 2}, 6);
     ws::set_scroll_range(copy.bar, ws::ScrollBar::Control, 0, 100);
     ws::set_scroll_position(copy.bar, ws::ScrollBar::Control, 0);
     copy.percent =
-        add_control(copy.window, kLabelClass, 7, "0", row(10 * cw, 10, w), kLabelCentred);
+        add(controls::kStaticClass, "0", controls::kStaticCenter, row(10 * cw, 10, w), 7);
     // The error boxes of failed files serve messages; the close box must not
     // take the window away in the middle of the copy.
     ws::set_close_enabled(copy.window, false);
@@ -83,7 +84,7 @@ void show_copy_progress(const CopyWindow &copy, int percent, const std::string &
     ws::set_window_text(copy.percent, std::to_string(percent));
     ws::set_window_text(copy.from, from);
     ws::set_window_text(copy.to, to);
-    repaint_setup_window(copy.window);
+    update_setup_window(copy.window);
 }
 
 void close_copy_window(const CopyWindow &copy)

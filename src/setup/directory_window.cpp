@@ -1,11 +1,16 @@
 // The installation-directory window: a label, an edit field preset with the
-// default directory, OK and Cancel. Return while the window has the keyboard
-// focus takes the field's text, as OK does; a directory that fails the checks
-// is named in a box and the window stays for another try. Cancel and the
-// close box both end the setup without installing.
+// default directory, OK and Cancel, all standard controls. Return while the
+// window has the keyboard focus takes the field's text, as OK does; a
+// directory that fails the checks is named in a box and the window stays for
+// another try. Cancel and the close box both end the setup without
+// installing. Typing stops at kDirectoryFieldBytes, with a beep for each
+// character refused.
 
+#include <algorithm>
+
+#include "screen/controls/controls.h"
+#include "screen/drawing/drawing_layer.h"
 #include "setup/setup.h"
-#include "setup/setup_controls.h"
 
 namespace kavrix::setup {
 
@@ -20,10 +25,14 @@ constexpr int kDirectoryLabelId = 1;
 constexpr int kDirectoryEditId = 2;
 constexpr int kDirectoryOkId = 3;
 constexpr int kDirectoryCancelId = 4;
+// The most bytes a person may type into the field: the longest directory the
+// setup takes.
+constexpr std::size_t kDirectoryFieldBytes = 131;
 
 struct DirectoryRun {
     std::string chosen;
     bool taken = false;
+    std::string fieldText; // the field's text as last let through
 };
 
 void take_directory(WindowHandle window, DirectoryRun &run)
@@ -40,13 +49,52 @@ void take_directory(WindowHandle window, DirectoryRun &run)
     ws::send_message(ws::Message{window, ws::MessageKind::Close});
 }
 
+int character_count(const std::string &utf8)
+{
+    return static_cast<int>(drawing::utf8_text(utf8).size());
+}
+
+// The field's limit counts characters, which stops plain ASCII at the byte
+// limit; a change that takes longer characters past it is put back here,
+// before it shows, with the caret where it was.
+void keep_field_in_bytes(WindowHandle field, DirectoryRun &run)
+{
+    const std::string text = ws::window_text(field);
+    if (text.size() <= kDirectoryFieldBytes || text.size() <= run.fieldText.size()) {
+        run.fieldText = text;
+        return;
+    }
+    ws::beep();
+    const int added = character_count(text) - character_count(run.fieldText);
+    const int caret = std::max(0, controls::edit_selection(field).end - added);
+    ws::set_window_text(field, run.fieldText);
+    controls::set_edit_selection(field, caret, caret);
+}
+
+void take_command(WindowHandle window, DirectoryRun &run, const ws::Message &message)
+{
+    switch (message.first) {
+    case kDirectoryOkId:
+        take_directory(window, run);
+        return;
+    case kDirectoryCancelId:
+        ws::send_message(ws::Message{window, ws::MessageKind::Close});
+        return;
+    case kDirectoryEditId:
+        if (message.second == controls::notify::kEditUpdate)
+            keep_field_in_bytes(message.source, run);
+        else if (message.second == controls::notify::kEditMaxText)
+            ws::beep();
+        return;
+    default:
+        return;
+    }
+}
+
 std::intptr_t directory_window_procedure(const ws::Message &message)
 {
     auto *run = reinterpret_cast<DirectoryRun *>(ws::window_user_data(message.window));
     switch (message.kind) {
-    case ws::MessageKind::Paint:
-        paint_setup_window(message.window);
-        return 0;
     case ws::MessageKind::Destroy:
         if (run) ws::post_quit_message(0);
         return 0;
@@ -55,9 +103,7 @@ std::intptr_t directory_window_procedure(const ws::Message &message)
         take_directory(message.window, *run);
         return 0;
     case ws::MessageKind::Command:
-        if (run && message.first == kDirectoryOkId) take_directory(message.window, *run);
-        if (message.first == kDirectoryCancelId)
-            ws::send_message(ws::Message{message.window, ws::MessageKind::Close});
+        if (run) take_command(message.window, *run, message);
         return 0;
     default:
         break;
@@ -75,14 +121,19 @@ void add_directory_controls(WindowHandle window, const std::string &preset)
     const int w = ws::client_rect(window).width();
     const int fieldHeight = 3 * lh / 2;
     const int buttonHeight = 7 * lh / 4;
-    add_control(window, kLabelClass, kDirectoryLabelId,
-                "Installation Directory:", Rect{3 * cw, 2 * lh, w - 3 * cw, 2 * lh + fieldHeight});
-    add_control(window, kEditClass, kDirectoryEditId, preset,
-                Rect{3 * cw, 4 * lh, w - 3 * cw, 4 * lh + fieldHeight});
-    add_control(window, kButtonClass, kDirectoryOkId, "OK",
-                Rect{6 * cw, 7 * lh, 18 * cw, 7 * lh + buttonHeight});
-    add_control(window, kButtonClass, kDirectoryCancelId, "Cancel",
-                Rect{w - 18 * cw, 7 * lh, w - 6 * cw, 7 * lh + buttonHeight});
+    controls::create_control(
+        controls::kStaticClass, "Installation Directory:", controls::kStaticLeft,
+        ws::Rect{3 * cw, 2 * lh, w - 3 * cw, 2 * lh + fieldHeight}, window, kDirectoryLabelId);
+    const WindowHandle field = controls::create_control(
+        controls::kEditClass, preset, ws::kStyleBorder | controls::kEditAutoHScroll,
+        ws::Rect{3 * cw, 4 * lh, w - 3 * cw, 4 * lh + fieldHeight}, window, kDirectoryEditId);
+    controls::limit_edit_text(field, static_cast<int>(kDirectoryFieldBytes));
+    controls::create_control(controls::kButtonClass, "OK", controls::kButtonPush,
+                             ws::Rect{6 * cw, 7 * lh, 18 * cw, 7 * lh + buttonHeight}, window,
+                             kDirectoryOkId);
+    controls::create_control(controls::kButtonClass, "Cancel", controls::kButtonPush,
+                             ws::Rect{w - 18 * cw, 7 * lh, w - 6 * cw, 7 * lh + buttonHeight},
+                             window, kDirectoryCancelId);
 }
 
 } // namespace
@@ -91,6 +142,7 @@ std::optional<std::string> ask_install_dir(const std::string &preset)
 {
     ensure_window_class(kDirectoryClass, directory_window_procedure);
     DirectoryRun run;
+    run.fieldText = preset;
     const WindowHandle window = open_setup_window(
         kDirectoryClass, kDirectoryWidth, kDirectoryHeight, reinterpret_cast<std::intptr_t>(&run));
     if (!window) return std::nullopt;

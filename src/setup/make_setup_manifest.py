@@ -7,7 +7,7 @@ kavrix-setup.manifest: one line per file, link or template, with the kind,
 the weight (the size in bytes), the source below the manifest's folder (a
 link's text for links) and the target below the installation prefix. The
 list therefore holds exactly what `cmake --install` installs, the manual's
-docs/ folder included once it exists. Files installed outside the prefix
+docs/ folder included. Files installed outside the prefix
 cannot follow the installation directory and are left out with a warning.
 The install script names the files by their place in the installation,
 without the staging folder.

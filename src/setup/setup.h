@@ -1,8 +1,9 @@
 // The setup program's steps and records: the file manifest, the installation
 // directory, copying with progress, the menu entry and pkg-config file, the
 // installation settings that the library's directory look-up reads, and the
-// run that strings them together. The windows are the window-system layer's;
-// setup_controls.h has the few controls they hold.
+// run that strings them together. The windows are the window-system layer's,
+// and the labels, fields, buttons and progress bar in them its standard
+// controls.
 #pragma once
 #ifndef KAVRIX_BUILDING
 #error "setup.h is internal to the Kavrix setup program"
@@ -79,6 +80,28 @@ struct FileManifest {
 
 FileManifest parse_file_manifest(std::string_view text, std::size_t capacity);
 FileManifest read_file_manifest(const std::filesystem::path &file);
+
+// ---- The windows (setup_windows.cpp) ------------------------------------
+
+// Layout units in pixels: the average character width and the line height
+// of the font the controls draw with; 8 and 16 when no font can be loaded.
+struct LayoutUnits {
+    int charWidth = 8;
+    int lineHeight = 16;
+};
+LayoutUnits setup_layout_units();
+
+// Registers a class of the setup's windows once per process.
+void ensure_window_class(const char *name, windowing::WindowProcedure procedure);
+// A top-level window of the class with the setup's title, of the given outer
+// size, centred on the screen and not yet shown; userData is its window data.
+WindowHandle open_setup_window(const char *className, int width, int height,
+                               std::intptr_t userData);
+// Shows the window with the keyboard focus and paints it with its controls.
+void show_setup_window(WindowHandle window);
+// Paints at once what waits to be painted of the window and its controls
+// (no message loop runs while files are copied).
+void update_setup_window(WindowHandle window);
 
 // ---- Messages ------------------------------------------------------------
 

@@ -104,6 +104,18 @@ class ModuleFunctionsTest < KavrixTest
     assert_equal 3, Kavrix.itmcnt(list)
   end
 
+  def test_table_cells_and_widget_sizes_move_through_arrays
+    requires :wgini, :wgtbl, :swgtbl, :gwgtbl, :gwgsiz, :wgfin
+    table = Kavrix.wgtbl(Kavrix.wgini("VERT"), 2, 3)
+    Kavrix.swgtbl(table, [1.5, 2.0, 3.0], 3, 1, 2, "ROW")
+    assert_equal [1.5, 2.0, 3.0], Kavrix.gwgtbl(table, 3, 2, "ROW")
+    width, height = Kavrix.gwgsiz(table)
+    assert_operator width, :>, height
+    Kavrix.wgfin # nobody answers: the dialog ends as OK would
+    assert_equal [0.0, 0.0, 0.0], Kavrix.gwgtbl(table, 3, 1, "ROW")
+    assert_equal [1.5, 2.0, 3.0], Kavrix.gwgtbl(table, 3, 2, "ROW"), "kept after the dialog"
+  end
+
   def test_utf8_conversions
     requires :intutf, :utfint
     assert_equal "HI", Kavrix.intutf([72, 73], 2)

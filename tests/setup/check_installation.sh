@@ -4,18 +4,23 @@
 #   - kavrix-setup --unattended installs the tree that cmake --install installs
 #     (file for file, with the same modes; the pkg-config file and the menu
 #     entry name each their own prefix), plus the settings file, and the
-#     manual's docs/ folder when the sources have one;
+#     manual's docs/ folder as it is in the sources;
 #   - a C program builds with pkg-config against the installation, runs on the
 #     installed library and draws a map whose data the settings file alone
 #     leads to (KAVRIX unset): a settings file naming an empty folder makes
 #     the map files missing;
 #   - Ruby loads the installed extension with RUBYLIB at the installed Ruby
 #     folder, and its maps find their data the same way;
-#   - the menu entry passes desktop-file-validate.
-# Usage: check_installation.sh SETUP_DIR BUILD_DIR TEST_DIR SANITIZER_FLAGS ASAN_RUNTIME RUBY
-# (RUBY: whether the build has the Ruby extension, ON or OFF)
+#   - the menu entry passes desktop-file-validate and opens the installed
+#     manual's index.
+# Usage: check_installation.sh SETUP_DIR BUILD_DIR TEST_DIR C_COMPILER LINKER SANITIZER_FLAGS
+#                               ASAN_RUNTIME RUBY
+# (C_COMPILER: the build's, whose sanitizer runtime the library needs; LINKER:
+# the driver that links the C program, the C++ compiler in sanitizer builds,
+# whose C++ part of the runtime the library needs too; RUBY: whether the
+# build has the Ruby extension, ON or OFF)
 set -euo pipefail
-setup_dir=$1 build=$2 here=$3 sanitizer_flags=$4 asan_runtime=$5 ruby=$6
+setup_dir=$1 build=$2 here=$3 c_compiler=$4 linker=$5 sanitizer_flags=$6 asan_runtime=$7 ruby=$8
 sources=$(cd "$here/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -64,9 +69,7 @@ while read -r _ type path; do
     esac
 done < "$work/cmake.tree"
 grep -qx "Path=$work/setup/share/kavrix" "$work/setup/etc/kavrix.conf" || fail "the settings file"
-if [ -d "$sources/docs" ]; then
-    diff -r "$sources/docs" "$work/setup/share/doc/kavrix/docs" || fail "the manual's pages"
-fi
+diff -r "$sources/docs" "$work/setup/share/doc/kavrix/docs" || fail "the manual's pages"
 pass "kavrix-setup installs the tree of cmake --install ($(wc -l < "$work/cmake.tree") files)"
 
 # ---- A C program built with pkg-config against the installation.
@@ -74,8 +77,11 @@ export PKG_CONFIG_PATH="$work/setup/lib/pkgconfig"
 flags=$(pkg-config --cflags --libs kavrix)
 [[ " $flags " == *" -I$work/setup/include "* && " $flags " == *" -L$work/setup/lib "* ]] ||
     fail "pkg-config gives $flags"
+compile_flags=$(pkg-config --cflags kavrix) link_flags=$(pkg-config --libs kavrix)
 # shellcheck disable=SC2086  # the flags are words
-cc $sanitizer_flags -o "$work/installed_map" "$here/installed_map.c" $flags
+"$c_compiler" $sanitizer_flags $compile_flags -c -o "$work/installed_map.o" "$here/installed_map.c"
+# shellcheck disable=SC2086
+"$linker" $sanitizer_flags -o "$work/installed_map" "$work/installed_map.o" $link_flags
 export LD_LIBRARY_PATH="$work/setup/lib"
 ldd "$work/installed_map" | grep -q "$work/setup/lib/libkavrix.so.11" ||
     fail "the program does not load the installed library"
@@ -120,9 +126,15 @@ RUBY
     pass "Ruby loads the installed extension, whose maps find their data the same way"
 fi
 
-# ---- The menu entry is one that desktops read.
+# ---- The menu entry is one that desktops read, and opens the installed manual.
+entry="$work/setup/share/applications/kavrix-manual.desktop"
+opens=$(sed -n 's/^Exec=xdg-open //p' "$entry")
+[ "$opens" = "$work/setup/share/doc/kavrix/docs/index.md" ] ||
+    fail "the menu entry opens '$opens', not the installed manual's index"
+[ -f "$opens" ] || fail "the manual's index $opens is not installed"
+pass "the menu entry opens the installed manual's index"
 if command -v desktop-file-validate > /dev/null; then
-    desktop-file-validate "$work/setup/share/applications/kavrix-manual.desktop" ||
+    desktop-file-validate "$entry" ||
         fail "the menu entry does not validate"
     pass "the menu entry validates"
 fi

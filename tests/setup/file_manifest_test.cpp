@@ -111,20 +111,20 @@ TEST(FileManifest, TheBuildsListHoldsTheWholeDistribution)
         {"pkgconfig/kavrix.pc", EntryKind::Template},
         {"applications/kavrix-manual.desktop", EntryKind::Template},
         {"doc/kavrix/README.md", EntryKind::File},
+        {"doc/kavrix/docs/index.md", EntryKind::File},
     };
     // The Ruby extension and its deliverables, when the build makes them.
     if (!std::string_view(KAVRIX_SETUP_RUBYDIR).empty())
         for (const char *name : {"kavrix.so", "kav_275.so", "kav_193.so"})
             expected.emplace_back(KAVRIX_SETUP_RUBYDIR "/" + std::string(name), EntryKind::File);
     for (const auto &[ending, kind] : expected) EXPECT_TRUE(has_target(ending, kind)) << ending;
-    // The manual's pages, once the folder is there.
+    // Every page of the manual.
     const std::filesystem::path docs = std::filesystem::path(KAVRIX_SOURCE_ROOT) / "docs";
-    if (std::filesystem::is_directory(docs)) {
-        for (const auto &page : std::filesystem::recursive_directory_iterator(docs)) {
-            if (!page.is_regular_file()) continue;
-            const std::string relative = page.path().lexically_relative(docs).string();
-            EXPECT_TRUE(has_target("doc/kavrix/docs/" + relative, EntryKind::File)) << relative;
-        }
+    ASSERT_TRUE(std::filesystem::is_directory(docs)) << docs;
+    for (const auto &page : std::filesystem::recursive_directory_iterator(docs)) {
+        if (!page.is_regular_file()) continue;
+        const std::string relative = page.path().lexically_relative(docs).string();
+        EXPECT_TRUE(has_target("doc/kavrix/docs/" + relative, EntryKind::File)) << relative;
     }
     for (const ManifestEntry &entry : manifest.entries) {
         if (entry.kind == EntryKind::Link) continue;

@@ -3,9 +3,10 @@
 
 #include "setup_fixture.h"
 
+#include <algorithm>
 #include <sstream>
 
-#include "setup/setup_controls.h"
+#include "screen/controls/controls.h"
 
 namespace kavrix::setup::test {
 
@@ -16,22 +17,35 @@ void fail_when_script_runs_out(const char *what)
     ADD_FAILURE() << what;
 }
 
+std::vector<std::uint32_t> pixels_inside(const ws::PresenterImage &image, const ws::Rect &box)
+{
+    std::vector<std::uint32_t> pixels;
+    for (int y = std::max(0, box.top); y < std::min(image.height, box.bottom); ++y)
+        for (int x = std::max(0, box.left); x < std::min(image.width, box.right); ++x)
+            pixels.push_back(image.pixels[static_cast<std::ptrdiff_t>(y) * image.rowPixels + x]);
+    return pixels;
+}
+
+bool has_dark_pixels(const ws::PresenterImage &image)
+{
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if ((image.pixels[static_cast<std::ptrdiff_t>(y) * image.rowPixels + x] & 0xFF) < 64)
+                return true;
+    return false;
+}
+
 void record_picture(WindowHandle window, const ws::PresenterImage &image)
 {
     Shown shown;
     shown.windowClass = ws::class_name_of(window);
     for (WindowHandle child = ws::first_child(window); child; child = ws::next_sibling(child)) {
         shown.texts.push_back(ws::window_text(child));
-        if (ws::class_name_of(child) == kBarClass)
-            shown.barPosition = ws::scroll_state(child, ws::ScrollBar::Control).position;
+        if (ws::class_name_of(child) != controls::kScrollBarClass) continue;
+        shown.barPosition = ws::scroll_state(child, ws::ScrollBar::Control).position;
+        shown.barPixels = pixels_inside(image, ws::window_rect(child));
     }
-    shown.hasInk = false;
-    for (int y = 0; y < image.height && !shown.hasInk; ++y)
-        for (int x = 0; x < image.width; ++x)
-            if ((image.pixels[static_cast<std::ptrdiff_t>(y) * image.rowPixels + x] & 0xFF) < 64) {
-                shown.hasInk = true;
-                break;
-            }
+    shown.hasInk = has_dark_pixels(image);
     RecordingPresenter::shown().push_back(shown);
 }
 

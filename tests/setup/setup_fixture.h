@@ -29,11 +29,13 @@ inline ws::ScriptTarget directory_window(int controlId = 0)
     return ws::ScriptTarget{"instdir", "KAVRIX Setup", controlId};
 }
 
-// Clicks into the directory field, clears what it holds and types the text.
+// Clicks into the directory field, goes to its end, clears the `held`
+// characters it holds and types the text.
 inline std::vector<ws::ScriptAction> type_directory(const std::string &text, std::size_t held)
 {
     std::vector<ws::ScriptAction> actions{
-        ws::script::click(directory_window(kDirectoryEdit), {4, 4})};
+        ws::script::click(directory_window(kDirectoryEdit), {4, 4}),
+        ws::script::key(ws::key::kEnd)};
     for (std::size_t i = 0; i < held; ++i) actions.push_back(ws::script::key(ws::key::kBackspace));
     actions.push_back(ws::script::type(text));
     return actions;
@@ -49,9 +51,10 @@ inline std::vector<ws::ScriptAction> operator+(std::vector<ws::ScriptAction> a,
 // What one presented picture of a setup window showed.
 struct Shown {
     std::string windowClass;
-    std::vector<std::string> texts; // the controls' texts in order
-    int barPosition = -1;           // the copy window's progress bar
-    bool hasInk = false;            // dark pixels: text or frames were drawn
+    std::vector<std::string> texts;       // the controls' texts in order
+    int barPosition = -1;                 // the copy window's progress bar
+    std::vector<std::uint32_t> barPixels; // what the picture shows of the bar
+    bool hasInk = false;                  // dark pixels: text or frames were drawn
 };
 
 // A presenter that records each picture handed to it, for a run with a

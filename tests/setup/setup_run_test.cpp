@@ -80,21 +80,42 @@ TEST_F(SetupRunTest, ReturnInstallsIntoThePresetDirectoryWithProgress)
     EXPECT_EQ(run.report.boxes,
               (std::vector<std::string>{kWelcome, final_box(install_dir(), {4, 0, true})}));
 
+    // The window and each control present the window's picture as they
+    // paint: the last picture before the answer shows them all.
     const std::vector<Shown> directory = presenter.of_class("instdir");
     ASSERT_FALSE(directory.empty());
-    EXPECT_EQ(directory.front().texts,
+    EXPECT_EQ(directory.back().texts,
               (std::vector<std::string>{"Installation Directory:", install_dir(), "OK", "Cancel"}));
-    EXPECT_TRUE(directory.front().hasInk);
-    // One picture as the window opens, then one per file and link, each
-    // naming the file with the share it brings the bar to.
+    EXPECT_TRUE(directory.back().hasInk);
+    // Each file and link is shown before its copy begins, with the share it
+    // brings the bar to: the last picture that names it shows all of that.
+    struct Step {
+        std::string from;
+        std::string to;
+        int percent;
+    } const steps[] = {
+        {(dist / "files/libdemo.so.1.0").string(), install_dir() + "/lib/libdemo.so.1.0", 75},
+        {(dist / "files/map0.dat").string(), install_dir() + "/share/kavrix/map/map0.dat", 100},
+        {"libdemo.so.1.0", install_dir() + "/lib/libdemo.so", 100},
+    };
     const std::vector<Shown> copy = presenter.of_class("instcopy");
-    ASSERT_EQ(copy.size(), 4u);
-    const std::vector<int> bar = {copy[1].barPosition, copy[2].barPosition, copy[3].barPosition};
-    EXPECT_EQ(bar, (std::vector<int>{75, 100, 100}));
-    EXPECT_EQ(copy[1].texts[2], (dist / "files/libdemo.so.1.0").string());
-    EXPECT_EQ(copy[1].texts[4], install_dir() + "/lib/libdemo.so.1.0");
-    EXPECT_EQ(copy[3].texts[4], install_dir() + "/lib/libdemo.so");
-    EXPECT_EQ(copy[3].texts[6], "100");
+    std::vector<std::vector<std::uint32_t>> bars;
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.to);
+        const auto last = std::find_if(copy.rbegin(), copy.rend(), [&](const Shown &picture) {
+            return picture.texts.size() == 7 && picture.texts[4] == step.to;
+        });
+        ASSERT_NE(last, copy.rend());
+        EXPECT_EQ(last->texts[2], step.from);
+        EXPECT_EQ(last->barPosition, step.percent);
+        EXPECT_EQ(last->texts[6], std::to_string(step.percent));
+        EXPECT_TRUE(last->hasInk);
+        ASSERT_FALSE(last->barPixels.empty());
+        bars.push_back(last->barPixels);
+    }
+    // The bar is drawn anew as it moves, and the same where it stays.
+    EXPECT_NE(bars[0], bars[1]);
+    EXPECT_EQ(bars[1], bars[2]);
 }
 
 TEST_F(SetupRunTest, CancelAndTheCloseBoxEndTheSetupWithoutInstalling)
@@ -137,24 +158,46 @@ TEST_F(SetupRunTest, ARefusedDirectoryKeepsTheWindowForATypedOne)
     expect_small_installation();
 }
 
+// The field holds at most the bytes of the longest directory, whatever the
+// characters' lengths in UTF-8; each character refused beeps.
 TEST_F(SetupRunTest, TypingStopsAtTheLongestDirectory)
 {
     const auto dist = make_distribution(kSmallDistribution);
-    std::string typed;
-    const int beepsBefore = ws::beep_count();
-    const RunResult run =
-        run_scripted(options_for(dist, "/x"),
-                     std::vector<ws::ScriptAction>{script::answer_box(BoxAnswer::Ok)} +
-                         type_directory("/" + std::string(140, 'a'), 2) +
-                         std::vector<ws::ScriptAction>{
-                             script::run([&] {
-                                 typed = ws::window_text(ws::child_with_id(
-                                     ws::find_window("instdir", "KAVRIX Setup"), kDirectoryEdit));
-                             }),
-                             script::click(directory_window(kDirectoryCancel), {5, 5})});
-    EXPECT_EQ(run.exitCode, kExitDone);
-    EXPECT_EQ(typed, "/" + std::string(130, 'a'));
-    EXPECT_EQ(ws::beep_count() - beepsBefore, 10);
+    const std::string e_acute = "\xC3\xA9";
+    auto repeated = [](const std::string &piece, int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) text += piece;
+        return text;
+    };
+    struct Case {
+        const char *name;
+        std::string typed;
+        std::string kept;
+        int beeps;
+    } const cases[] = {
+        {"one byte each", "/" + std::string(140, 'a'), "/" + std::string(130, 'a'), 10},
+        {"two bytes each", "/" + repeated(e_acute, 70), "/" + repeated(e_acute, 65), 5},
+        {"a two-byte character that would pass the limit by one",
+         "/" + std::string(129, 'a') + e_acute + "b", "/" + std::string(129, 'a') + "b", 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string shown;
+        const int beepsBefore = ws::beep_count();
+        const RunResult run = run_scripted(
+            options_for(dist, "/x"),
+            std::vector<ws::ScriptAction>{script::answer_box(BoxAnswer::Ok)} +
+                type_directory(c.typed, 2) +
+                std::vector<ws::ScriptAction>{
+                    script::run([&] {
+                        shown = ws::window_text(ws::child_with_id(
+                            ws::find_window("instdir", "KAVRIX Setup"), kDirectoryEdit));
+                    }),
+                    script::click(directory_window(kDirectoryCancel), {5, 5})});
+        EXPECT_EQ(run.exitCode, kExitDone);
+        EXPECT_EQ(shown, c.kept);
+        EXPECT_EQ(ws::beep_count() - beepsBefore, c.beeps);
+    }
 }
 
 TEST_F(SetupRunTest, AMissingFileIsReportedCountedAndTheRestInstalled)

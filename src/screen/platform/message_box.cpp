@@ -1,7 +1,9 @@
 // Message boxes as modal windows of the layer, each with its own loop, and
-// the file chooser, which the presenter offers (or a script answers).
+// the file chooser: the presenter's, else the file dialog the widgets
+// offer (a script answers it, or plays that dialog).
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 
@@ -267,8 +269,22 @@ BoxAnswer message_box(const BoxRequest &request)
     return answer;
 }
 
+namespace {
+// The process's file dialog, set by the widgets when they ask for a file;
+// read by any thread.
+std::atomic<FileDialogRoutine> fileDialog{nullptr};
+} // namespace
+
+void set_file_dialog(FileDialogRoutine routine)
+{
+    fileDialog.store(routine);
+}
+
 bool choose_file(const FileRequest &request, std::string &chosen)
 {
+    const FileDialogRoutine dialog = fileDialog.load();
+    if (script_installed() && dialog != nullptr && !script_answers_file())
+        return dialog(request, chosen);
     if (script_installed()) {
         bool picked = false;
         std::string name;
@@ -278,7 +294,8 @@ bool choose_file(const FileRequest &request, std::string &chosen)
     }
     if (unattended()) return false;
     const Presenter &presenter = current_presenter();
-    return presenter.chooseFile && presenter.chooseFile(request, chosen);
+    if (presenter.chooseFile) return presenter.chooseFile(request, chosen);
+    return dialog != nullptr && dialog(request, chosen);
 }
 
 } // namespace kavrix::windowing

@@ -127,21 +127,35 @@ bool take_due_timer(ThreadQueue &q, Message &out, bool remove)
     return true;
 }
 
-// The next message in the order: posted, quit, timers, paint.
+// The next message in the order: posted, quit, timers, paint. Queued mouse
+// input gets its receiver here, outside the queue's lock (choosing it reads
+// the window tables), and is dropped when no window takes it.
 bool take_ready(ThreadQueue &q, Message &out, bool remove)
 {
-    {
-        std::lock_guard lock(q.lock);
-        if (!q.posted.empty()) {
+    for (;;) {
+        Message queued;
+        {
+            std::lock_guard lock(q.lock);
+            if (q.posted.empty()) {
+                if (!q.quitPosted) break;
+                out = Message{0, MessageKind::Quit, q.quitCode};
+                if (remove) q.quitPosted = false;
+                return true;
+            }
             out = q.posted.front();
-            if (remove) q.posted.pop_front();
-            return true;
+            if (out.kind != MessageKind::QueuedMouse) {
+                if (remove) q.posted.pop_front();
+                return true;
+            }
+            queued = out;
+            q.posted.pop_front();
         }
-        if (q.quitPosted) {
-            out = Message{0, MessageKind::Quit, q.quitCode};
-            if (remove) q.quitPosted = false;
-            return true;
+        if (!choose_mouse_receiver(queued, out)) continue;
+        if (!remove) {
+            std::lock_guard lock(q.lock);
+            q.posted.push_front(out);
         }
+        return true;
     }
     if (take_due_timer(q, out, remove)) return true;
     if (WindowHandle window = window_needing_paint()) {

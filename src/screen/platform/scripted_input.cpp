@@ -231,6 +231,13 @@ void log_script_box(const BoxRequest &request)
         s->report.boxes.push_back(request.caption + ": " + request.text);
 }
 
+bool script_answers_file()
+{
+    const Script *s = thread_script();
+    return s != nullptr && s->next < s->actions.size() &&
+           s->actions[s->next].kind == ActionKind::AnswerFile;
+}
+
 bool take_script_file_answer(bool &chosen, std::string &name)
 {
     Script *s = thread_script();

@@ -14,12 +14,28 @@ void report_pointer(Point screenPoint)
     t.cursor = screenPoint;
 }
 
+// Queued input keeps its kind, button and modifiers in the message's
+// numbers and the pointer's screen position in its point.
+constexpr int kQueuedModifiersAt = 8;
+
 bool deliver_mouse(WindowHandle target, MessageKind kind, Point client, MouseButton button,
                    int modifiers)
 {
     if (!is_window_of_this_thread(target)) return false;
-    Point screen = client_to_screen(target, client);
+    const Point screen = client_to_screen(target, client);
     report_pointer(screen);
+    return post_message(Message{target, MessageKind::QueuedMouse, static_cast<int>(kind),
+                                static_cast<int>(button) | (modifiers << kQueuedModifiersAt), screen});
+}
+
+bool choose_mouse_receiver(const Message &queued, Message &out)
+{
+    const WindowHandle target = queued.window;
+    if (!is_window(target)) return false;
+    const auto kind = static_cast<MessageKind>(queued.first);
+    const int button = static_cast<int>(queued.second & 0xFF);
+    const int modifiers = static_cast<int>(queued.second >> kQueuedModifiersAt);
+    const Point screen = queued.point;
     WindowHandle receiver = capture_window();
     bool underPointer = false;
     if (!receiver) {
@@ -30,10 +46,12 @@ bool deliver_mouse(WindowHandle target, MessageKind kind, Point client, MouseBut
     if (!is_window_enabled(receiver)) return false;
     const Point at = screen_to_client(receiver, screen);
     // On the frame of the window under the pointer the frame takes it.
-    if (underPointer && !client_rect(receiver).contains(at))
-        return post_message(Message{receiver, MessageKind::FrameMouse, static_cast<int>(kind),
-                                    static_cast<int>(button), at});
-    return post_message(Message{receiver, kind, static_cast<int>(button), modifiers, at});
+    if (underPointer && !client_rect(receiver).contains(at)) {
+        out = Message{receiver, MessageKind::FrameMouse, static_cast<int>(kind), button, at};
+        return true;
+    }
+    out = Message{receiver, kind, button, modifiers, at};
+    return true;
 }
 
 bool deliver_key(WindowHandle target, MessageKind kind, int code, int modifiers)

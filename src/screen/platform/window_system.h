@@ -71,6 +71,7 @@ enum class MessageKind : std::uint32_t {
     Quit,             // taken by get_message, which then returns false; first: exit code
     FrameMouse,       // mouse input on the frame: first: its MessageKind, second: MouseButton
     ParentNotify,     // a child takes ButtonDown: first: MouseButton; source: the child
+    QueuedMouse,      // in the queue only: mouse input whose receiver is not chosen yet
     Control = 0x0800, // first kind of the controls' messages (screen/controls/controls.h)
     User = 0x1000     // first kind free for the private messages of procedures
 };
@@ -510,11 +511,19 @@ struct FileRequest {
     std::string title;
     std::string initialName; // a name ending in '/' is the folder to start in
     std::string filter;      // pairs of description and pattern, each ended by '\0'
+    bool topmost = false;    // the chooser stays above every window
 };
 
 // Asks for a file name; false when none was chosen (cancelled, unattended,
-// or no presenter offers a chooser).
+// or no chooser is offered). The presenter's chooser comes first, else the
+// file dialog of set_file_dialog; a script answers with its AnswerFile
+// action when that comes next, and otherwise plays that dialog.
 bool choose_file(const FileRequest &request, std::string &chosen);
+
+// A file dialog built on the layer (the widgets' own), for presenters
+// without a chooser; null offers none.
+using FileDialogRoutine = bool (*)(const FileRequest &request, std::string &chosen);
+void set_file_dialog(FileDialogRoutine routine);
 
 // ---- Input of a person ---------------------------------------------------
 
@@ -525,7 +534,10 @@ void report_pointer(Point screenPoint);
 // A mouse message at a client point of the target: the pointer moves there,
 // and the message goes to the capture window, else to the window under the
 // pointer in the target's tree (as FrameMouse when it lies on that window's
-// frame), else to the target. Disabled windows take no input; false then.
+// frame), else to the target. The receiver is chosen when the message is
+// taken from the queue, as input queued behind a press goes to the window
+// that press captured the mouse for; disabled windows take no input (the
+// message is dropped then). False for a target of another thread.
 bool deliver_mouse(WindowHandle target, MessageKind kind, Point client, MouseButton button,
                    int modifiers);
 // Key down and up, or a character, for an enabled window.

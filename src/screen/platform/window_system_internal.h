@@ -233,7 +233,13 @@ bool script_installed();
 bool feed_script();
 void report_script_ran_out();
 void log_script_box(const BoxRequest &request);
+// True when the script's next action answers a file chooser.
+bool script_answers_file();
 // The file answer at the head of the script, taken; false when there is none.
 bool take_script_file_answer(bool &chosen, std::string &name);
+
+// The message a QueuedMouse of deliver_mouse becomes now that it is taken
+// from the queue; false when no window takes it (gone or disabled).
+bool choose_mouse_receiver(const Message &queued, Message &out);
 
 } // namespace kavrix::windowing

@@ -9,6 +9,7 @@
 
 #include "kavrix.h"
 #include "screen/controls/controls.h"
+#include "screen/widgets/text_coding.h"
 #include "screen/widgets/widget_creation.h"
 #include "screen/widgets/widget_record.h"
 

@@ -32,8 +32,8 @@ int menu_parent(WidgetState *s, int parentId, bool menusOnly)
     return -1;
 }
 
-// An item of a main widget's menu bar goes before "&Help" when the bar has
-// it, else at the end.
+} // namespace
+
 void add_bar_item(ws::MenuHandle bar, const ws::MenuItem &item)
 {
     const int count = ws::menu_item_count(bar);
@@ -46,6 +46,8 @@ void add_bar_item(ws::MenuHandle bar, const ws::MenuItem &item)
     }
     ws::append_menu_item(bar, item);
 }
+
+namespace {
 
 // The menu (or bar item) of the new menu entry d under parent p: a sub-menu
 // of a menu, a command item of the bar (popupStyle STRI) or a pull-down

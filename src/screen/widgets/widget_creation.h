@@ -69,6 +69,10 @@ std::shared_ptr<drawing::Surface> make_rgb_bitmap(WidgetState *s, const unsigned
 // Gives a control a tool tip with the text (nothing for an empty text).
 void qqQuickInfo(windowing::WindowHandle control, std::u16string_view text);
 
+// Adds an item to a main widget's menu bar: before "&Help" when the bar
+// has it, else at the end (pull-down menus, bar commands, the "File" menu).
+void add_bar_item(windowing::MenuHandle bar, const windowing::MenuItem &item);
+
 // A widget text in the record's coding as UTF-16; none after the coding's box.
 std::optional<std::u16string> widget_text(WidgetState *s, const char *text);
 

@@ -2,8 +2,10 @@
 // menus and controls turned into widget values and callbacks, the close and
 // destroy of main widgets that end their loops, owner-drawn buttons, the
 // colours of the controls, resizing reported to the program, the scrolled
-// main widget, the painting of the widget window (background and separator
-// lines) and the wheel and presses of draw widgets.
+// main widget, the painting of the widget window (background, separator
+// lines, progress bars and table grids), the scroll requests of scales and
+// tables, the notices of table cells, and the wheel and presses of draw
+// widgets.
 
 #include <algorithm>
 #include <utility>
@@ -13,7 +15,10 @@
 #include "screen/drawing/standard_look.h"
 #include "screen/screen.h"
 #include "screen/widgets/command_line.h"
+#include "screen/widgets/scales_and_bars.h"
+#include "screen/widgets/table_widget.h"
 #include "screen/widgets/text_coding.h"
+#include "screen/widgets/text_fields.h"
 #include "screen/widgets/widget_procedures.h"
 #include "screen/widgets/widget_record.h"
 
@@ -191,14 +196,6 @@ void paint_separator(drawing::DeviceContext &dc, const WidgetState &s, int index
     if (offset != 0) line(second, dashed && r.style == 4, offset);
 }
 
-// The main widget an entry belongs to: the nearest main widget before it.
-int main_widget_before(const WidgetState &s, int index)
-{
-    for (int i = index - 1; i >= 0; --i)
-        if (s.widgetTable[static_cast<std::size_t>(i)].widgetType == kWidgetMain) return i;
-    return -1;
-}
-
 void paint_background(drawing::DeviceContext &dc, const WidgetState &s, int main,
                       const ws::Rect &area)
 {
@@ -230,6 +227,8 @@ std::intptr_t on_paint(WidgetState *s, const ws::Message &m)
         }
     }
     ws::end_paint(m.window);
+    qqPlotPBars(s, -1);
+    qqPlotTables(s, -1);
     return 0;
 }
 
@@ -277,6 +276,7 @@ std::intptr_t on_control_colours(WidgetState *s, const ws::Message &m)
 {
     auto *colours = reinterpret_cast<controls::ControlColours *>(m.first);
     const int index = qqGetWidgetID(s, m.source);
+    if (index < 0 && table_cell_colours(s, m)) return 0;
     if (colours == nullptr || index < 0) return ws::default_procedure(m);
     const auto slot = static_cast<std::size_t>(index);
     const WidgetEntry &e = s->widgetTable[slot];
@@ -400,6 +400,15 @@ void on_entry_command(WidgetState *s, const ws::Message &m, int index)
         s->exitOnDestroy = 0;
         send_close(m.window);
         return;
+    case kWidgetTextField:
+    case kWidgetLabelledTextField:
+    case kWidgetDialogTextField:
+    case kWidgetFileField:
+        on_text_field_notice(s, index, notice);
+        return;
+    case kWidgetFileButton:
+        on_file_button(s, index, m.window);
+        return;
     default:
         break;
     }
@@ -424,50 +433,32 @@ std::intptr_t on_command(WidgetState *s, const ws::Message &m)
     default:
         break;
     }
-    if (id >= 0 && id < s->widgetCount) on_entry_command(s, m, id);
+    if (id >= 0 && id < s->widgetCount && entry_at(*s, id).widgetType == kWidgetTable)
+        table_cell_command(s, id, m);
+    else if (id >= 0 && id < s->widgetCount)
+        on_entry_command(s, m, id);
     return 0;
 }
 
 // ---- Scrolling, wheel and presses ------------------------------------------
 
-int scrolled_position(const ws::Message &m, const ws::ScrollState &bar, bool &stop)
-{
-    const int u = bar.position;
-    int l = u;
-    switch (static_cast<ws::ScrollRequest>(m.first)) {
-    case ws::ScrollRequest::LineBack:
-        l = u - 1;
-        break;
-    case ws::ScrollRequest::LineForward:
-        l = u + 1;
-        break;
-    case ws::ScrollRequest::PageBack:
-        l = u - 10;
-        break;
-    case ws::ScrollRequest::PageForward:
-        l = u + 10;
-        break;
-    case ws::ScrollRequest::ThumbPosition:
-    case ws::ScrollRequest::ThumbTrack:
-        l = static_cast<int>(m.second);
-        break;
-    case ws::ScrollRequest::ToStart:
-        l = 0;
-        break;
-    case ws::ScrollRequest::ToEnd:
-        l = bar.maximum;
-        break;
-    default:
-        stop = true;
-        break;
-    }
-    return std::clamp(l, 0, std::max(bar.maximum, 0));
-}
-
+// A scale's bar control, a table window's own bar, or the outer frame of a
+// scrolled main widget.
 std::intptr_t on_scroll(WidgetState *s, const ws::Message &m)
 {
+    if (m.source != 0) {
+        const int scale = qqGetWidgetID(s, m.source);
+        const int type = scale >= 0 ? entry_at(*s, scale).widgetType : 0;
+        if (type == kWidgetHorizontalScale || type == kWidgetVerticalScale)
+            scroll_scale(s, scale, m);
+        return 0;
+    }
     const int main = main_widget_of_window(*s, m.window);
-    if (main < 0 || m.source != 0 || entry_at(*s, main).outerWindow != m.window) return 0;
+    if (main < 0 || entry_at(*s, main).outerWindow != m.window) {
+        const int table = qqGetWidgetID(s, m.window);
+        if (table >= 0 && entry_at(*s, table).widgetType == kWidgetTable) scroll_table(s, table, m);
+        return 0;
+    }
     const ws::ScrollBar bar = m.kind == ws::MessageKind::HorizontalScroll
                                   ? ws::ScrollBar::Horizontal
                                   : ws::ScrollBar::Vertical;
@@ -537,6 +528,47 @@ std::intptr_t serve(WidgetState *s, const ws::Message &m)
 }
 
 } // namespace
+
+int main_widget_before(const WidgetState &s, int index)
+{
+    for (int i = index - 1; i >= 0; --i)
+        if (s.widgetTable[static_cast<std::size_t>(i)].widgetType == kWidgetMain) return i;
+    return -1;
+}
+
+int scrolled_position(const ws::Message &m, const ws::ScrollState &bar, bool &stop)
+{
+    const int u = bar.position;
+    int l = u;
+    switch (static_cast<ws::ScrollRequest>(m.first)) {
+    case ws::ScrollRequest::LineBack:
+        l = u - 1;
+        break;
+    case ws::ScrollRequest::LineForward:
+        l = u + 1;
+        break;
+    case ws::ScrollRequest::PageBack:
+        l = u - 10;
+        break;
+    case ws::ScrollRequest::PageForward:
+        l = u + 10;
+        break;
+    case ws::ScrollRequest::ThumbPosition:
+    case ws::ScrollRequest::ThumbTrack:
+        l = static_cast<int>(m.second);
+        break;
+    case ws::ScrollRequest::ToStart:
+        l = 0;
+        break;
+    case ws::ScrollRequest::ToEnd:
+        l = bar.maximum;
+        break;
+    default:
+        stop = true;
+        break;
+    }
+    return std::clamp(l, 0, std::max(bar.maximum, 0));
+}
 
 WidgetState *current_widget_state()
 {
@@ -625,6 +657,7 @@ void qqSaveValues(WidgetState *s)
                            e.widgetType == kWidgetDialogTextField;
         const bool fileField =
             e.widgetType == kWidgetFileField && i > 0 && entry_at(*s, i - 1).extra == 1;
+        if (e.widgetType == kWidgetTable) save_table_texts(s, i);
         const ws::WindowHandle window = slot_window(*s, i);
         if ((!field && !fileField) || !ws::is_window(window)) continue;
         std::u16string text;

@@ -39,6 +39,13 @@ void qqSaveValues(WidgetState *s);
 // positions of its frame's scroll bars.
 void qqScrollMain(WidgetState *s, int index);
 
+// The main widget an entry belongs to: the nearest main widget before it; -1.
+int main_widget_before(const WidgetState &s, int index);
+// The position a scroll request asks of a bar: a line or page back or
+// forward, the thumb's position, either end; kept within 0 and the bar's
+// maximum. stop is set for requests that move nothing (the end of scroll).
+int scrolled_position(const windowing::Message &m, const windowing::ScrollState &bar, bool &stop);
+
 // The thread's widget record without making one (window procedures never
 // make records); null when there is none.
 WidgetState *current_widget_state();

@@ -117,6 +117,11 @@ struct SeparatorRecord {
     int style = 0;       // 0 STAN, 1 SING, 2 DOUB, 3 DASH, 4 DDAS (swgopt SEPA)
 };
 
+// Records of progress bars and tables (scales_and_bars.h, table_widget.h).
+struct ProgressBarRecord;
+struct ProgressBarStyle;
+struct TableRecord;
+
 // User routines of the widgets (by value; callbackByAddress passes addresses).
 using WidgetValueRoutine = void (*)(int id);
 using WidgetDataRoutine = void (*)(int id, void *data);
@@ -155,6 +160,13 @@ struct WidgetEntry {
     std::shared_ptr<drawing::Surface> bitmap;
     std::shared_ptr<drawing::Icon> icon;        // extra of icon labels and icon push buttons
     std::unique_ptr<SeparatorRecord> separator; // value of separator lines
+    // The value label of a scale (the entry after it): value and extra hold
+    // the scale's minimum and maximum. Progress bars and tables keep their
+    // records here (shared only so that this header need not define them).
+    float scaleMinimum = 0.0f, scaleMaximum = 0.0f;
+    std::shared_ptr<ProgressBarRecord> progressBar;  // value of progress bars
+    std::shared_ptr<ProgressBarStyle> progressStyle; // extra of progress bars
+    std::shared_ptr<TableRecord> table;              // value of tables
 
     WidgetValueRoutine valueCallback = nullptr; // swgcbk
     WidgetDataRoutine dataCallback = nullptr;   // swgcb

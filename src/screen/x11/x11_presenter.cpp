@@ -29,7 +29,7 @@ void bell()
     XFlush(c->display);
 }
 
-// No file chooser of our own: choosers are answered by scripts or cancelled.
+// No chooser of the presenter's own: the layer offers the widgets' file dialog.
 const windowing::Presenter x11_presenter{
     "x11",        true,         window_changed, window_destroyed, present,
     cursor_changed, warp_pointer, pump_input,     nullptr,          bell};

@@ -28,6 +28,31 @@ TEST_F(ButtonTest, APushButtonClicksByMouseSpaceAndReturn)
     EXPECT_EQ(windowing::capture_window(), 0u);
 }
 
+// A person's clicks read from the display in one go, after a press has
+// captured the mouse: the release ends that capture before the next press
+// is given its window, so the second button gets its click.
+TEST_F(ButtonTest, InputQueuedBehindAPressFindsItsWindowWhenItsTurnComes)
+{
+    const WindowHandle dialog = open_dialog();
+    const WindowHandle first =
+        create_control(kButtonClass, "One", kButtonPush, Rect{10, 10, 90, 34}, dialog, 7);
+    const WindowHandle second =
+        create_control(kButtonClass, "Two", kButtonPush, Rect{10, 50, 90, 74}, dialog, 8);
+    ASSERT_NE(second, 0u);
+    const auto deliver = [](WindowHandle target, MessageKind kind) {
+        EXPECT_TRUE(windowing::deliver_mouse(target, kind, middle_of(target),
+                                             windowing::MouseButton::Left, 0));
+    };
+    deliver(first, MessageKind::ButtonDown);
+    settle();
+    ASSERT_EQ(windowing::capture_window(), first);
+    deliver(first, MessageKind::ButtonUp);
+    deliver(second, MessageKind::ButtonDown);
+    deliver(second, MessageKind::ButtonUp);
+    settle();
+    EXPECT_EQ(notices_of("clicked"), (std::vector<std::string>{"7:clicked", "8:clicked"}));
+}
+
 TEST_F(ButtonTest, ABoxButtonClicksBySpaceButNotByReturn)
 {
     const WindowHandle dialog = open_dialog();

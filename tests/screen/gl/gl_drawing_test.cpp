@@ -204,6 +204,31 @@ TEST_F(GlWindowTest, FillsKeepToThePixelClip)
     qqwwid(ctx, kScreenClipMode, 1, 1);
 }
 
+// A triangle that reaches beyond a polar system's circle fills only the
+// pixels inside it, the pixel clip still holding.
+TEST_F(GlWindowTest, TrianglesWithinACircleKeepInsideIt)
+{
+    open_plot("GL");
+    ScreenState &s = screen();
+    const PixelCircle circle{120.0, 80.0, 50.0};
+    const int x[3] = {0, 239, 120}, y[3] = {0, 0, 159};
+    fill_screen_triangle(s, x, y, explicit_colour(kRed), &circle);
+    const test::GlPicture p = shown();
+    int red = 0, outside = 0;
+    for (int py = 0; py < kGlHeight; ++py)
+        for (int px = 0; px < kGlWidth; ++px) {
+            if (test::picture_pixel(p, kGlWidth, px, py) != kRed) continue;
+            ++red;
+            outside += std::hypot(px + 0.5 - circle.x, py + 0.5 - circle.y) > circle.r + 1.0;
+        }
+    EXPECT_GT(red, 3000);
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(test::picture_pixel(p, kGlWidth, 120, 40), kRed);
+    // Later drawing has the whole window again.
+    fill_screen_rect(s, 0, 150, kGlWidth, 10, explicit_colour(kBlue));
+    EXPECT_EQ(test::picture_pixel(shown(), kGlWidth, 5, 155), kBlue);
+}
+
 // The circle symbols are drawn by the device layer as strokes and filled
 // outlines where an OpenGL window has no native circle.
 TEST_F(GlWindowTest, CircleSymbolsAreDrawnAsStrokes)

@@ -138,6 +138,7 @@ TEST_F(MessageBoxTest, UnattendedBoxesPrintCaptionAndTextAndAnswerTheDefault)
 
 TEST_F(MessageBoxTest, FileChoosersTakeTheScriptsAnswerOrCancel)
 {
+    set_file_dialog(nullptr);
     std::string chosen = "unchanged";
     FileRequest request;
     EXPECT_FALSE(choose_file(request, chosen)) << "unattended: cancelled";
@@ -147,6 +148,27 @@ TEST_F(MessageBoxTest, FileChoosersTakeTheScriptsAnswerOrCancel)
     EXPECT_FALSE(choose_file(request, chosen));
     EXPECT_FALSE(choose_file(request, chosen));
     EXPECT_EQ(script_report().errors.size(), 1u) << "the third chooser had no answer";
+}
+
+bool dialog_choosing_its_own_name(const FileRequest &request, std::string &chosen)
+{
+    chosen = "dialog:" + request.initialName;
+    return true;
+}
+
+TEST_F(MessageBoxTest, TheLayersFileDialogServesWhereNoAnswerIsScripted)
+{
+    set_file_dialog(dialog_choosing_its_own_name);
+    FileRequest request;
+    request.initialName = "start";
+    std::string chosen;
+    EXPECT_FALSE(choose_file(request, chosen)) << "unattended: nobody to ask";
+    install_script({script::answer_file("/scripted"), script::run([] {})});
+    EXPECT_TRUE(choose_file(request, chosen));
+    EXPECT_EQ(chosen, "/scripted") << "a scripted answer comes first";
+    EXPECT_TRUE(choose_file(request, chosen));
+    EXPECT_EQ(chosen, "dialog:start") << "else the script plays the dialog";
+    set_file_dialog(nullptr);
 }
 
 } // namespace

@@ -135,6 +135,8 @@ inline const char *kind_name(MessageKind kind)
         return "FrameMouse";
     case MessageKind::ParentNotify:
         return "ParentNotify";
+    case MessageKind::QueuedMouse:
+        return "QueuedMouse";
     case MessageKind::Control:
         return "Control";
     case MessageKind::User:

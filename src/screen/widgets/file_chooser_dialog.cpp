@@ -1,0 +1,473 @@
+// The library's own file dialog, built from the standard controls: the
+// folder shown, a list of its sub-folders and of the files the chosen
+// filter lets through, a name field and a list of the filters, with Open
+// (or Save) and Cancel. The window layer offers it as its file chooser
+// where the presenter has none. It reads folders but never changes the
+// process's current directory, and returns the name as the person typed
+// or picked it, joined to the folder shown when it is not absolute.
+
+#include <fnmatch.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+
+#include "screen/controls/controls.h"
+#include "screen/drawing/drawing_layer.h"
+#include "screen/drawing/standard_look.h"
+#include "screen/widgets/text_coding.h"
+#include "screen/widgets/widget_record.h"
+#include "screen/widgets/text_fields.h"
+
+namespace kavrix {
+namespace {
+
+namespace ws = windowing;
+namespace fs = std::filesystem;
+
+constexpr const char *kFileDialogClass = "KavrixFileDialog";
+// Control IDs of the dialog's children.
+constexpr int kFolderShownId = 1;
+constexpr int kFolderListId = 2;
+constexpr int kNameFieldId = 3;
+constexpr int kFilterListId = 4;
+constexpr int kAcceptId = 5;
+constexpr int kCancelId = 6;
+// A folder of more entries shows its first ones: the list stays usable.
+constexpr std::size_t kMostListedNames = 10000;
+// Characters of a name the dialog returns: what a file field holds.
+constexpr std::size_t kMostChosenCharacters = kFieldTextUnits;
+// Lines the folder list shows.
+constexpr int kFolderListLines = 12;
+
+struct ListedName {
+    std::string name;
+    bool folder = false;
+};
+
+struct FileFilter {
+    std::string description;
+    std::vector<std::string> patterns;
+};
+
+// One running dialog; its window's user data points to it.
+struct ChooserRun {
+    const ws::FileRequest *request = nullptr;
+    std::string folder; // absolute, without a trailing '/' (but "/")
+    std::vector<FileFilter> filters;
+    std::vector<std::string> typedPatterns; // a name with wildcards, until another filter
+    int filterIndex = 0;
+    std::vector<ListedName> listed;
+    ws::WindowHandle window = 0;
+    std::string chosen;
+    bool done = false;
+    bool accepted = false;
+};
+
+// The class procedure of the name field under the dialog's Return and Escape.
+std::atomic<ws::WindowProcedure> nameFieldProcedure{nullptr};
+
+ChooserRun *run_of(ws::WindowHandle window)
+{
+    return reinterpret_cast<ChooserRun *>(ws::window_user_data(window));
+}
+
+ws::WindowHandle child(const ChooserRun &run, int id)
+{
+    return ws::child_with_id(run.window, id);
+}
+
+std::vector<std::string> split_patterns(const std::string &text)
+{
+    std::vector<std::string> patterns;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find(';', start), text.size());
+        std::string pattern = text.substr(start, end - start);
+        pattern.erase(0, pattern.find_first_not_of(' '));
+        pattern.erase(pattern.find_last_not_of(' ') + 1);
+        // "*.*" stands for every file, also those without a dot.
+        if (pattern == "*.*") pattern = "*";
+        if (!pattern.empty()) patterns.push_back(pattern);
+        start = end + 1;
+    }
+    return patterns;
+}
+
+// The pairs of description and pattern of a request, each ended by NUL.
+std::vector<FileFilter> filters_of(const std::string &filter)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start < filter.size()) {
+        const std::size_t end = std::min(filter.find('\0', start), filter.size());
+        if (end == start) break;
+        parts.push_back(filter.substr(start, end - start));
+        start = end + 1;
+    }
+    std::vector<FileFilter> filters;
+    for (std::size_t i = 0; i + 1 < parts.size(); i += 2)
+        filters.push_back(FileFilter{parts[i], split_patterns(parts[i + 1])});
+    if (filters.empty()) filters.push_back(FileFilter{"All Files", {"*"}});
+    return filters;
+}
+
+bool valid_name(const std::string &name)
+{
+    std::u16string units;
+    return decode_widget_text(name, kCodingUtf8, units) == DecodeStatus::Done;
+}
+
+bool matches(const ChooserRun &run, const std::string &name)
+{
+    const std::vector<std::string> &patterns =
+        run.typedPatterns.empty() ? run.filters[static_cast<std::size_t>(run.filterIndex)].patterns
+                                  : run.typedPatterns;
+    for (const std::string &pattern : patterns)
+        if (fnmatch(pattern.c_str(), name.c_str(), 0) == 0) return true;
+    return false;
+}
+
+bool is_folder(const std::string &path)
+{
+    std::error_code error;
+    return fs::is_directory(fs::path(path), error);
+}
+
+std::string joined(const std::string &folder, const std::string &name)
+{
+    return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+std::string normal_folder(const std::string &path)
+{
+    std::string folder = fs::path(path).lexically_normal().string();
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder.empty() ? "/" : folder;
+}
+
+std::string current_folder()
+{
+    std::error_code error;
+    const fs::path here = fs::current_path(error);
+    return error ? std::string("/") : normal_folder(here.string());
+}
+
+// The folder's sub-folders and the files of the filter, each group sorted,
+// ".." first below the root; hidden names and names that are no UTF-8 are
+// left out.
+std::vector<ListedName> list_folder(const ChooserRun &run)
+{
+    std::vector<ListedName> folders, files;
+    std::error_code error;
+    fs::directory_iterator it(fs::path(run.folder), fs::directory_options::skip_permission_denied,
+                              error);
+    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
+        if (folders.size() + files.size() >= kMostListedNames) break;
+        const std::string name = it->path().filename().string();
+        if (name.empty() || name[0] == '.' || !valid_name(name)) continue;
+        std::error_code kindError;
+        if (it->is_directory(kindError))
+            folders.push_back(ListedName{name, true});
+        else if (matches(run, name))
+            files.push_back(ListedName{name, false});
+    }
+    const auto by_name = [](const ListedName &a, const ListedName &b) { return a.name < b.name; };
+    std::sort(folders.begin(), folders.end(), by_name);
+    std::sort(files.begin(), files.end(), by_name);
+    std::vector<ListedName> listed;
+    if (run.folder != "/") listed.push_back(ListedName{"..", true});
+    listed.insert(listed.end(), folders.begin(), folders.end());
+    listed.insert(listed.end(), files.begin(), files.end());
+    return listed;
+}
+
+void show_folder(ChooserRun &run)
+{
+    run.listed = list_folder(run);
+    ws::set_window_text(child(run, kFolderShownId), run.folder);
+    const ws::WindowHandle list = child(run, kFolderListId);
+    controls::clear_items(list);
+    for (const ListedName &entry : run.listed)
+        controls::add_item(list, entry.folder ? entry.name + "/" : entry.name);
+}
+
+void go_to_folder(ChooserRun &run, const std::string &path)
+{
+    run.folder = normal_folder(path);
+    show_folder(run);
+}
+
+void finish(ChooserRun &run, bool accepted, const std::string &chosen)
+{
+    run.accepted = accepted;
+    run.chosen = chosen;
+    run.done = true;
+}
+
+void tell(const ChooserRun &run, const char *text)
+{
+    ws::BoxRequest box;
+    box.owner = run.window;
+    box.text = text;
+    box.caption = ws::window_text(run.window);
+    ws::message_box(box);
+}
+
+std::size_t characters_of(const std::string &text)
+{
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+// Open or Save (also Return in the name field): a folder is opened, a name
+// with wildcards becomes the filter, any other name is the answer.
+void accept_typed_name(ChooserRun &run)
+{
+    const std::string typed = ws::window_text(child(run, kNameFieldId));
+    if (typed.empty()) {
+        ws::beep();
+        return;
+    }
+    if (typed.find_first_of("*?") != std::string::npos && typed.find('/') == std::string::npos) {
+        run.typedPatterns = split_patterns(typed);
+        show_folder(run);
+        return;
+    }
+    const std::string path = typed[0] == '/' ? typed : joined(run.folder, typed);
+    if (is_folder(path)) {
+        go_to_folder(run, path);
+        ws::set_window_text(child(run, kNameFieldId), "");
+        return;
+    }
+    if (characters_of(path) > kMostChosenCharacters) {
+        tell(run, "The file name is longer than 256 characters.");
+        return;
+    }
+    if (!is_folder(fs::path(path).parent_path().string())) {
+        tell(run, "The folder of the file does not exist.");
+        return;
+    }
+    finish(run, true, path);
+}
+
+void on_folder_list(ChooserRun &run, int notice)
+{
+    const int item = controls::selected_item(child(run, kFolderListId));
+    if (item < 0 || static_cast<std::size_t>(item) >= run.listed.size()) return;
+    const ListedName &entry = run.listed[static_cast<std::size_t>(item)];
+    if (notice == controls::notify::kSelectionChange) {
+        ws::set_window_text(child(run, kNameFieldId), entry.folder ? entry.name + "/" : entry.name);
+        return;
+    }
+    if (notice != controls::notify::kDoubleClick) return;
+    if (entry.folder) {
+        go_to_folder(run, joined(run.folder, entry.name));
+        ws::set_window_text(child(run, kNameFieldId), "");
+        return;
+    }
+    finish(run, true, joined(run.folder, entry.name));
+}
+
+std::intptr_t on_chooser_command(ChooserRun &run, const ws::Message &m)
+{
+    const int notice = static_cast<int>(m.second);
+    switch (static_cast<int>(m.first)) {
+    case kFolderListId:
+        on_folder_list(run, notice);
+        break;
+    case kFilterListId:
+        if (notice == controls::notify::kSelectionChange) {
+            run.filterIndex = std::max(controls::selected_item(child(run, kFilterListId)), 0) %
+                              static_cast<int>(run.filters.size());
+            run.typedPatterns.clear();
+            show_folder(run);
+        }
+        break;
+    case kAcceptId:
+        if (notice == controls::notify::kClicked) accept_typed_name(run);
+        break;
+    case kCancelId:
+        if (notice == controls::notify::kClicked) finish(run, false, std::string());
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+std::intptr_t chooser_procedure(const ws::Message &m)
+{
+    ChooserRun *run = run_of(m.window);
+    if (run == nullptr) return ws::default_procedure(m);
+    if (m.kind == ws::MessageKind::Command) return on_chooser_command(*run, m);
+    if (m.kind == ws::MessageKind::Close) {
+        finish(*run, false, std::string());
+        return 0;
+    }
+    return ws::default_procedure(m);
+}
+
+// Return in the name field is Open, Escape is Cancel.
+std::intptr_t name_field_keys(const ws::Message &m)
+{
+    if (m.kind == ws::MessageKind::KeyDown &&
+        (m.first == ws::key::kReturn || m.first == ws::key::kEscape)) {
+        const int id = m.first == ws::key::kReturn ? kAcceptId : kCancelId;
+        ws::send_message(ws::Message{ws::parent_window(m.window),
+                                     ws::MessageKind::Command,
+                                     id,
+                                     controls::notify::kClicked,
+                                     {},
+                                     m.window});
+        return 0;
+    }
+    const ws::WindowProcedure previous = nameFieldProcedure.load();
+    return previous != nullptr ? ws::call_procedure(previous, m) : ws::default_procedure(m);
+}
+
+// Where the dialog starts: the folder a name ending in '/' names, else the
+// folder part of the name (the rest goes into the name field), else the
+// current directory; relative folders are read from the current directory.
+void choose_start(ChooserRun &run, std::string &name)
+{
+    const std::string &initial = run.request->initialName;
+    const std::size_t slash = initial.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string() : initial.substr(0, slash + 1);
+    name = slash == std::string::npos ? initial : initial.substr(slash + 1);
+    if (!folder.empty() && folder[0] != '/') folder = joined(current_folder(), folder);
+    run.folder = !folder.empty() && is_folder(folder) ? normal_folder(folder) : current_folder();
+}
+
+struct ChooserLayout {
+    int charWidth = 0, lineHeight = 0;
+};
+
+ChooserLayout chooser_units()
+{
+    drawing::DeviceContext dc = drawing::memory_context(nullptr);
+    drawing::select_font(dc, drawing::standard_font());
+    const drawing::TextMetrics metrics = drawing::text_metrics(dc);
+    return ChooserLayout{std::max(metrics.averageCharWidth, 1),
+                         std::max(metrics.height + metrics.externalLeading, 1)};
+}
+
+ws::WindowHandle add_child(ws::WindowHandle dialog, const char *className, const std::string &text,
+                           std::uint32_t style, int id, int x, int y, int w, int h)
+{
+    return controls::create_control(className, text, style, ws::Rect{x, y, x + w, y + h}, dialog,
+                                    id);
+}
+
+// The window with its controls, centred on the screen above its owner.
+ws::WindowHandle open_chooser(ChooserRun &run, const std::string &name)
+{
+    const ChooserLayout u = chooser_units();
+    const int m = u.charWidth, w = 60 * u.charWidth, field = u.lineHeight * 3 / 2;
+    const int labelWidth = 14 * u.charWidth;
+    const int listTop = m + u.lineHeight + m / 2;
+    const int nameTop = listTop + kFolderListLines * u.lineHeight + m;
+    const int filterTop = nameTop + field + m / 2;
+    const int buttonTop = filterTop + field + m;
+    const std::uint32_t style = ws::kStyleCaption | ws::kStyleSystemMenu;
+    const ws::Rect frame = ws::frame_for_client(style, false, w + 2 * m, buttonTop + field + m);
+    ws::WindowParams params;
+    params.className = kFileDialogClass;
+    params.title = !run.request->title.empty() ? run.request->title
+                   : run.request->save         ? "Save As"
+                                               : "Open";
+    params.style = style;
+    params.owner = run.request->owner;
+    params.width = frame.width();
+    params.height = frame.height();
+    params.x = (ws::screen_metric(ws::Metric::ScreenWidth) - params.width) / 2;
+    params.y = (ws::screen_metric(ws::Metric::ScreenHeight) - params.height) / 2;
+    const ws::WindowHandle dialog = ws::create_window(params);
+    if (dialog == 0) return 0;
+    run.window = dialog;
+    ws::set_window_user_data(dialog, reinterpret_cast<std::intptr_t>(&run));
+    using namespace controls;
+    add_child(dialog, kStaticClass, "Look in:", kStaticLeft, 0, m, m, labelWidth, u.lineHeight);
+    add_child(dialog, kStaticClass, "", kStaticLeft | kStaticNoPrefix, kFolderShownId,
+              m + labelWidth, m, w - labelWidth, u.lineHeight);
+    add_child(dialog, kListBoxClass, "", ws::kStyleBorder | ws::kStyleVerticalScroll | kListNotify,
+              kFolderListId, m, listTop, w, kFolderListLines * u.lineHeight);
+    add_child(dialog, kStaticClass, "File name:", kStaticLeft, 0, m, nameTop, labelWidth, field);
+    const ws::WindowHandle nameField =
+        add_child(dialog, kEditClass, name, ws::kStyleBorder | kEditAutoHScroll, kNameFieldId,
+                  m + labelWidth, nameTop, w - labelWidth, field);
+    limit_edit_text(nameField, static_cast<int>(kMostChosenCharacters));
+    nameFieldProcedure.store(ws::set_window_procedure(nameField, name_field_keys));
+    add_child(dialog, kStaticClass, "Files of type:", kStaticLeft, 0, m, filterTop, labelWidth,
+              field);
+    const ws::WindowHandle types = add_child(
+        dialog, kComboBoxClass, "", ws::kStyleBorder, kFilterListId, m + labelWidth, filterTop,
+        w - labelWidth, static_cast<int>(run.filters.size() + 3) * u.lineHeight);
+    for (const FileFilter &filter : run.filters) add_item(types, filter.description);
+    select_item(types, 0);
+    const int buttonWidth = 10 * u.charWidth;
+    add_child(dialog, kButtonClass, run.request->save ? "&Save" : "&Open", kButtonDefaultPush,
+              kAcceptId, m + w - 2 * buttonWidth - m, buttonTop, buttonWidth, field);
+    add_child(dialog, kButtonClass, "Cancel", kButtonPush, kCancelId, m + w - buttonWidth,
+              buttonTop, buttonWidth, field);
+    show_folder(run);
+    ws::set_focus(nameField);
+    return dialog;
+}
+
+// Runs the dialog's messages until it is answered; a quit message ends it
+// as Cancel and is posted again for the loop below.
+void run_chooser(ChooserRun &run)
+{
+    ws::Message message;
+    while (!run.done && ws::is_window(run.window)) {
+        if (!ws::get_message(message)) {
+            if (message.kind == ws::MessageKind::Quit)
+                ws::post_quit_message(static_cast<int>(message.first));
+            return;
+        }
+        ws::translate_message(message);
+        ws::dispatch_message(message);
+    }
+}
+
+} // namespace
+
+bool run_file_chooser(const ws::FileRequest &request, std::string &chosen)
+{
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        ws::WindowClass windowClass;
+        windowClass.name = kFileDialogClass;
+        windowClass.procedure = chooser_procedure;
+        windowClass.background = drawing::system_colour_rgb(drawing::SystemColour::Face);
+        ws::register_window_class(windowClass);
+    });
+    ChooserRun run;
+    run.request = &request;
+    run.filters = filters_of(request.filter);
+    std::string name;
+    choose_start(run, name);
+    const ws::WindowHandle owner = request.owner;
+    const bool ownerEnabled = owner != 0 && ws::is_window_enabled(owner);
+    if (open_chooser(run, name) == 0) return false;
+    if (ownerEnabled) ws::enable_window(owner, false);
+    ws::show_window(run.window, ws::ShowCommand::Show);
+    if (request.topmost) ws::set_topmost(run.window, true);
+    ws::bring_to_front(run.window);
+    ws::set_focus(child(run, kNameFieldId));
+    run_chooser(run);
+    ws::set_window_user_data(run.window, 0);
+    ws::destroy_window(run.window);
+    if (ownerEnabled && ws::is_window(owner)) {
+        ws::enable_window(owner, true);
+        ws::bring_to_front(owner);
+    }
+    if (!run.accepted) return false;
+    chosen = run.chosen;
+    return true;
+}
+
+} // namespace kavrix

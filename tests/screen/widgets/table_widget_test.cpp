@@ -1,0 +1,219 @@
+// The table widget: where each cell sits for every header mode, the rows
+// shown and the scroll bars a table gets, column widths from swgray, edits
+// checked by the verify mask and reported with their cell, clicks in
+// read-only cells, scrolling, Tab in and out of the cells, and the grid
+// lines with and without the frame.
+
+#include "widget_fixture.h"
+
+#include "screen/widgets/table_widget.h"
+#include "screen/widgets/widget_procedures.h"
+
+namespace kavrix::widget_test {
+namespace {
+
+TableRecord &table_record(int id)
+{
+    return *test::record()->screen.widgetState->widgetTable[static_cast<std::size_t>(id - 1)].table;
+}
+
+ws::WindowHandle cell_window(int id, int row, int column)
+{
+    const TableRecord &t = table_record(id);
+    return t.cells[static_cast<std::size_t>(qqGetCellIndex(t, row, column))].cellWindow;
+}
+
+struct CellCall {
+    int id, row, column, value;
+    bool operator==(const CellCall &) const = default;
+};
+
+std::vector<CellCall> &cell_calls()
+{
+    static std::vector<CellCall> calls;
+    return calls;
+}
+
+void note_table_cell(int id, int row, int column)
+{
+    cell_calls().push_back(CellCall{id, row, column, gwgtbi(id, row, column)});
+}
+
+class TableWidgetTest : public WidgetTest {
+protected:
+    void SetUp() override
+    {
+        WidgetTest::SetUp();
+        cell_calls().clear();
+    }
+};
+
+TEST_F(TableWidgetTest, EveryCellSitsWhereItsRowAndColumnSay)
+{
+    struct Case {
+        const char *headers;
+        std::size_t cells;
+        int firstRow, firstColumn;
+    };
+    const Case cases[] = {
+        {"NONE", 6, 1, 1}, {"COLU", 8, 0, 1}, {"ROWS", 9, 1, 0}, {"BOTH", 12, 0, 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.headers);
+        swgopt(c.headers, "HEAD");
+        const int main = wgini("VERT");
+        const int table = wgtbl(main, 3, 2);
+        const TableRecord &t = table_record(table);
+        ASSERT_EQ(t.cells.size(), c.cells);
+        for (int row = c.firstRow; row <= 3; ++row)
+            for (int column = c.firstColumn; column <= 2; ++column) {
+                const TableCell &cell =
+                    t.cells[static_cast<std::size_t>(qqGetCellIndex(t, row, column))];
+                EXPECT_EQ(cell.cellRow, row);
+                EXPECT_EQ(cell.cellColumn, column);
+            }
+        run_dialog({ws::script::menu(kMenuOkId)});
+    }
+    swgopt("BOTH", "HEAD");
+    wgini("VERT");
+    const TableRecord &t = table_record(wgtbl(1, 3, 2));
+    EXPECT_EQ(qqGetCellIndex(t, 1, 1), 4);
+    EXPECT_EQ(qqGetCellIndex(t, 0, 0), 0);
+    run_dialog({ws::script::menu(kMenuOkId)});
+}
+
+TEST_F(TableWidgetTest, RowsShownAndScrollBarsFollowTheTableAndItsOptions)
+{
+    struct Case {
+        const char *name;
+        const char *scroll; // swgtyp for TABLE
+        std::vector<double> widths;
+        int rows, columns;
+        int shownRows;
+        bool vertical, horizontal;
+    };
+    const Case cases[] = {
+        {"20 rows: the bar covers columns", "AUTO", {}, 20, 2, 8, true, true},
+        {"5 rows", "AUTO", {}, 5, 2, 5, false, false},
+        {"every row shown", "NOSC", {}, 20, 2, 20, false, false},
+        {"always scrolled", "SCRO", {}, 2, 2, 2, true, true},
+        {"percentages of 100", "AUTO", {-50, -50}, 2, 3, 2, false, false},
+        {"wider than the table", "AUTO", {-60, -60}, 2, 3, 2, true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        swgtyp(c.scroll, "TABLE");
+        const int main = wgini("VERT");
+        if (!c.widths.empty()) swgray(c.widths.data(), static_cast<int>(c.widths.size()), "TABL");
+        const int table = wgtbl(main, c.rows, c.columns);
+        const std::uint32_t style = ws::window_style(window_of_widget(table));
+        EXPECT_EQ((style & ws::kStyleVerticalScroll) != 0, c.vertical);
+        EXPECT_EQ((style & ws::kStyleHorizontalScroll) != 0, c.horizontal);
+        int width = 0, height = 0;
+        gwgsiz(table, &width, &height);
+        EXPECT_EQ(height, c.shownRows * (widgets().lineHeight * 4 / 3));
+        run_dialog({ws::script::menu(kMenuOkId)});
+        widgets().tableColumnWidths.clear();
+    }
+}
+
+TEST_F(TableWidgetTest, ColumnWidthsComeFromTheLatestSwgray)
+{
+    wgini("VERT");
+    const double first[] = {5.0, -50.0};
+    swgray(first, 2, "TABL");
+    const TableRecord &a = table_record(wgtbl(1, 1, 3));
+    const int inner = widgets().widgetTable[1].pixelWidth;
+    const int charWidth = widgets().charWidth;
+    EXPECT_EQ(a.columnWidths,
+              (std::vector<int>{5 * charWidth, (inner * 50 + 50) / 100, inner / 3}));
+    const double second[] = {3.0};
+    swgray(second, 1, "TABL");
+    const TableRecord &b = table_record(wgtbl(1, 1, 3));
+    EXPECT_EQ(b.columnWidths, (std::vector<int>{3 * charWidth, inner / 3, inner / 3}));
+    run_dialog({ws::script::menu(kMenuOkId)});
+}
+
+TEST_F(TableWidgetTest, EditsPassTheMaskAndReportTheirCellAndReadOnlyCellsReportClicks)
+{
+    swgopt("ON", "EDIT");
+    swgopt("INTE", "VERI");
+    swgopt("BOTH", "HEAD");
+    const int main = wgini("VERT");
+    const int table = wgtbl(main, 2, 2);
+    swgcb2(table, note_table_cell);
+    swgtbs(table, "OFF", 2, 1, "EDIT");
+    const int beeps = ws::beep_count();
+    run_dialog({ws::script::click(cell_window(table, 1, 1), ws::Point{3, 3}),
+                ws::script::type("12a", cell_window(table, 1, 1)),
+                ws::script::click(cell_window(table, 2, 1), ws::Point{3, 3}),
+                ws::script::key(ws::key::kReturn, 0, cell_window(table, 1, 2)),
+                ws::script::click(cell_window(table, 0, 1), ws::Point{3, 3}),
+                ws::script::menu(kMenuOkId)});
+    EXPECT_EQ(cell_calls(),
+              (std::vector<CellCall>{{table, 1, 1, 1}, {table, 1, 1, 12}, {table, 2, 1, 0}}))
+        << "the refused letter, the editable cell's Return and the header call nothing";
+    EXPECT_EQ(ws::beep_count(), beeps + 1);
+    EXPECT_EQ(gwgtbi(table, 1, 1), 12) << "the value taken by OK";
+    char text[81] = "";
+    gwgtbs(table, 1, 1, text);
+    EXPECT_STREQ(text, "12");
+}
+
+TEST_F(TableWidgetTest, ScrollingMovesTheCellsAndTabLeavesTheTable)
+{
+    swgopt("ON", "EDIT");
+    const int main = wgini("VERT");
+    const int before = wgpbut(main, "before");
+    const int table = wgtbl(main, 20, 2);
+    const int after = wgpbut(main, "after");
+    const TableRecord &t = table_record(table);
+    const int span = t.cellsHeight - (t.clientHeight - 1);
+    const auto scroll = [&](ws::ScrollRequest r) {
+        return ws::script::scroll(window_of_widget(table), ws::ScrollBar::Vertical, r);
+    };
+    run_dialog({scroll(ws::ScrollRequest::ToEnd), ws::script::run([&] {
+                    EXPECT_EQ(t.verticalScroll, 100);
+                    EXPECT_EQ(ws::window_rect(cell_window(table, 1, 1)).top, -span);
+                }),
+                scroll(ws::ScrollRequest::PageBack), ws::script::run([&] {
+                    EXPECT_EQ(t.verticalScroll, 90);
+                    EXPECT_EQ(ws::window_rect(cell_window(table, 1, 1)).top, -span * 90 / 100);
+                    ws::set_focus(cell_window(table, 20, 2));
+                }),
+                ws::script::key(ws::key::kTab), ws::script::run([&] {
+                    EXPECT_EQ(ws::focus_window(), window_of_widget(after));
+                    EXPECT_EQ(widgets().focusWidget, after - 1);
+                    ws::set_focus(cell_window(table, 1, 1));
+                }),
+                ws::script::key(ws::key::kTab, ws::kModifierShift),
+                ws::script::run([&] { EXPECT_EQ(ws::focus_window(), window_of_widget(before)); }),
+                ws::script::menu(kMenuOkId)});
+}
+
+TEST_F(TableWidgetTest, GridLinesLeaveTheLastRowOpenWithoutTheFrame)
+{
+    for (const char *frame : {"ON", "OFF"}) {
+        SCOPED_TRACE(frame);
+        swgopt(frame, "FRAM");
+        const int main = wgini("VERT");
+        const int table = wgtbl(main, 2, 2);
+        reawgt();
+        settle_widgets();
+        const ws::WindowPicture p = ws::client_picture(window_of_widget(table));
+        const int rowHeight = table_record(table).rowHeight;
+        const auto pixel = [&](int x, int y) {
+            return p.pixels[static_cast<std::size_t>(y) * p.width + x];
+        };
+        EXPECT_EQ(pixel(3, rowHeight - 1), 0u) << "between the rows";
+        // Inside the frame the border of the window closes the last row.
+        if (std::string(frame) == "OFF") {
+            ASSERT_EQ(p.height, 2 * rowHeight);
+            EXPECT_NE(pixel(3, 2 * rowHeight - 1), 0u) << "below the last row";
+            EXPECT_NE(pixel(p.width - 1, 3), 0u) << "right of the last column";
+        }
+        run_dialog({ws::script::menu(kMenuOkId)});
+    }
+}
+
+} // namespace
+} // namespace kavrix::widget_test

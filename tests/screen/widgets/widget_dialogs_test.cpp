@@ -1,0 +1,261 @@
+// The stand-alone dialogs as a person answers them: the list dialog with a
+// selection out of range, long and short lists, OK, Return and Cancel with
+// what dwgerr tells afterwards; the text dialog; the answers given at once
+// when nobody can answer; dwgfil with the names a chooser gives; and the
+// library's own file dialog played by a script: filters, folders, typed
+// names, and the current directory left alone.
+
+#include <filesystem>
+#include <fstream>
+
+#include "widget_fixture.h"
+
+#include "screen/controls/controls.h"
+#include "screen/widgets/widget_procedures.h"
+
+namespace kavrix::widget_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class WidgetDialogsTest : public WidgetTest {
+protected:
+    void SetUp() override
+    {
+        WidgetTest::SetUp();
+        swgtit("Pick");
+        base_ = widgets().widgetCount;
+    }
+
+    // The control of the running dialog lent the entry base + k (list or
+    // field, OK, Cancel).
+    ws::WindowHandle lent(int k) const
+    {
+        return widgets().widgetWindows[static_cast<std::size_t>(base_ + k)];
+    }
+    ws::ScriptAction press(int k) const
+    {
+        return ws::script::run([this, k] { controls::click_button(lent(k)); });
+    }
+    static ws::ScriptReport finish_script()
+    {
+        const ws::ScriptReport report = ws::script_report();
+        ws::remove_script();
+        EXPECT_FALSE(report.ranOut);
+        EXPECT_TRUE(report.errors.empty());
+        return report;
+    }
+    static std::string take_text(char *text)
+    {
+        std::string copy = text == nullptr ? "(null)" : text;
+        std::free(text);
+        return copy;
+    }
+
+    int base_ = 0;
+};
+
+TEST_F(WidgetDialogsTest, ASelectionOutOfRangeStartsAtTheFirstItemAndReturnIsOk)
+{
+    int shown = -2;
+    ws::install_script({ws::script::answer_box(ws::BoxAnswer::Ok),
+                        ws::script::run([&] { shown = controls::selected_item(lent(0)); }),
+                        ws::script::key(ws::key::kReturn)});
+    EXPECT_EQ(dwglis("Choose", "A|B|C", 0), 1);
+    const ws::ScriptReport report = finish_script();
+    EXPECT_EQ(report.boxes, (std::vector<std::string>{
+                                error_box("dwglis", "Selected list element out of range")}));
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(dwgerr(), 0);
+    EXPECT_EQ(widgets().widgetCount, base_) << "the lent entries went back";
+    EXPECT_EQ(widgets().exitOnDestroy, 1) << "closing a main widget still ends the program";
+    EXPECT_EQ(ws::find_window("", ""), 0u) << "the dialog window is gone";
+}
+
+TEST_F(WidgetDialogsTest, TheListShowsAtMostTwelveLinesAndCancelKeepsTheSelection)
+{
+    const LayoutUnits u = standard_layout_units();
+    std::string twenty = "1";
+    for (int i = 2; i <= 20; ++i) twenty += "|" + std::to_string(i);
+    struct Case {
+        std::string items;
+        int lines;
+    };
+    for (const Case &c : {Case{twenty, 12}, Case{"A|B|C", 4}}) {
+        SCOPED_TRACE(c.items);
+        int height = 0;
+        ws::install_script(
+            {ws::script::run([&] { height = ws::window_rect(lent(0)).height(); }), press(2)});
+        EXPECT_EQ(dwglis("Choose", c.items.c_str(), 2), 2) << "the given selection";
+        finish_script();
+        EXPECT_EQ(height, c.lines * u.lineHeight);
+        EXPECT_EQ(dwgerr(), 1);
+    }
+}
+
+TEST_F(WidgetDialogsTest, OkReturnsTheItemChosen)
+{
+    ws::install_script({ws::script::run([this] {
+                            ws::post_message(ws::Message{lent(0), ws::MessageKind::SelectItem, 2});
+                        }),
+                        press(1)});
+    EXPECT_EQ(dwglis("Choose", "A|B|C", 1), 3);
+    finish_script();
+    EXPECT_EQ(dwgerr(), 0);
+}
+
+TEST_F(WidgetDialogsTest, TheTextDialogTakesReturnAsOkAndCancelKeepsTheDefault)
+{
+    ws::install_script({ws::script::run([this] { ws::set_window_text(lent(0), ""); }),
+                        ws::script::type("typed text"), ws::script::key(ws::key::kReturn)});
+    EXPECT_EQ(take_text(dwgtxt("Name", "default")), "typed text");
+    finish_script();
+    EXPECT_EQ(dwgerr(), 0);
+
+    ws::install_script({ws::script::type("more"), press(2)});
+    EXPECT_EQ(take_text(dwgtxt("Name", "default")), "default");
+    finish_script();
+    EXPECT_EQ(dwgerr(), 1);
+}
+
+TEST_F(WidgetDialogsTest, EveryLabelLineAddsALineToTheDialog)
+{
+    const LayoutUnits u = standard_layout_units();
+    const auto dialog_height = [this](const char *label) {
+        int height = 0;
+        int lines = 0;
+        ws::install_script({ws::script::run([&] {
+                                const ws::WindowHandle dialog = ws::parent_window(lent(0));
+                                height = ws::window_rect(dialog).height();
+                                for (ws::WindowHandle c = ws::first_child(dialog); c != 0;
+                                     c = ws::next_sibling(c))
+                                    lines += ws::class_name_of(c) == controls::kStaticClass;
+                            }),
+                            press(1)});
+        take_text(dwgtxt(label, ""));
+        finish_script();
+        return std::make_pair(height, lines);
+    };
+    const auto one = dialog_height("one");
+    const auto three = dialog_height("one|two|three");
+    EXPECT_EQ(one.second, 1);
+    EXPECT_EQ(three.second, 3);
+    EXPECT_EQ(three.first - one.first, 2 * u.lineHeight) << one.first << " " << three.first;
+}
+
+TEST_F(WidgetDialogsTest, ReturnInTheQuestionAnswersItsDefault)
+{
+    ws::install_script({ws::script::key(ws::key::kReturn), ws::script::key(ws::key::kReturn),
+                        ws::script::answer_box(ws::BoxAnswer::No)});
+    EXPECT_EQ(dwgbut("Sure?", 0), 0) << "No is the default button";
+    EXPECT_EQ(dwgbut("Sure?", 1), 1);
+    EXPECT_EQ(dwgbut("Sure?", 1), 0) << "the person says No";
+    const ws::ScriptReport report = finish_script();
+    EXPECT_EQ(report.boxes, std::vector<std::string>(3, "Pick: Sure?"));
+}
+
+TEST_F(WidgetDialogsTest, NobodyToAnswerGivesTheDefaultsAtOnce)
+{
+    ASSERT_TRUE(ws::unattended());
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(dwglis("Choose", "A|B|C", 2), 2);
+    EXPECT_EQ(dwgerr(), 0);
+    EXPECT_EQ(take_text(dwgtxt("Name", "default")), "default");
+    EXPECT_EQ(dwgbut("Sure?", 0), 0) << "No is the default";
+    EXPECT_EQ(dwgbut("Sure?", 1), 1);
+    EXPECT_EQ(take_text(dwgfil("Open", "kept.dat", "*.dat")), "kept.dat");
+    EXPECT_EQ(dwgerr(), 1) << "no file was chosen";
+    dwgmsg("Done|twice");
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed, "Pick: Choose\nPick: Name\nPick: Sure?\nPick: Sure?\nOpen: kept.dat\n"
+                       "Pick: Done\ntwice\n");
+    EXPECT_EQ(ws::find_window("", ""), 0u) << "no window was made";
+}
+
+TEST_F(WidgetDialogsTest, DwgfilReturnsTheChosenNameAsGivenAndRefusesOverlongOnes)
+{
+    const std::string odd = "/data/a b/$HOME;`x`.png";
+    ws::install_script(
+        {ws::script::answer_file(odd), ws::script::answer_file("/data/" + std::string(300, 'n'))});
+    EXPECT_EQ(take_text(dwgfil("Open", "start.png", "*.png")), odd);
+    EXPECT_EQ(dwgerr(), 0);
+    EXPECT_EQ(take_text(dwgfil("Open", "start.png", "*.png")), "start.png");
+    EXPECT_EQ(dwgerr(), 1);
+    finish_script();
+}
+
+// The library's own dialog, found by its class and the title dwgfil gives.
+ws::ScriptTarget chooser(int controlId)
+{
+    return ws::ScriptTarget("KavrixFileDialog", "Open", controlId);
+}
+
+std::vector<std::string> items_of(ws::WindowHandle list)
+{
+    std::vector<std::string> items;
+    for (int i = 0; i < controls::item_count(list); ++i)
+        items.push_back(controls::item_text(list, i));
+    return items;
+}
+
+ws::WindowHandle chooser_control(int controlId)
+{
+    return ws::child_with_id(ws::find_window("KavrixFileDialog", "Open"), controlId);
+}
+
+TEST_F(WidgetDialogsTest, TheOwnFileDialogFiltersOpensFoldersAndReturnsTheTypedName)
+{
+    const std::string folder = fs::canonical(dir()).string();
+    fs::create_directory(dir() / "sub");
+    std::ofstream(dir() / "a.png") << "x";
+    std::ofstream(dir() / "b.txt") << "x";
+    std::ofstream(dir() / ".hidden.png") << "x";
+    const fs::path here = fs::current_path();
+    std::vector<std::string> types, masked, all, inSub;
+    ws::install_script({ws::script::run([&] {
+                            types = items_of(chooser_control(4));
+                            masked = items_of(chooser_control(2));
+                        }),
+                        ws::script::select(chooser(4), 1),
+                        ws::script::run([&] { all = items_of(chooser_control(2)); }),
+                        ws::script::select(chooser(2), 1), ws::script::key(ws::key::kReturn),
+                        ws::script::run([&] { inSub = items_of(chooser_control(2)); }),
+                        ws::script::type("new file.png"), ws::script::key(ws::key::kReturn)});
+    EXPECT_EQ(take_text(dwgfil("Open", (folder + "/").c_str(), "*.png")),
+              folder + "/sub/new file.png");
+    finish_script();
+    EXPECT_EQ(dwgerr(), 0);
+    EXPECT_EQ(types, (std::vector<std::string>{"Mask (*.png)", "All Files (*.*)"}));
+    EXPECT_EQ(masked, (std::vector<std::string>{"../", "sub/", "a.png"}));
+    EXPECT_EQ(all, (std::vector<std::string>{"../", "sub/", "a.png", "b.txt"}));
+    EXPECT_EQ(inSub, (std::vector<std::string>{"../"}));
+    EXPECT_EQ(fs::current_path(), here) << "the current directory stays";
+}
+
+TEST_F(WidgetDialogsTest, TheOwnFileDialogStartsAtTheGivenNameAndCancels)
+{
+    std::ofstream(dir() / "one.dat") << "x";
+    std::string field;
+    ws::install_script({ws::script::run([&] { field = ws::window_text(chooser_control(3)); }),
+                        ws::script::click(chooser(6), ws::Point{3, 3})});
+    EXPECT_EQ(take_text(dwgfil("Open", "sub/missing/start.dat", "*.dat")), "sub/missing/start.dat");
+    finish_script();
+    EXPECT_EQ(field, "start.dat");
+    EXPECT_EQ(dwgerr(), 1);
+}
+
+TEST_F(WidgetDialogsTest, TheOwnFileDialogRefusesNamesLongerThanAFieldHolds)
+{
+    const std::string longName(250, 'n');
+    ws::install_script({ws::script::type(longName), ws::script::key(ws::key::kReturn),
+                        ws::script::answer_box(ws::BoxAnswer::Ok),
+                        ws::script::click(chooser(6), ws::Point{3, 3})});
+    EXPECT_EQ(take_text(dwgfil("Open", "", "*")), "");
+    const ws::ScriptReport report = finish_script();
+    ASSERT_EQ(report.boxes.size(), 1u);
+    EXPECT_NE(report.boxes[0].find("longer than 256"), std::string::npos);
+    EXPECT_EQ(dwgerr(), 1);
+}
+
+} // namespace
+} // namespace kavrix::widget_test

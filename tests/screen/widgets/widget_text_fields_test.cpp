@@ -1,0 +1,292 @@
+// Text, labelled, scrolled and file fields as a person uses them: the
+// verify masks on what is given and typed (a refused key beeps and leaves
+// the text), the callbacks of Return and changes, the label beside a field,
+// the lines a scrolled text keeps, the texts read as numbers and put in,
+// and file fields that share a level's "File" menu and take the name the
+// file dialog gave exactly as given.
+
+#include "widget_fixture.h"
+
+#include "screen/controls/controls.h"
+#include "screen/widgets/text_coding.h"
+#include "screen/widgets/text_fields.h"
+#include "screen/widgets/widget_procedures.h"
+
+namespace kavrix::widget_test {
+namespace {
+
+std::vector<int> &field_calls()
+{
+    static std::vector<int> calls;
+    return calls;
+}
+
+void note_field(int id)
+{
+    field_calls().push_back(id);
+}
+
+class WidgetTextFieldsTest : public WidgetTest {
+protected:
+    void SetUp() override
+    {
+        WidgetTest::SetUp();
+        field_calls().clear();
+    }
+    void TearDown() override
+    {
+        swgopt("NONE", "VERI");
+        swgopt("RETU", "CALL");
+        swgopt("FIEL", "FILE");
+        WidgetTest::TearDown();
+    }
+    static std::string shown(int id) { return ws::window_text(window_of_widget(id)); }
+    static std::string text_of(int id)
+    {
+        char buffer[257] = "unchanged";
+        gwgtxt(id, buffer);
+        return buffer;
+    }
+};
+
+TEST_F(WidgetTextFieldsTest, VerifyMasksTestOnlyTheCharacters)
+{
+    struct Case {
+        int mask;
+        const char16_t *text;
+        int refused;
+    };
+    const Case cases[] = {
+        {1, u"12a", 1},
+        {1, u"-12+", 0},
+        {2, u"1.2.3", 0},
+        {2, u"--5", 0},
+        {3, u"1.5D3", 0},
+        {4, u"1.5D3", 1},
+        {4, u"2e-3", 0},
+        {5, u"-1", 1},
+        {6, u"Ab cd", 0},
+        {6, u"\u00e9", 1},
+        {7, u"a1 B", 0},
+        {8, u"a.b-c@d.org", 0},
+        {8, u"a b", 1},
+        {9, u"12:30", 0},
+        {10, u"31.12.2023", 0},
+        {10, u"12/31/2023", 0},
+        {11, u"030-12 34/5", 0},
+        {12, u"0x1F", 0},
+        {12, u"ff", 0},
+        {12, u"0g", 1},
+        {13, u"0o17", 0},
+        {13, u"8", 1},
+        {0, u"any \u20ac", 0},
+        {14, u"any", 0},
+        {1, u"", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.mask) + " " + utf8_of(c.text));
+        EXPECT_EQ(qqVerifyText(c.text, c.mask), c.refused);
+    }
+}
+
+TEST_F(WidgetTextFieldsTest, AFieldRefusesTextItsMaskDoesNotTakeAndBeepsAtKeys)
+{
+    swgopt("INTE", "VERI");
+    swgopt("BOTH", "CALL");
+    const int main = wgini("VERT");
+    int field = 0;
+    EXPECT_EQ(boxes_of([&] { field = wgtxt(main, "12a"); }),
+              (std::vector<std::string>{error_box("wgtxt", "String does not match verify mask")}));
+    EXPECT_EQ(shown(field), "") << "the field starts empty";
+    swgcbk(field, note_field);
+    const int beeps = ws::beep_count();
+    std::string afterLetter;
+    run_dialog({ws::script::type("4", window_of_widget(field)),
+                ws::script::type("x", window_of_widget(field)),
+                ws::script::run([&] { afterLetter = shown(field); }),
+                ws::script::type("2", window_of_widget(field)),
+                ws::script::key(ws::key::kReturn, 0, window_of_widget(field)),
+                ws::script::menu(kMenuOkId)});
+    EXPECT_EQ(afterLetter, "4");
+    EXPECT_EQ(ws::beep_count(), beeps + 1);
+    EXPECT_EQ(text_of(field), "42");
+    EXPECT_EQ(gwgint(field), 42);
+    // Two accepted changes and Return call back; the restore after the
+    // refused letter does not.
+    EXPECT_EQ(field_calls(), (std::vector<int>{field, field, field}));
+}
+
+TEST_F(WidgetTextFieldsTest, TheCallModeChoosesReturnChangesOrBoth)
+{
+    struct Case {
+        const char *mode;
+        std::size_t calls; // for one typed character and Return
+    };
+    const Case cases[] = {{"RETU", 1}, {"CHAN", 1}, {"BOTH", 2}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.mode);
+        field_calls().clear();
+        swgopt(c.mode, "CALL");
+        const int main = wgini("VERT");
+        const int field = wgtxt(main, "");
+        swgcbk(field, note_field);
+        run_dialog({ws::script::type("a", window_of_widget(field)),
+                    ws::script::key(ws::key::kReturn, 0, window_of_widget(field)),
+                    ws::script::menu(kMenuOkId)});
+        EXPECT_EQ(field_calls().size(), c.calls);
+    }
+}
+
+TEST_F(WidgetTextFieldsTest, FieldsAreEditableReadOnlyOrHidden)
+{
+    const int main = wgini("VERT");
+    swgtyp("NOED", "TEXT");
+    const int readOnly = wgtxt(main, "fixed");
+    swgtyp("PASS", "TEXT");
+    const int password = wgtxt(main, "secret");
+    swgtyp("EDIT", "TEXT");
+    EXPECT_NE(ws::window_style(window_of_widget(readOnly)) & controls::kEditReadOnly, 0u);
+    EXPECT_NE(ws::window_style(window_of_widget(password)) & controls::kEditPassword, 0u);
+    run_dialog({ws::script::type("x", window_of_widget(readOnly)), ws::script::menu(kMenuOkId)});
+    EXPECT_EQ(text_of(readOnly), "fixed");
+    EXPECT_EQ(text_of(password), "secret");
+}
+
+TEST_F(WidgetTextFieldsTest, ALabelledFieldCoversItsShareOfTheLabel)
+{
+    const int main = wgini("VERT");
+    const int field = wgltxt(main, "Name:", "Ada", 50);
+    const ws::Rect label = frame_of_widget(field - 1);
+    const ws::Rect box = frame_of_widget(field);
+    EXPECT_EQ(ws::window_text(window_of_widget(field - 1)), "Name:");
+    EXPECT_EQ(box.width(), label.width() / 2);
+    EXPECT_EQ(box.right, label.right);
+    EXPECT_EQ(box.top, label.top);
+    EXPECT_EQ(widgets().widgetTable[static_cast<std::size_t>(field - 1)].pixelWidth, label.width());
+    EXPECT_EQ(text_of(field), "Ada");
+    // A share outside 0 to 100 keeps the field inside the label's frame.
+    for (const int share : {150, -5}) {
+        SCOPED_TRACE(share);
+        const int other = wgltxt(main, "Other:", "", share);
+        const ws::Rect within = frame_of_widget(other - 1);
+        EXPECT_EQ(frame_of_widget(other).width(), share > 100 ? within.width() : 0);
+        EXPECT_EQ(frame_of_widget(other).right, within.right);
+    }
+}
+
+TEST_F(WidgetTextFieldsTest, AScrolledTextKeepsItsLastLines)
+{
+    const int main = wgini("VERT");
+    EXPECT_EQ(boxes_of([&] { EXPECT_EQ(wgstxt(main, 0, 3), -1); }),
+              (std::vector<std::string>{error_box("wgstxt", "Non positive paramter")}));
+    const int lines = wgstxt(main, 2, 3);
+    for (const char *line : {"one", "two", "three", "four"}) swgtxt(lines, line);
+    const ws::WindowHandle list = window_of_widget(lines);
+    ASSERT_EQ(controls::item_count(list), 3);
+    EXPECT_EQ(controls::item_text(list, 0), "two");
+    EXPECT_EQ(controls::item_text(list, 2), "four");
+    EXPECT_EQ(controls::selected_item(list), 2) << "the last line is shown";
+    EXPECT_EQ(boxes_of([&] { gwgtxt(lines, nullptr); }),
+              (std::vector<std::string>{error_box("gwgtxt", "Not allowed ID")}));
+}
+
+TEST_F(WidgetTextFieldsTest, TextsAreReadAsNumbersAndNumbersPutIn)
+{
+    const int main = wgini("VERT");
+    const int field = wgtxt(main, "");
+    struct Case {
+        const char *text;
+        int integer;
+        double real;
+    };
+    const Case cases[] = {{"12abc", 12, 12.0},  {"abc", 0, 0.0},      {" -7", -7, -7.0},
+                          {"1.5D3", 1, 1500.0}, {"1.5d3", 1, 1500.0}, {"", 0, 0.0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        swgtxt(field, c.text);
+        EXPECT_EQ(gwgint(field), c.integer);
+        EXPECT_DOUBLE_EQ(gwgflt(field), c.real);
+    }
+    swgint(field, -15);
+    EXPECT_EQ(shown(field), "-15");
+    swgflt(field, 2.345, 2);
+    EXPECT_EQ(text_of(field), "2.35");
+    EXPECT_EQ(boxes_of([&] { swgflt(field, 1.0, -3); }),
+              (std::vector<std::string>{error_box("swgflt", "Bad number of digits")}));
+    swgopt("DIGI", "VERI");
+    const int digits = wgtxt(main, "7");
+    EXPECT_EQ(boxes_of([&] { swgint(digits, -1); }),
+              (std::vector<std::string>{error_box("swgint", "String does not match verify mask")}));
+    EXPECT_EQ(boxes_of([&] { swgtxt(digits, "x"); }),
+              (std::vector<std::string>{error_box("swgtxt", "String does not match verify mask")}));
+    EXPECT_EQ(text_of(digits), "7") << "refused texts change nothing";
+}
+
+TEST_F(WidgetTextFieldsTest, FileFieldsShareTheLevelsFileMenu)
+{
+    const int main = wgini("VERT");
+    const int first = wgfil(main, "Open data", "data.txt", "*.txt");
+    const int second = wgfil(main, "Open log", "", "*.log");
+    const ws::MenuHandle bar = ws::window_menu(window_of_widget(main));
+    int fileMenus = 0;
+    ws::MenuHandle fileMenu = 0;
+    for (int i = 0; i < ws::menu_item_count(bar); ++i) {
+        ws::MenuItem item;
+        if (ws::menu_item_at(bar, i, item) && item.text == "File") {
+            ++fileMenus;
+            fileMenu = item.submenu;
+        }
+    }
+    EXPECT_EQ(fileMenus, 1);
+    EXPECT_EQ(ws::menu_item_count(fileMenu), 2);
+    ws::MenuItem last;
+    ASSERT_TRUE(ws::menu_item_at(bar, ws::menu_item_count(bar) - 1, last));
+    EXPECT_EQ(last.id, kMenuHelpId) << "the File menu goes before Help";
+    EXPECT_EQ(shown(first), "data.txt");
+    EXPECT_EQ(shown(second), "");
+}
+
+TEST_F(WidgetTextFieldsTest, AFileFieldTakesTheChosenNameAsGivenAndRefusesOverlongOnes)
+{
+    swgopt("NOFI", "FILE");
+    const int main = wgini("VERT");
+    const int field = wgfil(main, "Pick", "start.dat", "*.dat");
+    EXPECT_EQ(window_of_widget(field), 0u) << "NOFI: no field";
+    EXPECT_EQ(widgets().widgetTable[static_cast<std::size_t>(field - 1)].pixelHeight, 0);
+    swgcbk(field, note_field);
+    const std::string odd = "/tmp/a b/$HOME;'x'.dat";
+    const std::string overlong = "/tmp/" + std::string(300, 'n');
+    run_dialog({ws::script::menu(field - 2), ws::script::answer_file(odd),
+                ws::script::menu(field - 2), ws::script::answer_file(overlong),
+                ws::script::menu(kMenuOkId)});
+    char name[257] = "";
+    gwgfil(field, name);
+    EXPECT_EQ(std::string(name), odd);
+    EXPECT_EQ(field_calls(), (std::vector<int>{field})) << "only the accepted name calls back";
+    swgopt("FIEL", "FILE");
+}
+
+TEST_F(WidgetTextFieldsTest, ANestedMainWidgetHasAFileMenuOfItsOwn)
+{
+    static int nestedField = 0;
+    static std::size_t nestedItems = 0;
+    const int main = wgini("VERT");
+    wgfil(main, "Outer", "", "*");
+    const int button = wgpbut(main, "nested");
+    swgcbk(button, [](int) {
+        const int inner = wgini("VERT");
+        nestedField = wgfil(inner, "Inner", "", "*");
+        WidgetState &s = *test::record()->screen.widgetState;
+        nestedItems = static_cast<std::size_t>(ws::menu_item_count(s.fileMenus[1]));
+        EXPECT_NE(s.fileMenus[1], s.fileMenus[0]);
+        sendok();
+        wgfin();
+    });
+    run_dialog({ws::script::click(window_of_widget(button), ws::Point{3, 3}),
+                ws::script::menu(kMenuOkId)});
+    EXPECT_GT(nestedField, 0);
+    EXPECT_EQ(nestedItems, 1u);
+}
+
+} // namespace
+} // namespace kavrix::widget_test

@@ -1,0 +1,146 @@
+// The directory window on a virtual X server without a window manager: the
+// X window shows the controls' picture, and a person at a second X
+// connection answers it with X events, Return at once or a click into the
+// field, typing and a click on OK.
+
+#include <unistd.h>
+
+#include <atomic>
+#include <optional>
+#include <thread>
+
+#include "setup_fixture.h"
+
+#include "screen/x11/x11_peer.h"
+#include "screen/x11/x11_presenter.h"
+#include "screen/x11/xvfb_server.h"
+
+namespace kavrix::setup::test {
+namespace {
+
+using x11::test::ScopedVariable;
+
+// One step of the person: a click at a point of the window, or a key.
+struct Gesture {
+    ws::Point at;
+    KeySym key = NoSymbol;
+};
+
+struct PersonReport {
+    bool labelShown = false;
+};
+
+bool has_ink_inside(const std::vector<std::uint32_t> &pixels, int width, const ws::Rect &box)
+{
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x) {
+            const std::size_t at = static_cast<std::size_t>(y) * width + x;
+            if (at < pixels.size() && (pixels[at] & 0xFF) < 64 && (pixels[at] >> 8 & 0xFF) < 64)
+                return true;
+        }
+    return false;
+}
+
+// The viewable X window with the setup's title that shows the label's
+// text, 0 while there is none (the window of an earlier run may still be
+// going away).
+Window window_showing_label(Display *peer, const ws::Rect &label)
+{
+    for (Window window : x11::test::top_level_windows(peer)) {
+        XWindowAttributes attributes{};
+        if (x11::test::text_property(peer, window, "_NET_WM_NAME") != kSetupTitle ||
+            !XGetWindowAttributes(peer, window, &attributes) || attributes.map_state != IsViewable)
+            continue;
+        if (has_ink_inside(
+                x11::test::read_pixels(peer, window, attributes.width, attributes.height),
+                attributes.width, label))
+            return window;
+    }
+    return 0;
+}
+
+// Waits (ten seconds at most) for the window to show the label, then takes
+// the steps. When the run has not ended ten seconds later the person closes
+// the window, so that a failing test does not wait for ever.
+void answer_directory_window(const std::string &display, const std::vector<Gesture> &gestures,
+                             const ws::Rect &label, const std::atomic<bool> &done,
+                             PersonReport &report)
+{
+    Display *peer = XOpenDisplay(display.c_str());
+    Window window = 0;
+    for (int attempt = 0; peer && attempt < 1000 && !window; ++attempt) {
+        window = window_showing_label(peer, label);
+        if (!window) usleep(10000);
+    }
+    report.labelShown = window != 0;
+    for (const Gesture &gesture : window ? gestures : std::vector<Gesture>{}) {
+        if (gesture.key != NoSymbol) {
+            x11::test::send_key(peer, window, gesture.key, 0);
+        } else {
+            x11::test::send_button(peer, window, Button1, true, gesture.at.x, gesture.at.y);
+            x11::test::send_button(peer, window, Button1, false, gesture.at.x, gesture.at.y);
+        }
+        usleep(50000);
+    }
+    for (int i = 0; i < 1000 && !done; ++i) usleep(10000);
+    if (!done) {
+        const Window shown = peer ? x11::test::find_by_title(peer, kSetupTitle) : 0;
+        if (shown) x11::test::send_close(peer, shown);
+    }
+    if (peer) XCloseDisplay(peer);
+}
+
+class SetupX11Test : public x11::test::WithXvfbServer<SetupTest> {
+protected:
+    void SetUp() override
+    {
+        SetupTest::SetUp();
+        ASSERT_TRUE(started_) << server_->problem();
+        display_.emplace("DISPLAY", server_->display().c_str());
+        headless_.emplace(x11::kHeadlessVariable, nullptr);
+        ASSERT_TRUE(x11::select_presenter(true));
+    }
+    void TearDown() override
+    {
+        ws::set_presenter(nullptr);
+        headless_.reset();
+        display_.reset();
+        SetupTest::TearDown();
+    }
+
+    std::optional<ScopedVariable> display_;
+    std::optional<ScopedVariable> headless_;
+};
+
+TEST_F(SetupX11Test, APersonChoosesTheDirectoryThroughXEvents)
+{
+    // Client points of the window's controls, in its layout units.
+    const LayoutUnits u = setup_layout_units();
+    const ws::Rect label{3 * u.charWidth, 2 * u.lineHeight, 20 * u.charWidth,
+                         2 * u.lineHeight + 3 * u.lineHeight / 2};
+    const ws::Point field{3 * u.charWidth + 4, 4 * u.lineHeight + 4};
+    const ws::Point ok{6 * u.charWidth + 5, 7 * u.lineHeight + 5};
+    struct Case {
+        const char *name;
+        std::vector<Gesture> gestures;
+        std::string chosen;
+    } const cases[] = {
+        {"Return right away", {{{}, XK_Return}}, install_dir()},
+        {"typing and OK", {{field}, {{}, XK_End}, {{}, XK_2}, {ok}}, install_dir() + "2"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<bool> done{false};
+        PersonReport report;
+        std::thread person(answer_directory_window, server_->display(), std::cref(c.gestures),
+                           std::cref(label), std::cref(done), std::ref(report));
+        const std::optional<std::string> chosen = ask_install_dir(install_dir());
+        done = true;
+        person.join();
+        EXPECT_TRUE(report.labelShown) << "no X window with the setup's title shows the label";
+        EXPECT_EQ(chosen.value_or("(cancelled)"), c.chosen);
+    }
+}
+
+} // namespace
+} // namespace kavrix::setup::test
