@@ -27,7 +27,13 @@ struct AngleScale {
     double a, e, org, step;
     double full; // 2 pi with the stored pi
 
-    double angle_of(double v) const { return full * (v - a) / (e - a); }
+    double angle_of(double v) const
+    {
+        const double turned = full * (v - a);
+        if (std::isfinite(turned)) return turned / (e - a);
+        // Differences near the largest double overflow once turned by 2 pi.
+        return full * ((v - a) / (e - a));
+    }
 };
 
 int tick_extent(const AxisFields &a)
@@ -51,9 +57,17 @@ bool scale_counts(GlobalRecord *ctx, const AngleScale &s, int t, long long &lo, 
         qqerror(ctx, 155, "Too many ticks: the step is too small for the scaling");
         return false;
     }
+    n = static_cast<long long>(labels);
+    // An origin before the begin by more than the scale's length leaves lo
+    // above hi: no tick, whatever far index (beyond every integer) it has.
+    // Otherwise both indices lie within the tick and label bounds above.
+    if (low + high < 0) {
+        lo = 1;
+        hi = 0;
+        return true;
+    }
     lo = -static_cast<long long>(low);
     hi = static_cast<long long>(high);
-    n = static_cast<long long>(labels);
     return true;
 }
 
@@ -155,6 +169,8 @@ void qqyptic(GlobalRecord *ctx, int cx, int cy, int r, int length, double angle)
 int qqyplab(GlobalRecord *ctx, int cx, int cy, int r, int i, double v, double angle)
 {
     const AxisFields &a = ctx->axes;
+    // A direction that is not a number has no place on the circle.
+    if (!std::isfinite(angle)) return 0;
     // Turned zero directions and the clockwise sense give page angles beyond
     // one turn: the label's direction in degrees is brought into 0..360.
     double d = std::fmod(angle / ctx->kernel.degToRad, 360.0);

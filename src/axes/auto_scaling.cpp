@@ -146,8 +146,10 @@ void scale_numbers(GlobalRecord *ctx, int i, double a, double e, double &org, do
     int p = 0;
     for (int k = 0; k < 50 && span / std::pow(10.0, p) >= 10; ++k) ++p;
     for (int k = 0; k < 50 && span / std::pow(10.0, p) < 1; ++k) --p;
+    // Spans beyond 10^50 (or beyond the doubles) keep a q too large for an
+    // int: its leading digit counts as the largest int, which doubles the step.
     const double q = span / std::pow(10.0, p);
-    const int b = static_cast<int>(std::trunc(q));
+    const int b = truncate_to_int(q);
     step = std::pow(10.0, p);
     int d = p < 0 ? -p : -1;
     const bool exp_type = exponent_labels(f.labelType[i]);

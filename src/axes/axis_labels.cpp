@@ -73,9 +73,11 @@ std::string upper(std::string s)
 }
 
 // Clock time of v seconds. Times repeat every day, so the value is first
-// reduced to one day: no loop runs on huge or negative values.
+// reduced to one day: no loop runs on huge or negative values. NaN and
+// infinite values have no time of day and get an empty label.
 std::string time_label(const AxisFields &a, int type, double v)
 {
+    if (!std::isfinite(v)) return {};
     double s = v < 0 ? std::ceil(v - 0.5) : std::floor(v + 0.5);
     s = std::fmod(s, 86400.0);
     if (s < 0) s += 86400.0;

@@ -133,6 +133,13 @@ void reflection_coefficient(const GlobalRecord *ctx, double r, double x, double 
         v = 0.0;
         return;
     }
+    // Beyond about 1e154 the squares overflow; the coefficient of such an
+    // impedance is its limit, the right end of the chart, not inf / inf.
+    if (std::isinf(g)) {
+        u = 1.0;
+        v = 0.0;
+        return;
+    }
     u = (x * x + (r - 1.0) * (r + 1.0)) / g;
     v = (x * (r + 1.0) - (r - 1.0) * x) / g;
 }

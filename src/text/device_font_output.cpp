@@ -6,6 +6,7 @@
 // and angle changes need, and the PostScript font switch inside a string.
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "kernel/global_record.h"
@@ -86,9 +87,10 @@ double bitmap_character(GlobalRecord *ctx, int position)
     TextFields &t = ctx->text;
     const double scale = ctx->device.deviceScale;
     const double w = width_entry(t, position) / (scale * 10);
-    // Whole plot units: the pixel fonts are spaced in whole pixels.
+    // Whole plot units: the pixel fonts are spaced in whole pixels. The
+    // spacing takes any finite factor, so the gap may lie beyond an int.
     const double gap = (scale < 0.3 ? 0.18 : 0.15) + t.stringCharSpacing;
-    t.charGap = static_cast<int>(gap * t.charHeight);
+    t.charGap = std::trunc(gap * t.charHeight);
     if (drawn(ctx, w)) qqchar(ctx, position, t.textPen[0], t.textPen[1], w);
     return w;
 }

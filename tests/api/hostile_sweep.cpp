@@ -16,9 +16,14 @@ const int kHostileIntegers[] = {0, -1, INT_MIN, INT_MAX, 1000000000};
 // INT_MAX comes with null arrays: a caller cannot have that many elements.
 const int kHostileCounts[] = {-1, 0, INT_MIN, kLargeCount, INT_MAX};
 const short kHostileShorts[] = {0, -1, SHRT_MIN, SHRT_MAX};
+// 1e300 passes every check of finiteness and still overflows an integer, or
+// a product with it the doubles.
 const double kHostileReals[] = {std::numeric_limits<double>::quiet_NaN(),
                                 std::numeric_limits<double>::infinity(),
-                                -std::numeric_limits<double>::infinity(), -1e308, 0.0};
+                                -std::numeric_limits<double>::infinity(),
+                                -1e308,
+                                1e300,
+                                0.0};
 
 const std::string &long_text()
 {

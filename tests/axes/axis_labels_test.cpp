@@ -118,7 +118,8 @@ TEST_F(AxisLabelsTest, DigitEstimate)
 }
 
 // Values no axis would show still give a label at once: time labels reduce
-// to one day, dates beyond the calendar give an empty label.
+// to one day, dates beyond the calendar and times of NaN or infinite values
+// give an empty label.
 TEST_F(AxisLabelsTest, ExtremeValuesDoNotHang)
 {
     const double values[] = {1e300,
@@ -140,6 +141,12 @@ TEST_F(AxisLabelsTest, ExtremeValuesDoNotHang)
     EXPECT_EQ(label(1e300), "");
     labels("TIME", "X");
     EXPECT_EQ(label(86400.0 * 1e6 - 60), "2359");
+    // No time of day for values that are no numbers.
+    for (const char *type : {"TIME", "HOUR", "SECO"}) {
+        labels(type, "X");
+        EXPECT_EQ(label(std::numeric_limits<double>::quiet_NaN()), "") << type;
+        EXPECT_EQ(label(-std::numeric_limits<double>::infinity()), "") << type;
+    }
 }
 
 } // namespace

@@ -191,6 +191,26 @@ TEST_F(RoundSystemTest, PolarGridCirclesAndRadialLines)
     }
 }
 
+// An origin before the begin by more than the scale's length leaves no tick
+// index between the first and the last, however far it lies; the labels
+// from the origin on are drawn as ever.
+TEST_F(RoundSystemTest, OriginsFarBeforeTheBeginGiveNoTicks)
+{
+    for (double begin : {1e308, 1e300, 400.0}) {
+        SCOPED_TRACE(begin);
+        std::vector<PenStep> drawn[2];
+        for (int t : {1, 0}) {
+            open_polar(false);
+            ticks(t, "Y");
+            ypolar(begin, 10, 0, 2, "", 100);
+            EXPECT_EQ(messages->take(), "");
+            drawn[t] = close_plot();
+        }
+        EXPECT_FALSE(drawn[1].empty());
+        EXPECT_EQ(drawn[1].size(), drawn[0].size());
+    }
+}
+
 TEST_F(RoundSystemTest, GridsAndAxesRefuseWhatTheyCannotDraw)
 {
     open_polar(false);
@@ -276,6 +296,32 @@ TEST_F(RoundSystemTest, SmithChartAxesAndGridCurves)
     EXPECT_GE(label_ink(steps, 180, 500, w, 700, 1000), 8);
     EXPECT_GE(label_ink(steps, 270, 500, w, 700, 1000), 8);
     EXPECT_EQ(label_ink(steps, 45, 500, w, 700, 1000), 0);
+}
+
+// Impedances whose squares overflow lie at the chart's right end, the limit
+// of the reflection coefficient: their ticks and labels stand there, and
+// nothing reaches the page's corner.
+TEST_F(RoundSystemTest, HugeImpedancesLieAtTheRightEnd)
+{
+    open_plot();
+    const double huge[][2] = {{0, 1e200}, {0, -1e308}, {1e300, 5}, {1e308, 1e308}};
+    for (const auto &z : huge) {
+        double u = 0, v = 0;
+        getrco(z[0], z[1], &u, &v);
+        EXPECT_EQ(u, 1.0) << z[0] << " + i " << z[1];
+        EXPECT_EQ(v, 0.0) << z[0] << " + i " << z[1];
+    }
+    axspos(200, 1500);
+    axslen(1000, 1000);
+    labels("EXP", "Y"); // short labels: 1.0*10^200
+    const double zre[1] = {1}, zim[2] = {1e200, -1e308};
+    grafr(zre, 1, zim, 2);
+    EXPECT_EQ(ctx->kernel.level, 2);
+    EXPECT_EQ(messages->take(), "");
+    const std::vector<PenStep> steps = close_plot();
+    // The ticks at (1200, 1000), pointing outwards.
+    EXPECT_TRUE(ink_near(steps, 1210, 1000, 5));
+    for (const PenStep &s : steps) EXPECT_GT(std::hypot(s.x, s.y), 100) << s.x << ", " << s.y;
 }
 
 TEST_F(RoundSystemTest, SmithChartRefusals)

@@ -261,6 +261,26 @@ TEST_F(QuickPlotTest, DataThatCannotBeScaledAreRefusedBeforeAnythingOpens)
     }
 }
 
+// Values from -1e308 to 1e308 scale to a span beyond the doubles: the axis
+// system refuses it with its warning, and the plot still ends.
+TEST_F(QuickPlotTest, DataSpanningMoreThanADoubleAreRefusedByTheAxisSystem)
+{
+    const double x[4] = {1, 2, 3, 4}, wide[4] = {-1e308, 1e308, 0, 5};
+    const std::function<void()> calls[] = {
+        [&] { qplclr(wide, 2, 2); },
+        [&] { qplsur(wide, 2, 2); },
+        [&] { qplot(x, wide, 4); },
+        [&] { qplsca(wide, x, 4); },
+    };
+    for (const auto &call : calls) {
+        open_own_plot();
+        call();
+        const std::string text = messages->take();
+        EXPECT_NE(text.find("Warning 155: Too many ticks"), std::string::npos) << text;
+        EXPECT_EQ(getlev(), 0);
+    }
+}
+
 TEST_F(QuickPlotTest, AnOpenAxisSystemIsLeftIntact)
 {
     open_own_plot();

@@ -164,6 +164,21 @@ TEST_F(BitmapFontTest, PngLabelsAreInkedInsideTheirMeasuredBox)
     EXPECT_EQ(outside, 0);
 }
 
+// The spacing takes any finite factor: a gap between characters far beyond
+// an int measures as the widest text, as in the other fonts.
+TEST_F(BitmapFontTest, HugeCharacterSpacingsMeasureAsTheWidestText)
+{
+    open("VIRT");
+    bmpfnt("SIMP");
+    ASSERT_EQ(ctx->text.fontMode, 3);
+    for (double spacing : {1e300, -1e300}) {
+        chaspc(spacing);
+        EXPECT_EQ(nlmess("AB"), 1000000) << spacing;
+    }
+    EXPECT_EQ(messages->take(), "");
+    kavfin();
+}
+
 TEST_F(BitmapFontTest, ErrorsLeaveTheFontAsItWas)
 {
     open("PDF");
