@@ -117,22 +117,14 @@ KAVRIX_API int wgpicon(int parent, const char *text, int nw, int nh, const char 
     if (!tip) return -1;
     const std::optional<std::u16string> name = widget_text(s, file);
     if (!name) return -1;
-    const int d = add_widget_entry(s, parent, kWidgetPushButton);
-    if (d < 0) return -1;
-    std::shared_ptr<drawing::Icon> icon = load_widget_icon(s, *name, nw, nh);
-    if (icon == nullptr) {
-        give_back_entry(s, d);
-        return -1;
-    }
-    const int height = nw == 0 && nh == 0 ? icon->image.height : std::max(nh, 0);
-    const ws::Rect frame = place_widget(s, d, height);
+    PictureWidget picture = add_icon_widget(s, parent, kWidgetPushButton, *name, nw, nh);
+    if (picture.index < 0) return -1;
     const ws::WindowHandle window = make_widget_control(
-        s, d, controls::kButtonClass, *tip,
-        controls::kButtonPush | controls::kButtonIcon | button_alignment(*s), frame);
-    controls::set_control_icon(window, icon.get());
-    s->widgetTable[static_cast<std::size_t>(d)].icon = std::move(icon);
-    finish_picture_button(s, d, *tip);
-    return d + 1;
+        s, picture.index, controls::kButtonClass, *tip,
+        controls::kButtonPush | controls::kButtonIcon | button_alignment(*s), picture.frame);
+    keep_widget_picture(s, picture, window);
+    finish_picture_button(s, picture.index, *tip);
+    return picture.index + 1;
 }
 
 KAVRIX_API int wgpimg(int parent, const char *text, const unsigned char *rgb, int nw, int nh)
@@ -141,21 +133,14 @@ KAVRIX_API int wgpimg(int parent, const char *text, const unsigned char *rgb, in
     if (s == nullptr) return -1;
     const std::optional<std::u16string> tip = widget_text(s, text);
     if (!tip) return -1;
-    const int d = add_widget_entry(s, parent, kWidgetPushButton);
-    if (d < 0) return -1;
-    std::shared_ptr<drawing::Surface> bitmap = make_rgb_bitmap(s, rgb, nw, nh);
-    if (bitmap == nullptr) {
-        give_back_entry(s, d);
-        return -1;
-    }
-    const ws::Rect frame = place_widget(s, d, nh);
+    PictureWidget picture = add_image_widget(s, parent, kWidgetPushButton, rgb, nw, nh);
+    if (picture.index < 0) return -1;
     const ws::WindowHandle window = make_widget_control(
-        s, d, controls::kButtonClass, *tip,
-        controls::kButtonPush | controls::kButtonBitmap | button_alignment(*s), frame);
-    controls::set_control_bitmap(window, bitmap.get());
-    s->widgetTable[static_cast<std::size_t>(d)].bitmap = std::move(bitmap);
-    finish_picture_button(s, d, *tip);
-    return d + 1;
+        s, picture.index, controls::kButtonClass, *tip,
+        controls::kButtonPush | controls::kButtonBitmap | button_alignment(*s), picture.frame);
+    keep_widget_picture(s, picture, window);
+    finish_picture_button(s, picture.index, *tip);
+    return picture.index + 1;
 }
 
 KAVRIX_API int wgcmd(int parent, const char *text, const char *command)

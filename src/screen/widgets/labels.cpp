@@ -99,21 +99,14 @@ KAVRIX_API int wgicon(int parent, const char *text, int nw, int nh, const char *
     if (!tip) return -1;
     const std::optional<std::u16string> name = widget_text(s, file);
     if (!name) return -1;
-    const int d = add_widget_entry(s, parent, kWidgetLabel);
-    if (d < 0) return -1;
-    std::shared_ptr<drawing::Icon> icon = load_widget_icon(s, *name, nw, nh);
-    if (icon == nullptr) {
-        give_back_entry(s, d);
-        return -1;
-    }
-    const int height = nw == 0 && nh == 0 ? icon->image.height : std::max(nh, 0);
-    const windowing::Rect frame = place_widget(s, d, height);
-    const windowing::WindowHandle window = make_widget_control(
-        s, d, controls::kStaticClass, *tip, picture_style(*s, controls::kStaticIcon), frame);
-    controls::set_control_icon(window, icon.get());
-    s->widgetTable[static_cast<std::size_t>(d)].icon = std::move(icon);
+    PictureWidget picture = add_icon_widget(s, parent, kWidgetLabel, *name, nw, nh);
+    if (picture.index < 0) return -1;
+    const windowing::WindowHandle window =
+        make_widget_control(s, picture.index, controls::kStaticClass, *tip,
+                            picture_style(*s, controls::kStaticIcon), picture.frame);
+    keep_widget_picture(s, picture, window);
     qqQuickInfo(window, *tip);
-    return d + 1;
+    return picture.index + 1;
 }
 
 KAVRIX_API int wgimg(int parent, const char *text, const unsigned char *rgb, int nw, int nh)
@@ -122,20 +115,14 @@ KAVRIX_API int wgimg(int parent, const char *text, const unsigned char *rgb, int
     if (s == nullptr) return -1;
     const std::optional<std::u16string> tip = widget_text(s, text);
     if (!tip) return -1;
-    const int d = add_widget_entry(s, parent, kWidgetLabel);
-    if (d < 0) return -1;
-    std::shared_ptr<drawing::Surface> bitmap = make_rgb_bitmap(s, rgb, nw, nh);
-    if (bitmap == nullptr) {
-        give_back_entry(s, d);
-        return -1;
-    }
-    const windowing::Rect frame = place_widget(s, d, nh);
-    const windowing::WindowHandle window = make_widget_control(
-        s, d, controls::kStaticClass, *tip, picture_style(*s, controls::kStaticBitmap), frame);
-    controls::set_control_bitmap(window, bitmap.get());
-    s->widgetTable[static_cast<std::size_t>(d)].bitmap = std::move(bitmap);
+    PictureWidget picture = add_image_widget(s, parent, kWidgetLabel, rgb, nw, nh);
+    if (picture.index < 0) return -1;
+    const windowing::WindowHandle window =
+        make_widget_control(s, picture.index, controls::kStaticClass, *tip,
+                            picture_style(*s, controls::kStaticBitmap), picture.frame);
+    keep_widget_picture(s, picture, window);
     qqQuickInfo(window, *tip);
-    return d + 1;
+    return picture.index + 1;
 }
 
 KAVRIX_API int wgsep(int parent)

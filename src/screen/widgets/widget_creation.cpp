@@ -186,6 +186,52 @@ std::shared_ptr<drawing::Surface> make_rgb_bitmap(WidgetState *s, const unsigned
     return bitmap;
 }
 
+PictureWidget add_icon_widget(WidgetState *s, int parentId, int type, std::u16string_view file,
+                              int nw, int nh)
+{
+    PictureWidget picture;
+    const int d = add_widget_entry(s, parentId, type);
+    if (d < 0) return picture;
+    picture.icon = load_widget_icon(s, file, nw, nh);
+    if (picture.icon == nullptr) {
+        give_back_entry(s, d);
+        return picture;
+    }
+    const int height = nw == 0 && nh == 0 ? picture.icon->image.height : std::max(nh, 0);
+    picture.frame = place_widget(s, d, height);
+    picture.index = d;
+    return picture;
+}
+
+PictureWidget add_image_widget(WidgetState *s, int parentId, int type, const unsigned char *rgb,
+                               int nw, int nh)
+{
+    PictureWidget picture;
+    const int d = add_widget_entry(s, parentId, type);
+    if (d < 0) return picture;
+    picture.bitmap = make_rgb_bitmap(s, rgb, nw, nh);
+    if (picture.bitmap == nullptr) {
+        give_back_entry(s, d);
+        return picture;
+    }
+    picture.frame = place_widget(s, d, nh);
+    picture.index = d;
+    return picture;
+}
+
+void keep_widget_picture(WidgetState *s, PictureWidget &picture, ws::WindowHandle control)
+{
+    WidgetEntry &entry = s->widgetTable[static_cast<std::size_t>(picture.index)];
+    if (picture.icon) {
+        controls::set_control_icon(control, picture.icon.get());
+        entry.icon = std::move(picture.icon);
+    }
+    if (picture.bitmap) {
+        controls::set_control_bitmap(control, picture.bitmap.get());
+        entry.bitmap = std::move(picture.bitmap);
+    }
+}
+
 void qqQuickInfo(ws::WindowHandle control, std::u16string_view text)
 {
     if (!text.empty()) controls::add_tool_tip(control, utf8_of(text));

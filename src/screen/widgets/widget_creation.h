@@ -66,6 +66,22 @@ std::shared_ptr<drawing::Icon> load_widget_icon(WidgetState *s, std::u16string_v
 // row by row from the top. None after the box "Cannot create bitmap".
 std::shared_ptr<drawing::Surface> make_rgb_bitmap(WidgetState *s, const unsigned char *rgb, int nw,
                                                   int nh);
+// The entry, picture and frame of a new icon or image widget (label or push
+// button, by type); index -1 when a step failed: its box is shown and the
+// entry given back. add_icon_widget places an icon of the file at its own
+// height when nw and nh are 0, add_image_widget an RGB image nh high.
+struct PictureWidget {
+    int index = -1;
+    std::shared_ptr<drawing::Icon> icon;
+    std::shared_ptr<drawing::Surface> bitmap;
+    windowing::Rect frame;
+};
+PictureWidget add_icon_widget(WidgetState *s, int parentId, int type, std::u16string_view file,
+                              int nw, int nh);
+PictureWidget add_image_widget(WidgetState *s, int parentId, int type, const unsigned char *rgb,
+                               int nw, int nh);
+// Gives the picture to the widget's control and keeps it in the entry.
+void keep_widget_picture(WidgetState *s, PictureWidget &picture, windowing::WindowHandle control);
 // Gives a control a tool tip with the text (nothing for an empty text).
 void qqQuickInfo(windowing::WindowHandle control, std::u16string_view text);
 
