@@ -341,24 +341,6 @@ drawing::TextSize ideal_button_size(WindowHandle window, const ButtonRecord &rec
     return {content.width + 2 * kPushPadding, content.height + kPushPadding};
 }
 
-std::intptr_t set_button_image(WindowHandle window, ButtonRecord &record, const Message &message)
-{
-    const auto kind = static_cast<ImageKind>(message.first);
-    if (kind == ImageKind::Icon) {
-        const auto *icon = reinterpret_cast<const drawing::Icon *>(message.second);
-        record.hasIcon = icon != nullptr;
-        record.icon = icon ? *icon : drawing::Icon{};
-    } else if (kind == ImageKind::Bitmap) {
-        const auto *bitmap = reinterpret_cast<const drawing::Surface *>(message.second);
-        record.hasBitmap = bitmap != nullptr;
-        record.bitmap = bitmap ? *bitmap : drawing::Surface{};
-    } else {
-        return 0;
-    }
-    ws::invalidate(window, nullptr);
-    return 1;
-}
-
 // The messages of the class; false when the message is none of them.
 bool take_button_message(WindowHandle window, ButtonRecord &record, const Message &message,
                          std::intptr_t &result)
@@ -376,7 +358,7 @@ bool take_button_message(WindowHandle window, ButtonRecord &record, const Messag
     } else if (message.kind == message::kClick) {
         click(window, record);
     } else if (message.kind == message::kSetImage) {
-        result = set_button_image(window, record, message);
+        result = take_control_image(window, record, message);
     } else if (message.kind == message::kGetIdealSize) {
         if (auto *out = reinterpret_cast<drawing::TextSize *>(message.first))
             *out = ideal_button_size(window, record);

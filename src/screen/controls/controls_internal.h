@@ -72,6 +72,28 @@ std::uint32_t class_style(WindowHandle window);
 std::string utf8_of(std::u32string_view text);
 std::u32string text_of_window(WindowHandle window);
 
+// The image of a button or static control: the icon or bitmap a set-image
+// message hands over, copied (a null one clears it); the control is
+// painted again. 0 for a message of another image kind, else 1.
+template <typename Record>
+std::intptr_t take_control_image(WindowHandle window, Record &record, const Message &message)
+{
+    const auto kind = static_cast<ImageKind>(message.first);
+    if (kind == ImageKind::Icon) {
+        const auto *icon = reinterpret_cast<const drawing::Icon *>(message.second);
+        record.hasIcon = icon != nullptr;
+        record.icon = icon ? *icon : drawing::Icon{};
+    } else if (kind == ImageKind::Bitmap) {
+        const auto *bitmap = reinterpret_cast<const drawing::Surface *>(message.second);
+        record.hasBitmap = bitmap != nullptr;
+        record.bitmap = bitmap ? *bitmap : drawing::Surface{};
+    } else {
+        return 0;
+    }
+    windowing::invalidate(window, nullptr);
+    return 1;
+}
+
 // Paints a control on its picture inside its paint, with its font selected.
 template <typename Paint>
 void paint_control(WindowHandle window, const FontHandle &font, Paint paint)

@@ -148,24 +148,6 @@ drawing::TextSize ideal_static_size(WindowHandle window, const StaticRecord &rec
     return size;
 }
 
-std::intptr_t set_image(WindowHandle window, StaticRecord &record, const Message &message)
-{
-    const auto kind = static_cast<ImageKind>(message.first);
-    if (kind == ImageKind::Icon) {
-        const auto *icon = reinterpret_cast<const drawing::Icon *>(message.second);
-        record.hasIcon = icon != nullptr;
-        record.icon = icon ? *icon : drawing::Icon{};
-    } else if (kind == ImageKind::Bitmap) {
-        const auto *bitmap = reinterpret_cast<const drawing::Surface *>(message.second);
-        record.hasBitmap = bitmap != nullptr;
-        record.bitmap = bitmap ? *bitmap : drawing::Surface{};
-    } else {
-        return 0;
-    }
-    ws::invalidate(window, nullptr);
-    return 1;
-}
-
 std::intptr_t static_procedure(const Message &message)
 {
     const WindowHandle window = message.window;
@@ -198,7 +180,7 @@ std::intptr_t static_procedure(const Message &message)
     default:
         break;
     }
-    if (message.kind == message::kSetImage) return set_image(window, *record, message);
+    if (message.kind == message::kSetImage) return take_control_image(window, *record, message);
     if (message.kind == message::kGetIdealSize) {
         if (auto *out = reinterpret_cast<drawing::TextSize *>(message.first))
             *out = ideal_static_size(window, *record);
