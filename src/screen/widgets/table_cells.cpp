@@ -13,6 +13,7 @@
 #include "kernel/kernel.h"
 #include "screen/controls/controls.h"
 #include "screen/widgets/table_widget.h"
+#include "screen/widgets/text_fields.h"
 #include "screen/widgets/text_coding.h"
 #include "screen/widgets/widget_record.h"
 
@@ -175,7 +176,7 @@ bool write_cell(WidgetState *s, int index, TableCell &cell, const char *text)
     const std::optional<std::u16string> units =
         qqGetUnicode(s, text, s->widgetTable[static_cast<std::size_t>(index)].coding);
     if (!units) return true;
-    if (cell_text_rejected(*units, cell.cellVerifyMode) != 0) return false;
+    if (qqVerifyText(*units, cell.cellVerifyMode) != 0) return false;
     cell.cellText = std::u16string(cut_units(*units, kCellTextUnits));
     set_cell_control_text(s, cell, cell.cellText);
     return true;
@@ -305,7 +306,7 @@ KAVRIX_API void swgtbs(int id, const char *text, int row, int col, const char *o
             set_alignment(s, index, cell, keyword - 1);
             break;
         default:
-            if (cell_text_rejected(cell_control_text(cell, kCellReadUnits), keyword - 1) != 0)
+            if (qqVerifyText(cell_control_text(cell, kCellReadUnits), keyword - 1) != 0)
                 refused = true;
             else
                 cell.cellVerifyMode = static_cast<std::uint8_t>(keyword - 1);

@@ -16,6 +16,7 @@
 #include "screen/drawing/standard_look.h"
 #include "screen/widgets/table_widget.h"
 #include "screen/widgets/text_coding.h"
+#include "screen/widgets/text_fields.h"
 #include "screen/widgets/widget_creation.h"
 #include "screen/widgets/widget_layout.h"
 #include "screen/widgets/widget_procedures.h"
@@ -61,45 +62,6 @@ ws::Point scroll_offsets(const TableRecord &t)
     const long long oy = static_cast<long long>(t.cellsHeight - t.clientHeight + 1) *
                          t.verticalScroll / kTableScrollRange;
     return ws::Point{static_cast<int>(std::max(ox, 0LL)), static_cast<int>(std::max(oy, 0LL))};
-}
-
-bool accepted_by(char16_t c, int mask)
-{
-    const auto digit = [c](char16_t last) { return c >= u'0' && c <= last; };
-    const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
-    const auto any_of = [c](std::u16string_view set) {
-        return set.find(c) != std::u16string_view::npos;
-    };
-    switch (mask) {
-    case 1:
-        return digit(u'9') || any_of(u"+-");
-    case 2:
-        return digit(u'9') || any_of(u"+-.");
-    case 3:
-        return digit(u'9') || any_of(u"+-.Dd");
-    case 4:
-        return digit(u'9') || any_of(u"+-.Ee");
-    case 5:
-        return digit(u'9');
-    case 6:
-        return letter || c == u' ';
-    case 7:
-        return digit(u'9') || letter || c == u' ';
-    case 8:
-        return digit(u'9') || letter || any_of(u".-@");
-    case 9:
-        return digit(u'9') || c == u':';
-    case 10:
-        return digit(u'9') || any_of(u"./");
-    case 11:
-        return digit(u'9') || any_of(u"-/ ");
-    case 12:
-        return digit(u'9') || any_of(u"ABCDEFabcdefxX");
-    case 13:
-        return digit(u'7') || any_of(u"oO");
-    default:
-        return true;
-    }
 }
 
 // ---- Creation ---------------------------------------------------------------
@@ -336,7 +298,7 @@ std::intptr_t MyTableProc(const ws::Message &m)
 void check_cell_edit(WidgetState *s, TableCell &cell)
 {
     const std::u16string text = cell_control_text(cell, kCellTextUnits - 1);
-    if (cell_text_rejected(text, cell.cellVerifyMode) == 0) {
+    if (qqVerifyText(text, cell.cellVerifyMode) == 0) {
         cell.cellText = text;
         return;
     }
@@ -381,13 +343,6 @@ int qqGetCellIndex(const TableRecord &t, int row, int column)
     default:
         return (row - 1) * t.columnCount + (column - 1);
     }
-}
-
-int cell_text_rejected(std::u16string_view text, int mask)
-{
-    for (char16_t c : text)
-        if (!accepted_by(c, mask)) return 1;
-    return 0;
 }
 
 void set_cell_control_text(WidgetState *s, const TableCell &cell, std::u16string_view text)

@@ -73,10 +73,6 @@ bool has_header_column(const TableRecord &t);
 // Position in cells of a cell the caller has checked (qqGetCellIndex).
 int qqGetCellIndex(const TableRecord &t, int row, int column);
 
-// 1 when a character of text is not one the verify mask accepts (0 to 13;
-// other masks take every character), else 0.
-int cell_text_rejected(std::u16string_view text, int mask);
-
 // Puts text into a cell's control without its being taken for an edit.
 void set_cell_control_text(WidgetState *s, const TableCell &cell, std::u16string_view text);
 // The text a cell's control shows, at most `units` characters.
