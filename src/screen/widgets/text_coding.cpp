@@ -9,6 +9,7 @@
 
 #include "screen/widgets/text_coding.h"
 #include "screen/widgets/widget_record.h"
+#include "text/code_sets.h"
 
 namespace kavrix {
 namespace {
@@ -95,7 +96,11 @@ DecodeStatus decode_utf8(std::string_view text, std::u16string &out)
 char16_t single_byte_unit(unsigned char byte, int coding)
 {
     if (coding == kCodingRussian && byte >= 128) return kWindows1251Units[byte - 128];
-    if (coding == kCodingGreek && byte >= 160) return kIso8859_7Units[byte - 160];
+    // The bytes ISO 8859-7 leaves undefined (174, 210, 255) read as blanks.
+    if (coding == kCodingGreek && byte >= 160) {
+        const char32_t code = kIso8859_7[byte - 160];
+        return code != 0 ? static_cast<char16_t>(code) : u' ';
+    }
     return byte;
 }
 
@@ -110,9 +115,9 @@ char single_byte_of(char16_t unit, int coding)
     }
     if (coding == kCodingGreek) {
         if (unit < 160) return static_cast<char>(unit);
-        const char16_t *end = kIso8859_7Units + 96;
-        const char16_t *found = std::find(kIso8859_7Units, end, unit);
-        return found == end ? ' ' : static_cast<char>(160 + (found - kIso8859_7Units));
+        const char32_t *end = kIso8859_7 + 96;
+        const char32_t *found = std::find(kIso8859_7, end, static_cast<char32_t>(unit));
+        return found == end ? ' ' : static_cast<char>(160 + (found - kIso8859_7));
     }
     // ANSI: the units of ISO 8859-1 are its bytes; any other unit would turn
     // into an unrelated byte (a control character, or a 0 that ends the text).

@@ -16,10 +16,8 @@ namespace kavrix {
 struct WidgetState;
 
 // The code units of the bytes 128..255 of Windows-1251 (byte 152, which the
-// code page leaves undefined, keeps its value) and of the bytes 160..255 of
-// ISO 8859-7 (2003 edition; its undefined bytes 174, 210 and 255 are blanks).
+// code page leaves undefined, keeps its value).
 extern const char16_t kWindows1251Units[128];
-extern const char16_t kIso8859_7Units[96];
 
 // The decoding of an 8-bit text, without any box.
 enum class DecodeStatus { Done, BadUtf8 };
