@@ -345,6 +345,8 @@ void btrini(GlobalRecord *ctx);
 void qqrel2(GlobalRecord *ctx, double x, double y, double &xp, double &yp);
 // The same, and the map projections when a map system is open.
 void qqpos2(GlobalRecord *ctx, double x, double y, double &xp, double &yp);
+// qqrel2 of n points into xp and yp, the common linear axes without a call per point.
+void qqrel2_run(GlobalRecord *ctx, const double *x, const double *y, int n, double *xp, double *yp);
 // Reflection coefficient of an impedance and back, without a level check.
 void reflection_coefficient(const GlobalRecord *ctx, double r, double x, double &u, double &v);
 void impedance_of(const GlobalRecord *ctx, double u, double v, double &r, double &x);

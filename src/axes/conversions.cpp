@@ -166,6 +166,24 @@ void qqrel2(GlobalRecord *ctx, double x, double y, double &xp, double &yp)
     convert_cartesian(ctx, x, y, xp, yp);
 }
 
+void qqrel2_run(GlobalRecord *ctx, const double *x, const double *y, int n, double *xp, double *yp)
+{
+    const AxisFields &a = ctx->axes;
+    const bool linear = a.axisSystemType != 1 && a.axisSystemType != 4 && a.scalingType[0] != 1 &&
+                        a.scalingType[1] != 1;
+    if (!linear) {
+        for (int i = 0; i < n; ++i) qqrel2(ctx, x[i], y[i], xp[i], yp[i]);
+        return;
+    }
+    // convert_cartesian of linear axes, with the fields read once.
+    const double x0 = a.xScale[0], xf = a.xFactor, xs = a.xPlotStart;
+    const double y0 = a.yScale[0], yf = a.yFactor, ys = a.yPlotStart;
+    for (int i = 0; i < n; ++i) {
+        xp[i] = clamp_plot((x[i] - x0) * xf + xs);
+        yp[i] = clamp_plot(ys - (y[i] - y0) * yf);
+    }
+}
+
 void qqpos2(GlobalRecord *ctx, double x, double y, double &xp, double &yp)
 {
     if (convert_round_systems(ctx, x, y, xp, yp)) return;

@@ -78,18 +78,64 @@ public:
         connqq_run(ctx_, xs_, ys_, count_);
         count_ = 0;
     }
+    // Draws to the plot points of m user points, at most kBlock, converted
+    // straight into the run.
+    void draw_to_user_points(const double *x, const double *y, int m)
+    {
+        if (count_ + m > kBlock) flush();
+        qqrel2_run(ctx_, x, y, m, xs_ + count_, ys_ + count_);
+        count_ += m;
+        if (count_ == kBlock) flush();
+    }
+
+    static constexpr int kBlock = 512;
 
 private:
-    static constexpr int kBlock = 512;
     GlobalRecord *ctx_;
     double xs_[kBlock], ys_[kBlock];
     int count_ = 0;
 };
 
+bool gaps_on(const GlobalRecord *ctx)
+{
+    return ctx->axes.gapOn[0] == 1 || ctx->axes.gapOn[1] == 1;
+}
+
+// A line without gaps starts again only after NaN points: the points between
+// are converted a block at a time.
+void draw_line_between_nan_points(GlobalRecord *ctx, const double *x, const double *y, int n)
+{
+    LineRun run(ctx);
+    bool restart = true;
+    int j = 0;
+    while (j < n) {
+        if (is_nan_point(x[j], y[j])) {
+            restart = true;
+            ++j;
+            continue;
+        }
+        if (restart) {
+            run.start_at(plot_point(ctx, x[j], y[j]));
+            restart = false;
+            ++j;
+            continue;
+        }
+        const int limit = j + std::min(n - j, LineRun::kBlock);
+        int end = j;
+        while (end < limit && !is_nan_point(x[end], y[end])) ++end;
+        run.draw_to_user_points(x + j, y + j, end - j);
+        j = end;
+    }
+}
+
 // LINE (and CURV outside Smith charts) and STAI: a point after a gap or a
 // NaN point starts a new line.
 void draw_polyline(GlobalRecord *ctx, const double *x, const double *y, int n, bool stairs)
 {
+    if (!stairs && !gaps_on(ctx) && ctx->device.fastPathsOff == 0) {
+        draw_line_between_nan_points(ctx, x, y, n);
+        return;
+    }
     LineRun run(ctx);
     bool restart = true;
     for (int j = 0; j < n; ++j) {
@@ -418,9 +464,21 @@ void chkscl(GlobalRecord *ctx, const double *x, const double *y, int n)
     }
     const double xmin = a.xyLimits[0], xmax = a.xyLimits[1];
     const double ymin = a.xyLimits[2], ymax = a.xyLimits[3];
-    for (int i = 0; i < n; ++i)
-        if (x[i] < xmin || x[i] > xmax || y[i] < ymin || y[i] > ymax)
-            report_out_of_scaling(ctx, x[i], y[i]);
+    const auto outside = [&](int i) {
+        return (x[i] < xmin) | (x[i] > xmax) | (y[i] < ymin) | (y[i] > ymax);
+    };
+    // Curves of millions of points lie within their scaling: blocks are
+    // tested without a branch per point, and only a block with a point
+    // outside is gone through again for the messages.
+    constexpr int kBlock = 256;
+    for (int start = 0; start < n; start += kBlock) {
+        const int end = std::min(n, start + kBlock);
+        bool any = false;
+        for (int i = start; i < end; ++i) any |= outside(i);
+        if (!any) continue;
+        for (int i = start; i < end; ++i)
+            if (outside(i)) report_out_of_scaling(ctx, x[i], y[i]);
+    }
 }
 
 void report_out_of_scaling(GlobalRecord *ctx, double x, double y)

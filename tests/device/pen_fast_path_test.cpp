@@ -7,6 +7,7 @@
 // adversarial: steps within a pixel, points on pixel and hundredth halves,
 // lines along and across the clipping edges, non-finite and huge points.
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -216,14 +217,18 @@ TEST_F(PenFastPathTest, FastAndPlainPathsWriteTheSameFiles)
 }
 
 // The PDF path writer decides most draws before it looks at single
-// precision (continue_path); line_to_plain takes the rules in their order.
-// Device points straight into the page, both ways: runs equal in single
-// precision across half hundredths, and random walks of a few hundredths.
+// precision (continue_path, and continue_path_run for the pen's runs);
+// line_to_plain takes the rules in their order. Device points straight into
+// the page, both ways, point by point and in runs: runs equal in single
+// precision across half hundredths, random walks of a few hundredths, and
+// points beyond the fast rounding (near 1e9, infinite, NaN).
 TEST_F(PenFastPathTest, PdfPathWriterMatchesItsPlainForm)
 {
     const unsigned seed = 7741;
     std::mt19937 random(seed);
     std::uniform_real_distribution<double> step(-0.012, 0.012);
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
     std::string pages[2];
     for (int off = 0; off <= 1; ++off) {
         pdfmod("OFF", "COMP");
@@ -233,14 +238,37 @@ TEST_F(PenFastPathTest, PdfPathWriterMatchesItsPlainForm)
         GlobalRecord *ctx = test::record();
         ctx->device.fastPathsOff = off;
         random.seed(seed);
+        std::vector<double> xs, ys;
         for (const double start : {400.004965, 250.015, 99.99497}) {
-            qqpdf2(ctx, start, 316, 3);
-            for (int i = 0; i < 700; ++i) qqpdf2(ctx, start + i * 1e-7, 316, 2);
+            xs.assign(1, start);
+            ys.assign(1, 316);
+            for (int i = 0; i < 700; ++i) {
+                xs.push_back(start + i * 1e-7);
+                ys.push_back(316);
+            }
             double x = start, y = 200;
             for (int i = 0; i < 3000; ++i) {
                 x += step(random);
                 y += i % 5 == 0 ? step(random) : 0;
-                qqpdf2(ctx, x, y, 2);
+                xs.push_back(x);
+                ys.push_back(y);
+                if (i % 700 == 0) {
+                    for (const double far : {999999999.99, 1e9, inf, nan, -1e9 + 0.004}) {
+                        xs.push_back(far);
+                        ys.push_back(y);
+                        xs.push_back(x);
+                        ys.push_back(far);
+                    }
+                }
+            }
+            // The first half point by point, the rest in the pen's runs.
+            const std::size_t half = xs.size() / 2;
+            qqpdf2(ctx, xs[0], ys[0], 3);
+            for (std::size_t i = 1; i < half; ++i) qqpdf2(ctx, xs[i], ys[i], 2);
+            for (std::size_t i = half - 1; i + 1 < xs.size(); i += kPolylineCapacity - 1) {
+                const int n =
+                    static_cast<int>(std::min<std::size_t>(kPolylineCapacity, xs.size() - i));
+                qqpdf2_polyline(ctx, xs.data() + i, ys.data() + i, n);
             }
         }
         kavfin();
@@ -252,8 +280,8 @@ TEST_F(PenFastPathTest, PdfPathWriterMatchesItsPlainForm)
     EXPECT_TRUE(pages[0] == pages[1]) << "the documents differ";
 }
 
-// The curve routine hands whole runs to the pen: a dense curve with gaps and
-// NaN points in an axis system, fast and plain.
+// The curve routine hands whole runs to the pen: a dense curve with NaN
+// points in an axis system, with and without gaps, fast and plain.
 TEST_F(PenFastPathTest, CurvesWithGapsAndNanPointsMatchThePlainPath)
 {
     const int n = 20000;
@@ -262,32 +290,35 @@ TEST_F(PenFastPathTest, CurvesWithGapsAndNanPointsMatchThePlainPath)
         x[i] = 100.0 * i / (n - 1);
         y[i] = std::exp(-x[i] / 25.0) * std::sin(x[i] * 7);
     }
-    y[777] = std::numeric_limits<double>::quiet_NaN();
+    // NaN points alone, in a row, and either side of the curve's blocks.
+    for (const int i : {777, 511, 512, 1023, 1024, 1025, n - 1})
+        y[i] = std::numeric_limits<double>::quiet_NaN();
     x[5000] = x[4999] + 30; // a jump the gap setting breaks
     y[13000] = 5;           // beyond the axis scaling: clipped
-    for (const OutputFormat &format : {kFormats[0], kFormats[3]}) {
-        SCOPED_TRACE(format.metafl);
-        std::string files[2];
-        for (int off = 0; off <= 1; ++off) {
-            std::filesystem::remove(format.file);
-            metafl(format.metafl);
-            setfil(format.file);
-            if (format.image != nullptr) imgfmt(format.image);
-            kavini();
-            errmod("ALL", "OFF");
-            test::record()->device.fastPathsOff = off;
-            if (format.smooth) linmod("ON", "SMOOTH");
-            gapcrv(10.0);
-            graf(0.0, 100.0, 0.0, 10.0, -1.0, 1.0, -1.0, 0.5);
-            color("RED");
-            curve(x.data(), y.data(), n);
-            endgrf();
-            kavfin();
-            files[off] = read_file(format.file);
+    for (const OutputFormat &format : {kFormats[0], kFormats[3]})
+        for (const bool gaps : {true, false}) {
+            SCOPED_TRACE(testing::Message() << format.metafl << (gaps ? " gaps" : ""));
+            std::string files[2];
+            for (int off = 0; off <= 1; ++off) {
+                std::filesystem::remove(format.file);
+                metafl(format.metafl);
+                setfil(format.file);
+                if (format.image != nullptr) imgfmt(format.image);
+                kavini();
+                errmod("ALL", "OFF");
+                test::record()->device.fastPathsOff = off;
+                if (format.smooth) linmod("ON", "SMOOTH");
+                if (gaps) gapcrv(10.0);
+                graf(0.0, 100.0, 0.0, 10.0, -1.0, 1.0, -1.0, 0.5);
+                color("RED");
+                curve(x.data(), y.data(), n);
+                endgrf();
+                kavfin();
+                files[off] = read_file(format.file);
+            }
+            ASSERT_FALSE(files[1].empty());
+            EXPECT_TRUE(files[0] == files[1]) << "the files differ";
         }
-        ASSERT_FALSE(files[1].empty());
-        EXPECT_TRUE(files[0] == files[1]) << "the files differ";
-    }
 }
 
 } // namespace

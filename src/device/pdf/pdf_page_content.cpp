@@ -224,10 +224,10 @@ void start_path(PdfWriter &w, double x, double y)
     record_written_draw(w, rounded, p);
 }
 
-void continue_path(PdfWriter &w, double x, double y)
+// A draw within a path to (x, y), whose hundredths p hold when rounded.
+inline void continue_path_rounded(PdfWriter &w, double x, double y, bool rounded,
+                                  const long long p[2])
 {
-    long long p[2] = {0, 0};
-    const bool rounded = pdf_hundredths(x, p[0]) && pdf_hundredths(y, p[1]);
     const bool comparable = rounded && w.writtenRounded;
     const long long *last = w.drawHeld ? w.heldHundredths : w.writtenHundredths;
     if (comparable && p[0] == last[0] && p[1] == last[1]) {
@@ -252,6 +252,46 @@ void continue_path(PdfWriter &w, double x, double y)
     write_held_draw(w);
     write_line_record(w, false, 0, 0, x, y);
     record_written_draw(w, rounded, p);
+}
+
+void continue_path(PdfWriter &w, double x, double y)
+{
+    long long p[2] = {0, 0};
+    const bool rounded = pdf_hundredths(x, p[0]) && pdf_hundredths(y, p[1]);
+    continue_path_rounded(w, x, y, rounded, p);
+}
+
+// pdf_hundredths of n values without a branch per value, for the long runs
+// of a dense curve; ok[i] is false where pdf_hundredths refuses. Adding and
+// taking away 1.5 * 2^52 rounds to the nearest integer, which is
+// floor(h + 0.5) wherever h is not near a half, and near a half both refuse.
+void hundredths_of(const double *v, int n, long long *out, bool *ok)
+{
+    constexpr double kRounder = 6755399441055744.0;
+    for (int i = 0; i < n; ++i) {
+        const double h = v[i] * 100.0;
+        const double r = (h + kRounder) - kRounder;
+        const bool in_range = std::fabs(v[i]) < 1e9;
+        ok[i] = in_range && std::fabs(std::fabs(h - r) - 0.5) >= 1e-3;
+        out[i] = in_range ? static_cast<long long>(r) : 0;
+    }
+}
+
+// continue_path for each point of a run, the rounding done first.
+void continue_path_run(PdfWriter &w, const double *xs, const double *ys, int n)
+{
+    constexpr int kChunk = 128;
+    long long hx[kChunk], hy[kChunk];
+    bool x_ok[kChunk], y_ok[kChunk];
+    for (int start = 0; start < n; start += kChunk) {
+        const int m = std::min(kChunk, n - start);
+        hundredths_of(xs + start, m, hx, x_ok);
+        hundredths_of(ys + start, m, hy, y_ok);
+        for (int i = 0; i < m; ++i) {
+            const long long p[2] = {hx[i], hy[i]};
+            continue_path_rounded(w, xs[start + i], ys[start + i], x_ok[i] && y_ok[i], p);
+        }
+    }
 }
 
 // Dense data put many draws on one written point, and many written points
@@ -462,8 +502,10 @@ void qqpdf2(GlobalRecord *ctx, double x, double y, int operation)
         finish_pdf_document(w);
         break;
     case kDrawTo:
-        if (ctx->device.fastPathsOff == 0) line_to(w, x, y);
-        else line_to_plain(w, x, y);
+        if (ctx->device.fastPathsOff == 0)
+            line_to(w, x, y);
+        else
+            line_to_plain(w, x, y);
         break;
     case kMoveTo:
         w.lastX = single_precision(x);
@@ -526,10 +568,13 @@ void qqpdf2_polyline(GlobalRecord *ctx, const double *xs, const double *ys, int 
     if (writer == nullptr) return;
     // After the move no text object is open, so each draw is all that
     // operation 2 does.
-    for (int i = 1; i < n; ++i) {
-        if (ctx->device.fastPathsOff == 0) line_to(*writer, xs[i], ys[i]);
-        else line_to_plain(*writer, xs[i], ys[i]);
+    if (ctx->device.fastPathsOff != 0) {
+        for (int i = 1; i < n; ++i) line_to_plain(*writer, xs[i], ys[i]);
+        return;
     }
+    int i = 1;
+    for (; i < n && writer->pathState != kDrawTo; ++i) line_to(*writer, xs[i], ys[i]);
+    continue_path_run(*writer, xs + i, ys + i, n - i);
 }
 
 void qqpdf3(GlobalRecord *ctx, int r, int g, int b, int mode)
