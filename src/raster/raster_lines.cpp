@@ -384,8 +384,10 @@ void qqvdrw(GlobalRecord *ctx, int x, int y, int mode)
 {
     ScreenState *s = memory_raster(ctx);
     if (s == nullptr) return;
-    if (mode == 2) queue_draw(*s, x, y);
-    else queue_move(*s, x, y);
+    if (mode == 2)
+        queue_draw(*s, x, y);
+    else
+        queue_move(*s, x, y);
 }
 
 void qqvdrw_polyline(GlobalRecord *ctx, const int *x, const int *y, int n)
@@ -393,7 +395,29 @@ void qqvdrw_polyline(GlobalRecord *ctx, const int *x, const int *y, int n)
     ScreenState *s = memory_raster(ctx);
     if (s == nullptr || n < 1) return;
     queue_move(*s, x[0], y[0]);
-    for (int i = 1; i < n; ++i) queue_draw(*s, x[i], y[i]);
+    if (n == 1) return;
+    // queue_draw for each further point, with the end of the queue kept
+    // here: a draw to the last pixel is left out, a full queue is drawn and
+    // keeps its last pixel, and the dot mark is cleared unless the last
+    // draw filled the queue.
+    int count = 1, last_x = x[0], last_y = y[0];
+    bool flushed_last = false;
+    for (int i = 1; i < n; ++i) {
+        flushed_last = false;
+        if (x[i] == last_x && y[i] == last_y) continue;
+        last_x = x[i];
+        last_y = y[i];
+        s->rasterLineX[count] = last_x;
+        s->rasterLineY[count] = last_y;
+        if (++count < kRasterQueueLength) continue;
+        s->rasterLineCount = count;
+        s->queueDotDrawn = 0;
+        qqFlushBuffer(s, 0);
+        count = s->rasterLineCount;
+        flushed_last = true;
+    }
+    s->rasterLineCount = count;
+    s->queueDotDrawn = flushed_last ? 1 : 0;
 }
 
 } // namespace kavrix

@@ -672,9 +672,10 @@ int qqpdf8(GlobalRecord *ctx, const unsigned char *content, std::size_t length, 
                        format_int(trunc_to_int(y0 + h_box)) +
                        "]\n   /Matrix [1 0 0 1 0 0]\n   /Resources << /ProcSet [/PDF] >>\n";
     std::vector<unsigned char> packed;
-    const bool deflated = compress == 1 && deflate_bytes(w, content, length, packed);
+    std::size_t packed_size = 0;
+    const bool deflated = compress == 1 && deflate_bytes(w, content, length, packed, packed_size);
     const unsigned char *data = deflated ? packed.data() : content;
-    const std::size_t size = deflated ? packed.size() : length;
+    const std::size_t size = deflated ? packed_size : length;
     head += "   /Length " + std::to_string(size);
     head += deflated ? "\n   /Filter /FlateDecode\n>>\n" : (compress == 1 ? " >>\n" : "\n>>\n");
     pdf_write(w, head + "stream\n");

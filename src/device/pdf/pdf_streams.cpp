@@ -156,17 +156,19 @@ void write_collected_stream(PdfWriter &w, const char *indent, bool dictionary_op
     // The deflate buffer is kept from stream to stream: a page of dense data
     // fills dozens of content streams, and fresh memory for each costs more
     // than deflating them.
-    std::vector<unsigned char> &packed = w.deflateBuffer;
-    const bool deflated = deflate_bytes(w, w.streamBuffer.data(), w.streamBuffer.size(), packed);
-    const std::vector<unsigned char> &data = deflated ? packed : w.streamBuffer;
+    std::size_t packed = 0;
+    const bool deflated =
+        deflate_bytes(w, w.streamBuffer.data(), w.streamBuffer.size(), w.deflateBuffer, packed);
+    const unsigned char *data = deflated ? w.deflateBuffer.data() : w.streamBuffer.data();
+    const std::size_t size = deflated ? packed : w.streamBuffer.size();
     std::string head = dictionary_open ? std::string(indent) : std::string("<< ");
-    head += "/Length " + std::to_string(data.size());
+    head += "/Length " + std::to_string(size);
     if (deflated)
         head += std::string("\n") + indent + "/Filter /FlateDecode\n>>\n";
     else
         head += " >>\n";
     store(w, head + "stream\n");
-    store(w, data.data(), data.size());
+    store(w, data, size);
     store(w, "\nendstream\nendobj\n");
     w.streamBuffer.clear();
 }
@@ -204,23 +206,23 @@ void PdfCompressorFree::operator()(libdeflate_compressor *compressor) const
 }
 
 bool deflate_bytes(PdfWriter &w, const unsigned char *data, std::size_t length,
-                   std::vector<unsigned char> &out)
+                   std::vector<unsigned char> &out, std::size_t &produced)
 {
     if (w.compressor == nullptr) w.compressor.reset(libdeflate_alloc_compressor(kDeflateLevel));
     libdeflate_compressor *compressor = w.compressor.get();
     if (compressor == nullptr) return false;
+    // out only grows: a vector grown again after a shrink would clear the
+    // bytes it gains, a third of a megabyte for every content stream.
+    const std::size_t bound = libdeflate_zlib_compress_bound(compressor, length);
     try {
-        out.resize(libdeflate_zlib_compress_bound(compressor, length));
+        if (out.size() < bound) out.resize(bound);
     } catch (const std::bad_alloc &) {
         return false;
     } catch (const std::length_error &) {
         return false;
     }
-    const std::size_t produced =
-        libdeflate_zlib_compress(compressor, data, length, out.data(), out.size());
-    if (produced == 0) return false;
-    out.resize(produced);
-    return true;
+    produced = libdeflate_zlib_compress(compressor, data, length, out.data(), bound);
+    return produced != 0;
 }
 
 void pdf_write(PdfWriter &w, std::string_view bytes)

@@ -165,9 +165,10 @@ void end_pdf_content(PdfWriter &w);
 void begin_pdf_image(PdfWriter &w);
 void end_pdf_image(PdfWriter &w);
 
-// Deflates (zlib format, libdeflate level 5) into out; false when that fails.
+// Deflates (zlib format, libdeflate level 5) into the first produced bytes
+// of out, which grows as needed and never shrinks; false when that fails.
 [[nodiscard]] bool deflate_bytes(PdfWriter &w, const unsigned char *data, std::size_t length,
-                                 std::vector<unsigned char> &out);
+                                 std::vector<unsigned char> &out, std::size_t &produced);
 
 // ---- Page content (pdf_page_content.cpp) ----------------------------------------------------
 
