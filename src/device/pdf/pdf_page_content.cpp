@@ -160,20 +160,25 @@ void end_text_object(PdfWriter &w)
     pdf_write(w, std::string_view(text, static_cast<std::size_t>(at - text)));
 }
 
+// Writes "x y l" for a point rounded to hundredths on the fast way: these
+// are the digits write_pdf_coordinate gives for it.
+void write_hundredths_draw(PdfWriter &w, const long long p[2])
+{
+    char text[64];
+    char *at = write_hundredths(text, p[0]);
+    *at++ = ' ';
+    at = write_hundredths(at, p[1]);
+    at = std::copy_n(" l\n", 3, at);
+    pdf_write(w, std::string_view(text, static_cast<std::size_t>(at - text)));
+}
+
 // Writes the draw held back by line_to, which becomes the point that later
 // draws are compared with.
 void write_held_draw(PdfWriter &w)
 {
     if (!w.drawHeld) return;
     w.drawHeld = false;
-    // Held draws are rounded to hundredths on the fast way: these are the
-    // digits write_pdf_coordinate gives for the point.
-    char text[64];
-    char *at = write_hundredths(text, w.heldHundredths[0]);
-    *at++ = ' ';
-    at = write_hundredths(at, w.heldHundredths[1]);
-    at = std::copy_n(" l\n", 3, at);
-    pdf_write(w, std::string_view(text, static_cast<std::size_t>(at - text)));
+    write_hundredths_draw(w, w.heldHundredths);
     w.writtenRounded = true;
     w.writtenHundredths[0] = w.heldHundredths[0];
     w.writtenHundredths[1] = w.heldHundredths[1];
@@ -277,7 +282,34 @@ void hundredths_of(const double *v, int n, long long *out, bool *ok)
     }
 }
 
-// continue_path for each point of a run, the rounding done first.
+// The fields of a path that continue_path reads and changes, held in
+// locals while a run goes through the common draws.
+struct PathState {
+    float lastX, lastY;
+    bool drawHeld, writtenRounded;
+    long long held[2], written[2];
+
+    explicit PathState(const PdfWriter &w)
+        : lastX(w.lastX), lastY(w.lastY), drawHeld(w.drawHeld), writtenRounded(w.writtenRounded),
+          held{w.heldHundredths[0], w.heldHundredths[1]},
+          written{w.writtenHundredths[0], w.writtenHundredths[1]}
+    {
+    }
+    void store(PdfWriter &w) const
+    {
+        w.lastX = lastX;
+        w.lastY = lastY;
+        w.drawHeld = drawHeld;
+        w.writtenRounded = writtenRounded;
+        std::copy_n(held, 2, w.heldHundredths);
+        std::copy_n(written, 2, w.writtenHundredths);
+    }
+};
+
+// continue_path for each point of a run, the rounding done first. The
+// common draws, a rounded point after a rounded written one, are decided on
+// the state in locals; any other goes through continue_path_rounded. A
+// rounded value is finite and below 1e9, so its single precision is a cast.
 void continue_path_run(PdfWriter &w, const double *xs, const double *ys, int n)
 {
     constexpr int kChunk = 128;
@@ -287,10 +319,34 @@ void continue_path_run(PdfWriter &w, const double *xs, const double *ys, int n)
         const int m = std::min(kChunk, n - start);
         hundredths_of(xs + start, m, hx, x_ok);
         hundredths_of(ys + start, m, hy, y_ok);
+        PathState path(w);
         for (int i = 0; i < m; ++i) {
+            const double x = xs[start + i], y = ys[start + i];
             const long long p[2] = {hx[i], hy[i]};
-            continue_path_rounded(w, xs[start + i], ys[start + i], x_ok[i] && y_ok[i], p);
+            if (!x_ok[i] || !y_ok[i] || !path.writtenRounded) {
+                path.store(w);
+                continue_path_rounded(w, x, y, x_ok[i] && y_ok[i], p);
+                path = PathState(w);
+                continue;
+            }
+            const long long *last = path.drawHeld ? path.held : path.written;
+            const auto fx = static_cast<float>(x), fy = static_cast<float>(y);
+            if (p[0] == last[0] && p[1] == last[1]) {
+                path.lastX = fx;
+                path.lastY = fy;
+                continue;
+            }
+            if (fx == path.lastX && fy == path.lastY) continue;
+            path.lastX = fx;
+            path.lastY = fy;
+            if (path.drawHeld && !on_the_way(path.written, path.held, p)) {
+                write_hundredths_draw(w, path.held);
+                std::copy_n(path.held, 2, path.written);
+            }
+            path.drawHeld = true;
+            std::copy_n(p, 2, path.held);
         }
+        path.store(w);
     }
 }
 
