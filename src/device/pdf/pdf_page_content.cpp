@@ -274,11 +274,11 @@ void hundredths_of(const double *v, int n, long long *out, bool *ok)
 {
     constexpr double kRounder = 6755399441055744.0;
     for (int i = 0; i < n; ++i) {
-        const double h = v[i] * 100.0;
-        const double r = (h + kRounder) - kRounder;
         const bool in_range = std::fabs(v[i]) < 1e9;
-        ok[i] = in_range && std::fabs(std::fabs(h - r) - 0.5) >= 1e-3;
-        out[i] = in_range ? static_cast<long long>(r) : 0;
+        const double h = (in_range ? v[i] : 0.0) * 100.0;
+        const double r = (h + kRounder) - kRounder;
+        ok[i] = in_range & (std::fabs(std::fabs(h - r) - 0.5) >= 1e-3);
+        out[i] = static_cast<long long>(r);
     }
 }
 
