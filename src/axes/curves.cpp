@@ -464,21 +464,9 @@ void chkscl(GlobalRecord *ctx, const double *x, const double *y, int n)
     }
     const double xmin = a.xyLimits[0], xmax = a.xyLimits[1];
     const double ymin = a.xyLimits[2], ymax = a.xyLimits[3];
-    const auto outside = [&](int i) {
-        return (x[i] < xmin) | (x[i] > xmax) | (y[i] < ymin) | (y[i] > ymax);
-    };
-    // Curves of millions of points lie within their scaling: blocks are
-    // tested without a branch per point, and only a block with a point
-    // outside is gone through again for the messages.
-    constexpr int kBlock = 256;
-    for (int start = 0; start < n; start += kBlock) {
-        const int end = std::min(n, start + kBlock);
-        bool any = false;
-        for (int i = start; i < end; ++i) any |= outside(i);
-        if (!any) continue;
-        for (int i = start; i < end; ++i)
-            if (outside(i)) report_out_of_scaling(ctx, x[i], y[i]);
-    }
+    for (int i = 0; i < n; ++i)
+        if (x[i] < xmin || x[i] > xmax || y[i] < ymin || y[i] > ymax)
+            report_out_of_scaling(ctx, x[i], y[i]);
 }
 
 void report_out_of_scaling(GlobalRecord *ctx, double x, double y)
@@ -521,11 +509,18 @@ void plot_curve(GlobalRecord *ctx, const double *x, const double *y, int n)
         return;
     }
     if (jqqlog(ctx, x, y, n) != 0) return;
-    a.nanCount += count_nan_points(x, y, n);
 
     k.internalCoordinates = 1;
     const SavedCurveAttributes saved = apply_curve_attributes(ctx);
-    chkscl(ctx, x, y, n);
+    // NaN points are counted and points outside the scaling reported a block
+    // at a time, while the block is in the cache: a curve of millions of
+    // points is read from memory once for both.
+    constexpr int kCheckBlock = 4096;
+    for (int start = 0; start < n; start += kCheckBlock) {
+        const int m = std::min(n - start, kCheckBlock);
+        count_skipped_nan(ctx, count_nan_points(x + start, y + start, m));
+        chkscl(ctx, x + start, y + start, m);
+    }
     sclpax(ctx, 0);
     if (a.markerStep != 0) draw_markers(ctx, x, y, n);
     if (a.markerStep >= 0) draw_curve_lines(ctx, x, y, n);
