@@ -29,12 +29,14 @@ struct OutputFormat {
     const char *file;
     const char *image; // imgfmt of raster files, null for the others
     bool smooth;       // linmod SMOOTH (anti-aliased raster lines)
+    bool turned;       // pagmod PORT: the page turned on the device
 };
 
 constexpr OutputFormat kFormats[] = {
-    {"PNG", "plot.png", "RGB", true},    {"PNG", "plot.png", "RGB", false},
-    {"PNG", "plot.png", "IND", false},   {"PDF", "plot.pdf", nullptr, false},
-    {"POST", "plot.ps", nullptr, false}, {"SVG", "plot.svg", nullptr, false},
+    {"PNG", "plot.png", "RGB", true, false},    {"PNG", "plot.png", "RGB", false, false},
+    {"PNG", "plot.png", "IND", false, false},   {"PDF", "plot.pdf", nullptr, false, false},
+    {"POST", "plot.ps", nullptr, false, false}, {"SVG", "plot.svg", nullptr, false, false},
+    {"PNG", "plot.png", "RGB", true, true},     {"PDF", "plot.pdf", nullptr, false, true},
 };
 
 // Line settings drawn one after the other in each plot: the fast path takes
@@ -66,6 +68,7 @@ protected:
         metafl(format.metafl);
         setfil(format.file);
         if (format.image != nullptr) imgfmt(format.image);
+        pagmod(format.turned ? "PORT" : "LAND");
         kavini();
         errmod("ALL", "OFF");
         GlobalRecord *ctx = test::record();
@@ -206,7 +209,8 @@ TEST_F(PenFastPathTest, FastAndPlainPathsWriteTheSameFiles)
         for (const OutputFormat &format : kFormats) {
             SCOPED_TRACE(testing::Message()
                          << "seed " << seed << " round " << round << " " << format.metafl << " "
-                         << (format.image ? format.image : "") << (format.smooth ? " smooth" : ""));
+                         << (format.image ? format.image : "") << (format.smooth ? " smooth" : "")
+                         << (format.turned ? " turned" : ""));
             const Drawn fast = draw(format, lines, 0);
             const Drawn plain = draw(format, lines, 1);
             EXPECT_EQ(fast.vectors, plain.vectors);
