@@ -297,4 +297,15 @@ ProgramResult run_program(const char *path, const char *const *argv)
     return result;
 }
 
+void *open_system_library(const char *soname)
+{
+    return ::dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+}
+
+void *system_library_routine(void *library, const char *name)
+{
+    if (library == nullptr) return nullptr;
+    return ::dlsym(library, name);
+}
+
 } // namespace kavrix::platform

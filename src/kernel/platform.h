@@ -112,6 +112,46 @@ void set_settings_file_for_testing(const char *path);
 // The directory used when no other source names one.
 const char *default_library_directory();
 
+// System libraries loaded at their first use, so that a program that never
+// needs them neither loads nor relocates them at every start. A family of
+// routines is an X-macro list X(library, name); its table holds a slot of
+// the routine's own type for each (KAVRIX_ROUTINE_SLOT), and its look-up
+// function opens the libraries under the names the list uses and fills every
+// slot with KAVRIX_LOOK_UP_ROUTINE. loaded_routines runs that function once.
+
+// Opens a system library by its soname on its own (RTLD_LOCAL: its names
+// stay out of the global scope; RTLD_NOW: a library that cannot be bound
+// fails here rather than at a call); null when it cannot be loaded. The
+// library stays loaded to the end of the process.
+void *open_system_library(const char *soname);
+// The address of a routine of an opened library; null when the library is
+// null or lacks the routine.
+void *system_library_routine(void *library, const char *name);
+
+template <class Routine> bool look_up_routine(void *library, const char *name, Routine &slot)
+{
+    slot = reinterpret_cast<Routine>(system_library_routine(library, name));
+    return slot != nullptr;
+}
+
+template <class Routines> struct LoadedRoutines {
+    bool complete = false; // every library and every routine was found
+    Routines table;
+};
+
+// The family's table, looked up at the first call (once per process, from
+// any thread); a failure is remembered, not tried again.
+template <class Routines, bool (*look_up)(Routines &)>
+const LoadedRoutines<Routines> &loaded_routines()
+{
+    static const LoadedRoutines<Routines> loaded = [] {
+        LoadedRoutines<Routines> fresh;
+        fresh.complete = look_up(fresh.table);
+        return fresh;
+    }();
+    return loaded;
+}
+
 // What became of a program started by run_program.
 struct ProgramResult {
     bool started;   // false: the program could not be started at all
@@ -126,3 +166,10 @@ struct ProgramResult {
 ProgramResult run_program(const char *path, const char *const *argv);
 
 } // namespace kavrix::platform
+
+// The slot of routine `name` in a table of system library routines.
+#define KAVRIX_ROUTINE_SLOT(library, name) decltype(&::name) name = nullptr;
+// Fills the slot of `name` in `table` from the opened `library`, inside a
+// look-up function whose `found` turns false when a routine is missing.
+#define KAVRIX_LOOK_UP_ROUTINE(library, name)                                                      \
+    found = ::kavrix::platform::look_up_routine(library, #name, table.name) && found;

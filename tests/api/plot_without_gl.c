@@ -1,7 +1,9 @@
-/* A PNG and a PDF plot of a curve load none of the OpenGL libraries: EGL,
- * OpenGL and GLU are loaded when the first OpenGL window is made, so that
- * other plots do not pay for loading them. Exits 1 naming the library found
- * in the process's mappings, 0 when there is none. */
+/* A PNG and a PDF plot of a curve load none of the libraries of windows and
+ * system fonts: EGL, OpenGL and GLU are loaded when the first OpenGL window
+ * is made, libX11 when a display is first opened, FreeType and fontconfig
+ * when the first system font is made, so that other plots do not pay for
+ * loading them. Exits 1 naming the library found in the process's mappings,
+ * 0 when there is none. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -27,10 +29,11 @@ static void plot_curve_to(const char *format, const char *file)
     unlink(file);
 }
 
-static const char *opengl_library_loaded(void)
+static const char *window_or_font_library_loaded(void)
 {
-    static const char *const names[] = {"libEGL.so", "libOpenGL.so", "libGLU.so",
-                                        "libGLdispatch.so"};
+    static const char *const names[] = {"libEGL.so",        "libOpenGL.so", "libGLU.so",
+                                        "libGLdispatch.so", "libX11.so",    "libfreetype.so",
+                                        "libfontconfig.so"};
     static char line[4096];
     FILE *maps = fopen("/proc/self/maps", "r");
     if (maps == NULL) return "/proc/self/maps unreadable";
@@ -52,8 +55,8 @@ int main(void)
     plot_curve_to("PNG", png);
     plot_curve_to("PDF", pdf);
     rmdir(folder);
-    const char *found = opengl_library_loaded();
+    const char *found = window_or_font_library_loaded();
     if (found == NULL) return 0;
-    printf("loaded without an OpenGL window: %s\n", found);
+    printf("loaded by a plot into files: %s\n", found);
     return 1;
 }

@@ -6,9 +6,6 @@
 #include "screen/drawing/drawing_internal.h"
 #include "screen/drawing/font_faces.h"
 
-#include FT_SYNTHESIS_H
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -22,7 +19,7 @@ FT_Library freetype_library()
 {
     static FT_Library library = [] {
         FT_Library l = nullptr;
-        if (FT_Init_FreeType(&l) != 0) l = nullptr;
+        if (font_library::routines().FT_Init_FreeType(&l) != 0) l = nullptr;
         return l;
     }();
     return library;
@@ -45,45 +42,49 @@ FcConfig *font_config = nullptr;
 void finish_font_config_locked()
 {
     if (font_config == nullptr) return;
-    FcConfigDestroy(font_config);
+    font_library::routines().FcConfigDestroy(font_config);
     font_config = nullptr;
-    FcFini();
+    font_library::routines().FcFini();
 }
 
-// Asks fontconfig for the file of the family with weight and slant.
+// Asks fontconfig for the file of the family with weight and slant; without
+// the font libraries no family is found.
 bool match_font_file(const std::string &family, int weight, bool italic, std::string &file, int &index)
 {
+    if (!font_library::routines_loaded()) return false;
+    const font_library::Routines &fonts = font_library::routines();
     std::lock_guard<std::mutex> hold(detail::freetype_lock());
     FcConfig *config = font_config;
     if (config == nullptr) {
-        config = font_config = FcInitLoadConfigAndFonts();
+        config = font_config = fonts.FcInitLoadConfigAndFonts();
         // Fontconfig keeps caches until it is finished; finish it at exit
         // so that leak checkers see nothing of ours left behind.
         static const bool registered = std::atexit(finish_font_matching) == 0;
         (void)registered;
     }
     if (config == nullptr) return false;
-    FcPattern *pattern = FcPatternCreate();
+    FcPattern *pattern = fonts.FcPatternCreate();
     if (pattern == nullptr) return false;
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, weight >= 700 ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
+    fonts.FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.c_str()));
+    fonts.FcPatternAddInteger(pattern, FC_WEIGHT,
+                              weight >= 700 ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    fonts.FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    fonts.FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    fonts.FcConfigSubstitute(config, pattern, FcMatchPattern);
+    fonts.FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern *match = FcFontMatch(config, pattern, &result);
-    FcPatternDestroy(pattern);
+    FcPattern *match = fonts.FcFontMatch(config, pattern, &result);
+    fonts.FcPatternDestroy(pattern);
     if (match == nullptr) return false;
     FcChar8 *path = nullptr;
     int i = 0;
-    const bool found = FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch;
+    const bool found = fonts.FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch;
     if (found) {
         file = reinterpret_cast<const char *>(path);
-        if (FcPatternGetInteger(match, FC_INDEX, 0, &i) != FcResultMatch) i = 0;
+        if (fonts.FcPatternGetInteger(match, FC_INDEX, 0, &i) != FcResultMatch) i = 0;
         index = i;
     }
-    FcPatternDestroy(match);
+    fonts.FcPatternDestroy(match);
     return found;
 }
 
@@ -104,7 +105,7 @@ int em_pixels(FT_Face face, int height)
 FontFace::~FontFace()
 {
     std::lock_guard<std::mutex> hold(detail::freetype_lock());
-    if (face != nullptr) FT_Done_Face(face);
+    if (face != nullptr) font_library::routines().FT_Done_Face(face);
 }
 
 std::string resolve_face_name(std::string_view name)
@@ -125,13 +126,16 @@ std::shared_ptr<const Font> create_font(const FontRequest &request)
     {
         std::lock_guard<std::mutex> hold(detail::freetype_lock());
         FT_Library library = freetype_library();
-        if (library == nullptr || FT_New_Face(library, file.c_str(), index, &face->face) != 0) {
+        const font_library::Routines &fonts = font_library::routines();
+        if (library == nullptr ||
+            fonts.FT_New_Face(library, file.c_str(), index, &face->face) != 0) {
             face->face = nullptr;
             return nullptr;
         }
         if (!FT_IS_SCALABLE(face->face)) return nullptr;
         face->emPixels = em_pixels(face->face, request.height);
-        if (FT_Set_Pixel_Sizes(face->face, 0, static_cast<FT_UInt>(face->emPixels)) != 0) return nullptr;
+        if (fonts.FT_Set_Pixel_Sizes(face->face, 0, static_cast<FT_UInt>(face->emPixels)) != 0)
+            return nullptr;
         face->synthesiseBold = request.weight >= 700 && (face->face->style_flags & FT_STYLE_FLAG_BOLD) == 0;
         face->synthesiseItalic = request.italic && (face->face->style_flags & FT_STYLE_FLAG_ITALIC) == 0;
     }
@@ -171,14 +175,17 @@ std::shared_ptr<const Font> font_of(const DeviceContext &dc)
 
 bool load_glyph(const FontFace &face, char32_t code, bool render)
 {
-    FT_UInt glyph = FT_Get_Char_Index(face.face, code);
-    if (glyph == 0) glyph = FT_Get_Char_Index(face.face, U' ');
-    if (FT_Load_Glyph(face.face, glyph, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return false;
+    const font_library::Routines &fonts = font_library::routines();
+    FT_UInt glyph = fonts.FT_Get_Char_Index(face.face, code);
+    if (glyph == 0) glyph = fonts.FT_Get_Char_Index(face.face, U' ');
+    if (fonts.FT_Load_Glyph(face.face, glyph, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0)
+        return false;
     FT_GlyphSlot slot = face.face->glyph;
-    if (face.synthesiseItalic) FT_GlyphSlot_Oblique(slot);
-    if (face.synthesiseBold) FT_GlyphSlot_Embolden(slot);
+    if (face.synthesiseItalic) fonts.FT_GlyphSlot_Oblique(slot);
+    if (face.synthesiseBold) fonts.FT_GlyphSlot_Embolden(slot);
     if (!render) return true;
-    return FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 && slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY;
+    return fonts.FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 &&
+           slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY;
 }
 
 }  // namespace detail

@@ -6,8 +6,7 @@
 #error "font_faces.h is internal to the Kavrix library"
 #endif
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
+#include "screen/drawing/font_routines.h"
 
 #include <mutex>
 

@@ -8,8 +8,6 @@
 
 #include "screen/drawing/font_faces.h"
 
-#include FT_OUTLINE_H
-
 namespace kavrix::drawing {
 
 namespace {
@@ -109,14 +107,14 @@ bool glyph_outline(const Font &font, char32_t code, GlyphOutline &out)
     if (!font.face || font.face->face == nullptr) return false;
     const FontFace &face = *font.face;
     std::lock_guard<std::mutex> hold(detail::freetype_lock());
-    FT_Set_Transform(face.face, nullptr, nullptr);
+    font_library::routines().FT_Set_Transform(face.face, nullptr, nullptr);
     if (!detail::load_glyph(face, code, false)) return false;
     FT_GlyphSlot slot = face.face->glyph;
     if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return false;
     const FT_Outline_Funcs funcs = {
         outline_move_to, outline_line_to, outline_conic_to, outline_cubic_to, 0, 0};
     OutlinePen pen{&out};
-    if (FT_Outline_Decompose(&slot->outline, &funcs, &pen) != 0) {
+    if (font_library::routines().FT_Outline_Decompose(&slot->outline, &funcs, &pen) != 0) {
         out = GlyphOutline{};
         return false;
     }

@@ -30,7 +30,7 @@ struct Layout {
 int advance_of(const FontFace &face, std::u32string_view text, std::size_t i, const std::vector<int> &given)
 {
     if (i < given.size()) return std::clamp(given[i], -kMaxSurfaceSide, kMaxSurfaceSide);
-    FT_Set_Transform(face.face, nullptr, nullptr);
+    font_library::routines().FT_Set_Transform(face.face, nullptr, nullptr);
     if (!detail::load_glyph(face, text[i], false)) return 0;
     return static_cast<int>((face.face->glyph->advance.x + 32) >> 6);
 }
@@ -192,7 +192,7 @@ Rect text_out(DeviceContext &dc, int x, int y, std::u32string_view text, const s
     const Colour colour = resolve_colour(dc, dc.state.textColour);
     Rect ink{};
     for (std::size_t i = 0; i < text.size(); ++i) {
-        FT_Set_Transform(face.face, &turn, &pen);
+        font_library::routines().FT_Set_Transform(face.face, &turn, &pen);
         if (detail::load_glyph(face, text[i], true))
             blit_glyph(dc, box, face.face->glyph, originX, originY, colour, ink);
         // The unrotated whole-pixel advance, turned along the baseline.
@@ -200,7 +200,7 @@ Rect text_out(DeviceContext &dc, int x, int y, std::u32string_view text, const s
         pen.x += static_cast<FT_Pos>(std::lround(advance * c));
         pen.y += static_cast<FT_Pos>(std::lround(advance * s));
     }
-    FT_Set_Transform(face.face, nullptr, nullptr);
+    font_library::routines().FT_Set_Transform(face.face, nullptr, nullptr);
     return ink;
 }
 

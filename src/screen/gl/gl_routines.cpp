@@ -3,64 +3,32 @@
 // The libraries stay loaded to the end of the process: contexts and the
 // display made through them live as long.
 
-#include <dlfcn.h>
-
 #include "screen/gl/gl_internal.h"
 
 namespace kavrix::gl {
 
 namespace {
 
-struct LoadedRoutines {
-    bool complete = false;
-    Routines table;
-};
-
-// The library, loaded on its own (its names stay out of the global scope);
-// null when it is not installed.
-void *open_gl_library(const char *soname)
+bool look_up_gl_routines(Routines &table)
 {
-    return dlopen(soname, RTLD_NOW | RTLD_LOCAL);
-}
-
-template <class Routine> bool look_up(void *library, const char *name, Routine &slot)
-{
-    if (library == nullptr) return false;
-    slot = reinterpret_cast<Routine>(dlsym(library, name));
-    return slot != nullptr;
-}
-
-LoadedRoutines load_routines()
-{
-    LoadedRoutines loaded;
-    void *egl = open_gl_library("libEGL.so.1");
-    void *opengl = open_gl_library("libOpenGL.so.0");
-    void *glu = open_gl_library("libGLU.so.1");
+    void *egl = platform::open_system_library("libEGL.so.1");
+    void *opengl = platform::open_system_library("libOpenGL.so.0");
+    void *glu = platform::open_system_library("libGLU.so.1");
     bool found = true;
-#define KAVRIX_GL_LOOK_UP(library, name)                                                           \
-    found = look_up(library, #name, loaded.table.name) && found;
-    KAVRIX_GL_ROUTINES(KAVRIX_GL_LOOK_UP)
-#undef KAVRIX_GL_LOOK_UP
-    loaded.complete = found;
-    return loaded;
-}
-
-const LoadedRoutines &loaded_routines()
-{
-    static const LoadedRoutines loaded = load_routines();
-    return loaded;
+    KAVRIX_GL_ROUTINES(KAVRIX_LOOK_UP_ROUTINE)
+    return found;
 }
 
 } // namespace
 
 bool routines_loaded()
 {
-    return loaded_routines().complete;
+    return platform::loaded_routines<Routines, look_up_gl_routines>().complete;
 }
 
 const Routines &routines()
 {
-    return loaded_routines().table;
+    return platform::loaded_routines<Routines, look_up_gl_routines>().table;
 }
 
 } // namespace kavrix::gl

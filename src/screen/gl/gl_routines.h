@@ -9,6 +9,8 @@
 
 #include <GL/glu.h>
 
+#include "kernel/platform.h"
+
 // The routines by library; X(library, name).
 #define KAVRIX_GL_ROUTINES(X)                                                                      \
     X(egl, eglBindAPI)                                                                             \
@@ -89,9 +91,7 @@
 namespace kavrix::gl {
 
 struct Routines {
-#define KAVRIX_GL_ROUTINE_SLOT(library, name) decltype(&::name) name = nullptr;
-    KAVRIX_GL_ROUTINES(KAVRIX_GL_ROUTINE_SLOT)
-#undef KAVRIX_GL_ROUTINE_SLOT
+    KAVRIX_GL_ROUTINES(KAVRIX_ROUTINE_SLOT)
 };
 
 // Whether the libraries and every routine were found; loads them at the

@@ -59,43 +59,45 @@ void install_error_handlers()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        previous_error_handler = XSetErrorHandler(ignore_protocol_error);
-        previous_io_handler = XSetIOErrorHandler(note_lost_connection);
+        previous_error_handler = routines().XSetErrorHandler(ignore_protocol_error);
+        previous_io_handler = routines().XSetIOErrorHandler(note_lost_connection);
     });
 }
 
 Atoms intern_atoms(Display *display)
 {
     Atoms a{};
-    a.protocols = XInternAtom(display, "WM_PROTOCOLS", False);
-    a.deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
-    a.utf8String = XInternAtom(display, "UTF8_STRING", False);
-    a.netName = XInternAtom(display, "_NET_WM_NAME", False);
-    a.netIconName = XInternAtom(display, "_NET_WM_ICON_NAME", False);
-    a.netIcon = XInternAtom(display, "_NET_WM_ICON", False);
-    a.netState = XInternAtom(display, "_NET_WM_STATE", False);
-    a.netStateAbove = XInternAtom(display, "_NET_WM_STATE_ABOVE", False);
-    a.motifHints = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+    a.protocols = routines().XInternAtom(display, "WM_PROTOCOLS", False);
+    a.deleteWindow = routines().XInternAtom(display, "WM_DELETE_WINDOW", False);
+    a.utf8String = routines().XInternAtom(display, "UTF8_STRING", False);
+    a.netName = routines().XInternAtom(display, "_NET_WM_NAME", False);
+    a.netIconName = routines().XInternAtom(display, "_NET_WM_ICON_NAME", False);
+    a.netIcon = routines().XInternAtom(display, "_NET_WM_ICON", False);
+    a.netState = routines().XInternAtom(display, "_NET_WM_STATE", False);
+    a.netStateAbove = routines().XInternAtom(display, "_NET_WM_STATE_ABOVE", False);
+    a.motifHints = routines().XInternAtom(display, "_MOTIF_WM_HINTS", False);
     return a;
 }
 
+// Null, as for a display that cannot be opened, when libX11 is missing.
 Connection *open_connection()
 {
+    if (!routines_loaded()) return nullptr;
     install_error_handlers();
-    Display *display = XOpenDisplay(nullptr);
+    Display *display = routines().XOpenDisplay(nullptr);
     if (!display) return nullptr;
     {
         std::lock_guard lock(display_lock);
         our_displays.insert(display);
     }
-    XSetIOErrorExitHandler(display, drop_lost_connection, nullptr);
+    routines().XSetIOErrorExitHandler(display, drop_lost_connection, nullptr);
     auto *c = new Connection;
     c->display = display;
     c->screen = DefaultScreen(display);
     c->root = RootWindow(display, c->screen);
     c->visual = DefaultVisual(display, c->screen);
     c->depth = DefaultDepth(display, c->screen);
-    c->gc = XCreateGC(display, c->root, 0, nullptr);
+    c->gc = routines().XCreateGC(display, c->root, 0, nullptr);
     c->atoms = intern_atoms(display);
     return c;
 }
@@ -107,8 +109,8 @@ void close_connection()
     if (!c) return;
     // Closing the display destroys its windows and cursors with it; on a lost
     // display these calls only free the memory.
-    XFreeGC(c->display, c->gc);
-    XCloseDisplay(c->display);
+    routines().XFreeGC(c->display, c->gc);
+    routines().XCloseDisplay(c->display);
     {
         std::lock_guard lock(display_lock);
         our_displays.erase(c->display);
@@ -147,7 +149,7 @@ Connection *fresh_connection()
 {
     if (thread_ending) return nullptr;
     Connection *c = thread_own;
-    if (c && !c->lost) XSync(c->display, False); // a lost server shows here
+    if (c && !c->lost) routines().XSync(c->display, False); // a lost server shows here
     const char *wanted = std::getenv("DISPLAY");
     const bool elsewhere = c && !c->lost && c->windows.empty() &&
                            (!wanted || std::strcmp(wanted, DisplayString(c->display)) != 0);

@@ -84,7 +84,7 @@ void take_key(XKeyEvent &event, WindowHandle top)
 {
     KeySym sym = 0;
     char text[8];
-    XLookupString(&event, text, sizeof text, &sym, nullptr);
+    routines().XLookupString(&event, text, sizeof text, &sym, nullptr);
     const int modifiers = modifiers_of(event.state);
     const MessageKind kind = event.type == KeyPress ? MessageKind::KeyDown : MessageKind::KeyUp;
     const WindowHandle target = key_target(top);
@@ -134,7 +134,7 @@ void take_button(const XButtonEvent &event, WindowHandle top)
 void take_motion(Connection &c, XMotionEvent event, WindowHandle top)
 {
     XEvent later;
-    while (XCheckTypedWindowEvent(c.display, event.window, MotionNotify, &later))
+    while (routines().XCheckTypedWindowEvent(c.display, event.window, MotionNotify, &later))
         event = later.xmotion;
     windowing::deliver_mouse(top, MessageKind::MouseMove, client_point(top, event.x, event.y),
                              MouseButton::Left, modifiers_of(event.state));
@@ -151,7 +151,8 @@ void take_configure(Connection &c, const XConfigureEvent &event, WindowHandle to
     Point origin{event.x, event.y};
     if (!event.send_event) { // relative to a window manager's frame: ask for the screen position
         Window child = 0;
-        XTranslateCoordinates(c.display, shown.id, c.root, 0, 0, &origin.x, &origin.y, &child);
+        routines().XTranslateCoordinates(c.display, shown.id, c.root, 0, 0, &origin.x, &origin.y,
+                                         &child);
     }
     const Rect reported{origin.x, origin.y, origin.x + event.width, origin.y + event.height};
     // The X window is the shown part: the client area with the menu bar and
@@ -211,9 +212,9 @@ bool take_event(Connection &c, XEvent &event)
 bool drain_events(Connection &c)
 {
     bool moved = false;
-    while (!c.lost && XPending(c.display) > 0) {
+    while (!c.lost && routines().XPending(c.display) > 0) {
         XEvent event;
-        XNextEvent(c.display, &event);
+        routines().XNextEvent(c.display, &event);
         moved = take_event(c, event) || moved;
     }
     return moved;

@@ -18,8 +18,7 @@
 #include "screen/drawing/drawing_layer.h"
 #include "screen/platform/window_system.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "screen/x11/x11_routines.h"
 // X.h's name for a class of XQueryBestSize, which we never use, would
 // rewrite the layer's cursor shapes.
 #undef CursorShape

@@ -53,10 +53,10 @@ void fill_image(const Connection &c, XImage &image, const std::vector<std::uint3
 Cursor blank_cursor(Connection &c)
 {
     const char bits[1] = {0};
-    Pixmap empty = XCreateBitmapFromData(c.display, c.root, bits, 1, 1);
+    Pixmap empty = routines().XCreateBitmapFromData(c.display, c.root, bits, 1, 1);
     XColor black{};
-    Cursor cursor = XCreatePixmapCursor(c.display, empty, empty, &black, &black, 0, 0);
-    XFreePixmap(c.display, empty);
+    Cursor cursor = routines().XCreatePixmapCursor(c.display, empty, empty, &black, &black, 0, 0);
+    routines().XFreePixmap(c.display, empty);
     return cursor;
 }
 
@@ -74,15 +74,15 @@ unsigned long visual_pixel(const Connection &c, std::uint32_t rgb)
 void draw_stored_pixels(Connection &c, const ShownWindow &shown)
 {
     if (shown.pixels.empty()) return;
-    XImage *image = XCreateImage(c.display, c.visual, static_cast<unsigned>(c.depth), ZPixmap, 0,
-                                 nullptr, static_cast<unsigned>(shown.width),
-                                 static_cast<unsigned>(shown.height), 32, 0);
+    XImage *image = routines().XCreateImage(c.display, c.visual, static_cast<unsigned>(c.depth),
+                                            ZPixmap, 0, nullptr, static_cast<unsigned>(shown.width),
+                                            static_cast<unsigned>(shown.height), 32, 0);
     if (!image) return;
     std::vector<char> bytes(static_cast<std::size_t>(image->bytes_per_line) * shown.height);
     image->data = bytes.data();
     fill_image(c, *image, shown.pixels, shown.width, shown.height);
-    XPutImage(c.display, shown.id, c.gc, image, 0, 0, 0, 0, static_cast<unsigned>(shown.width),
-              static_cast<unsigned>(shown.height));
+    routines().XPutImage(c.display, shown.id, c.gc, image, 0, 0, 0, 0,
+                         static_cast<unsigned>(shown.width), static_cast<unsigned>(shown.height));
     image->data = nullptr; // the vector owns the bytes
     XDestroyImage(image);
 }
@@ -105,7 +105,7 @@ void present(WindowHandle window, const PresenterImage &image)
                     static_cast<std::size_t>(image.width) * 4);
     draw_stored_pixels(*c, *shown);
     // The pixels are on the screen when the paint that presented them ends.
-    XSync(c->display, False);
+    routines().XSync(c->display, False);
 }
 
 Cursor cursor_for(Connection &c, CursorShape shape)
@@ -115,7 +115,8 @@ Cursor cursor_for(Connection &c, CursorShape shape)
     if (c.cursors[index]) return c.cursors[index];
     static constexpr unsigned kFontCursors[5] = {0, XC_crosshair, XC_left_ptr, XC_sb_up_arrow,
                                                  XC_watch};
-    c.cursors[index] = index == 0 ? blank_cursor(c) : XCreateFontCursor(c.display, kFontCursors[index]);
+    c.cursors[index] =
+        index == 0 ? blank_cursor(c) : routines().XCreateFontCursor(c.display, kFontCursors[index]);
     return c.cursors[index];
 }
 
@@ -124,8 +125,9 @@ void cursor_changed(CursorShape shape)
     Connection *c = thread_connection();
     if (!c) return;
     const Cursor cursor = cursor_for(*c, shape);
-    for (const auto &entry : c->windows) XDefineCursor(c->display, entry.second.id, cursor);
-    XFlush(c->display);
+    for (const auto &entry : c->windows)
+        routines().XDefineCursor(c->display, entry.second.id, cursor);
+    routines().XFlush(c->display);
 }
 
 } // namespace kavrix::x11

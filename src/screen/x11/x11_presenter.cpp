@@ -17,16 +17,16 @@ void warp_pointer(Point screenPoint)
 {
     Connection *c = thread_connection();
     if (!c) return;
-    XWarpPointer(c->display, 0, c->root, 0, 0, 0, 0, screenPoint.x, screenPoint.y);
-    XFlush(c->display);
+    routines().XWarpPointer(c->display, 0, c->root, 0, 0, 0, 0, screenPoint.x, screenPoint.y);
+    routines().XFlush(c->display);
 }
 
 void bell()
 {
     Connection *c = thread_connection();
     if (!c) return;
-    XBell(c->display, 0);
-    XFlush(c->display);
+    routines().XBell(c->display, 0);
+    routines().XFlush(c->display);
 }
 
 // No chooser of the presenter's own: the layer offers the widgets' file dialog.

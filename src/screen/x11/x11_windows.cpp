@@ -42,9 +42,9 @@ void set_text_property(Connection &c, Window id, Atom property, const std::strin
 {
     bool ascii = std::all_of(text.begin(), text.end(),
                              [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
-    XChangeProperty(c.display, id, property, ascii ? XA_STRING : c.atoms.utf8String, 8,
-                    PropModeReplace, reinterpret_cast<const unsigned char *>(text.data()),
-                    static_cast<int>(text.size()));
+    routines().XChangeProperty(
+        c.display, id, property, ascii ? XA_STRING : c.atoms.utf8String, 8, PropModeReplace,
+        reinterpret_cast<const unsigned char *>(text.data()), static_cast<int>(text.size()));
 }
 
 void show_title(Connection &c, ShownWindow &shown, const std::string &title)
@@ -53,10 +53,10 @@ void show_title(Connection &c, ShownWindow &shown, const std::string &title)
     shown.title = title;
     const auto *bytes = reinterpret_cast<const unsigned char *>(title.data());
     const int size = static_cast<int>(title.size());
-    XChangeProperty(c.display, shown.id, c.atoms.netName, c.atoms.utf8String, 8, PropModeReplace,
-                    bytes, size);
-    XChangeProperty(c.display, shown.id, c.atoms.netIconName, c.atoms.utf8String, 8,
-                    PropModeReplace, bytes, size);
+    routines().XChangeProperty(c.display, shown.id, c.atoms.netName, c.atoms.utf8String, 8,
+                               PropModeReplace, bytes, size);
+    routines().XChangeProperty(c.display, shown.id, c.atoms.netIconName, c.atoms.utf8String, 8,
+                               PropModeReplace, bytes, size);
     set_text_property(c, shown.id, XA_WM_NAME, title);
     set_text_property(c, shown.id, XA_WM_ICON_NAME, title);
 }
@@ -93,9 +93,9 @@ void show_icon(Connection &c, ShownWindow &shown, std::intptr_t icon)
             const std::uint8_t *p = &s.bits[static_cast<std::size_t>(y) * s.rowBytes + x * 4];
             data.push_back(static_cast<unsigned long>(p[3]) << 24 | p[2] << 16 | p[1] << 8 | p[0]);
         }
-    XChangeProperty(c.display, shown.id, c.atoms.netIcon, XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char *>(data.data()),
-                    static_cast<int>(data.size()));
+    routines().XChangeProperty(
+        c.display, shown.id, c.atoms.netIcon, XA_CARDINAL, 32, PropModeReplace,
+        reinterpret_cast<const unsigned char *>(data.data()), static_cast<int>(data.size()));
 }
 
 // Before the window is mapped the state is a property the window manager
@@ -106,10 +106,11 @@ void show_topmost(Connection &c, ShownWindow &shown, bool topmost)
     shown.topmost = topmost;
     if (!shown.mapped) {
         if (topmost)
-            XChangeProperty(c.display, shown.id, c.atoms.netState, XA_ATOM, 32, PropModeReplace,
-                            reinterpret_cast<const unsigned char *>(&c.atoms.netStateAbove), 1);
+            routines().XChangeProperty(
+                c.display, shown.id, c.atoms.netState, XA_ATOM, 32, PropModeReplace,
+                reinterpret_cast<const unsigned char *>(&c.atoms.netStateAbove), 1);
         else
-            XDeleteProperty(c.display, shown.id, c.atoms.netState);
+            routines().XDeleteProperty(c.display, shown.id, c.atoms.netState);
         return;
     }
     XEvent event{};
@@ -120,14 +121,14 @@ void show_topmost(Connection &c, ShownWindow &shown, bool topmost)
     event.xclient.data.l[0] = topmost ? 1 : 0; // add or remove
     event.xclient.data.l[1] = static_cast<long>(c.atoms.netStateAbove);
     event.xclient.data.l[3] = 1; // from an application
-    XSendEvent(c.display, c.root, False, SubstructureRedirectMask | SubstructureNotifyMask,
-               &event);
+    routines().XSendEvent(c.display, c.root, False,
+                          SubstructureRedirectMask | SubstructureNotifyMask, &event);
 }
 
 // A window without a sizing border keeps its size under the window manager.
 void set_size_hints(Connection &c, Window id, std::uint32_t style, const Rect &r)
 {
-    XSizeHints *hints = XAllocSizeHints();
+    XSizeHints *hints = routines().XAllocSizeHints();
     if (!hints) return;
     hints->flags = USPosition | USSize;
     hints->x = r.left;
@@ -139,8 +140,8 @@ void set_size_hints(Connection &c, Window id, std::uint32_t style, const Rect &r
         hints->min_width = hints->max_width = r.width();
         hints->min_height = hints->max_height = r.height();
     }
-    XSetWMNormalHints(c.display, id, hints);
-    XFree(hints);
+    routines().XSetWMNormalHints(c.display, id, hints);
+    routines().XFree(hints);
 }
 
 // Popups without a caption have no frame: the window manager is asked for
@@ -148,8 +149,8 @@ void set_size_hints(Connection &c, Window id, std::uint32_t style, const Rect &r
 void set_undecorated(Connection &c, Window id)
 {
     const long hints[5] = {2 /* decorations given */, 0, 0 /* none */, 0, 0};
-    XChangeProperty(c.display, id, c.atoms.motifHints, c.atoms.motifHints, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char *>(hints), 5);
+    routines().XChangeProperty(c.display, id, c.atoms.motifHints, c.atoms.motifHints, 32,
+                               PropModeReplace, reinterpret_cast<const unsigned char *>(hints), 5);
 }
 
 void set_class_hint(Connection &c, Window id, const std::string &className)
@@ -157,7 +158,7 @@ void set_class_hint(Connection &c, Window id, const std::string &className)
     std::string name = "kavrix";
     std::string klass = className.empty() ? "Kavrix" : className;
     XClassHint hint{name.data(), klass.data()};
-    XSetClassHint(c.display, id, &hint);
+    routines().XSetClassHint(c.display, id, &hint);
 }
 
 ShownWindow *create_shown(Connection &c, WindowHandle window)
@@ -172,23 +173,23 @@ ShownWindow *create_shown(Connection &c, WindowHandle window)
     // Menus, dropped lists and tool tips go by the window manager: no frame,
     // no focus of their own.
     attributes.override_redirect = (style & windowing::kStyleFloating) ? True : False;
-    Window id = XCreateWindow(
+    Window id = routines().XCreateWindow(
         c.display, c.root, r.left, r.top, static_cast<unsigned>(r.width()),
         static_cast<unsigned>(r.height()), 0, CopyFromParent, InputOutput, CopyFromParent,
         CWBackPixel | CWEventMask | CWBitGravity | CWCursor | CWOverrideRedirect, &attributes);
     if (!id) return nullptr;
-    XSetWMProtocols(c.display, id, &c.atoms.deleteWindow, 1);
+    routines().XSetWMProtocols(c.display, id, &c.atoms.deleteWindow, 1);
     XWMHints wmHints{};
     wmHints.flags = InputHint | StateHint;
     wmHints.input = True; // the window manager gives it the keyboard
     wmHints.initial_state = NormalState;
-    XSetWMHints(c.display, id, &wmHints);
+    routines().XSetWMHints(c.display, id, &wmHints);
     set_class_hint(c, id, windowing::class_name_of(window));
     set_size_hints(c, id, style, r);
     if ((style & windowing::kStylePopup) && !(style & windowing::kStyleCaption))
         set_undecorated(c, id);
     auto owner = c.windows.find(windowing::owner_window(window));
-    if (owner != c.windows.end()) XSetTransientForHint(c.display, id, owner->second.id);
+    if (owner != c.windows.end()) routines().XSetTransientForHint(c.display, id, owner->second.id);
     ShownWindow &shown = c.windows[window];
     shown.id = id;
     shown.known = r;
@@ -203,23 +204,24 @@ void show_geometry(Connection &c, ShownWindow &shown, WindowHandle window)
     shown.known = r;
     set_size_hints(c, shown.id, windowing::window_style(window), r);
     shown.configureSerial = NextRequest(c.display);
-    XMoveResizeWindow(c.display, shown.id, r.left, r.top, static_cast<unsigned>(r.width()),
-                      static_cast<unsigned>(r.height()));
+    routines().XMoveResizeWindow(c.display, shown.id, r.left, r.top,
+                                 static_cast<unsigned>(r.width()),
+                                 static_cast<unsigned>(r.height()));
 }
 
 void show_visibility(Connection &c, ShownWindow &shown, WindowHandle window)
 {
     const bool visible = windowing::is_window_visible(window);
     if (visible && windowing::is_minimised(window)) {
-        if (shown.mapped) XIconifyWindow(c.display, shown.id, c.screen);
+        if (shown.mapped) routines().XIconifyWindow(c.display, shown.id, c.screen);
         return;
     }
     if (visible == shown.mapped) return;
     shown.mapped = visible;
     if (visible)
-        XMapRaised(c.display, shown.id);
+        routines().XMapRaised(c.display, shown.id);
     else
-        XWithdrawWindow(c.display, shown.id, c.screen);
+        routines().XWithdrawWindow(c.display, shown.id, c.screen);
 }
 
 } // namespace
@@ -237,7 +239,7 @@ ShownWindow *sync_window(Connection &c, WindowHandle window)
     shown->described = true;
     show_geometry(c, *shown, window);
     show_visibility(c, *shown, window);
-    XFlush(c.display);
+    routines().XFlush(c.display);
     return shown;
 }
 
@@ -246,9 +248,9 @@ void forget_window(Connection &c, WindowHandle window)
     auto found = c.windows.find(window);
     if (found == c.windows.end()) return;
     c.byId.erase(found->second.id);
-    XDestroyWindow(c.display, found->second.id);
+    routines().XDestroyWindow(c.display, found->second.id);
     c.windows.erase(found);
-    XFlush(c.display);
+    routines().XFlush(c.display);
 }
 
 void window_changed(WindowHandle window)
