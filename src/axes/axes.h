@@ -345,8 +345,15 @@ void btrini(GlobalRecord *ctx);
 void qqrel2(GlobalRecord *ctx, double x, double y, double &xp, double &yp);
 // The same, and the map projections when a map system is open.
 void qqpos2(GlobalRecord *ctx, double x, double y, double &xp, double &yp);
-// qqrel2 of n points into xp and yp, the common linear axes without a call per point.
-void qqrel2_run(GlobalRecord *ctx, const double *x, const double *y, int n, double *xp, double *yp);
+// The cartesian branch of qqrel2 on linear axes, its fields read once: for
+// loops over the points of long curves.
+struct LinearConversion {
+    double xScaleStart, xFactor, xPlotStart;
+    double yScaleStart, yFactor, yPlotStart;
+    void operator()(double x, double y, double &xp, double &yp) const;
+};
+// Fills c and returns true when qqrel2 is that conversion in the open system.
+bool linear_conversion(const GlobalRecord *ctx, LinearConversion &c);
 // Reflection coefficient of an impedance and back, without a level check.
 void reflection_coefficient(const GlobalRecord *ctx, double r, double x, double &u, double &v);
 void impedance_of(const GlobalRecord *ctx, double u, double v, double &r, double &x);
@@ -376,6 +383,21 @@ int jqqdig(double x);
 // The longest axis and the farthest start of an axis in plot units (100 m
 // at 0.1 mm): sums of a few such coordinates and distances stay in an int.
 inline constexpr int kMaxPlotExtent = 1000000;
+
+// Plot coordinates of cartesian systems are kept within +-kMaxPlotExtent, a
+// distance the pen's integer conversions can hold; NaN passes unchanged.
+inline double clamp_plot(double v)
+{
+    if (v > kMaxPlotExtent) return kMaxPlotExtent;
+    if (v < -kMaxPlotExtent) return -kMaxPlotExtent;
+    return v;
+}
+
+inline void LinearConversion::operator()(double x, double y, double &xp, double &yp) const
+{
+    xp = clamp_plot((x - xScaleStart) * xFactor + xPlotStart);
+    yp = clamp_plot(yPlotStart - (y - yScaleStart) * yFactor);
+}
 // A label or name distance as the placement uses it, within the extent.
 inline int bounded_distance(int v)
 {

@@ -13,15 +13,6 @@ namespace kavrix {
 
 namespace {
 
-// The cartesian branch keeps far-off points at a distance the pen
-// pipeline's integer conversions can hold; NaN passes unchanged.
-double clamp_plot(double v)
-{
-    if (v > kPlotLimit) return kPlotLimit;
-    if (v < -kPlotLimit) return -kPlotLimit;
-    return v;
-}
-
 // A value on axis i (0 X, 1 Y) as the linear scaling takes it: its
 // logarithm on logarithmic axes, where neglog replaces values <= 0.
 double logarithmic_input(const GlobalRecord *ctx, int i, double v)
@@ -166,22 +157,14 @@ void qqrel2(GlobalRecord *ctx, double x, double y, double &xp, double &yp)
     convert_cartesian(ctx, x, y, xp, yp);
 }
 
-void qqrel2_run(GlobalRecord *ctx, const double *x, const double *y, int n, double *xp, double *yp)
+bool linear_conversion(const GlobalRecord *ctx, LinearConversion &c)
 {
     const AxisFields &a = ctx->axes;
-    const bool linear = a.axisSystemType != 1 && a.axisSystemType != 4 && a.scalingType[0] != 1 &&
-                        a.scalingType[1] != 1;
-    if (!linear) {
-        for (int i = 0; i < n; ++i) qqrel2(ctx, x[i], y[i], xp[i], yp[i]);
-        return;
-    }
-    // convert_cartesian of linear axes, with the fields read once.
-    const double x0 = a.xScale[0], xf = a.xFactor, xs = a.xPlotStart;
-    const double y0 = a.yScale[0], yf = a.yFactor, ys = a.yPlotStart;
-    for (int i = 0; i < n; ++i) {
-        xp[i] = clamp_plot((x[i] - x0) * xf + xs);
-        yp[i] = clamp_plot(ys - (y[i] - y0) * yf);
-    }
+    if (a.axisSystemType == 1 || a.axisSystemType == 4 || a.scalingType[0] == 1 ||
+        a.scalingType[1] == 1)
+        return false;
+    c = {a.xScale[0], a.xFactor, a.xPlotStart, a.yScale[0], a.yFactor, a.yPlotStart};
+    return true;
 }
 
 void qqpos2(GlobalRecord *ctx, double x, double y, double &xp, double &yp)

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "axes/charts.h"
+#include "device/pen_runs.h"
 #include "kavrix.h"
 
 namespace kavrix {
@@ -78,19 +79,9 @@ public:
         connqq_run(ctx_, xs_, ys_, count_);
         count_ = 0;
     }
-    // Draws to the plot points of m user points, at most kBlock, converted
-    // straight into the run.
-    void draw_to_user_points(const double *x, const double *y, int m)
-    {
-        if (count_ + m > kBlock) flush();
-        qqrel2_run(ctx_, x, y, m, xs_ + count_, ys_ + count_);
-        count_ += m;
-        if (count_ == kBlock) flush();
-    }
-
-    static constexpr int kBlock = 512;
 
 private:
+    static constexpr int kBlock = 512;
     GlobalRecord *ctx_;
     double xs_[kBlock], ys_[kBlock];
     int count_ = 0;
@@ -101,29 +92,25 @@ bool gaps_on(const GlobalRecord *ctx)
     return ctx->axes.gapOn[0] == 1 || ctx->axes.gapOn[1] == 1;
 }
 
-// A line without gaps starts again only after NaN points: the points between
-// are converted a block at a time.
-void draw_line_between_nan_points(GlobalRecord *ctx, const double *x, const double *y, int n)
+// A line without gaps on linear axes starts again only after NaN points:
+// the points between go to the pen as they are converted.
+void draw_linear_line(GlobalRecord *ctx, const LinearConversion &convert, const double *x,
+                      const double *y, int n)
 {
-    LineRun run(ctx);
-    bool restart = true;
     int j = 0;
     while (j < n) {
         if (is_nan_point(x[j], y[j])) {
-            restart = true;
             ++j;
             continue;
         }
-        if (restart) {
-            run.start_at(plot_point(ctx, x[j], y[j]));
-            restart = false;
-            ++j;
-            continue;
-        }
-        const int limit = j + std::min(n - j, LineRun::kBlock);
-        int end = j;
-        while (end < limit && !is_nan_point(x[end], y[end])) ++end;
-        run.draw_to_user_points(x + j, y + j, end - j);
+        PlotPoint start{};
+        convert(x[j], y[j], start.x, start.y);
+        strtqq(ctx, start.x, start.y);
+        int end = ++j;
+        while (end < n && !is_nan_point(x[end], y[end])) ++end;
+        connqq_made(ctx, end - j, [&convert, x = x + j, y = y + j](int i, double &xp, double &yp) {
+            convert(x[i], y[i], xp, yp);
+        });
         j = end;
     }
 }
@@ -132,8 +119,10 @@ void draw_line_between_nan_points(GlobalRecord *ctx, const double *x, const doub
 // NaN point starts a new line.
 void draw_polyline(GlobalRecord *ctx, const double *x, const double *y, int n, bool stairs)
 {
-    if (!stairs && !gaps_on(ctx) && ctx->device.fastPathsOff == 0) {
-        draw_line_between_nan_points(ctx, x, y, n);
+    LinearConversion linear{};
+    if (!stairs && !gaps_on(ctx) && ctx->device.fastPathsOff == 0 &&
+        linear_conversion(ctx, linear)) {
+        draw_linear_line(ctx, linear, x, y, n);
         return;
     }
     LineRun run(ctx);

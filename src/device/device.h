@@ -281,6 +281,9 @@ void connqq(GlobalRecord *ctx, double x, double y); // draw to a point (origin s
 // connqq do. A solid line without shift, projection or transformation takes
 // the fast path: the points go straight into the buffer.
 void connqq_run(GlobalRecord *ctx, const double *xs, const double *ys, int n);
+// Whether connqq only buffers the points it is given: a solid line without
+// sideways shift, plane projection or base transformation, from a finite pen.
+bool pen_run_only_buffers(const GlobalRecord *ctx);
 void qqmove(GlobalRecord *ctx, double x, double y); // stroke and start a polyline
 void qqdraw(GlobalRecord *ctx, double x, double y); // append a point to the polyline
 // Appends a point (plot units with the origin shift) to the polyline as it

@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "kavrix.h"
+#include "device/pen_runs.h"
 #include "kernel/global_record.h"
 
 namespace kavrix {
@@ -384,49 +385,19 @@ void connqq(GlobalRecord *ctx, double x, double y)
     d.penY = ye + c * shift;
 }
 
-namespace {
-
-// A run of connqq calls that only buffers points: a solid line without
-// sideways shift, plane projection or base transformation, from a finite pen.
-bool run_only_buffers(const GlobalRecord *ctx)
+bool pen_run_only_buffers(const GlobalRecord *ctx)
 {
     const DeviceFields &d = ctx->device;
     return d.fastPathsOff == 0 && d.linePatternCount == 1 && ctx->axes.lineShift == 0 &&
            !pen_projects(ctx) && !base_transform_active(ctx) && finite_point(d.penX, d.penY);
 }
 
-} // namespace
-
 void connqq_run(GlobalRecord *ctx, const double *xs, const double *ys, int n)
 {
-    if (n <= 0) return;
-    if (!run_only_buffers(ctx)) {
-        for (int i = 0; i < n; ++i) connqq(ctx, xs[i], ys[i]);
-        return;
-    }
-    // What connqq and buffer_point do for such a line, without deciding it
-    // again per point: the buffer is filled in place and stroked when full.
-    DeviceFields &d = ctx->device;
-    const double offset_x = ctx->kernel.plotOffsetX, offset_y = ctx->kernel.plotOffsetY;
-    int count = d.polylineCount;
-    double x = d.penX, y = d.penY;
-    for (int i = 0; i < n; ++i) {
-        if (!finite_point(xs[i], ys[i])) continue;
-        x = limit_coordinate(xs[i] + offset_x);
-        y = limit_coordinate(ys[i] + offset_y);
-        d.polylineX[count] = x;
-        d.polylineY[count] = y;
-        d.polylineCarried = 0;
-        if (++count < kPolylineCapacity) continue;
-        d.polylineCount = count;
-        qqstrk(ctx);
-        d.polylineX[0] = x;
-        d.polylineY[0] = y;
-        count = 1;
-    }
-    d.polylineCount = count;
-    d.penX = x;
-    d.penY = y;
+    connqq_made(ctx, n, [xs, ys](int i, double &x, double &y) {
+        x = xs[i];
+        y = ys[i];
+    });
 }
 
 void lineqq(GlobalRecord *ctx, int x1, int y1, int x2, int y2)
