@@ -366,7 +366,7 @@ void finish_pdf_document(PdfWriter &w)
     w.bookmarks.shrink_to_fit();
     (void)qqpdfobj(&w, -2, 0);
     w.streamBuffer = {};
-    w.deflateBuffer = {};
+    w.deflated = {};
     w.compressor.reset();
     // A document that did not fit into memory cannot be handed out.
     if (w.memoryFailed) w.memoryBuffer = {};

@@ -727,10 +727,10 @@ int qqpdf8(GlobalRecord *ctx, const unsigned char *content, std::size_t length, 
                        format_int(trunc_to_int(x0 + w_box)) + " " +
                        format_int(trunc_to_int(y0 + h_box)) +
                        "]\n   /Matrix [1 0 0 1 0 0]\n   /Resources << /ProcSet [/PDF] >>\n";
-    std::vector<unsigned char> packed;
+    DeflateArea packed;
     std::size_t packed_size = 0;
     const bool deflated = compress == 1 && deflate_bytes(w, content, length, packed, packed_size);
-    const unsigned char *data = deflated ? packed.data() : content;
+    const unsigned char *data = deflated ? packed.bytes.get() : content;
     const std::size_t size = deflated ? packed_size : length;
     head += "   /Length " + std::to_string(size);
     head += deflated ? "\n   /Filter /FlateDecode\n>>\n" : (compress == 1 ? " >>\n" : "\n>>\n");

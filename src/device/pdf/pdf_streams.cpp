@@ -158,8 +158,8 @@ void write_collected_stream(PdfWriter &w, const char *indent, bool dictionary_op
     // than deflating them.
     std::size_t packed = 0;
     const bool deflated =
-        deflate_bytes(w, w.streamBuffer.data(), w.streamBuffer.size(), w.deflateBuffer, packed);
-    const unsigned char *data = deflated ? w.deflateBuffer.data() : w.streamBuffer.data();
+        deflate_bytes(w, w.streamBuffer.data(), w.streamBuffer.size(), w.deflated, packed);
+    const unsigned char *data = deflated ? w.deflated.bytes.get() : w.streamBuffer.data();
     const std::size_t size = deflated ? packed : w.streamBuffer.size();
     std::string head = dictionary_open ? std::string(indent) : std::string("<< ");
     head += "/Length " + std::to_string(size);
@@ -206,22 +206,18 @@ void PdfCompressorFree::operator()(libdeflate_compressor *compressor) const
 }
 
 bool deflate_bytes(PdfWriter &w, const unsigned char *data, std::size_t length,
-                   std::vector<unsigned char> &out, std::size_t &produced)
+                   DeflateArea &out, std::size_t &produced)
 {
     if (w.compressor == nullptr) w.compressor.reset(libdeflate_alloc_compressor(kDeflateLevel));
     libdeflate_compressor *compressor = w.compressor.get();
     if (compressor == nullptr) return false;
-    // out only grows: a vector grown again after a shrink would clear the
-    // bytes it gains, a third of a megabyte for every content stream.
     const std::size_t bound = libdeflate_zlib_compress_bound(compressor, length);
-    try {
-        if (out.size() < bound) out.resize(bound);
-    } catch (const std::bad_alloc &) {
-        return false;
-    } catch (const std::length_error &) {
-        return false;
+    if (out.capacity < bound) {
+        out.bytes.reset(new (std::nothrow) unsigned char[bound]);
+        out.capacity = out.bytes == nullptr ? 0 : bound;
+        if (out.bytes == nullptr) return false;
     }
-    produced = libdeflate_zlib_compress(compressor, data, length, out.data(), bound);
+    produced = libdeflate_zlib_compress(compressor, data, length, out.bytes.get(), bound);
     return produced != 0;
 }
 

@@ -47,6 +47,14 @@ struct PdfBookmark {
     std::string title; // as given; escaped when written
 };
 
+// Room for deflated bytes that grows as needed and never shrinks. Its bytes
+// are left as they are: only what the compressor writes is touched, where a
+// vector would clear the whole area first.
+struct DeflateArea {
+    std::unique_ptr<unsigned char[]> bytes;
+    std::size_t capacity = 0;
+};
+
 struct PdfWriter {
     // Output
     OutStream *pdfFile; // file mode: the stream written to; null in memory mode
@@ -75,7 +83,7 @@ struct PdfWriter {
     bool compressStream; // the open stream is collected in streamBuffer and deflated
     bool compressMode;   // compression is on for this document
     std::vector<unsigned char> streamBuffer;
-    std::vector<unsigned char> deflateBuffer; // the deflated stream, reused from stream to stream
+    DeflateArea deflated; // the deflated stream, reused from stream to stream
     // The compressor of the document's streams, made at the first and kept
     // to its end: fresh memory for each would cost more than a dense page's
     // deflating on a virtual machine.
@@ -166,9 +174,9 @@ void begin_pdf_image(PdfWriter &w);
 void end_pdf_image(PdfWriter &w);
 
 // Deflates (zlib format, libdeflate level 5) into the first produced bytes
-// of out, which grows as needed and never shrinks; false when that fails.
+// of out; false when that fails.
 [[nodiscard]] bool deflate_bytes(PdfWriter &w, const unsigned char *data, std::size_t length,
-                                 std::vector<unsigned char> &out, std::size_t &produced);
+                                 DeflateArea &out, std::size_t &produced);
 
 // ---- Page content (pdf_page_content.cpp) ----------------------------------------------------
 
