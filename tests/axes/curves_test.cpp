@@ -2,6 +2,7 @@
 // points, thick curves, symbols only, splines, the attribute cycle and the
 // legend slots, the refusals, and the linear fit.
 
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -123,6 +124,23 @@ TEST_F(CurveTest, RefusalsAndReports)
     EXPECT_EQ(messages->take(),
               " <<<< (  2.0000e+01 /  3.0000e+00) out of axis scaling in curve!\n");
     EXPECT_EQ(ctx->axes.outOfScalingCount, 1);
+    // A long curve is checked a block at a time: every point outside is
+    // reported, in order, either side of a block's edge.
+    std::vector<double> lx(10000, 5.0), ly(10000, 5.0);
+    for (const int i : {0, 4095, 4096, 9999}) lx[i] = 11 + i;
+    ly[4096] = NAN;
+    curve(lx.data(), ly.data(), 10000);
+    EXPECT_EQ(messages->take(),
+              " <<<< (  1.1000e+01 /  5.0000e+00) out of axis scaling in curve!\n"
+              " <<<< (  4.1060e+03 /  5.0000e+00) out of axis scaling in curve!\n"
+              " <<<< (  4.1070e+03 /         nan) out of axis scaling in curve!\n"
+              " <<<< (  1.0010e+04 /  5.0000e+00) out of axis scaling in curve!\n");
+    EXPECT_EQ(ctx->axes.outOfScalingCount, 5);
+    // The NaN count of a plot holds at its largest value.
+    ctx->axes.nanCount = INT_MAX - 1;
+    const double x2[3] = {NAN, 1, NAN}, y2[3] = {1, 2, NAN};
+    curve(x2, y2, 3);
+    EXPECT_EQ(ctx->axes.nanCount, INT_MAX);
     ctx->axes.scalingType[1] = 1;
     curve(x, yl, 3);
     EXPECT_EQ(messages->take(),
