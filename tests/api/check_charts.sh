@@ -28,7 +28,8 @@ check_coverage charts.ps
 
 "$program" PDF charts.pdf > /dev/null
 qpdf --check charts.pdf > /dev/null
-pdfinfo charts.pdf | grep -q "^Pages: *3$" || { pdfinfo charts.pdf; exit 1; }
+info=$(pdfinfo charts.pdf)
+grep -q "^Pages: *3$" <<<"$info" || { echo "$info"; exit 1; }
 check_coverage charts.pdf
 
 "$program" PNG charts.png > /dev/null

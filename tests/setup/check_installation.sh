@@ -35,7 +35,11 @@ DISPLAY= timeout 30 "$setup_dir/kavrix-setup" --prefix "$work/never" 2> "$work/n
 [ "$status" = 1 ] || fail "without a display the setup ended with $status"
 grep -q -- "--unattended" "$work/nodisplay.log" || fail "no hint at --unattended: $(cat "$work/nodisplay.log")"
 [ ! -e "$work/never" ] || fail "the setup wrote without a display"
-"$setup_dir/kavrix-setup" --help | grep -q -- "--unattended" || fail "--help does not name --unattended"
+# Outputs are taken whole before grep looks at them: grep -q stops at the
+# first match, and under pipefail the writer's broken pipe would fail the
+# check.
+help_text=$("$setup_dir/kavrix-setup" --help)
+grep -q -- "--unattended" <<<"$help_text" || fail "--help does not name --unattended"
 pass "without a display the setup stops and points at --unattended"
 
 # ---- The unattended installation and cmake --install install the same tree.
@@ -83,8 +87,9 @@ compile_flags=$(pkg-config --cflags kavrix) link_flags=$(pkg-config --libs kavri
 # shellcheck disable=SC2086
 "$linker" $sanitizer_flags -o "$work/installed_map" "$work/installed_map.o" $link_flags
 export LD_LIBRARY_PATH="$work/setup/lib"
-ldd "$work/installed_map" | grep -q "$work/setup/lib/libkavrix.so.11" ||
-    { ldd "$work/installed_map"; fail "the program does not load the installed library"; }
+loaded=$(ldd "$work/installed_map")
+grep -q "$work/setup/lib/libkavrix.so.11" <<<"$loaded" ||
+    { echo "$loaded"; fail "the program does not load the installed library"; }
 # Draws the map with the settings file naming the installation's library
 # directory, then an empty folder, whose missing map file must be named.
 check_map_through_settings() {
