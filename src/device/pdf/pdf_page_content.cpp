@@ -204,6 +204,16 @@ bool on_the_way(const long long a[2], const long long b[2], const long long c[2]
     return ux * vy == uy * vx && ux * vx + uy * vy > 0;
 }
 
+// Holds back the draw to p, writing the draw held before when the path
+// turns there.
+void hold_draw(PdfWriter &w, const long long p[2])
+{
+    if (w.drawHeld && !on_the_way(w.writtenHundredths, w.heldHundredths, p)) write_held_draw(w);
+    w.drawHeld = true;
+    w.heldHundredths[0] = p[0];
+    w.heldHundredths[1] = p[1];
+}
+
 void record_written_draw(PdfWriter &w, bool rounded, const long long p[2])
 {
     w.writtenRounded = rounded;
@@ -248,10 +258,7 @@ inline void continue_path_rounded(PdfWriter &w, double x, double y, bool rounded
     w.lastX = fx;
     w.lastY = fy;
     if (comparable) {
-        if (w.drawHeld && !on_the_way(w.writtenHundredths, w.heldHundredths, p)) write_held_draw(w);
-        w.drawHeld = true;
-        w.heldHundredths[0] = p[0];
-        w.heldHundredths[1] = p[1];
+        hold_draw(w, p);
         return;
     }
     write_held_draw(w);
@@ -386,10 +393,7 @@ void line_to_plain(PdfWriter &w, double x, double y)
     if (w.pathState == kDrawTo && rounded && w.writtenRounded) {
         const long long *last = w.drawHeld ? w.heldHundredths : w.writtenHundredths;
         if (p[0] == last[0] && p[1] == last[1]) return;
-        if (w.drawHeld && !on_the_way(w.writtenHundredths, w.heldHundredths, p)) write_held_draw(w);
-        w.drawHeld = true;
-        w.heldHundredths[0] = p[0];
-        w.heldHundredths[1] = p[1];
+        hold_draw(w, p);
         return;
     }
     write_held_draw(w);

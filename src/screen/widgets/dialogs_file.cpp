@@ -15,25 +15,8 @@
 #include "screen/x11/x11_presenter.h"
 
 namespace kavrix {
-namespace {
 
 namespace ws = windowing;
-
-// A name for the caller to release with free(); null after the box.
-char *caller_file_name(WidgetState *s, std::u16string_view units)
-{
-    const std::optional<std::string> text = qqGetString(s, units, s->widgetCoding);
-    if (!text) return nullptr;
-    auto *copy = static_cast<char *>(std::malloc(text->size() + 1));
-    if (copy == nullptr) {
-        show_widget_error(s, "Not enough memory");
-        return nullptr;
-    }
-    std::memcpy(copy, text->c_str(), text->size() + 1);
-    return copy;
-}
-
-} // namespace
 
 std::string file_filter_of(const WidgetState &s, std::u16string_view mask)
 {
@@ -103,7 +86,7 @@ KAVRIX_API char *dwgfil(const char *title, const char *file, const char *mask)
         std::fprintf(stderr, "%s: %s\n", s->fileDialog.title.c_str(), utf8_of(buffer).c_str());
     s->dialogStatus = qqGetFile(s, 0, buffer) == 0 ? 1 : 0;
     s->fileDialog.title.clear();
-    return caller_file_name(s, buffer);
+    return caller_owned_text(s, buffer);
 }
 
 } // extern "C"

@@ -190,20 +190,6 @@ void end_dialog(WidgetState *s, const DialogFrame &f)
     s->focusWidget = f.focusWidget;
 }
 
-// A text for the caller to release with free(); null after the box.
-char *caller_text(WidgetState *s, std::u16string_view units)
-{
-    const std::optional<std::string> text = qqGetString(s, units, s->widgetCoding);
-    if (!text) return nullptr;
-    auto *copy = static_cast<char *>(std::malloc(text->size() + 1));
-    if (copy == nullptr) {
-        show_widget_error(s, "Not enough memory");
-        return nullptr;
-    }
-    std::memcpy(copy, text->c_str(), text->size() + 1);
-    return copy;
-}
-
 int list_dialog(WidgetState *s, const std::u16string &label,
                 const std::vector<std::u16string> &items, int selected)
 {
@@ -320,9 +306,9 @@ KAVRIX_API char *dwgtxt(const char *label, const char *text)
     const std::optional<std::u16string> lines = dialog_lines(s, label);
     if (!lines || qqCheckSpace(s, 3) != 0) return nullptr;
     s->dialogStatus = 0;
-    if (!someone_answers(s, *lines)) return caller_text(s, start);
+    if (!someone_answers(s, *lines)) return caller_owned_text(s, start);
     qqInitApp(s);
-    return caller_text(s, text_dialog(s, *lines, start));
+    return caller_owned_text(s, text_dialog(s, *lines, start));
 }
 
 KAVRIX_API int dwgerr(void)

@@ -106,17 +106,7 @@ KAVRIX_API char *itmstr(const char *list, int n)
         show_widget_error(s, "Not allowed index");
         return nullptr;
     }
-    const std::optional<std::string> text =
-        qqGetString(s, items[static_cast<std::size_t>(n - 1)], s->widgetCoding);
-    if (!text) return nullptr;
-    // The caller releases the text with free.
-    auto *copy = static_cast<char *>(std::malloc(text->size() + 1));
-    if (copy == nullptr) {
-        show_widget_error(s, "Not enough memory");
-        return nullptr;
-    }
-    std::memcpy(copy, text->c_str(), text->size() + 1);
-    return copy;
+    return caller_owned_text(s, items[static_cast<std::size_t>(n - 1)]);
 }
 
 KAVRIX_API void itmcat(char *list, const char *item)

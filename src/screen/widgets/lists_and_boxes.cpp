@@ -141,6 +141,30 @@ void add_radio_button(WidgetState *s, int index, const std::u16string &text, con
     qqSetFont(s);
 }
 
+// The entry of a new list widget of kind with its items and checked
+// selection; index -1 (nothing made) after a box.
+struct NewList {
+    int index = -1;
+    std::vector<std::u16string> items;
+};
+
+NewList add_list_widget(WidgetState *s, int parent, int kind, const char *items, int sel)
+{
+    NewList made;
+    const int d = add_widget_entry(s, parent, kind);
+    if (d < 0) return made;
+    std::optional<std::vector<std::u16string>> list = widget_items(s, items);
+    if (!list) {
+        give_back_entry(s, d);
+        return made;
+    }
+    made.index = d;
+    made.items = std::move(*list);
+    const int n = static_cast<int>(made.items.size());
+    s->widgetTable[static_cast<std::size_t>(d)].value = checked_selection(s, sel, n);
+    return made;
+}
+
 } // namespace
 
 std::optional<std::vector<std::u16string>> widget_items(WidgetState *s, const char *list)
@@ -174,15 +198,11 @@ KAVRIX_API int wglis(int parent, const char *items, int sel)
 {
     WidgetState *s = qqInitWidgets("wglis");
     if (s == nullptr) return -1;
-    const int d = add_widget_entry(s, parent, kWidgetList);
+    const NewList made = add_list_widget(s, parent, kWidgetList, items, sel);
+    const int d = made.index;
     if (d < 0) return -1;
-    const std::optional<std::vector<std::u16string>> list = widget_items(s, items);
-    if (!list) {
-        give_back_entry(s, d);
-        return -1;
-    }
-    const int n = static_cast<int>(list->size());
-    s->widgetTable[static_cast<std::size_t>(d)].value = checked_selection(s, sel, n);
+    const std::vector<std::u16string> &list = made.items;
+    const int n = static_cast<int>(list.size());
     const bool scrolls = list_scrolls(*s, n);
     const long long lines = scrolls ? s->listVisibleLines : n;
     const int height = layout_pixels((lines + 1) * s->lineHeight);
@@ -190,10 +210,10 @@ KAVRIX_API int wglis(int parent, const char *items, int sel)
         s, d, controls::kListBoxClass, u"", list_style(*s, scrolls), place_widget(s, d, height));
     take_list_entry_messages(window);
     subclass_widget(s, d);
-    fill_list_control(s, d, *list);
+    fill_list_control(s, d, list);
     if (s->listScroll == 0 || s->listScroll == 1)
         controls::set_horizontal_extent(
-            window, layout_pixels(static_cast<long long>(longest_item(*list)) * s->charWidth));
+            window, layout_pixels(static_cast<long long>(longest_item(list)) * s->charWidth));
     qqSetFont(s);
     return d + 1;
 }
@@ -202,16 +222,12 @@ KAVRIX_API int wgdlis(int parent, const char *items, int sel)
 {
     WidgetState *s = qqInitWidgets("wgdlis");
     if (s == nullptr) return -1;
-    const int d = add_widget_entry(s, parent, kWidgetDropDownList);
+    const NewList made = add_list_widget(s, parent, kWidgetDropDownList, items, sel);
+    const int d = made.index;
     if (d < 0) return -1;
-    const std::optional<std::vector<std::u16string>> list = widget_items(s, items);
-    if (!list) {
-        give_back_entry(s, d);
-        return -1;
-    }
-    const int n = static_cast<int>(list->size());
+    const std::vector<std::u16string> &list = made.items;
+    const int n = static_cast<int>(list.size());
     WidgetEntry &e = s->widgetTable[static_cast<std::size_t>(d)];
-    e.value = checked_selection(s, sel, n);
     const ws::Rect frame = place_widget(s, d, s->lineHeight * 3 / 2);
     e.extra = frame.width();
     // The control's height is the room of its dropped list.
@@ -225,7 +241,7 @@ KAVRIX_API int wgdlis(int parent, const char *items, int sel)
                                   ? -static_cast<long long>(s->dropListWidth)
                                   : static_cast<long long>(s->dropListWidth) * s->charWidth;
     controls::set_dropped_width(window, layout_pixels(dropped));
-    fill_list_control(s, d, *list);
+    fill_list_control(s, d, list);
     qqSetFont(s);
     return d + 1;
 }

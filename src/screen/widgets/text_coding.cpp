@@ -5,6 +5,8 @@
 // characters beyond the basic plane travel as surrogate pairs both ways.
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "screen/widgets/text_coding.h"
@@ -206,6 +208,19 @@ std::optional<std::string> qqGetString(const WidgetState *s, std::u16string_view
         show_widget_error(s, "Not enough memory");
         return std::nullopt;
     }
+}
+
+char *caller_owned_text(const WidgetState *s, std::u16string_view units)
+{
+    const std::optional<std::string> text = qqGetString(s, units, s->widgetCoding);
+    if (!text) return nullptr;
+    auto *copy = static_cast<char *>(std::malloc(text->size() + 1));
+    if (copy == nullptr) {
+        show_widget_error(s, "Not enough memory");
+        return nullptr;
+    }
+    std::memcpy(copy, text->c_str(), text->size() + 1);
+    return copy;
 }
 
 std::string utf8_of(std::u16string_view units)

@@ -40,6 +40,9 @@ std::optional<std::u16string> qqGetUnicode(const WidgetState *s, const char *tex
 // qqGetString: units in coding as a new 8-bit text; none after "Not enough
 // memory".
 std::optional<std::string> qqGetString(const WidgetState *s, std::u16string_view units, int coding);
+// units in the widget coding as a text the caller releases with free(); null
+// after the box "Not enough memory".
+char *caller_owned_text(const WidgetState *s, std::u16string_view units);
 
 // UTF-16 to the UTF-8 of the window layer's titles and boxes (lone
 // surrogates become U+FFFD).
