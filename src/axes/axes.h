@@ -345,6 +345,10 @@ void btrini(GlobalRecord *ctx);
 void qqrel2(GlobalRecord *ctx, double x, double y, double &xp, double &yp);
 // The same, and the map projections when a map system is open.
 void qqpos2(GlobalRecord *ctx, double x, double y, double &xp, double &yp);
+// qqpos2 for the routines that hand the position back as doubles: projected
+// map points keep their true position however far off the page it lies
+// (qqpos2 keeps them within the plot limit for drawing).
+void exact_plot_position(GlobalRecord *ctx, double x, double y, double &xp, double &yp);
 // The cartesian branch of qqrel2 on linear axes, its fields read once: for
 // loops over the points of long curves.
 struct LinearConversion {

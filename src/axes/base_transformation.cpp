@@ -112,7 +112,7 @@ KAVRIX_API void trfrel(double *x, double *y, int n)
     }
     for (int i = 0; i < n; ++i) {
         double xp = 0, yp = 0;
-        qqpos2(ctx, x[i], y[i], xp, yp);
+        exact_plot_position(ctx, x[i], y[i], xp, yp);
         x[i] = xp;
         y[i] = flip_page_y(ctx, yp);
     }

@@ -180,6 +180,15 @@ void qqpos2(GlobalRecord *ctx, double x, double y, double &xp, double &yp)
     convert_cartesian(ctx, x, y, xp, yp);
 }
 
+void exact_plot_position(GlobalRecord *ctx, double x, double y, double &xp, double &yp)
+{
+    if (ctx->axes.axisSystemType == 2 && ctx->maps.projection != 0) {
+        true_map_position(ctx, x, y, xp, yp);
+        return;
+    }
+    qqpos2(ctx, x, y, xp, yp);
+}
+
 } // namespace kavrix
 
 using namespace kavrix;
@@ -191,7 +200,7 @@ KAVRIX_API void pos2pt(double x, double y, double *xp, double *yp)
     double px = 0.0, py = 0.0;
     GlobalRecord *ctx = qqgglb();
     if (ctx != nullptr) {
-        qqpos2(ctx, x, y, px, py);
+        exact_plot_position(ctx, x, y, px, py);
         py = flip_page_y(ctx, py);
     }
     if (xp != nullptr) *xp = px;
@@ -203,7 +212,7 @@ KAVRIX_API double x2dpos(double x, double y)
     GlobalRecord *ctx = jqqlev(2, 3, "x2dpos");
     if (ctx == nullptr) return 0.0;
     double xp = 0.0, yp = 0.0;
-    qqpos2(ctx, x, y, xp, yp);
+    exact_plot_position(ctx, x, y, xp, yp);
     return xp;
 }
 
@@ -212,7 +221,7 @@ KAVRIX_API double y2dpos(double x, double y)
     GlobalRecord *ctx = jqqlev(2, 3, "y2dpos");
     if (ctx == nullptr) return 0.0;
     double xp = 0.0, yp = 0.0;
-    qqpos2(ctx, x, y, xp, yp);
+    exact_plot_position(ctx, x, y, xp, yp);
     return flip_page_y(ctx, yp);
 }
 

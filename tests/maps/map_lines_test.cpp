@@ -186,6 +186,40 @@ print(repr(math.atan2(-(y1 - y0), x1 - x0)))  # the page's y runs down
     EXPECT_NEAR(drawn, std::stod(run.output), 2e-5);
 }
 
+TEST_F(MapLinesTest, PublicConversionsGiveTheTruePlaceOfAFarPoint)
+{
+    // Drawing keeps the pole of a northern cone within the plot limit, but
+    // the conversions that hand back doubles give its true place: on the
+    // central meridian the pole's distance from (0, 50), measured in
+    // distances of (0, 30) from (0, 50), is what pyproj's cone gives (the
+    // cone's limit is -89.99). So near the limit the degree factor of
+    // single-precision pi moves the pole by about 2e-4 of that distance;
+    // the limit of 1e6 would put it at less than half of it.
+    open_map("CONF", -30, 30, 10, 20, 70, 10);
+    double x50 = 0, y50 = 0, x30 = 0, y30 = 0, xp = 0, yp = 0;
+    pos2pt(0, 50, &x50, &y50);
+    pos2pt(0, 30, &x30, &y30);
+    pos2pt(0, -90, &xp, &yp);
+    ASSERT_GT(yp, 2e6);
+    EXPECT_DOUBLE_EQ(xp, x50);
+    EXPECT_DOUBLE_EQ(x2dpos(0, -90), xp);
+    EXPECT_DOUBLE_EQ(y2dpos(0, -90), yp);
+    double tx[] = {0}, ty[] = {-90};
+    trfrel(tx, ty, 1);
+    EXPECT_DOUBLE_EQ(tx[0], xp);
+    EXPECT_DOUBLE_EQ(ty[0], yp);
+    std::ofstream("pole.py") << R"(
+from pyproj import Proj
+cone = Proj("+proj=lcc +lat_1=32.5 +lat_2=57.5 +lon_0=0 +R=1")
+y50, y30, yp = (cone(0, lat)[1] for lat in (50, 30, -89.99))
+print(repr((yp - y50) / (y30 - y50)))
+)";
+    const test::ToolRun run = test::run_tool("/usr/bin/python3 pole.py");
+    ASSERT_TRUE(run.ok) << run.output;
+    const double expected = std::stod(run.output);
+    EXPECT_NEAR((yp - y50) / (y30 - y50), expected, 5e-4 * expected);
+}
+
 TEST_F(MapLinesTest, SymbolsOfHiddenPointsAreLeftOut)
 {
     // On an orthographic hemisphere the far side lands outside the globe's
