@@ -63,6 +63,30 @@ TEST_F(ShadedMapTest, LandAndSeaCoverTheAxisRectangleOnce)
     EXPECT_GT(sea, w * h / 2);
 }
 
+TEST_F(ShadedMapTest, TheSeaOfAnEllipticalMapStaysWithinItsOutline)
+{
+    // The corners of the axis rectangle lie outside the outline of an
+    // elliptical world map: no sea there, nor just left of the outline at
+    // 45 degrees north (within the rectangle), while the oceans are filled.
+    const int x0 = 300 * 853 / 2969 + 4, x1 = 2700 * 853 / 2969 - 4;
+    const int y0 = 300 * 853 / 2969 + 4, y1 = 1800 * 853 / 2969 - 4;
+    for (const char *projection : {"AITO", "HAMM", "WINK"}) {
+        SCOPED_TRACE(projection);
+        open_map(projection, -180, 180, -90, 90);
+        setclr(explicit_colour(kRed));
+        shdmap("SEA");
+        const std::array<int, 2> pacific = where(-150, -20), atlantic = where(-30, 0);
+        std::array<int, 2> beyond = where(-180, 45);
+        beyond[0] -= 4;
+        const test::DecodedImage image = close_map();
+        EXPECT_EQ(messages->take(), "");
+        EXPECT_EQ(test::rgb_at(image, pacific[0], pacific[1]), kRed);
+        EXPECT_EQ(test::rgb_at(image, atlantic[0], atlantic[1]), kRed);
+        for (const auto &[x, y] : {std::array<int, 2>{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}, beyond})
+            EXPECT_NE(test::rgb_at(image, x, y), kRed) << "at " << x << ", " << y;
+    }
+}
+
 TEST_F(ShadedMapTest, GshhsLandAndSeaFromTheShorelineFiles)
 {
     struct Probe {
