@@ -243,7 +243,9 @@ void accept_typed_name(ChooserRun &run)
         return;
     }
     if (characters_of(path) > kMostChosenCharacters) {
-        tell(run, "The file name is longer than 256 characters.");
+        const std::string longer = "The file name is longer than " +
+                                   std::to_string(kMostChosenCharacters) + " characters.";
+        tell(run, longer.c_str());
         return;
     }
     if (!is_folder(fs::path(path).parent_path().string())) {

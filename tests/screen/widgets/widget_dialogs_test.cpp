@@ -118,6 +118,19 @@ TEST_F(WidgetDialogsTest, TheTextDialogTakesReturnAsOkAndCancelKeepsTheDefault)
     EXPECT_EQ(dwgerr(), 1);
 }
 
+TEST_F(WidgetDialogsTest, TheTextDialogHoldsAtMost255Characters)
+{
+    std::string shown;
+    ws::install_script({ws::script::run([&] {
+                            shown = ws::window_text(lent(0));
+                            ws::set_window_text(lent(0), "");
+                        }),
+                        ws::script::type(std::string(300, 't')), press(1)});
+    EXPECT_EQ(take_text(dwgtxt("Name", std::string(300, 'd').c_str())), std::string(255, 't'));
+    finish_script();
+    EXPECT_EQ(shown, std::string(255, 'd'));
+}
+
 TEST_F(WidgetDialogsTest, EveryLabelLineAddsALineToTheDialog)
 {
     const LayoutUnits u = standard_layout_units();
@@ -246,15 +259,19 @@ TEST_F(WidgetDialogsTest, TheOwnFileDialogStartsAtTheGivenNameAndCancels)
 
 TEST_F(WidgetDialogsTest, TheOwnFileDialogRefusesNamesLongerThanAFieldHolds)
 {
-    const std::string longName(250, 'n');
-    ws::install_script({ws::script::type(longName), ws::script::key(ws::key::kReturn),
+    const std::string folder = fs::canonical(dir()).string();
+    ASSERT_LT(folder.size(), 200u);
+    // Names that make a path of 256 and of 255 characters in the folder.
+    const std::string longer(255 - folder.size(), 'n'), fits(254 - folder.size(), 'n');
+    ws::install_script({ws::script::type(longer), ws::script::key(ws::key::kReturn),
                         ws::script::answer_box(ws::BoxAnswer::Ok),
-                        ws::script::click(chooser(6), ws::Point{3, 3})});
-    EXPECT_EQ(take_text(dwgfil("Open", "", "*")), "");
+                        ws::script::run([&] { ws::set_window_text(chooser_control(3), fits); }),
+                        ws::script::key(ws::key::kReturn, 0, chooser(3))});
+    EXPECT_EQ(take_text(dwgfil("Open", (folder + "/").c_str(), "*")), folder + "/" + fits);
     const ws::ScriptReport report = finish_script();
     ASSERT_EQ(report.boxes.size(), 1u);
-    EXPECT_NE(report.boxes[0].find("longer than 256"), std::string::npos);
-    EXPECT_EQ(dwgerr(), 1);
+    EXPECT_NE(report.boxes[0].find("longer than 255 characters"), std::string::npos);
+    EXPECT_EQ(dwgerr(), 0);
 }
 
 } // namespace
