@@ -10,6 +10,8 @@
 
 #include "widget_fixture.h"
 
+#include "screen/platform/windowing_fixture.h"
+
 #include "screen/controls/controls.h"
 #include "screen/widgets/widget_procedures.h"
 
@@ -243,6 +245,66 @@ TEST_F(WidgetDialogsTest, TheOwnFileDialogFiltersOpensFoldersAndReturnsTheTypedN
     EXPECT_EQ(all, (std::vector<std::string>{"../", "sub/", "a.png", "b.txt"}));
     EXPECT_EQ(inSub, (std::vector<std::string>{"../"}));
     EXPECT_EQ(fs::current_path(), here) << "the current directory stays";
+}
+
+// What the own dialog shows: its folder list and its name field.
+struct ChooserView {
+    std::vector<std::string> listed;
+    std::string name;
+};
+
+ws::ScriptAction look_at_chooser(ChooserView &view)
+{
+    return ws::script::run([&view] {
+        view.listed = items_of(chooser_control(2));
+        view.name = ws::window_text(chooser_control(3));
+    });
+}
+
+TEST_F(WidgetDialogsTest, TheOwnFileDialogKeepsATypedFilterInTheFoldersItEnters)
+{
+    const std::string folder = fs::canonical(dir()).string();
+    fs::create_directories(dir() / "sub" / "deeper");
+    for (const char *name : {"a.csv", "b.txt", "sub/c.csv", "sub/d.txt", "sub/deeper/e.csv"})
+        std::ofstream(dir() / name) << "x";
+    // A double click on the list: two presses at once on the clock.
+    ws::test::ManualClock clock;
+    ws::set_clock(clock.clock());
+    const int row = standard_layout_units().lineHeight;
+    const auto double_click = [row](int item) {
+        const ws::Point at{5, item * row + row / 2};
+        return std::vector<ws::ScriptAction>{ws::script::click(chooser(2), at),
+                                             ws::script::click(chooser(2), at)};
+    };
+    ChooserView typed, entered, chosenAndOpened, typedFolder, otherType;
+    std::vector<ws::ScriptAction> actions{
+        ws::script::type("*.csv"), ws::script::key(ws::key::kReturn), look_at_chooser(typed)};
+    for (ws::ScriptAction &a : double_click(1)) actions.push_back(std::move(a));
+    actions.push_back(look_at_chooser(entered));
+    actions.push_back(ws::script::select(chooser(2), 1));
+    actions.push_back(ws::script::click(chooser(5), ws::Point{3, 3}));
+    actions.push_back(look_at_chooser(chosenAndOpened));
+    actions.push_back(ws::script::run([] { ws::set_window_text(chooser_control(3), ".."); }));
+    actions.push_back(ws::script::key(ws::key::kReturn, 0, chooser(3)));
+    actions.push_back(look_at_chooser(typedFolder));
+    actions.push_back(ws::script::select(chooser(4), 1));
+    actions.push_back(look_at_chooser(otherType));
+    actions.push_back(ws::script::click(chooser(6), ws::Point{3, 3}));
+    ws::install_script(std::move(actions));
+    take_text(dwgfil("Open", (folder + "/").c_str(), "*.txt"));
+    finish_script();
+    ws::set_clock(nullptr);
+    EXPECT_EQ(typed.listed, (std::vector<std::string>{"../", "sub/", "a.csv"}));
+    EXPECT_EQ(typed.name, "*.csv");
+    EXPECT_EQ(entered.listed, (std::vector<std::string>{"../", "deeper/", "c.csv"}));
+    EXPECT_EQ(entered.name, "*.csv");
+    EXPECT_EQ(chosenAndOpened.listed, (std::vector<std::string>{"../", "e.csv"}));
+    EXPECT_EQ(chosenAndOpened.name, "*.csv");
+    EXPECT_EQ(typedFolder.listed, (std::vector<std::string>{"../", "deeper/", "c.csv"}));
+    EXPECT_EQ(typedFolder.name, "*.csv");
+    // Another type of file replaces the typed filter.
+    EXPECT_EQ(otherType.listed, (std::vector<std::string>{"../", "deeper/", "c.csv", "d.txt"}));
+    EXPECT_EQ(otherType.name, "");
 }
 
 TEST_F(WidgetDialogsTest, TheOwnFileDialogStartsAtTheGivenNameAndCancels)
