@@ -58,6 +58,7 @@ struct ChooserRun {
     std::string folder; // absolute, without a trailing '/' (but "/")
     std::vector<FileFilter> filters;
     std::vector<std::string> typedPatterns; // a name with wildcards, until another filter
+    std::string typedFilter;                // that name as typed
     int filterIndex = 0;
     std::vector<ListedName> listed;
     ws::WindowHandle window = 0;
@@ -194,10 +195,13 @@ void show_folder(ChooserRun &run)
         controls::add_item(list, entry.folder ? entry.name + "/" : entry.name);
 }
 
+// The name field shows the filter typed there while it applies, so that
+// what filters the folders entered is in view.
 void go_to_folder(ChooserRun &run, const std::string &path)
 {
     run.folder = normal_folder(path);
     show_folder(run);
+    ws::set_window_text(child(run, kNameFieldId), run.typedFilter);
 }
 
 void finish(ChooserRun &run, bool accepted, const std::string &chosen)
@@ -233,17 +237,19 @@ void accept_typed_name(ChooserRun &run)
     }
     if (typed.find_first_of("*?") != std::string::npos && typed.find('/') == std::string::npos) {
         run.typedPatterns = split_patterns(typed);
+        run.typedFilter = typed;
         show_folder(run);
         return;
     }
     const std::string path = typed[0] == '/' ? typed : joined(run.folder, typed);
     if (is_folder(path)) {
         go_to_folder(run, path);
-        ws::set_window_text(child(run, kNameFieldId), "");
         return;
     }
     if (characters_of(path) > kMostChosenCharacters) {
-        tell(run, "The file name is longer than 256 characters.");
+        const std::string longer = "The file name is longer than " +
+                                   std::to_string(kMostChosenCharacters) + " characters.";
+        tell(run, longer.c_str());
         return;
     }
     if (!is_folder(fs::path(path).parent_path().string())) {
@@ -265,7 +271,6 @@ void on_folder_list(ChooserRun &run, int notice)
     if (notice != controls::notify::kDoubleClick) return;
     if (entry.folder) {
         go_to_folder(run, joined(run.folder, entry.name));
-        ws::set_window_text(child(run, kNameFieldId), "");
         return;
     }
     finish(run, true, joined(run.folder, entry.name));
@@ -283,6 +288,11 @@ std::intptr_t on_chooser_command(ChooserRun &run, const ws::Message &m)
             run.filterIndex = std::max(controls::selected_item(child(run, kFilterListId)), 0) %
                               static_cast<int>(run.filters.size());
             run.typedPatterns.clear();
+            // The pattern no longer filters, so the field stops showing it.
+            const ws::WindowHandle name = child(run, kNameFieldId);
+            if (!run.typedFilter.empty() && ws::window_text(name) == run.typedFilter)
+                ws::set_window_text(name, "");
+            run.typedFilter.clear();
             show_folder(run);
         }
         break;

@@ -245,18 +245,27 @@ void place_container(WidgetState *s, int p, WidgetFrame &c, std::uint8_t &fixedS
         fixedSize = 1;
         return;
     }
-    // A container after a container starts a spacing beyond its area.
-    if (const WidgetFrame *sibling = area_of(*s, previous_sibling(*s, p, s->widgetCount - 1))) {
-        if (parent.layout == kLayoutVertical)
+    // A container after a container starts a spacing beyond its area, and
+    // beyond what nested in it reaches into the strip below the new one's
+    // first place, where its first widgets will go.
+    c.areaWidth = width_of_setting(*s, s->defaultWidgetWidth);
+    const int sibling = previous_sibling(*s, p, s->widgetCount - 1);
+    if (const WidgetFrame *area = area_of(*s, sibling)) {
+        const bool column = parent.layout == kLayoutVertical;
+        if (column)
             f.nextY = layout_pixels(static_cast<long long>(f.nextY) + s->vSpacingPixels +
-                                    sibling->areaHeight);
+                                    area->areaHeight);
         else
             f.nextX = layout_pixels(static_cast<long long>(f.nextX) + s->hSpacingPixels +
-                                    sibling->areaWidth);
+                                    area->areaWidth);
+        const long long left = static_cast<long long>(f.nextX) + s->widgetMargins[0];
+        const ws::Rect strip{layout_pixels(left),
+                             layout_pixels(static_cast<long long>(f.nextY) + s->widgetMargins[1]),
+                             layout_pixels(left + c.areaWidth), layout_pixels(kLayoutLimit)};
+        move_past_container(*s, f, sibling, column, strip, 2);
     }
     c.areaX = c.nextX = f.nextX;
     c.areaY = c.nextY = f.nextY;
-    c.areaWidth = width_of_setting(*s, s->defaultWidgetWidth);
     c.areaHeight = 0;
     fixedSize = 0;
 }

@@ -24,6 +24,8 @@ namespace ws = windowing;
 
 // Room for a formatted number of at most 80 characters and its end.
 constexpr int kNumberTextLimit = 80;
+// Bytes gwgtxt and gwgfil copy: the caller's buffer holds at least 257.
+constexpr int kCallerTextBytes = 256;
 
 WidgetEntry &value_entry(WidgetState &s, int index)
 {
@@ -105,7 +107,7 @@ std::optional<std::string> field_text(WidgetState *s, int index)
 void copy_to_caller(const std::optional<std::string> &text, char *buffer)
 {
     if (!text || buffer == nullptr) return;
-    qqscpy(buffer, text->c_str(), static_cast<int>(kFieldTextUnits));
+    qqscpy(buffer, text->c_str(), kCallerTextBytes);
 }
 
 // Puts a number's text into a text field when its verify mask takes it.

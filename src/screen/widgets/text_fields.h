@@ -19,8 +19,9 @@ namespace kavrix {
 
 struct WidgetState;
 
-// UTF-16 units a text or file field holds (its buffer has one more for the end).
-inline constexpr std::size_t kFieldTextUnits = 256;
+// UTF-16 units a text or file field holds: its buffer of 256 keeps the last
+// for the terminating zero. Typing, saving, reading and setting all stop here.
+inline constexpr std::size_t kFieldTextUnits = 255;
 // UTF-16 units of a file field's mask.
 inline constexpr std::size_t kFileMaskUnits = 132;
 // Verify masks 0 (NONE) to 13 (OCT); higher numbers accept everything too.

@@ -84,6 +84,33 @@ bool placed_by_layout(const WidgetEntry &e)
            e.widgetType != kWidgetMenuSeparator && e.widgetType != kWidgetFileButton;
 }
 
+// Parents come before their children in the table.
+bool lies_inside(const WidgetState &s, int index, int ancestor)
+{
+    while (index > ancestor) index = s.widgetTable[static_cast<std::size_t>(index)].parentIndex;
+    return index == ancestor;
+}
+
+bool boxes_meet(const ws::Rect &a, const ws::Rect &b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// The lowest bottom (or rightmost edge) of the boxes placed inside the
+// container, provided one of them meets `box`; -1 when none does.
+int reach_met_by(const WidgetState &s, int container, const ws::Rect &box, bool downwards)
+{
+    bool met = false;
+    int reach = -1;
+    for (int i = container + 1; i < s.widgetCount; ++i) {
+        const ws::Rect &placed = s.widgetTable[static_cast<std::size_t>(i)].layoutBox;
+        if (placed.empty() || !lies_inside(s, i, container)) continue;
+        met = met || boxes_meet(placed, box);
+        reach = std::max(reach, downwards ? placed.bottom : placed.right);
+    }
+    return met ? reach : -1;
+}
+
 void store_positive_option(WidgetState *s, float &field, double x)
 {
     if (!(x > 0.0)) {
@@ -111,6 +138,25 @@ const WidgetFrame *area_of(const WidgetState &s, int index)
     const WidgetEntry &e = s.widgetTable[static_cast<std::size_t>(index)];
     if (e.widgetType != kWidgetMain && e.widgetType != kWidgetContainer) return nullptr;
     return e.frame.get();
+}
+
+// A container's area grows only with the widgets placed directly in it:
+// rows and columns nested inside it may reach further, so the next child
+// of its parent could land on them. Layouts whose widgets lie apart keep
+// their places; only a child that would overlap moves.
+void move_past_container(const WidgetState &s, WidgetFrame &f, int sibling, bool column,
+                         const ws::Rect &box, int gaps)
+{
+    const int reach = reach_met_by(s, sibling, box, column);
+    if (reach < 0) return;
+    if (column)
+        f.nextY =
+            std::max(f.nextY, layout_pixels(reach + static_cast<long long>(s.widgetMargins[3]) +
+                                            gaps * static_cast<long long>(s.vSpacingPixels)));
+    else
+        f.nextX =
+            std::max(f.nextX, layout_pixels(reach + static_cast<long long>(s.widgetMargins[2]) +
+                                            gaps * static_cast<long long>(s.hSpacingPixels)));
 }
 
 int layout_pixels(long long value)
@@ -168,22 +214,27 @@ int qqGetWidgetFrame(WidgetState *s, int parentIndex, int &x, int &y, int &width
         lw = s->mainWidth;
         lh = s->mainHeight;
     } else {
+        const bool column = p.layout == kLayoutVertical;
+        lw = column ? f.areaWidth : width_of_setting(*s, s->defaultWidgetWidth);
         // A container before the widget has grown with its children: the
-        // widget starts below (or beside) its whole area.
-        if (const WidgetFrame *sibling =
-                area_of(*s, previous_sibling(*s, parentIndex, s->widgetCount - 2))) {
-            if (p.layout == kLayoutVertical)
-                f.nextY = layout_pixels(static_cast<long long>(f.nextY) + sibling->areaHeight);
+        // widget starts below (or beside) its whole area, and past whatever
+        // nested in it reaches further and would lie under the widget.
+        const int sibling = previous_sibling(*s, parentIndex, s->widgetCount - 2);
+        if (const WidgetFrame *area = area_of(*s, sibling)) {
+            if (column)
+                f.nextY = layout_pixels(static_cast<long long>(f.nextY) + area->areaHeight);
             else
-                f.nextX = layout_pixels(static_cast<long long>(f.nextX) + sibling->areaWidth);
+                f.nextX = layout_pixels(static_cast<long long>(f.nextX) + area->areaWidth);
+            const ws::Rect box{layout_pixels(f.nextX + left), layout_pixels(f.nextY + top),
+                               layout_pixels(f.nextX + left + lw),
+                               layout_pixels(f.nextY + top + lh)};
+            move_past_container(*s, f, sibling, column, box, 1);
         }
         lx = f.nextX;
         ly = f.nextY;
-        if (p.layout == kLayoutVertical) {
+        if (column) {
             f.nextY = layout_pixels(f.nextY + vSpacing + lh + top + bottom);
-            lw = f.areaWidth;
         } else {
-            lw = width_of_setting(*s, s->defaultWidgetWidth);
             f.nextX = layout_pixels(f.nextX + hSpacing + lw + left + right);
             // A row pushes the column it stands in below its tallest widget.
             if (p.widgetType == kWidgetContainer) {
@@ -214,6 +265,8 @@ int qqGetWidgetFrame(WidgetState *s, int parentIndex, int &x, int &y, int &width
     y = layout_pixels(ly);
     width = layout_pixels(lw);
     height = layout_pixels(lh);
+    s->widgetTable[static_cast<std::size_t>(s->widgetCount - 1)].layoutBox =
+        ws::Rect{x, y, layout_pixels(lx + lw), layout_pixels(ly + lh)};
     return 0;
 }
 

@@ -7,6 +7,8 @@
 #error "widget_layout.h is internal to the Kavrix library"
 #endif
 
+#include "screen/platform/window_system.h"
+
 namespace kavrix {
 
 struct WidgetFrame;
@@ -39,6 +41,13 @@ void size_and_show_main(WidgetState *s, bool flushDrawWidgets);
 int previous_sibling(const WidgetState &s, int parentIndex, int from);
 // The frame of a main widget or container at index; null for other kinds.
 const WidgetFrame *area_of(const WidgetState &s, int index);
+
+// The next child of frame f, whose previous child is the container at
+// `sibling`, would take `box`. When that meets anything placed inside the
+// container, however deep, f's next place moves past all of it (below it
+// in a column, beside it in a row), followed by `gaps` spacings.
+void move_past_container(const WidgetState &s, WidgetFrame &f, int sibling, bool column,
+                         const windowing::Rect &box, int gaps);
 
 // Layout sums are kept within this many pixels either way, so that huge
 // settings (widths, margins, spacings) cannot overflow.

@@ -649,7 +649,6 @@ void qqExecCB(WidgetState *s, int index)
 
 void qqSaveValues(WidgetState *s)
 {
-    constexpr std::size_t kFieldUnits = 256;
     for (int i = 0; i < s->widgetCount; ++i) {
         WidgetEntry &e = entry_at(*s, i);
         const bool field = e.widgetType == kWidgetTextField ||
@@ -662,7 +661,7 @@ void qqSaveValues(WidgetState *s)
         if ((!field && !fileField) || !ws::is_window(window)) continue;
         std::u16string text;
         if (decode_widget_text(ws::window_text(window), kCodingUtf8, text) == DecodeStatus::Done)
-            e.valueText = cut_units(text, kFieldUnits);
+            e.valueText = cut_units(text, kFieldTextUnits);
     }
 }
 

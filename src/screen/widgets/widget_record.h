@@ -141,6 +141,9 @@ struct WidgetEntry {
     int parentIndex = 0;         // 0-based index of the parent container (0 in main widgets)
     windowing::WindowHandle outerWindow = 0; // main widgets: outer frame of a scrolled one
     int pixelWidth = 0, pixelHeight = 0;     // size of the widget's window
+    // Where qqGetWidgetFrame put the widget in its main widget's client
+    // area, margins applied; empty for entries the layout did not place.
+    windowing::Rect layoutBox;
 
     // value, by kind: state of a button (0, 1), 1-based selection of a list,
     // drop-down list or radio box, scroll flag of a draw widget, lines of a

@@ -10,6 +10,8 @@
 
 #include "widget_fixture.h"
 
+#include "screen/platform/windowing_fixture.h"
+
 #include "screen/controls/controls.h"
 #include "screen/widgets/widget_procedures.h"
 
@@ -116,6 +118,19 @@ TEST_F(WidgetDialogsTest, TheTextDialogTakesReturnAsOkAndCancelKeepsTheDefault)
     EXPECT_EQ(take_text(dwgtxt("Name", "default")), "default");
     finish_script();
     EXPECT_EQ(dwgerr(), 1);
+}
+
+TEST_F(WidgetDialogsTest, TheTextDialogHoldsAtMost255Characters)
+{
+    std::string shown;
+    ws::install_script({ws::script::run([&] {
+                            shown = ws::window_text(lent(0));
+                            ws::set_window_text(lent(0), "");
+                        }),
+                        ws::script::type(std::string(300, 't')), press(1)});
+    EXPECT_EQ(take_text(dwgtxt("Name", std::string(300, 'd').c_str())), std::string(255, 't'));
+    finish_script();
+    EXPECT_EQ(shown, std::string(255, 'd'));
 }
 
 TEST_F(WidgetDialogsTest, EveryLabelLineAddsALineToTheDialog)
@@ -232,6 +247,66 @@ TEST_F(WidgetDialogsTest, TheOwnFileDialogFiltersOpensFoldersAndReturnsTheTypedN
     EXPECT_EQ(fs::current_path(), here) << "the current directory stays";
 }
 
+// What the own dialog shows: its folder list and its name field.
+struct ChooserView {
+    std::vector<std::string> listed;
+    std::string name;
+};
+
+ws::ScriptAction look_at_chooser(ChooserView &view)
+{
+    return ws::script::run([&view] {
+        view.listed = items_of(chooser_control(2));
+        view.name = ws::window_text(chooser_control(3));
+    });
+}
+
+TEST_F(WidgetDialogsTest, TheOwnFileDialogKeepsATypedFilterInTheFoldersItEnters)
+{
+    const std::string folder = fs::canonical(dir()).string();
+    fs::create_directories(dir() / "sub" / "deeper");
+    for (const char *name : {"a.csv", "b.txt", "sub/c.csv", "sub/d.txt", "sub/deeper/e.csv"})
+        std::ofstream(dir() / name) << "x";
+    // A double click on the list: two presses at once on the clock.
+    ws::test::ManualClock clock;
+    ws::set_clock(clock.clock());
+    const int row = standard_layout_units().lineHeight;
+    const auto double_click = [row](int item) {
+        const ws::Point at{5, item * row + row / 2};
+        return std::vector<ws::ScriptAction>{ws::script::click(chooser(2), at),
+                                             ws::script::click(chooser(2), at)};
+    };
+    ChooserView typed, entered, chosenAndOpened, typedFolder, otherType;
+    std::vector<ws::ScriptAction> actions{
+        ws::script::type("*.csv"), ws::script::key(ws::key::kReturn), look_at_chooser(typed)};
+    for (ws::ScriptAction &a : double_click(1)) actions.push_back(std::move(a));
+    actions.push_back(look_at_chooser(entered));
+    actions.push_back(ws::script::select(chooser(2), 1));
+    actions.push_back(ws::script::click(chooser(5), ws::Point{3, 3}));
+    actions.push_back(look_at_chooser(chosenAndOpened));
+    actions.push_back(ws::script::run([] { ws::set_window_text(chooser_control(3), ".."); }));
+    actions.push_back(ws::script::key(ws::key::kReturn, 0, chooser(3)));
+    actions.push_back(look_at_chooser(typedFolder));
+    actions.push_back(ws::script::select(chooser(4), 1));
+    actions.push_back(look_at_chooser(otherType));
+    actions.push_back(ws::script::click(chooser(6), ws::Point{3, 3}));
+    ws::install_script(std::move(actions));
+    take_text(dwgfil("Open", (folder + "/").c_str(), "*.txt"));
+    finish_script();
+    ws::set_clock(nullptr);
+    EXPECT_EQ(typed.listed, (std::vector<std::string>{"../", "sub/", "a.csv"}));
+    EXPECT_EQ(typed.name, "*.csv");
+    EXPECT_EQ(entered.listed, (std::vector<std::string>{"../", "deeper/", "c.csv"}));
+    EXPECT_EQ(entered.name, "*.csv");
+    EXPECT_EQ(chosenAndOpened.listed, (std::vector<std::string>{"../", "e.csv"}));
+    EXPECT_EQ(chosenAndOpened.name, "*.csv");
+    EXPECT_EQ(typedFolder.listed, (std::vector<std::string>{"../", "deeper/", "c.csv"}));
+    EXPECT_EQ(typedFolder.name, "*.csv");
+    // Another type of file replaces the typed filter.
+    EXPECT_EQ(otherType.listed, (std::vector<std::string>{"../", "deeper/", "c.csv", "d.txt"}));
+    EXPECT_EQ(otherType.name, "");
+}
+
 TEST_F(WidgetDialogsTest, TheOwnFileDialogStartsAtTheGivenNameAndCancels)
 {
     std::ofstream(dir() / "one.dat") << "x";
@@ -246,15 +321,19 @@ TEST_F(WidgetDialogsTest, TheOwnFileDialogStartsAtTheGivenNameAndCancels)
 
 TEST_F(WidgetDialogsTest, TheOwnFileDialogRefusesNamesLongerThanAFieldHolds)
 {
-    const std::string longName(250, 'n');
-    ws::install_script({ws::script::type(longName), ws::script::key(ws::key::kReturn),
+    const std::string folder = fs::canonical(dir()).string();
+    ASSERT_LT(folder.size(), 200u);
+    // Names that make a path of 256 and of 255 characters in the folder.
+    const std::string longer(255 - folder.size(), 'n'), fits(254 - folder.size(), 'n');
+    ws::install_script({ws::script::type(longer), ws::script::key(ws::key::kReturn),
                         ws::script::answer_box(ws::BoxAnswer::Ok),
-                        ws::script::click(chooser(6), ws::Point{3, 3})});
-    EXPECT_EQ(take_text(dwgfil("Open", "", "*")), "");
+                        ws::script::run([&] { ws::set_window_text(chooser_control(3), fits); }),
+                        ws::script::key(ws::key::kReturn, 0, chooser(3))});
+    EXPECT_EQ(take_text(dwgfil("Open", (folder + "/").c_str(), "*")), folder + "/" + fits);
     const ws::ScriptReport report = finish_script();
     ASSERT_EQ(report.boxes.size(), 1u);
-    EXPECT_NE(report.boxes[0].find("longer than 256"), std::string::npos);
-    EXPECT_EQ(dwgerr(), 1);
+    EXPECT_NE(report.boxes[0].find("longer than 255 characters"), std::string::npos);
+    EXPECT_EQ(dwgerr(), 0);
 }
 
 } // namespace

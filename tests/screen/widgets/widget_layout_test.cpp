@@ -212,6 +212,286 @@ TEST_F(WidgetLayoutTest, AScrolledMainWidgetMovesItsContentsWithItsFramesBars)
     wgfin();
 }
 
+// Nested layouts whose widgets lie apart keep every place and size they
+// had, and what follows a container clears everything inside it however
+// deep it lies. Each layout is built from a fresh table; its widgets are
+// the IDs the builder returns.
+struct LayoutCase {
+    const char *what;
+    std::function<std::vector<int>()> build;
+};
+
+::testing::AssertionResult apart(const std::vector<int> &ids)
+{
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        for (std::size_t k = i + 1; k < ids.size(); ++k) {
+            const ws::Rect a = frame_of_widget(ids[i]), b = frame_of_widget(ids[k]);
+            if (a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+                return ::testing::AssertionFailure()
+                       << "widget " << ids[i] << " at (" << a.left << ", " << a.top << ") "
+                       << a.width() << " x " << a.height() << " overlaps widget " << ids[k]
+                       << " at (" << b.left << ", " << b.top << ") " << b.width() << " x "
+                       << b.height();
+        }
+    return ::testing::AssertionSuccess();
+}
+
+void no_margins()
+{
+    for (const char *side : {"LEFT", "TOP", "RIGH", "BOTT"}) swgmrg(0, side);
+}
+
+TEST_F(WidgetLayoutTest, WhatFollowsAContainerClearsEverythingInsideIt)
+{
+    const LayoutCase cases[] = {
+        {"a row of two columns in a column, then a label and OK",
+         [] {
+             const int d = wgini("VERT");
+             const int r = wgbas(d, "HORI");
+             const int left = wgbas(r, "VERT"), right = wgbas(r, "VERT");
+             std::vector<int> ids{wglab(left, "Left 1"), wglab(left, "Left 2"),
+                                  wglab(left, "Left 3"), wglab(right, "Right 1")};
+             ids.push_back(wglab(d, "Label after the row"));
+             ids.push_back(wgok(d));
+             return ids;
+         }},
+        {"a column in a column holding a row, then a label",
+         [] {
+             const int d = wgini("VERT");
+             const int column = wgbas(d, "VERT");
+             const int first = wglab(column, "first");
+             const int row = wgbas(column, "HORI");
+             const int a = wglab(row, "a"), b = wgpbut(row, "b");
+             const int last = wglab(column, "last");
+             return std::vector<int>{first, a, b, last, wglab(d, "after"), wgok(d)};
+         }},
+        {"a column in a column holding a column, then a label",
+         [] {
+             const int d = wgini("VERT");
+             const int outer = wgbas(d, "VERT");
+             const int inner = wgbas(outer, "VERT");
+             return std::vector<int>{wglab(inner, "1"), wglab(inner, "2"), wglab(inner, "3"),
+                                     wglab(d, "after")};
+         }},
+        {"a row in a row, then a label and a column",
+         [] {
+             const int d = wgini("VERT");
+             const int outer = wgbas(d, "HORI");
+             const int inner = wgbas(outer, "HORI");
+             const int a = wglab(inner, "a"), b = wgpbut(inner, "b");
+             const int after = wglab(d, "after");
+             const int column = wgbas(d, "VERT");
+             return std::vector<int>{a, b, after, wglab(column, "in column")};
+         }},
+        {"two rows of columns, one after the other",
+         [] {
+             const int d = wgini("VERT");
+             const int first = wgbas(d, "HORI");
+             const int a = wgbas(first, "VERT");
+             const int a1 = wglab(a, "a1"), a2 = wglab(a, "a2");
+             const int second = wgbas(d, "HORI");
+             const int b = wgbas(second, "VERT");
+             return std::vector<int>{a1, a2, wglab(b, "b1"), wglab(b, "b2")};
+         }},
+        {"a column wider than the row's step beside another",
+         [] {
+             const int d = wgini("VERT");
+             const int row = wgbas(d, "HORI");
+             const int wide = wgbas(row, "VERT");
+             const int title = wglab(wide, "title");
+             const int buttons = wgbas(wide, "HORI");
+             const int one = wgpbut(buttons, "one"), two = wgpbut(buttons, "two");
+             const int next = wgbas(row, "VERT");
+             const int n1 = wglab(next, "n1"), n2 = wglab(next, "n2");
+             return std::vector<int>{title, one, two, n1, n2, wglab(d, "below")};
+         }},
+        {"a column with wide margins, then a label",
+         [] {
+             swgmrg(20, "TOP");
+             swgmrg(20, "BOTT");
+             const int d = wgini("VERT");
+             const int column = wgbas(d, "VERT");
+             return std::vector<int>{wglab(column, "1"), wglab(column, "2"), wglab(column, "3"),
+                                     wglab(d, "after")};
+         }},
+    };
+    for (const LayoutCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        no_margins();
+        const std::vector<int> ids = c.build();
+        for (int id : ids) ASSERT_GT(id, 0);
+        EXPECT_TRUE(apart(ids));
+        wgfin();
+    }
+    no_margins();
+}
+
+TEST_F(WidgetLayoutTest, ARowIsAsTallAsItsTallestColumnAndAColumnAsWideAsItsWidestRow)
+{
+    const int d = wgini("VERT");
+    const int row = wgbas(d, "HORI");
+    const int wide = wgbas(row, "VERT");
+    wglab(wide, "1");
+    const int pair = wgbas(wide, "HORI");
+    wglab(pair, "2a");
+    const int right = wglab(pair, "2b");
+    const int beside = wgbas(row, "VERT");
+    const int next = wglab(beside, "beside");
+    const int after = wglab(d, "after");
+    const int ok = wgok(d);
+    const int x = u.hSpacing / 2, w = 20 * u.charWidth, h = u.lineHeight, v = u.vSpacing;
+    // The next column starts a spacing beyond the widest row (and one more,
+    // as a container after a container does); what follows the row starts a
+    // spacing below the tallest column.
+    const int nextX = x + u.hSpacing + w + w + 2 * u.hSpacing;
+    EXPECT_TRUE(placed(right, box(x + u.hSpacing + w, 2 * v + h, w, h)));
+    EXPECT_TRUE(placed(next, box(nextX, v, w, h)));
+    EXPECT_TRUE(placed(after, box(x, 3 * v + 2 * h, w, h)));
+    EXPECT_TRUE(placed(ok, box(x, 4 * v + 3 * h, w, h * 3 / 2)));
+}
+
+struct KeptLayout {
+    const char *what;
+    std::function<std::vector<int>()> build;
+    std::function<std::vector<ws::Rect>(const LayoutUnits &)> places;
+};
+
+TEST_F(WidgetLayoutTest, LayoutsWhoseWidgetsLieApartKeepTheirPlaces)
+{
+    const KeptLayout cases[] = {
+        {"a column of widgets",
+         [] {
+             const int d = wgini("VERT");
+             return std::vector<int>{wglab(d, "one"), wgbut(d, "two", 0), wgpbut(d, "three")};
+         },
+         [](const LayoutUnits &u) {
+             const int x = u.hSpacing / 2, w = 20 * u.charWidth, h = u.lineHeight, v = u.vSpacing;
+             return std::vector<ws::Rect>{box(x, v, w, h), box(x, 2 * v + h, w, h),
+                                          box(x, 3 * v + 2 * h, w, h * 3 / 2)};
+         }},
+        {"containers stacked in a column, a label after them",
+         [] {
+             const int d = wgini("VERT");
+             const int first = wgbas(d, "VERT");
+             const int inside = wglab(first, "inside");
+             const int second = wgbas(d, "VERT");
+             const int inSecond = wglab(second, "in second");
+             return std::vector<int>{inside, inSecond, wglab(d, "after")};
+         },
+         [](const LayoutUnits &u) {
+             const int x = u.hSpacing / 2, w = 20 * u.charWidth, h = u.lineHeight, v = u.vSpacing;
+             return std::vector<ws::Rect>{box(x, v, w, h), box(x, 3 * v + h, w, h),
+                                          box(x, 4 * v + 2 * h, w, h)};
+         }},
+        {"a row of widgets in a column, a label below",
+         [] {
+             const int d = wgini("VERT");
+             const int row = wgbas(d, "HORI");
+             const int left = wglab(row, "left");
+             const int right = wgpbut(row, "right");
+             return std::vector<int>{left, right, wglab(d, "below")};
+         },
+         [](const LayoutUnits &u) {
+             const int x = u.hSpacing / 2, w = 20 * u.charWidth, h = u.lineHeight, v = u.vSpacing;
+             return std::vector<ws::Rect>{box(x, v, w, h), box(x + u.hSpacing + w, v, w, h * 3 / 2),
+                                          box(x, 2 * v + h * 3 / 2, w, h)};
+         }},
+        {"a row of widgets in an inner column, a label below the row",
+         [] {
+             const int d = wgini("VERT");
+             const int column = wgbas(d, "VERT");
+             const int top = wglab(column, "top");
+             const int row = wgbas(column, "HORI");
+             const int a = wglab(row, "a"), b = wglab(row, "b");
+             return std::vector<int>{top, a, b, wglab(column, "under")};
+         },
+         [](const LayoutUnits &u) {
+             const int x = u.hSpacing / 2, w = 20 * u.charWidth, h = u.lineHeight, v = u.vSpacing;
+             return std::vector<ws::Rect>{box(x, v, w, h), box(x, 2 * v + h, w, h),
+                                          box(x + u.hSpacing + w, 2 * v + h, w, h),
+                                          box(x, 3 * v + 2 * h, w, h)};
+         }},
+        {"a row mixing a widget and a one-label column, a label below",
+         [] {
+             const int d = wgini("VERT");
+             const int row = wgbas(d, "HORI");
+             const int a = wglab(row, "a");
+             const int column = wgbas(row, "VERT");
+             const int b = wglab(column, "b");
+             return std::vector<int>{a, b, wglab(d, "below")};
+         },
+         [](const LayoutUnits &u) {
+             const int x = u.hSpacing / 2, w = 20 * u.charWidth, h = u.lineHeight, v = u.vSpacing;
+             return std::vector<ws::Rect>{box(x, v, w, h), box(x + u.hSpacing + w, v, w, h),
+                                          box(x, 2 * v + h, w, h)};
+         }},
+        {"a row with a deep column right of a widget, a label below that widget",
+         [] {
+             const int d = wgini("VERT");
+             const int row = wgbas(d, "HORI");
+             const int a = wglab(row, "a");
+             const int column = wgbas(row, "VERT");
+             const int b1 = wglab(column, "b1"), b2 = wglab(column, "b2"), b3 = wglab(column, "b3");
+             return std::vector<int>{a, b1, b2, b3, wglab(d, "below")};
+         },
+         [](const LayoutUnits &u) {
+             const int x = u.hSpacing / 2, w = 20 * u.charWidth, h = u.lineHeight, v = u.vSpacing;
+             const int right = x + u.hSpacing + w;
+             return std::vector<ws::Rect>{box(x, v, w, h), box(right, v, w, h),
+                                          box(right, 2 * v + h, w, h),
+                                          box(right, 3 * v + 2 * h, w, h), box(x, 2 * v + h, w, h)};
+         }},
+        {"columns side by side in a row, a label beside them",
+         [] {
+             const int d = wgini("HORI");
+             const int first = wgbas(d, "VERT");
+             const int a1 = wglab(first, "a1"), a2 = wglab(first, "a2");
+             const int second = wgbas(d, "VERT");
+             const int b1 = wglab(second, "b1");
+             return std::vector<int>{a1, a2, b1, wglab(d, "beside")};
+         },
+         [](const LayoutUnits &u) {
+             const int x = u.hSpacing / 2, w = 20 * u.charWidth, h = u.lineHeight, v = u.vSpacing;
+             const int second = x + u.hSpacing + w;
+             return std::vector<ws::Rect>{box(x, v, w, h), box(x, 2 * v + h, w, h),
+                                          box(second, v, w, h), box(second + w, v, w, h)};
+         }},
+        {"margins in a column with an inner column and a row",
+         [] {
+             swgmrg(3, "LEFT");
+             swgmrg(2, "TOP");
+             swgmrg(4, "RIGH");
+             swgmrg(1, "BOTT");
+             const int d = wgini("VERT");
+             const int column = wgbas(d, "VERT");
+             const int c1 = wglab(column, "c1"), c2 = wglab(column, "c2");
+             const int row = wgbas(d, "HORI");
+             const int r1 = wglab(row, "r1"), r2 = wgpbut(row, "r2");
+             return std::vector<int>{c1, c2, r1, r2, wglab(d, "below")};
+         },
+         [](const LayoutUnits &u) {
+             const int x = u.hSpacing / 2 + 3, w = 20 * u.charWidth, h = u.lineHeight,
+                       v = u.vSpacing;
+             const int rowY = v + 2 * (v + h) + v;
+             return std::vector<ws::Rect>{box(x, v + 2, w, h), box(x, v + 2 + v + h + 3, w, h),
+                                          box(x, rowY + 2, w, h),
+                                          box(x + u.hSpacing + w + 7, rowY + 2, w, h * 3 / 2),
+                                          box(x, rowY + h * 3 / 2 + v + 3 + 2, w, h)};
+         }},
+    };
+    for (const KeptLayout &c : cases) {
+        SCOPED_TRACE(c.what);
+        no_margins();
+        const std::vector<int> ids = c.build();
+        const std::vector<ws::Rect> places = c.places(u);
+        ASSERT_EQ(ids.size(), places.size());
+        for (std::size_t i = 0; i < ids.size(); ++i) EXPECT_TRUE(placed(ids[i], places[i]));
+        EXPECT_TRUE(apart(ids));
+        wgfin();
+    }
+    no_margins();
+}
+
 TEST_F(WidgetLayoutTest, SettersRefuseBadValuesWithTheirBoxes)
 {
     struct Case {

@@ -222,6 +222,71 @@ TEST_F(WidgetTextFieldsTest, TextsAreReadAsNumbersAndNumbersPutIn)
     EXPECT_EQ(text_of(digits), "7") << "refused texts change nothing";
 }
 
+std::string &read_in_callback()
+{
+    static std::string text;
+    return text;
+}
+
+void read_field(int id)
+{
+    char buffer[257] = "";
+    gwgtxt(id, buffer);
+    read_in_callback() = buffer;
+}
+
+TEST_F(WidgetTextFieldsTest, AFieldHoldsAtMost255Characters)
+{
+    const std::string longest(255, 'a'), over(300, 'b');
+    const std::string cut(255, 'b');
+    const int main = wgini("VERT");
+    const int typed = wgtxt(main, "");
+    const int labelled = wgltxt(main, "Name:", over.c_str(), 50);
+    const int set = wgtxt(main, "");
+    const int whole = wgtxt(main, "");
+    EXPECT_EQ(shown(labelled), cut) << "a creator keeps the first 255";
+    swgtxt(set, over.c_str());
+    EXPECT_EQ(shown(set), cut);
+    EXPECT_EQ(text_of(set), cut);
+    swgtxt(whole, longest.c_str());
+    EXPECT_EQ(shown(whole), longest);
+    swgcbk(typed, read_field);
+    read_in_callback().clear();
+    std::string live;
+    run_dialog({ws::script::type(std::string(300, 'c'), window_of_widget(typed)),
+                ws::script::key(ws::key::kReturn, 0, window_of_widget(typed)),
+                // A window given more than a field holds is read up to the bound.
+                ws::script::run([&] {
+                    ws::set_window_text(window_of_widget(set), std::string(300, 'd'));
+                    live = text_of(set);
+                }),
+                ws::script::menu(kMenuOkId)});
+    EXPECT_EQ(read_in_callback(), std::string(255, 'c')) << "typing stops at 255";
+    EXPECT_EQ(live, std::string(255, 'd'));
+    EXPECT_EQ(text_of(typed), std::string(255, 'c'));
+    EXPECT_EQ(text_of(set), std::string(255, 'd')) << "the saved value";
+    EXPECT_EQ(text_of(whole), longest);
+}
+
+TEST_F(WidgetTextFieldsTest, AFileFieldHoldsAtMost255CharactersAndRefusesLongerChoices)
+{
+    const std::string over = "/tmp/" + std::string(295, 'n');
+    const int main = wgini("VERT");
+    const int field = wgfil(main, "Pick", over.c_str(), "*");
+    EXPECT_EQ(shown(field), over.substr(0, 255));
+    swgfil(field, over.c_str());
+    EXPECT_EQ(shown(field), over.substr(0, 255));
+    swgcbk(field, note_field);
+    const std::string fits = over.substr(0, 255), longer = over.substr(0, 256);
+    run_dialog({ws::script::menu(field - 2), ws::script::answer_file(longer),
+                ws::script::menu(field - 2), ws::script::answer_file(fits),
+                ws::script::menu(kMenuOkId)});
+    char name[257] = "";
+    gwgfil(field, name);
+    EXPECT_EQ(std::string(name), fits);
+    EXPECT_EQ(field_calls(), (std::vector<int>{field})) << "a name of 256 is refused";
+}
+
 TEST_F(WidgetTextFieldsTest, FileFieldsShareTheLevelsFileMenu)
 {
     const int main = wgini("VERT");
