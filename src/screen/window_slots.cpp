@@ -84,6 +84,38 @@ int back_buffer_depth(const ScreenState &s)
     return s.displayDepth == 16 && !s.windowTable->openGlWindows ? 16 : 32;
 }
 
+// A caller's window goes on showing what it showed before the plot, which
+// the plot draws over: its class background, and on it the client pixels it
+// presented last, as far as they reach (a window resized since shows its
+// background beside them). A buffer larger than the window, for a scrolled
+// picture, has the background beyond.
+void copy_shown_content(ws::WindowHandle window, drawing::Surface &buffer)
+{
+    drawing::DeviceContext dc = drawing::memory_context(&buffer);
+    const std::uint32_t back = ws::window_background(window);
+    const drawing::Colour colour =
+        drawing::rgb(static_cast<int>(back >> 16 & 255), static_cast<int>(back >> 8 & 255),
+                     static_cast<int>(back & 255));
+    drawing::fill_rect(dc, ws::Rect{0, 0, buffer.width, buffer.height},
+                       drawing::Brush{drawing::BrushStyle::Solid, colour, nullptr});
+    const ws::WindowPicture shown = ws::client_picture(window);
+    drawing::Surface picture;
+    if (shown.pixels.empty() || !drawing::make_surface(picture, shown.width, shown.height, 32))
+        return;
+    for (int y = 0; y < shown.height; ++y)
+        for (int x = 0; x < shown.width; ++x) {
+            const std::uint32_t p = shown.pixels[static_cast<std::size_t>(y) * shown.width + x];
+            std::uint8_t *to =
+                &picture.bits[static_cast<std::size_t>(y) * picture.rowBytes + x * 4];
+            to[0] = static_cast<std::uint8_t>(p & 255);
+            to[1] = static_cast<std::uint8_t>(p >> 8 & 255);
+            to[2] = static_cast<std::uint8_t>(p >> 16 & 255);
+        }
+    drawing::bit_blt(dc, 0, 0, std::min(shown.width, buffer.width),
+                     std::min(shown.height, buffer.height), &picture, 0, 0,
+                     drawing::BlitOp::SourceCopy);
+}
+
 } // namespace
 
 bool qqCreatePixmap(GlobalRecord *ctx, ws::WindowHandle window)
@@ -119,7 +151,10 @@ bool qqCreatePixmap(GlobalRecord *ctx, ws::WindowHandle window)
     t.drawingDc = &slot.slotDc;
     t.currentPixmap = &slot.slotBitmap;
     // A caller's window keeps what it shows; ours start in colour 0.
-    if (!t.screenExternalFlag) qqwfll(ctx, 0, 0, pw, ph, 0);
+    if (t.screenExternalFlag)
+        copy_shown_content(window, slot.slotBitmap);
+    else
+        qqwfll(ctx, 0, 0, pw, ph, 0);
     return true;
 }
 
