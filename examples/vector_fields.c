@@ -46,6 +46,7 @@ int main(void)
 
     newpag();
     stmmod("ON", "ARRO");
+    stmmod("ON", "CLOS"); /* lines round the vortex end where they close */
     axes("Evenly spaced stream lines");
     stream(u, v, N, N, pos, pos, NULL, NULL, 0);
     endgrf();

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The OpenGL window program twice: as the system is, it plots in an OpenGL
 # window without a word; with EGL finding no driver (an empty vendor list
-# for the GL dispatch library), metafl reports error 181 and the plot goes
+# for the GL dispatch library), metafl prints warning 181 and the plot goes
 # to an ordinary window. Either way the program ends normally and the PNG
 # taken from the window (checked by pngcheck, read by Pillow) shows the box.
 # Usage: check_gl_window.sh PROGRAM
@@ -25,7 +25,7 @@ PY
 
 "$program" > with_driver.txt
 if grep -q "181" with_driver.txt; then
-    echo "error 181 although OpenGL contexts can be made:"; cat with_driver.txt; exit 1
+    echo "warning 181 although OpenGL contexts can be made:"; cat with_driver.txt; exit 1
 fi
 grep -q "Fileformat:   GL" with_driver.txt
 box_is_red
