@@ -22,8 +22,9 @@ WindowFrame plot_window_frame(bool popup)
 
 void fit_window_to_screen(const WindowFrame &f, int screenW, int screenH, int &width, int &height)
 {
-    if (screenW < width + 2 * f.x) width = screenW - 2 * f.x;
-    if (screenH < height + 2 * f.y + f.caption) height = screenH - 2 * f.y - f.caption;
+    // In 64 bits: a caller may ask for any size up to the largest int.
+    if (screenW < width + 2LL * f.x) width = screenW - 2 * f.x;
+    if (screenH < height + 2LL * f.y + f.caption) height = screenH - 2 * f.y - f.caption;
 }
 
 void window_size_from_page(const WindowFrame &f, int screenW, int screenH, int deviceCode,

@@ -178,5 +178,10 @@ inline constexpr int kExitFailed = 1;     // nothing or not all folders could be
 inline constexpr int kExitIncomplete = 2; // installed, but files or the settings failed
 
 int run_setup(const SetupOptions &options);
+// The whole program: the command line (--prefix, --source, --unattended,
+// --help, --version) over the defaults given, then the run; its exit code.
+// A bad command line is refused with a message and the usage text on
+// standard error before anything is written.
+int setup_program(int argc, char **argv, SetupOptions defaults);
 
 } // namespace kavrix::setup

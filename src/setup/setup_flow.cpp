@@ -55,8 +55,7 @@ bool confirm_setup()
 
 std::string preset_directory(const SetupOptions &options)
 {
-    return options.prefix.empty() ? default_install_directory()
-                                  : normalised_directory(options.prefix);
+    return normalised_directory(options.prefix);
 }
 
 // The directory of an unattended run; nothing after the box that says why

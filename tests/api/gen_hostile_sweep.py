@@ -11,7 +11,8 @@ Ruby module function table (TABLE, read with the binding's own GENERATOR); a rou
 without a row may only take scalars and strings, unless HINTS below describes it.
 Routines that wait for a person (the "waiting:" lines of TABLE) are listed but not
 called; those of RASTER are swept on a raster device; the widget routines of
-DIALOG_AROUND are called inside a dialog of their own.
+DIALOG_AROUND are called inside a dialog of their own; those of PLOT_WINDOW_SHAPERS are
+swept on a screen, and those of WIDGET_SHAPERS are followed by a dialog.
 
 Base values: the numbers the name of a parameter suggests (a scaling 0, 10, 0, 2,
 page positions, components 0.5, ...), "XYZ" for axis strings, the first keyword
@@ -148,6 +149,15 @@ for names, made in VALUE_WIDGETS.items():
 # page instead of the vector devices in turn.
 RASTER = {"expimg", "imgfmt", "bmpmod", "tifmod", "pngmod", "gifmod", "rpng", "rbmp", "rtiff",
           "rgif", "rppm", "rbfpng", "nxpixl", "nypixl", "tiforg", "tifwin"}
+
+# Routines that say where or how large screen plot windows and main widgets
+# open. Their plots go to a screen window (headless under the tests), or a
+# dialog follows each call, and every argument list is tried at every level,
+# also in a sampled run: the largest and smallest ints as window coordinates
+# are what they must stand.
+PLOT_WINDOW_SHAPERS = {"window", "winsiz", "pagwin"}
+WIDGET_SHAPERS = {"swgpos", "swgsiz", "swgwin", "swgoff", "swgmrg", "swgwth", "swgspc", "swgdrw"}
+BASES.update({name: {"width": 300, "height": 300} for name in ("swgsiz", "swgwin")})
 
 AXIS_STRINGS = {"axes", "axis", "cax"}
 FILE_STRINGS = {"file", "file_name", "path"}
@@ -440,7 +450,10 @@ def main():
         params = ", ".join(emitter.params)
         wait = "true" if name in waiting else "false"
         raster = "true" if name in RASTER else "false"
-        entries.append(f'    {{"{name}", {{{params}}}, call_{name}, {wait}, {raster}}},')
+        shapes = ("Shapes::plot_windows" if name in PLOT_WINDOW_SHAPERS else
+                  "Shapes::main_widgets" if name in WIDGET_SHAPERS else "Shapes::nothing")
+        entries.append(
+            f'    {{"{name}", {{{params}}}, call_{name}, {wait}, {raster}, {shapes}}},')
     code.append("} // namespace")
     code.append("")
     code.append("const std::vector<Routine> &swept_routines()")

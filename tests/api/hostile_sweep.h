@@ -39,12 +39,22 @@ struct Param {
 
 class Call;
 
+// What a routine sets of the windows a program opens: its calls are followed
+// by what takes the setting, and every argument list is tried at every
+// level, also in a sampled run.
+enum class Shapes {
+    nothing,
+    plot_windows, // position or size of screen plot windows: plotted on a screen
+    main_widgets, // position, size or layout of main widgets: a dialog follows
+};
+
 struct Routine {
     const char *name;
     std::vector<Param> params;
     void (*call)(Call &);
     bool waits;  // waits for a person: skipped until an unattended mode exists
     bool raster; // works on raster pictures only
+    Shapes shapes;
 };
 
 // Every public routine of kavrix.h, sorted by name (generated).

@@ -11,7 +11,11 @@
 // levels together try up to four times as many different lists; the seed and
 // the number are printed. KAVRIX_SWEEP_CALLS=n tries n lists per routine and
 // level besides the base list, KAVRIX_SWEEP_CALLS=all every list at every
-// level (the whole table, about three times as long); KAVRIX_SWEEP_SEED
+// level (the whole table, about three times as long). Routines that say
+// where or how large windows open try every list at every level in either
+// mode: those of plot windows plotted on a headless screen (and at level 0
+// on a file device too, whose picture some of them size), those of main
+// widgets followed by a dialog. KAVRIX_SWEEP_SEED
 // chooses another sample; KAVRIX_SWEEP_ONLY=name sweeps one routine alone;
 // KAVRIX_SWEEP_MESSAGES=1 keeps the library's messages on standard output,
 // each call's after a line naming it, to see which base argument lists a
@@ -68,6 +72,8 @@ constexpr int kShards = 4;
 // The devices the plots after the calls go to, in turn.
 const char *const kDevices[] = {"GKSL", "PS",  "PDF",  "SVG",  "CGM",
                                 "EMF",  "WMF", "HPGL", "JAVA", "IPE"};
+// The device of the routines that shape plot windows.
+constexpr const char *kScreen = "XWIN";
 
 // One call: a routine at a plot level with one argument list.
 struct Job {
@@ -174,6 +180,20 @@ void finish(int call_level, const char *device)
     if (plot_level() > 0) kavfin();
 }
 
+// What takes the settings of a routine that shapes windows: a dialog, or a
+// further window of a screen plot (its first window opened before the call,
+// except at level 0, where the plot after the call opens it).
+void use_shaped_windows(const Job &job)
+{
+    if (job.routine->shapes == Shapes::main_widgets) {
+        wglab(wgini("VERT"), "Ab");
+        wgfin();
+    }
+    if (job.routine->shapes == Shapes::plot_windows && plot_level() > 0 &&
+        std::strcmp(job.device, kScreen) == 0)
+        opnwin(2);
+}
+
 std::string describe(const Job &job, unsigned seed)
 {
     return describe(*job.routine, job.variant) + " at level " + std::to_string(job.level) + " on " +
@@ -206,6 +226,7 @@ void clear_folder(const std::filesystem::path &folder)
             Call call(*job.routine, job.variant);
             job.routine->call(call);
         }
+        use_shaped_windows(job);
         finish(job.level, job.device);
         alarm(0);
         clear_folder(folder);
@@ -263,12 +284,13 @@ std::string take_report(std::FILE *file)
 // list and `per_level` others. The others are shuffled by the seed once per
 // routine and dealt to the levels in turn, so that the levels try different
 // ones and a routine with up to four times `per_level` of them tries each.
+// A routine that shapes windows tries all of them: they are few.
 std::vector<Variant> calls_of(const Routine &routine, int level, unsigned seed,
                               std::size_t per_level)
 {
     std::vector<Variant> lists = variants_of(routine);
     const std::size_t hostile = lists.size() - 1;
-    if (per_level == 0 || hostile <= per_level) return lists;
+    if (per_level == 0 || routine.shapes != Shapes::nothing || hostile <= per_level) return lists;
     std::seed_seq sequence{seed, static_cast<unsigned>(std::hash<std::string>{}(routine.name))};
     std::mt19937 random(sequence);
     std::shuffle(lists.begin() + 1, lists.end(), random);
@@ -291,10 +313,14 @@ std::vector<Job> jobs_of_shard(int shard, unsigned seed, std::size_t per_level)
                                           : index++ % kShards == shard;
         if (!mine) continue;
         for (int level = 0; level <= 3; ++level)
-            for (const Variant &v : calls_of(routine, level, seed, per_level))
-                jobs.push_back(
-                    {&routine, level, v,
-                     routine.raster ? "PNG" : kDevices[jobs.size() % std::size(kDevices)]});
+            for (const Variant &v : calls_of(routine, level, seed, per_level)) {
+                const char *device = kDevices[jobs.size() % std::size(kDevices)];
+                if (routine.shapes == Shapes::plot_windows) {
+                    if (level == 0) jobs.push_back({&routine, 0, v, device});
+                    device = kScreen;
+                }
+                jobs.push_back({&routine, level, v, routine.raster ? "PNG" : device});
+            }
     }
     return jobs;
 }

@@ -5,11 +5,13 @@
 // buffers kept for draw widgets; and the geometry of plot windows.
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/windowing_fixture.h"
+#include "screen/platform/window_system_internal.h"
 #include "screen/screen_driver.h"
 #include "support/kavrix_test.h"
 
@@ -144,6 +146,41 @@ TEST_F(ScreenWindowsTest, WindowOptionsShapeTheNextScreenPlot)
     EXPECT_EQ(current_window_slot(ctx)->slotDc.kind, drawing::ContextKind::Window);
     wintyp("STAN");
     EXPECT_NE(messages.take().find("Warning 3:"), std::string::npos) << "frames are chosen before the plot";
+}
+
+TEST_F(ScreenWindowsTest, HugeWindowRequestsGiveAWindowFittedToTheScreen)
+{
+    constexpr int kMax = std::numeric_limits<int>::max();
+    const int far = ws::kCoordinateLimit;
+    struct Case {
+        const char *what;
+        std::function<void()> ask;
+        std::vector<int> expected; // frame position and client size, as getwin gives them
+    };
+    const Case cases[] = {
+        {"far position", [] { window(kMax, 500, 300, 300); }, {far, 500, 300, 300}},
+        {"wide window", [] { window(500, 500, kMax, 300); }, {500, 500, 1912, 300}},
+        {"wide size", [] { winsiz(kMax, 300); }, {0, 749, 1912, 300}},
+        {"tall size", [] { winsiz(300, kMax); }, {1612, 0, 300, 1049}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.ask();
+        open_plot();
+        int x = 0, y = 0, w = 0, h = 0;
+        getwin(&x, &y, &w, &h);
+        EXPECT_EQ(std::vector<int>({x, y, w, h}), c.expected);
+        kavfin();
+    }
+    // Asked during a plot, for the next window of it.
+    open_plot();
+    window(kMax, kMax, kMax, kMax);
+    opnwin(2);
+    int x = 0, y = 0, w = 0, h = 0;
+    getwin(&x, &y, &w, &h);
+    EXPECT_EQ(std::vector<int>({x, y, w, h}), std::vector<int>({far, far, 1912, 1049}));
+    kavfin();
+    EXPECT_EQ(messages.take(), "");
 }
 
 TEST_F(ScreenWindowsTest, OptionCodesReachTheCurrentWindow)
@@ -675,6 +712,9 @@ TEST(PlotWindowGeometryTest, SizesAndCornersOfTheScreenDevices)
     EXPECT_EQ(std::vector<int>({w, h}), std::vector<int>({742, 1049}));
     w = 1915;
     h = 1060;
+    fit_window_to_screen(f, 1920, 1080, w, h);
+    EXPECT_EQ(std::vector<int>({w, h}), std::vector<int>({1912, 1049}));
+    w = h = std::numeric_limits<int>::max();
     fit_window_to_screen(f, 1920, 1080, w, h);
     EXPECT_EQ(std::vector<int>({w, h}), std::vector<int>({1912, 1049}));
 

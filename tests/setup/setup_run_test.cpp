@@ -312,6 +312,47 @@ TEST_F(SetupRunTest, TheUnattendedRunShowsNoWindow)
     expect_small_installation();
 }
 
+// The command line over defaults that stand for the program's own, with a
+// default directory in the test's folder: a value given empty is refused,
+// not taken for the default, and nothing is written.
+TEST_F(SetupRunTest, EmptyOptionValuesAreRefusedBeforeAnythingIsWritten)
+{
+    SetupOptions defaults;
+    defaults.prefix = (dir() / "default").string();
+    defaults.source = make_distribution(kSmallDistribution);
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    } const cases[] = {
+        {{"--unattended", "--prefix", ""}, "the value of --prefix is empty"},
+        {{"--prefix=", "--unattended"}, "the value of --prefix is empty"},
+        {{"--unattended", "--source", ""}, "the value of --source is empty"},
+        {{"--unattended", "--source="}, "the value of --source is empty"},
+        {{"--unattended", "--prefix"}, "--prefix needs a value"},
+    };
+    const auto run = [&](std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), "kavrix-setup");
+        std::vector<char *> argv;
+        for (std::string &argument : arguments) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        return setup_program(static_cast<int>(arguments.size()), argv.data(), defaults);
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.arguments.back());
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(run(c.arguments), kExitFailed);
+        const std::string message = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(message.substr(0, message.find('\n')), "kavrix-setup: " + c.message);
+        EXPECT_NE(message.find("Usage: kavrix-setup"), std::string::npos);
+        EXPECT_FALSE(std::filesystem::exists(defaults.prefix));
+    }
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(run({"--unattended"}), kExitDone);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(defaults.prefix) / "lib/libdemo.so"))
+        << "the defaults install";
+}
+
 // The build's distribution, installed through the windows, is the tree its
 // file list describes, file for file.
 TEST_F(SetupRunTest, TheBuildsDistributionInstallsInFull)

@@ -86,8 +86,7 @@ WindowHandle add_window_locked(WindowTables &t, WindowParams params, WindowProce
     w.parent = params.parent;
     w.owner = params.owner;
     w.style = params.style;
-    w.frame =
-        Rect{params.x, params.y, params.x + std::max(0, params.width), params.y + std::max(0, params.height)};
+    w.frame = bounded_frame(params.x, params.y, params.width, params.height);
     w.restoreFrame = w.frame;
     w.text = params.title;
     w.menu = child ? 0 : (find_menu_locked(t, params.menu) ? params.menu : 0);

@@ -106,6 +106,18 @@ int clamp_to_bar(const ScrollState &bar, int position)
 
 } // namespace
 
+int bounded_coordinate(long long value)
+{
+    return static_cast<int>(std::clamp<long long>(value, -kCoordinateLimit, kCoordinateLimit));
+}
+
+Rect bounded_frame(long long x, long long y, long long width, long long height)
+{
+    const int left = bounded_coordinate(x), top = bounded_coordinate(y);
+    return Rect{left, top, left + bounded_coordinate(std::max(0LL, width)),
+                top + bounded_coordinate(std::max(0LL, height))};
+}
+
 Rect client_area_locked(const WindowRecord &w)
 {
     if (w.minimised) return Rect{};
@@ -143,13 +155,14 @@ FrameParts frame_parts_locked(const WindowRecord &w)
 Point client_origin_on_screen_locked(WindowTables &t, const WindowRecord &w)
 {
     Rect insets = decoration_insets(w.style, w.menu != 0);
-    Point p{w.frame.left + insets.left, w.frame.top + insets.top};
+    long long x = static_cast<long long>(w.frame.left) + insets.left;
+    long long y = static_cast<long long>(w.frame.top) + insets.top;
     if (WindowRecord *parent = find_window_locked(t, w.parent)) {
         Point origin = client_origin_on_screen_locked(t, *parent);
-        p.x += origin.x;
-        p.y += origin.y;
+        x += origin.x;
+        y += origin.y;
     }
-    return p;
+    return Point{bounded_coordinate(x), bounded_coordinate(y)};
 }
 
 bool visible_locked(WindowTables &t, const WindowRecord &w)
@@ -203,7 +216,8 @@ Point shifted_by_client_origin(WindowHandle window, Point p, int sign)
 {
     return read_window(window, p, [&](WindowRecord &w) {
         Point origin = client_origin_on_screen_locked(tables(), w);
-        return Point{p.x + sign * origin.x, p.y + sign * origin.y};
+        return Point{bounded_coordinate(p.x + static_cast<long long>(sign) * origin.x),
+                     bounded_coordinate(p.y + static_cast<long long>(sign) * origin.y)};
     });
 }
 
@@ -227,8 +241,9 @@ Point screen_to_client(WindowHandle window, Point p)
 Rect frame_for_client(std::uint32_t style, bool hasMenu, int clientWidth, int clientHeight)
 {
     Rect insets = decoration_insets(style, hasMenu);
-    return Rect{0, 0, clientWidth + insets.left + insets.right,
-                clientHeight + insets.top + insets.bottom};
+    return Rect{
+        0, 0, bounded_coordinate(static_cast<long long>(clientWidth) + insets.left + insets.right),
+        bounded_coordinate(static_cast<long long>(clientHeight) + insets.top + insets.bottom)};
 }
 
 bool move_window(WindowHandle window, int x, int y, int width, int height)
@@ -236,7 +251,7 @@ bool move_window(WindowHandle window, int x, int y, int width, int height)
     Geometry before;
     if (!read_geometry(window, before)) return false;
     change_window(window, [&](WindowRecord &w) {
-        w.frame = Rect{x, y, x + std::max(0, width), y + std::max(0, height)};
+        w.frame = bounded_frame(x, y, width, height);
         w.minimised = w.maximised = false;
     });
     announce_geometry(window, before, SizeType::Restored);

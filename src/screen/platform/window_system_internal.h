@@ -30,6 +30,16 @@ inline constexpr int kBorderWidth = 1;
 inline constexpr int kMenuHeight = 20;
 inline constexpr int kScrollBarWidth = 17;
 
+// Window positions and sizes are kept within this many pixels either way:
+// far beyond any screen, and small enough that a frame's edges, its
+// decorations and the client origins of its ancestors add up within an int,
+// whatever a caller asked for.
+inline constexpr int kCoordinateLimit = 1 << 28;
+int bounded_coordinate(long long value);
+// The frame at (x, y) of the given size, kept within the limit; a negative
+// size is taken as 0.
+Rect bounded_frame(long long x, long long y, long long width, long long height);
+
 // The client pixels a window presented last (0x00RRGGBB, width apart).
 struct StoredPicture {
     std::vector<std::uint32_t> pixels;

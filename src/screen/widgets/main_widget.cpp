@@ -143,7 +143,8 @@ void open_main_windows(WidgetState *s, int d, ws::Point at)
     }
     s->centreThisMain = s->mainCentred;
     if (s->mainCentred == 1)
-        at = ws::Point{(s->screenWidth - width) / 2, (s->screenHeight - height) / 2};
+        at = ws::Point{layout_pixels((s->screenWidth - static_cast<long long>(width)) / 2),
+                       layout_pixels((s->screenHeight - static_cast<long long>(height)) / 2)};
     std::uint32_t style = ws::kStyleOverlapped;
     if (s->mainResizable == 1) style &= ~ws::kStyleSizingBorder;
     if (s->mainScrolled == 1) {

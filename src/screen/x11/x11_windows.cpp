@@ -27,15 +27,24 @@ bool same_rect(const Rect &a, const Rect &b)
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
+// The X protocol carries window positions in 16 signed bits and sizes in
+// 16 unsigned bits; a value beyond would arrive cut to its low bits.
+constexpr int kSmallestXPosition = -32768;
+constexpr int kLargestXPosition = 32767;
+constexpr int kLargestXSize = 65535;
+
 // What the layer shows of the window (its client area with the menu bar
-// and scroll bars) on the screen; X windows cannot be empty.
+// and scroll bars) on the screen, as near as an X window can have it; X
+// windows cannot be empty.
 Rect shown_on_screen(WindowHandle window)
 {
     const windowing::FrameParts parts = windowing::frame_parts(window);
     const Point origin =
         windowing::client_to_screen(window, Point{parts.shown.left, parts.shown.top});
-    return Rect{origin.x, origin.y, origin.x + std::max(1, parts.shown.width()),
-                origin.y + std::max(1, parts.shown.height())};
+    const int x = std::clamp(origin.x, kSmallestXPosition, kLargestXPosition);
+    const int y = std::clamp(origin.y, kSmallestXPosition, kLargestXPosition);
+    return Rect{x, y, x + std::clamp(parts.shown.width(), 1, kLargestXSize),
+                y + std::clamp(parts.shown.height(), 1, kLargestXSize)};
 }
 
 void set_text_property(Connection &c, Window id, Atom property, const std::string &text)

@@ -1,6 +1,9 @@
 // Classes, handles, the window tree with its destroy order, geometry,
 // text, the subclass chain, scroll-bar state and menus.
 
+#include <limits>
+
+#include "screen/platform/window_system_internal.h"
 #include "windowing_fixture.h"
 
 namespace kavrix::windowing {
@@ -178,6 +181,37 @@ TEST_F(WindowTreeTest, GeometryFollowsTheDecorationsAndTheParents)
     EXPECT_EQ(screen_to_client(child, screen).x, 1);
     EXPECT_EQ(window_at(screen), child);
     EXPECT_EQ(window_at(Point{12, 60}), main);
+}
+
+TEST_F(WindowTreeTest, FramesAndPointsFarBeyondTheScreenStayWithinTheLimit)
+{
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    test::register_recorder_class();
+    WindowParams params;
+    params.className = "TestRecorder";
+    params.style = kStyleOverlapped | kStyleVisible;
+    params.x = kMax;
+    params.y = 500;
+    params.width = 300;
+    params.height = kMax;
+    const WindowHandle main = create_window(params);
+    ASSERT_NE(main, 0u);
+    const Rect frame = window_rect(main);
+    EXPECT_EQ(std::vector<int>({frame.left, frame.top, frame.width(), frame.height()}),
+              std::vector<int>({kCoordinateLimit, 500, 300, kCoordinateLimit}));
+    // A child far out in a far parent: its origins add up within the limit.
+    const WindowHandle child = open_recorder("child", main, kStyleVisible);
+    ASSERT_TRUE(move_window(child, kMax, kMax, kMax, kMax));
+    EXPECT_EQ(window_rect(child).width(), kCoordinateLimit);
+    EXPECT_EQ(screen_rect(child).left, 2 * kCoordinateLimit);
+    EXPECT_EQ(client_to_screen(child, Point{kMax, kMax}).x, kCoordinateLimit);
+    EXPECT_EQ(window_at(Point{kMax, kMax}), 0u);
+    ASSERT_TRUE(move_window(main, kMin, kMin, kMin, kMin));
+    EXPECT_EQ(window_rect(main).left, -kCoordinateLimit);
+    EXPECT_TRUE(window_rect(main).empty());
+    EXPECT_EQ(screen_to_client(main, Point{kMin, kMax}).x, -kCoordinateLimit);
+    EXPECT_EQ(frame_for_client(kStyleOverlapped, true, kMax, kMax).height(), kCoordinateLimit);
 }
 
 TEST_F(WindowTreeTest, ShowingMinimisingAndMaximisingReportTheirSizes)

@@ -539,5 +539,40 @@ TEST_F(WidgetLayoutTest, HugeSettingsStayWithinTheLayoutsLimits)
     wgfin();
 }
 
+TEST_F(WidgetLayoutTest, MainWidgetsAskedForFarBeyondTheScreenAreMadeThere)
+{
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    const std::function<void()> requests[] = {
+        [] { swgpos(kMax, 500); },
+        [] { swgpos(kMin, kMin); },
+        [] { swgwin(kMax, 500, 300, 300); },
+        [] { swgwin(500, kMax, 300, 300); },
+        [] { swgwin(500, 500, kMax, 300); },
+        [] { swgwin(500, 500, 300, kMax); },
+        [] { swgsiz(kMax, kMax); },
+        [] {
+            swgtyp("SCRO", "MAIN");
+            swgopt("CENT", "POSI");
+            swgsiz(kMin, kMin);
+        },
+    };
+    for (std::size_t i = 0; i < std::size(requests); ++i) {
+        SCOPED_TRACE(i);
+        test::reset_record();
+        requests[i]();
+        const int main = wgini("VERT");
+        EXPECT_GT(wglab(main, "Ab"), 0);
+        reawgt();
+        const WidgetState &s = widgets();
+        const ws::Rect frame =
+            ws::window_rect(s.mainFrameWindow ? s.mainFrameWindow : s.mainClientWindow);
+        EXPECT_TRUE(frame.left > 1920 || frame.top > 1080 || frame.width() > 1920 ||
+                    frame.height() > 1080 || frame.left < 0)
+            << "where it was asked, not back on the screen";
+        wgfin();
+    }
+}
+
 } // namespace
 } // namespace kavrix::widget_test

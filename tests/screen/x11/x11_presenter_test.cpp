@@ -165,6 +165,20 @@ TEST_F(X11PresenterTest, WindowShowsItsUtf8TitleGeometryAndPresentedPixels)
     EXPECT_EQ(find_by_title(peer_, "KAVRIX 2"), shown);
 }
 
+// X carries positions in 16 signed bits and sizes in 16 unsigned bits: a
+// window beyond gets the nearest geometry the server can give, not the low
+// bits of its own (which would put it on the other side of the screen).
+TEST_F(X11PresenterTest, AWindowBeyondTheRangeOfXGetsTheNearestGeometry)
+{
+    ASSERT_NE(open_window("far away", 40000, 30, 70000, 150), 0u);
+    Window shown = find_by_title(peer_, "far away");
+    ASSERT_NE(shown, 0u);
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(peer_, shown, &attributes);
+    EXPECT_EQ(std::vector<int>({attributes.x, attributes.width, attributes.height}),
+              std::vector<int>({32767, 65535, 150}));
+}
+
 TEST_F(X11PresenterTest, RightButtonReleaseFromAnotherConnectionEndsTheWait)
 {
     WindowHandle window = open_window("wait for the right button");
