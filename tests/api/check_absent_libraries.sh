@@ -26,8 +26,15 @@ ln -s "$stub" "$work/no_fonts/libfontconfig.so.1"
 # gets the stubs.
 Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 server=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-display=":$(cat "$work/display")"
+# It writes its display number, then a newline, once it accepts connections:
+# on a loaded machine that may take long, a server that ended never will.
+deadline=$((SECONDS + 60))
+until [ -s "$work/display" ] && [ "$(wc -l < "$work/display")" -ge 1 ]; do
+    kill -0 "$server" 2>/dev/null || { echo "Xvfb ended without reporting a display"; exit 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { echo "Xvfb reported no display within a minute"; exit 1; }
+    sleep 0.1
+done
+display=":$(head -n 1 "$work/display")"
 
 # A fixed date: the protocols of two runs can be compared.
 export SOURCE_DATE_EPOCH=0

@@ -15,7 +15,10 @@ for source in "${sources[@]}"; do
     if [ -d "$source" ]; then cp "$source"/* "$work/corpus/"; else cp "$source" "$work/corpus/"; fi
 done
 cd "$work"
-if ! "$fuzzer" -max_total_time="$seconds" -max_len="$max_len" -timeout=5 -rss_limit_mb=2048 \
+# An input counts as hanging after a minute: the fuzzer's clock is the wall
+# clock, and a sanitized reader on a loaded machine may take seconds over
+# an input that takes milliseconds on an idle one.
+if ! "$fuzzer" -max_total_time="$seconds" -max_len="$max_len" -timeout=60 -rss_limit_mb=2048 \
         -artifact_prefix="$work/" -print_final_stats=1 corpus; then
     for finding in "$work"/crash-* "$work"/timeout-* "$work"/oom-* "$work"/leak-*; do
         [ -e "$finding" ] || continue

@@ -30,8 +30,11 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 pass() { echo "ok: $*"; passed=$((passed + 1)); }
 
 # ---- No display, no windows: the setup says so and stops.
+# The timeout turns a setup that would wait for a person into a failure
+# instead of a hang; a sanitized start on a loaded machine stays well
+# inside it.
 status=0
-DISPLAY= timeout 30 "$setup_dir/kavrix-setup" --prefix "$work/never" 2> "$work/nodisplay.log" || status=$?
+DISPLAY= timeout 60 "$setup_dir/kavrix-setup" --prefix "$work/never" 2> "$work/nodisplay.log" || status=$?
 [ "$status" = 1 ] || fail "without a display the setup ended with $status"
 grep -q -- "--unattended" "$work/nodisplay.log" || fail "no hint at --unattended: $(cat "$work/nodisplay.log")"
 [ ! -e "$work/never" ] || fail "the setup wrote without a display"

@@ -3,8 +3,6 @@
 // connection answers it with X events, Return at once or a click into the
 // field, typing and a click on OK.
 
-#include <unistd.h>
-
 #include <atomic>
 #include <optional>
 #include <thread>
@@ -59,35 +57,60 @@ Window window_showing_label(Display *peer, const ws::Rect &label)
     return 0;
 }
 
-// Waits (ten seconds at most) for the window to show the label, then takes
-// the steps. When the run has not ended ten seconds later the person closes
-// the window, so that a failing test does not wait for ever.
+// Looks of the setup's loop that found all input taken, counted by a timer
+// of the loop's thread. A look pumps the X input first, so one that starts
+// after a gesture reached the library's connection counts only once the
+// loop has taken the gesture.
+std::atomic<int> idleLooks{0};
+constexpr int kIdleTimer = 4244;
+
+void look_whether_idle(ws::WindowHandle, int)
+{
+    ws::Message message;
+    if (!ws::peek_message(message, false) && ws::queue_status() == 0) ++idleLooks;
+}
+
+// Waits for the loop to have taken all that was sent before: of the looks
+// counted from now, the first may have started earlier, the second did not.
+void wait_for_idle_loop(const std::atomic<bool> &done)
+{
+    const int now = idleLooks;
+    kavrix::test::wait_until([&] { return idleLooks >= now + 2 || done; });
+}
+
+// Waits for the window to show the label, then takes the steps, each once
+// the loop has taken the one before, as a person who sees it taken: a key
+// goes to the window that has the focus when the library reads it. When
+// the label does not show, or the run has not ended once the steps had
+// their time, the person closes the window, so that a failing test does
+// not wait for ever.
 void answer_directory_window(const std::string &display, const std::vector<Gesture> &gestures,
                              const ws::Rect &label, const std::atomic<bool> &done,
                              PersonReport &report)
 {
-    Display *peer = XOpenDisplay(display.c_str());
+    Display *peer = x11::test::open_peer(display);
     Window window = 0;
-    for (int attempt = 0; peer && attempt < 1000 && !window; ++attempt) {
-        window = window_showing_label(peer, label);
-        if (!window) usleep(10000);
-    }
+    if (peer)
+        kavrix::test::wait_until([&] {
+            window = window_showing_label(peer, label);
+            return window != 0;
+        });
     report.labelShown = window != 0;
     for (const Gesture &gesture : window ? gestures : std::vector<Gesture>{}) {
+        wait_for_idle_loop(done);
         if (gesture.key != NoSymbol) {
             x11::test::send_key(peer, window, gesture.key, 0);
         } else {
             x11::test::send_button(peer, window, Button1, true, gesture.at.x, gesture.at.y);
             x11::test::send_button(peer, window, Button1, false, gesture.at.x, gesture.at.y);
         }
-        usleep(50000);
     }
-    for (int i = 0; i < 1000 && !done; ++i) usleep(10000);
-    if (!done) {
-        const Window shown = peer ? x11::test::find_by_title(peer, kSetupTitle) : 0;
+    if (window) kavrix::test::wait_until([&] { return done.load(); });
+    if (peer && !done) {
+        const Window shown = x11::test::window_titled(peer, kSetupTitle);
         if (shown) x11::test::send_close(peer, shown);
     }
-    if (peer) XCloseDisplay(peer);
+    x11::test::close_peer(peer);
 }
 
 class SetupX11Test : public x11::test::WithXvfbServer<SetupTest> {
@@ -134,7 +157,9 @@ TEST_F(SetupX11Test, APersonChoosesTheDirectoryThroughXEvents)
         PersonReport report;
         std::thread person(answer_directory_window, server_->display(), std::cref(c.gestures),
                            std::cref(label), std::cref(done), std::ref(report));
+        ws::set_timer(0, kIdleTimer, 5, look_whether_idle);
         const std::optional<std::string> chosen = ask_install_dir(install_dir());
+        ws::kill_timer(0, kIdleTimer);
         done = true;
         person.join();
         EXPECT_TRUE(report.labelShown) << "no X window with the setup's title shows the label";

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "screen/platform/window_system.h"
+#include "support/waiting.h"
 
 namespace kavrix::windowing {
 namespace {
@@ -136,16 +137,18 @@ TEST_F(WindowQueuesThreadsTest, WindowsOfAnEndedThreadAreGone)
 TEST_F(WindowQueuesThreadsTest, ASendToAThreadThatEndsUnservedComesBackWithZero)
 {
     std::promise<WindowHandle> opened;
-    std::thread owner([&opened] {
+    bool sendWaited = false;
+    std::thread owner([&opened, &sendWaited] {
         WindowParams params;
         params.className = "ThreadEcho";
         opened.set_value(create_window(params));
         // Ends without a loop once the send is waiting.
-        while (!(queue_status() & kQueueSent)) std::this_thread::yield();
+        sendWaited = kavrix::test::wait_until([] { return (queue_status() & kQueueSent) != 0; });
     });
     WindowHandle window = opened.get_future().get();
     EXPECT_EQ(send_message(Message{window, queue_kind(1), 50}), 0);
     owner.join();
+    EXPECT_TRUE(sendWaited) << "the send never reached the owner's queue";
 }
 
 int timer_window_fired = 0; // written and read by the thread that owns the timer

@@ -23,7 +23,7 @@ struct GlPeerReport {
 
 void look_at_gl_window(const std::string &display, int width, int height, GlPeerReport &report)
 {
-    Display *peer = XOpenDisplay(display.c_str());
+    Display *peer = open_peer(display);
     if (!peer) return;
     const Window window = find_by_title(peer, "KAVRIX GL 1 / Click MB2 to continue ...");
     report.found = window != 0;
@@ -34,7 +34,7 @@ void look_at_gl_window(const std::string &display, int width, int height, GlPeer
         // A failing test ends instead of waiting for ever.
         for (Window other : top_level_windows(peer)) send_button(peer, other, Button3, false, 1, 1);
     }
-    XCloseDisplay(peer);
+    close_peer(peer);
 }
 
 } // namespace

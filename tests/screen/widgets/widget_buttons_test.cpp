@@ -5,9 +5,7 @@
 // their tool tips, Tab between buttons, and command buttons that start a
 // program without a shell.
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "widget_fixture.h"
 
@@ -16,6 +14,7 @@
 #include "screen/widgets/command_line.h"
 #include "screen/widgets/widget_procedures.h"
 #include "screen/widgets/widgets.h"
+#include "support/waiting.h"
 
 namespace kavrix::widget_test {
 namespace {
@@ -213,11 +212,10 @@ TEST_F(WidgetButtonsTest, CommandLinesSplitAtBlanksAndKeepQuotedBlanks)
     }
 }
 
+// The started program makes the file in its own time.
 bool appears(const std::filesystem::path &file)
 {
-    for (int i = 0; i < 200 && !std::filesystem::exists(file); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return std::filesystem::exists(file);
+    return test::wait_until([&] { return std::filesystem::exists(file); });
 }
 
 TEST_F(WidgetButtonsTest, CommandButtonsStartTheirProgramWithoutAShell)

@@ -3,8 +3,6 @@
 // a second connection (clicks, typing, a menu chosen with the keys), and the
 // X window shows the same picture the layer composes, menu bar included.
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <optional>
 
@@ -21,20 +19,19 @@ namespace {
 namespace ws = windowing;
 using controls::test::notices;
 
-// Dispatches what arrives until the condition holds (or two seconds pass):
-// each step of a person waits for the program to have taken the last one.
+// Dispatches what arrives until the condition holds (or the deadline of a
+// wait passes): each step of a person waits for the program to have taken
+// the last one.
 bool dispatch_until(const std::function<bool()> &done)
 {
-    for (int i = 0; i < 400; ++i) {
+    return wait_until([&] {
         ws::Message message;
         while (ws::peek_message(message, true)) {
             ws::translate_message(message);
             ws::dispatch_message(message);
         }
-        if (done()) return true;
-        usleep(5000);
-    }
-    return done();
+        return done();
+    });
 }
 
 bool noticed(const std::string &line)
@@ -53,7 +50,7 @@ protected:
         display_.emplace("DISPLAY", server_->display().c_str());
         headless_.emplace(kHeadlessVariable, nullptr);
         ASSERT_TRUE(select_presenter(true));
-        peer_ = XOpenDisplay(server_->display().c_str());
+        peer_ = open_peer(server_->display());
         ASSERT_NE(peer_, nullptr);
     }
 
@@ -61,7 +58,7 @@ protected:
     {
         ControlsTest::TearDown();
         ws::set_presenter(nullptr);
-        if (peer_) XCloseDisplay(peer_);
+        close_peer(peer_);
         headless_.reset();
         display_.reset();
     }

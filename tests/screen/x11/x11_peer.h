@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,7 +21,11 @@
 #include <X11/keysym.h>
 #undef CursorShape
 
+#include "support/waiting.h"
+
 namespace kavrix::x11::test {
+
+using kavrix::test::wait_until;
 
 // Sets an environment variable for the length of a test and puts the old
 // value back afterwards.
@@ -47,6 +53,54 @@ private:
     const char *name_;
     std::optional<std::string> old_;
 };
+
+// The peer's connections. Their errors are answers, not reasons to end the
+// test program as Xlib's default handler does: a window listed a moment ago
+// may be gone when the peer asks for its title, and a window not mapped yet
+// has no pixels to read. Errors of other connections go to the handler that
+// was there before (the library's for its own).
+struct PeerConnections {
+    std::mutex lock;
+    std::multiset<Display *> displays;
+    XErrorHandler previous = nullptr;
+};
+
+inline PeerConnections &peer_connections()
+{
+    static PeerConnections peers;
+    return peers;
+}
+
+inline int ignore_peer_error(Display *display, XErrorEvent *event)
+{
+    PeerConnections &peers = peer_connections();
+    {
+        std::lock_guard lock(peers.lock);
+        if (peers.displays.count(display) != 0) return 0;
+    }
+    return peers.previous ? peers.previous(display, event) : 0;
+}
+
+inline Display *open_peer(const std::string &name)
+{
+    Display *peer = XOpenDisplay(name.c_str());
+    if (!peer) return nullptr;
+    PeerConnections &peers = peer_connections();
+    static std::once_flag installed;
+    std::call_once(installed, [&] { peers.previous = XSetErrorHandler(ignore_peer_error); });
+    std::lock_guard lock(peers.lock);
+    peers.displays.insert(peer);
+    return peer;
+}
+
+inline void close_peer(Display *peer)
+{
+    if (!peer) return;
+    XCloseDisplay(peer); // still a peer's: the errors of its last requests are ignored too
+    PeerConnections &peers = peer_connections();
+    std::lock_guard lock(peers.lock);
+    peers.displays.erase(peers.displays.find(peer));
+}
 
 inline std::vector<unsigned char> property_bytes(Display *peer, Window window, const char *name,
                                           Atom &type, int &format)
@@ -95,23 +149,47 @@ inline std::vector<Window> top_level_windows(Display *peer)
     return windows;
 }
 
-// The top-level X window whose _NET_WM_NAME is the title; requests of the
-// library's connection may reach the server a moment after it returned, so
-// the search waits a little for the window to come (or, with `gone`, to go).
+// The top-level X window whose _NET_WM_NAME is the title, 0 while there is
+// none.
+inline Window window_titled(Display *peer, const std::string &title)
+{
+    for (Window window : top_level_windows(peer))
+        if (text_property(peer, window, "_NET_WM_NAME") == title) return window;
+    return 0;
+}
+
+// The top-level X window titled so; requests of the library's connection
+// reach the server in their own time, so the search waits for the window
+// to come (or, with `gone`, to go).
 inline Window find_by_title(Display *peer, const std::string &title, bool gone = false)
 {
     Window found = 0;
-    for (int attempt = 0; attempt < 200; ++attempt) {
-        found = 0;
-        for (Window window : top_level_windows(peer))
-            if (text_property(peer, window, "_NET_WM_NAME") == title) {
-                found = window;
-                break;
-            }
-        if ((found != 0) != gone) return found;
-        usleep(10000);
-    }
+    wait_until([&] {
+        found = window_titled(peer, title);
+        return (found != 0) != gone;
+    });
     return found;
+}
+
+// Asks for the window's map, unmap and configure events from now on; the
+// round trip makes sure the server knows before the library next changes
+// the window.
+inline void watch_structure(Display *peer, Window window)
+{
+    XSelectInput(peer, window, StructureNotifyMask);
+    XSync(peer, False);
+}
+
+// Waits for an event of the type on the window, which the peer watches,
+// that `wanted` takes; the events before it are dropped.
+template <class Wanted> bool receives_event(Display *peer, Window window, int type, Wanted &&wanted)
+{
+    return wait_until([&] {
+        XEvent event;
+        while (XCheckTypedWindowEvent(peer, window, type, &event))
+            if (wanted(event)) return true;
+        return false;
+    });
 }
 
 inline void send_event(Display *peer, Window window, XEvent &event, long mask)
@@ -181,6 +259,14 @@ inline std::vector<std::uint32_t> read_pixels(Display *peer, Window window, int 
             pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF));
     XDestroyImage(image);
     return pixels;
+}
+
+// Waits for the window to show the picture: the library's requests that
+// map the window and put its pixels may reach the server after the peer's.
+inline bool shows_picture(Display *peer, Window window, const std::vector<std::uint32_t> &picture,
+                          int width, int height)
+{
+    return wait_until([&] { return read_pixels(peer, window, width, height) == picture; });
 }
 
 // A test picture whose every pixel differs from its neighbours.

@@ -66,7 +66,7 @@ struct PeerReport {
 // release, so that a failing test does not wait for ever.
 void play_person(const std::string &display, int width, int height, PeerReport &report)
 {
-    Display *peer = XOpenDisplay(display.c_str());
+    Display *peer = open_peer(display);
     if (!peer) return;
     Window window = find_by_title(peer, "KAVRIX 1 / Click MB2 to continue ...");
     report.found = window != 0;
@@ -76,7 +76,7 @@ void play_person(const std::string &display, int width, int height, PeerReport &
     } else {
         for (Window other : top_level_windows(peer)) send_button(peer, other, Button3, false, 1, 1);
     }
-    XCloseDisplay(peer);
+    close_peer(peer);
 }
 
 // What the person dragging a rubber rectangle saw.
@@ -85,51 +85,51 @@ struct DragReport {
     bool restored = false;
 };
 
-// Waits up to two seconds for the window's pixels to be (or, with `equal`
-// false, to stop being) the expected ones.
-bool pixels_become(Display *peer, Window window, const std::vector<std::uint32_t> &expected,
-                   int width, int height, bool equal)
+// Set by a timer of the plotting thread once the cursor loop of csrrec
+// runs: a press that comes before is not taken for the start of a drag.
+std::atomic<bool> cursorLoopRuns{false};
+constexpr int kCursorLoopTimer = 4243;
+
+void note_running_cursor_loop(windowing::WindowHandle, int timerId)
 {
-    for (int attempt = 0; attempt < 200; ++attempt) {
-        if ((read_pixels(peer, window, width, height) == expected) == equal) return true;
-        usleep(10000);
-    }
-    return false;
+    const ScreenState *s = kavrix::test::record()->screen.screenState;
+    if (s == nullptr || s->windowTable == nullptr || s->windowTable->cursorInputMode == 0) return;
+    cursorLoopRuns = true;
+    windowing::kill_timer(0, timerId);
 }
 
-// Drags with the left button from (200, 150) to (100, 80) until the plot
-// says its cursor input is done: a press sent before the loop listens is
-// lost, so the drag is repeated.
+// Drags with the left button from (200, 150) to (100, 80) once the plot's
+// cursor loop runs and the window shows its picture, and looks for the
+// figure in between. When the window is not found the drag goes to the
+// first top-level window, and when no figure showed the drag is made once
+// more, so that a failing test ends instead of waiting for ever.
 void drag_rectangle(const std::string &display, const std::string &title,
                     const std::vector<std::uint32_t> &picture, int width, int height,
                     const std::atomic<bool> &done, DragReport &report)
 {
-    Display *peer = XOpenDisplay(display.c_str());
+    Display *peer = open_peer(display);
     if (!peer) return;
     Window window = find_by_title(peer, title);
     if (window == 0) {
-        // Not found: the drag goes to the first top-level window, so that a
-        // failing test ends instead of waiting for ever.
         const std::vector<Window> windows = top_level_windows(peer);
-        const Window first = windows.empty() ? 0 : windows.front();
-        for (int attempt = 0; first != 0 && attempt < 20 && !done; ++attempt) {
-            send_button(peer, first, Button1, true, 200, 150);
-            send_button(peer, first, Button1, false, 100, 80);
-            usleep(100000);
-        }
-        XCloseDisplay(peer);
-        return;
+        window = windows.empty() ? 0 : windows.front();
     }
-    for (int attempt = 0; attempt < 20 && !done; ++attempt) {
-        pixels_become(peer, window, picture, width, height, true);
+    wait_until([&] { return cursorLoopRuns.load() || done.load(); });
+    if (window != 0 && cursorLoopRuns && shows_picture(peer, window, picture, width, height)) {
         send_button(peer, window, Button1, true, 200, 150);
         send_motion(peer, window, 100, 80, Button1Mask);
-        if (pixels_become(peer, window, picture, width, height, false)) report.figureSeen = true;
+        report.figureSeen = wait_until([&] {
+            const std::vector<std::uint32_t> shown = read_pixels(peer, window, width, height);
+            return !shown.empty() && shown != picture;
+        });
         send_button(peer, window, Button1, false, 100, 80);
-        for (int wait = 0; wait < 50 && !done; ++wait) usleep(10000);
+        report.restored = shows_picture(peer, window, picture, width, height);
     }
-    report.restored = pixels_become(peer, window, picture, width, height, true);
-    XCloseDisplay(peer);
+    if (window != 0 && !report.figureSeen && !done) {
+        send_button(peer, window, Button1, true, 200, 150);
+        send_button(peer, window, Button1, false, 100, 80);
+    }
+    close_peer(peer);
 }
 
 } // namespace
@@ -198,6 +198,8 @@ TEST_F(X11PlotWindowTest, ARubberRectangleShowsOnTheDisplayAndLeavesThePicture)
     const std::string title = windowing::window_text(slot->slotWindow);
 
     csruni("PIXE");
+    cursorLoopRuns = false;
+    windowing::set_timer(0, kCursorLoopTimer, 1, note_running_cursor_loop);
     std::atomic<bool> done{false};
     DragReport report;
     std::thread person(drag_rectangle, server_->display(), title, std::cref(picture),
@@ -205,6 +207,7 @@ TEST_F(X11PlotWindowTest, ARubberRectangleShowsOnTheDisplayAndLeavesThePicture)
                        std::ref(report));
     int corners[4] = {};
     csrrec(&corners[0], &corners[1], &corners[2], &corners[3]);
+    windowing::kill_timer(0, kCursorLoopTimer);
     done = true;
     person.join();
     EXPECT_EQ(std::vector<int>(corners, corners + 4), (std::vector<int>{200, 150, 100, 80}));

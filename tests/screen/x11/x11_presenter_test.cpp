@@ -3,6 +3,7 @@
 // and sends input to; without a usable display the same program returns at
 // once.
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -55,7 +56,8 @@ std::intptr_t input_procedure(const Message &message)
     }
 }
 
-// A loop that nothing ends would hang the test: this timer ends it instead.
+// A loop that nothing ends would hang the test: this timer ends it instead,
+// once the input the test sent has had the time a loaded machine needs.
 void end_stuck_loop(WindowHandle, int)
 {
     post_quit_message(-2);
@@ -63,7 +65,8 @@ void end_stuck_loop(WindowHandle, int)
 
 int run_loop_with_watchdog()
 {
-    set_timer(0, 4242, 20000, end_stuck_loop);
+    const auto limit = std::chrono::milliseconds(kavrix::test::kWaitDeadline);
+    set_timer(0, 4242, static_cast<int>(limit.count()), end_stuck_loop);
     const int code = run_message_loop();
     kill_timer(0, 4242);
     return code;
@@ -89,7 +92,7 @@ protected:
         display_.emplace("DISPLAY", server_->display().c_str());
         headless_.emplace(kHeadlessVariable, nullptr);
         ASSERT_TRUE(select_presenter(true));
-        peer_ = XOpenDisplay(server_->display().c_str());
+        peer_ = open_peer(server_->display());
         ASSERT_NE(peer_, nullptr);
     }
 
@@ -97,7 +100,7 @@ protected:
     {
         WindowingTest::TearDown();
         set_presenter(nullptr);
-        if (peer_) XCloseDisplay(peer_);
+        close_peer(peer_);
         headless_.reset();
         display_.reset();
     }
@@ -149,16 +152,17 @@ TEST_F(X11PresenterTest, WindowShowsItsUtf8TitleGeometryAndPresentedPixels)
     EXPECT_EQ(attributes.y, origin.y);
     EXPECT_EQ(read_pixels(peer_, shown, client.width(), client.height()), picture);
 
-    // Hidden and shown again, the window is exposed and gets its pixels back.
+    // Hidden and shown again, the window is exposed and gets its pixels back
+    // once the server has mapped it again.
+    watch_structure(peer_, shown);
     show_window(window, ShowCommand::Hide);
     show_window(window, ShowCommand::Show);
-    XSync(peer_, False);
-    Message message;
-    for (int i = 0; i < 20; ++i) {
+    ASSERT_TRUE(receives_event(peer_, shown, MapNotify, [](const XEvent &) { return true; }));
+    EXPECT_TRUE(wait_until([&] {
+        Message message;
         peek_message(message, false); // pumps the Expose events
-        usleep(5000);
-    }
-    EXPECT_EQ(read_pixels(peer_, shown, client.width(), client.height()), picture);
+        return read_pixels(peer_, shown, client.width(), client.height()) == picture;
+    })) << "the exposed window does not show its pixels again";
 
     // A new title reaches the server.
     set_window_text(window, "KAVRIX 2");
@@ -280,16 +284,32 @@ TEST_F(X11PresenterTest, ResizeAndMoveByTheUserGiveSizeAndMoveMessagesAndOneSize
 TEST_F(X11PresenterTest, OwnMovesAreNotMistakenForTheUsers)
 {
     WindowHandle window = open_window("moved twice");
-    ASSERT_NE(find_by_title(peer_, "moved twice"), 0u);
+    const Window shown = find_by_title(peer_, "moved twice");
+    ASSERT_NE(shown, 0u);
+    watch_structure(peer_, shown);
     seen().clear();
     move_window(window, 50, 60, 300, 200);
     move_window(window, 70, 80, 340, 220);
     const Rect wanted = window_rect(window);
-    for (int i = 0; i < 40; ++i) { // longer than the quiet time of a resize
-        Message message;
-        while (peek_message(message, true)) dispatch_message(message);
-        usleep(10000);
-    }
+    // The server's reports of both moves reach the library's connection as
+    // the second reaches the peer. From then on the loop takes them, and
+    // runs for twice the quiet time of a resize after its first look, so
+    // that a report taken for the user's would show as a Size or a
+    // SizeMoveEnd however slowly the machine goes.
+    const Point origin = client_to_screen(window, Point{0, 0});
+    const Rect client = client_rect(window);
+    ASSERT_TRUE(receives_event(peer_, shown, ConfigureNotify, [&](const XEvent &event) {
+        const XConfigureEvent &c = event.xconfigure;
+        return c.x == origin.x && c.y == origin.y && c.width == client.width() &&
+               c.height == client.height();
+    })) << "the server never reported the second move";
+    wait_until(
+        [] {
+            Message message;
+            while (peek_message(message, true)) dispatch_message(message);
+            return false;
+        },
+        std::chrono::milliseconds(500));
     const Rect now = window_rect(window);
     EXPECT_EQ(now.left, wanted.left);
     EXPECT_EQ(now.top, wanted.top);
@@ -314,6 +334,7 @@ TEST_F(X11PresenterTest, PopupsOwnersTopmostIconAndPointerReachTheServer)
     ASSERT_NE(create_window(params), 0u);
 
     Window ownerShown = find_by_title(peer_, "owner");
+    ASSERT_NE(ownerShown, 0u);
     Window popup = find_by_title(peer_, "popup");
     ASSERT_NE(popup, 0u);
     Window transientFor = 0;
@@ -335,11 +356,11 @@ TEST_F(X11PresenterTest, PopupsOwnersTopmostIconAndPointerReachTheServer)
     Window root = 0, child = 0;
     int rootX = 0, rootY = 0, x = 0, y = 0;
     unsigned mask = 0;
-    for (int attempt = 0; attempt < 100 && rootX != 123; ++attempt) {
+    wait_until([&] {
         XQueryPointer(peer_, DefaultRootWindow(peer_), &root, &child, &rootX, &rootY, &x, &y,
                       &mask);
-        if (rootX != 123) usleep(10000);
-    }
+        return rootX == 123;
+    });
     EXPECT_EQ(rootX, 123);
     EXPECT_EQ(rootY, 45);
 }
@@ -378,9 +399,9 @@ TEST_F(X11PresenterTest, ALostServerEndsTheWaitInsteadOfTheProgram)
     std::thread plotter([&] {
         selected = select_presenter(true);
         open_window("doomed");
-        Display *peer = XOpenDisplay(doomed.display().c_str());
+        Display *peer = open_peer(doomed.display());
         shown = peer && find_by_title(peer, "doomed") != 0;
-        if (peer) XCloseDisplay(peer);
+        close_peer(peer);
         doomed.stop();
         code = run_message_loop(); // no watchdog: its timer would keep the loop waiting
     });

@@ -3,8 +3,6 @@
 // second X connection answers it with clicks: a check button, a push
 // button whose callback runs, then OK, which ends wgfin with the values.
 
-#include <unistd.h>
-
 #include <atomic>
 #include <optional>
 #include <thread>
@@ -48,42 +46,28 @@ struct PersonReport {
     bool pictureShown = false;
 };
 
-bool is_viewable(Display *peer, Window window)
-{
-    XWindowAttributes attributes{};
-    return XGetWindowAttributes(peer, window, &attributes) && attributes.map_state == IsViewable;
-}
-
-bool shows(Display *peer, Window window, const DialogPlan &plan)
-{
-    for (int attempt = 0; attempt < 200; ++attempt) {
-        if (read_pixels(peer, window, plan.width, plan.height) == plan.picture) return true;
-        usleep(10000);
-    }
-    return false;
-}
-
-// Finds the dialog, checks what it shows and clicks the planned points one
-// after the other. When anything fails the dialog is ended with OK through
-// the window layer, so that a failing test does not wait for ever.
+// Finds the dialog, waits for it to show the planned picture and clicks
+// the planned points one after the other; X events reach the dialog in the
+// order they were sent. When the dialog is not shown, or has not ended
+// once the clicks had their time, it is ended with OK through the window
+// layer, so that a failing test does not wait for ever.
 void answer_dialog(const std::string &display, const DialogPlan &plan,
                    const std::atomic<bool> &done, PersonReport &report)
 {
-    Display *peer = XOpenDisplay(display.c_str());
+    Display *peer = open_peer(display);
     const Window window = peer ? find_by_title(peer, plan.title) : 0;
     report.found = window != 0;
-    if (window != 0) {
-        for (int i = 0; i < 200 && !is_viewable(peer, window); ++i) usleep(10000);
-        report.pictureShown = shows(peer, window, plan);
+    if (window != 0)
+        report.pictureShown = shows_picture(peer, window, plan.picture, plan.width, plan.height);
+    if (report.pictureShown) {
         for (const ws::Point &p : plan.clicks) {
             send_button(peer, window, Button1, true, p.x, p.y);
             send_button(peer, window, Button1, false, p.x, p.y);
-            usleep(50000);
         }
+        wait_until([&] { return done.load(); });
     }
-    for (int i = 0; i < 300 && !done; ++i) usleep(10000);
     if (!done) ws::post_message(ws::Message{plan.window, ws::MessageKind::Command, kMenuOkId, 0});
-    if (peer) XCloseDisplay(peer);
+    close_peer(peer);
 }
 
 } // namespace

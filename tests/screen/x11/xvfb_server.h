@@ -10,7 +10,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <string>
+
+#include "support/waiting.h"
 
 namespace kavrix::x11::test {
 
@@ -77,13 +81,22 @@ private:
         return false;
     }
 
-    // The display number, written once the server accepts connections.
+    // The display number, written once the server accepts connections; a
+    // server that ends first closes the pipe, and one that never answers is
+    // given up at the deadline of the tests' waits.
     static std::string read_line(int fd)
     {
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point deadline = Clock::now() + kavrix::test::kWaitDeadline;
         std::string line;
         for (;;) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            if (left.count() <= 0) return "";
             pollfd ready{fd, POLLIN, 0};
-            if (poll(&ready, 1, 30000) <= 0) return "";
+            const int polled = poll(&ready, 1, static_cast<int>(left.count()));
+            if (polled < 0 && errno == EINTR) continue;
+            if (polled <= 0) return "";
             char c = 0;
             if (read(fd, &c, 1) != 1) return "";
             if (c == '\n') return line;
