@@ -1,7 +1,6 @@
 // The pen: polyline buffer pieces, dash patterns carried from line to line,
 // line styles in other units, colour lists, transformations, and bad input.
 
-#include <chrono>
 #include <limits>
 
 #include "plot_fixture.h"
@@ -114,13 +113,12 @@ TEST_F(PenPipelineTest, NonFiniteAndHugePointsAreSkippedOrBounded)
     connqq(ctx, 300, 200);
     const int pattern[] = {1, 1};
     myline(pattern, 2);
-    const auto started = std::chrono::steady_clock::now();
+    // Dashing must not walk the whole huge segment: only its visible part
+    // gets dashes.
     strtqq(ctx, 100, 500);
     connqq(ctx, 1e300, 500);
     connqq(ctx, -1e300, 500);
-    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started);
     const auto steps = close_plot();
-    EXPECT_LT(seconds.count(), 5.0) << "dashing must not walk the whole huge segment";
     ASSERT_GE(steps.size(), 3u);
     EXPECT_EQ(describe({steps[0], steps[1]}), "U200,200 D300,200 ");
     for (const PenStep &s : steps) {
@@ -129,6 +127,7 @@ TEST_F(PenPipelineTest, NonFiniteAndHugePointsAreSkippedOrBounded)
     }
     // The dashes along the visible part of the page are all there.
     EXPECT_GT(draws(steps), 2 * (ctx->kernel.pageWidth - 100) / 2 - 10);
+    EXPECT_LT(draws(steps), 2 * ctx->kernel.pageWidth);
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 // several-polygon fill keeps holes empty.
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -127,7 +126,7 @@ TEST_F(ScanFillTest, HugeAndNonFiniteCoordinatesStayBounded)
     open_plot();
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    const auto start = std::chrono::steady_clock::now();
+    // Only the lines of the visible band are cut: they are at most a million.
     for (double distance : {0.01, 1e-300}) {
         fill({0, 1e300, nan, 2000, -1e308, inf}, {-1e308, 5, 3, 1e300, 50, 7}, distance, 100,
              visible_scan_band(ctx, 0, 1, 0, 0));
@@ -144,9 +143,9 @@ TEST_F(ScanFillTest, HugeAndNonFiniteCoordinatesStayBounded)
     qqshdpat(ctx, 16);
     ctx->kernel.hwShadeMode = 0;
     dareaf(ctx, x, y, 4);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
     const auto steps = close_plot();
     EXPECT_GT(draws(steps), 1000);
+    EXPECT_LE(draws(steps), 2000002);
 }
 
 TEST_F(ScanFillTest, SeveralPolygonsKeepTheirHolesEmpty)

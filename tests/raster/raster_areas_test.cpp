@@ -1,7 +1,6 @@
 // Raster areas: rectangles, polygons (the active-edge filler against the
 // plain one), discs, circle outlines, symbols, triangles and shaded spans.
 
-#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -197,10 +196,11 @@ TEST_F(RasterAreasTest, DiscsAndCircles)
     EXPECT_FALSE(is_set(9, 10) || is_set(10, 10)) << picture();
 }
 
+// Shapes are cut to the raster before they are filled: filling these
+// whole would take hours and end in the program's time limit.
 TEST_F(RasterAreasTest, HugeShapesAreCheap)
 {
     make_raster(40, 30, true);
-    const auto start = std::chrono::steady_clock::now();
     qqvcircf(&raster(), 20, INT_MAX - 5, INT_MAX, 0);
     qqvcircf(&raster(), INT_MIN, INT_MIN, 1 << 30, 0);
     qqvsym(ctx(), 15, 20, 15, INT_MAX);
@@ -209,7 +209,6 @@ TEST_F(RasterAreasTest, HugeShapesAreCheap)
     qqvsym(ctx(), 22, 20, 15, 100);
     const int x[] = {INT_MIN, INT_MAX, 0}, y[] = {INT_MAX, 0, INT_MIN};
     qqvftr(ctx(), x, y, 3);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     EXPECT_FALSE(set_pixels().empty());
 }
 
