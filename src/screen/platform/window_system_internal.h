@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "screen/drawing/drawing_layer.h"
 #include "screen/platform/scripted_input.h"
 #include "screen/platform/window_system.h"
 
@@ -29,13 +30,6 @@ inline constexpr int kSizingFrame = 4;
 inline constexpr int kBorderWidth = 1;
 inline constexpr int kMenuHeight = 20;
 inline constexpr int kScrollBarWidth = 17;
-
-// The client pixels a window presented last (0x00RRGGBB, width apart).
-struct StoredPicture {
-    std::vector<std::uint32_t> pixels;
-    int width = 0;
-    int height = 0;
-};
 
 struct WindowRecord {
     std::uint32_t generation = 0; // bumped when the slot is freed
@@ -62,7 +56,9 @@ struct WindowRecord {
     Rect invalid; // empty when valid
     bool closeEnabled = true;
     std::uint64_t zOrder = 0; // top-level windows: higher is further in front
-    std::shared_ptr<const StoredPicture> picture;
+    // The client pixels it presented last, a 32-bit surface. Pictures being
+    // put together share it; it is lent for drawing only when they do not.
+    std::shared_ptr<drawing::Surface> picture;
 };
 
 struct MenuRecord {
