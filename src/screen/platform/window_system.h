@@ -282,7 +282,9 @@ bool show_window(WindowHandle window, ShowCommand command);
 bool is_window_visible(WindowHandle window); // it and all its ancestors are shown
 bool is_minimised(WindowHandle window);
 bool is_maximised(WindowHandle window);
-bool enable_window(WindowHandle window, bool enable); // sends Enable
+// Sends Enable; enabled again, the window and its children not disabled on
+// their own are invalidated, since they draw themselves greyed meanwhile.
+bool enable_window(WindowHandle window, bool enable);
 bool is_window_enabled(WindowHandle window);
 bool set_topmost(WindowHandle window, bool topmost);
 // Raises the top level of the window to the front and gives it the focus.
