@@ -86,6 +86,15 @@ std::uint8_t *allocate_large_block(std::size_t bytes)
     return static_cast<std::uint8_t *>(block);
 }
 
+void prefer_large_pages(void *block, std::size_t bytes)
+{
+    if (block == nullptr || bytes < 4 * kLargePage) return;
+    const auto start = reinterpret_cast<std::uintptr_t>(block);
+    const std::uintptr_t first = (start + kLargePage - 1) / kLargePage * kLargePage;
+    const std::uintptr_t end = (start + bytes) / kLargePage * kLargePage;
+    if (end > first) madvise(reinterpret_cast<void *>(first), end - first, MADV_HUGEPAGE);
+}
+
 void free_large_block(std::uint8_t *block)
 {
     std::free(block);

@@ -36,6 +36,11 @@ public:
 std::uint8_t *allocate_large_block(std::size_t bytes);
 void free_large_block(std::uint8_t *block);
 
+// Asks for 2 MB pages under the whole 2 MB pages of a block allocated
+// otherwise (the pixels of a window's surface), for the same reason; only a
+// hint, and nothing for blocks of less than a few such pages.
+void prefer_large_pages(void *block, std::size_t bytes);
+
 struct LargeBlockFree {
     void operator()(std::uint8_t *block) const { free_large_block(block); }
 };

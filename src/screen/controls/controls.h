@@ -354,22 +354,31 @@ WindowHandle tool_tip_of(WindowHandle control);
 // when it presented none or its size changed since) and presents the result
 // when it goes out of scope. Usable only when ready() (a window with a
 // client area).
+//
+// The pixels are drawn on where the window keeps them, so a canvas costs
+// what is drawn on it, not the window's size. One given a part of the client
+// area (the invalid area of a paint) draws only there, unless the window had
+// no pixels of its size to start from: then the whole is painted.
 class WindowCanvas {
 public:
     explicit WindowCanvas(WindowHandle window);
+    WindowCanvas(WindowHandle window, const Rect &part);
     ~WindowCanvas();
     WindowCanvas(const WindowCanvas &) = delete;
     WindowCanvas &operator=(const WindowCanvas &) = delete;
 
     bool ready() const { return ready_; }
     drawing::DeviceContext &dc() { return dc_; }
-    Rect area() const { return Rect{0, 0, surface_.width, surface_.height}; }
+    // Where the canvas draws, in client coordinates.
+    Rect area() const { return area_; }
 
 private:
     WindowHandle window_;
     drawing::Surface surface_;
     drawing::DeviceContext dc_;
+    Rect area_;
     bool ready_ = false;
+    bool lent_ = false;
 };
 
 } // namespace kavrix::controls

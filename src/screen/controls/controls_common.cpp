@@ -2,6 +2,7 @@
 // window's picture, the helpers the control files share, and the functions
 // that send the controls' messages.
 
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
 
@@ -43,35 +44,37 @@ WindowHandle create_control(const char *className, const std::string &text, std:
     return ws::create_window(params);
 }
 
-WindowCanvas::WindowCanvas(WindowHandle window)
+WindowCanvas::WindowCanvas(WindowHandle window) : WindowCanvas(window, ws::client_rect(window)) {}
+
+WindowCanvas::WindowCanvas(WindowHandle window, const Rect &part)
     : window_(window), dc_(drawing::window_context(window, &surface_))
 {
     const Rect client = ws::client_rect(window);
-    if (!drawing::make_surface(surface_, client.width(), client.height(), 32)) return;
-    const ws::WindowPicture last = ws::client_picture(window);
-    if (last.width == surface_.width && last.height == surface_.height) {
-        for (int y = 0; y < surface_.height; ++y)
-            for (int x = 0; x < surface_.width; ++x) {
-                const std::uint32_t p = last.pixels[static_cast<std::size_t>(y) * last.width + x];
-                std::uint8_t *to =
-                    &surface_.bits[static_cast<std::size_t>(y) * surface_.rowBytes + x * 4];
-                to[0] = static_cast<std::uint8_t>(p & 255);
-                to[1] = static_cast<std::uint8_t>(p >> 8 & 255);
-                to[2] = static_cast<std::uint8_t>(p >> 16 & 255);
-            }
-    } else {
-        const std::uint32_t back = ws::window_background(window);
-        drawing::fill_box(dc_, area(),
-                          drawing::rgb(static_cast<int>(back >> 16 & 255),
-                                       static_cast<int>(back >> 8 & 255),
-                                       static_cast<int>(back & 255)));
+    area_ = Rect{std::max(part.left, client.left), std::max(part.top, client.top),
+                 std::min(part.right, client.right), std::min(part.bottom, client.bottom)};
+    if (area_.empty()) return;
+    if (ws::lend_window_surface(window, surface_)) {
+        drawing::select_clip(dc_, &area_);
+        lent_ = true;
+        ready_ = true;
+        return;
     }
+    if (!drawing::make_surface(surface_, client.width(), client.height(), 32)) return;
+    area_ = client;
+    const std::uint32_t back = ws::window_background(window);
+    drawing::fill_box(dc_, area_,
+                      drawing::rgb(static_cast<int>(back >> 16 & 255),
+                                   static_cast<int>(back >> 8 & 255),
+                                   static_cast<int>(back & 255)));
     ready_ = true;
 }
 
 WindowCanvas::~WindowCanvas()
 {
-    if (ready_ && ws::is_window(window_)) drawing::present_surface(window_, surface_);
+    if (lent_)
+        ws::give_back_window_surface(window_, std::move(surface_));
+    else if (ready_ && ws::is_window(window_))
+        ws::present_window_surface(window_, std::move(surface_));
 }
 
 namespace detail {

@@ -26,6 +26,10 @@ void fill_span(DeviceContext &dc, const Rect &box, int y, int x0, int x1, const 
     const Surface *pattern = brush.style == BrushStyle::Pattern ? brush.pattern.get() : nullptr;
     if (brush.style == BrushStyle::Pattern && (pattern == nullptr || pattern->width <= 0)) return;
     const Colour solid = resolve_colour(dc, brush.colour);
+    if (pattern == nullptr && op == RasterOp::CopyPen) {
+        store_run(*dc.surface, y, x0, x1, solid);
+        return;
+    }
     for (int x = x0; x < x1; ++x) {
         const Colour c = pattern == nullptr ? solid
                                             : surface_pixel(*pattern, x % pattern->width, y % pattern->height);

@@ -21,6 +21,8 @@ namespace kavrix::drawing::detail {
 void put_pixel(DeviceContext &dc, const Rect &box, int x, int y, Colour colour, RasterOp op);
 // Writes the raw colour with no raster operation (fills, text, blits).
 void store_pixel(Surface &surface, int x, int y, Colour colour);
+// The same for pixels x0 .. x1 - 1 of row y, all on the surface.
+void store_run(Surface &surface, int y, int x0, int x1, Colour colour);
 // Pixels x0 .. x1 - 1 of row y, clipped to the box, in the brush (pattern
 // brushes tiled from the origin) under the raster operation.
 void fill_span(DeviceContext &dc, const Rect &box, int y, int x0, int x1, const Brush &brush, RasterOp op);

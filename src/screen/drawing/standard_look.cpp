@@ -63,15 +63,17 @@ const std::shared_ptr<const Font> &standard_font()
 void present_surface(WindowHandle window, const Surface &surface)
 {
     if (surface.width <= 0 || surface.height <= 0) return;
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(surface.width) * surface.height);
+    if (surface.bitsPerPixel == 32) {
+        Surface copy = surface;
+        windowing::present_window_surface(window, std::move(copy));
+        return;
+    }
+    Surface deep;
+    if (!make_surface(deep, surface.width, surface.height, 32)) return;
+    DeviceContext dc = memory_context(&deep);
     for (int y = 0; y < surface.height; ++y)
-        for (int x = 0; x < surface.width; ++x) {
-            const Colour c = surface_pixel(surface, x, y);
-            pixels[static_cast<std::size_t>(y) * surface.width + x] =
-                static_cast<std::uint32_t>(red_of(c) << 16 | green_of(c) << 8 | blue_of(c));
-        }
-    windowing::present_window(window, windowing::PresenterImage{pixels.data(), surface.width,
-                                                                surface.height, surface.width});
+        for (int x = 0; x < surface.width; ++x) set_pixel(dc, x, y, surface_pixel(surface, x, y));
+    windowing::present_window_surface(window, std::move(deep));
 }
 
 void fill_box(DeviceContext &dc, const Rect &box, Colour colour)

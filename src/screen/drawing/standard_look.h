@@ -45,7 +45,8 @@ std::uint32_t system_colour_rgb(SystemColour which);
 const std::shared_ptr<const Font> &standard_font();
 
 // Hands a 32-bit surface to the window layer as the client pixels of a
-// window (present_window); other depths are converted through colours.
+// window (present_window_surface); other depths are converted through
+// colours.
 void present_surface(WindowHandle window, const Surface &surface);
 
 void fill_box(DeviceContext &dc, const Rect &box, Colour colour);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "kernel/platform.h"
 #include "screen/drawing/drawing_internal.h"
 
 namespace kavrix::drawing {
@@ -20,6 +21,9 @@ bool make_surface(Surface &surface, int width, int height, int bitsPerPixel)
     surface.height = height;
     surface.bitsPerPixel = bitsPerPixel;
     surface.rowBytes = static_cast<int>(rowBytes);
+    // A dialog in a large font has windows of hundreds of megabytes.
+    surface.bits.reserve(rowBytes * static_cast<std::size_t>(height));
+    platform::prefer_large_pages(surface.bits.data(), surface.bits.capacity());
     surface.bits.assign(rowBytes * static_cast<std::size_t>(height), 0);
     if (bitsPerPixel == 8) {
         // A grey ramp until a palette is realised, so that indices show.
@@ -107,6 +111,26 @@ void store_pixel(Surface &surface, int x, int y, Colour colour)
     p[0] = static_cast<std::uint8_t>(blue_of(colour));
     p[1] = static_cast<std::uint8_t>(green_of(colour));
     p[2] = static_cast<std::uint8_t>(red_of(colour));
+}
+
+void store_run(Surface &surface, int y, int x0, int x1, Colour colour)
+{
+    if (x0 >= x1) return;
+    if (surface.bitsPerPixel != 32) {
+        for (int x = x0; x < x1; ++x) store_pixel(surface, x, y, colour);
+        return;
+    }
+    // Dialogs fill windows of millions of pixels: one loop, the fourth byte kept.
+    const auto blue = static_cast<std::uint8_t>(blue_of(colour));
+    const auto green = static_cast<std::uint8_t>(green_of(colour));
+    const auto red = static_cast<std::uint8_t>(red_of(colour));
+    std::uint8_t *p = surface.bits.data() + static_cast<std::size_t>(y) * surface.rowBytes +
+                      static_cast<std::size_t>(x0) * 4;
+    for (int x = x0; x < x1; ++x, p += 4) {
+        p[0] = blue;
+        p[1] = green;
+        p[2] = red;
+    }
 }
 
 namespace {

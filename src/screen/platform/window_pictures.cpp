@@ -21,7 +21,7 @@ struct PictureNode {
     FrameParts parts;
     ScrollState bars[2];
     std::vector<MenuItem> menuItems;
-    std::shared_ptr<const StoredPicture> picture;
+    std::shared_ptr<const drawing::Surface> picture;
     std::uint32_t background = 0;
     std::string title;
     std::vector<PictureNode> children;
@@ -78,21 +78,21 @@ drawing::Colour colour_of_rgb(std::uint32_t value)
 }
 
 // Copies the stored pixels with their top left at `at`, inside `clip`.
-void copy_picture(drawing::Surface &surface, const StoredPicture &picture, Point at,
+void copy_picture(drawing::Surface &surface, const drawing::Surface &picture, Point at,
                   const Rect &clip)
 {
     const Rect area = common(clip, Rect{at.x, at.y, at.x + picture.width, at.y + picture.height});
     for (int y = area.top; y < area.bottom; ++y) {
-        const std::uint32_t *from =
-            picture.pixels.data() + static_cast<std::size_t>(y - at.y) * picture.width;
-        std::uint8_t *to = surface.bits.data() + static_cast<std::size_t>(y) * surface.rowBytes;
-        for (int x = area.left; x < area.right; ++x) {
-            const std::uint32_t p = from[x - at.x];
-            std::uint8_t *px = to + static_cast<std::size_t>(x) * 4;
-            px[0] = static_cast<std::uint8_t>(p & 255);
-            px[1] = static_cast<std::uint8_t>(p >> 8 & 255);
-            px[2] = static_cast<std::uint8_t>(p >> 16 & 255);
-            px[3] = 0;
+        const std::uint8_t *from = picture.bits.data() +
+                                   static_cast<std::size_t>(y - at.y) * picture.rowBytes +
+                                   static_cast<std::size_t>(area.left - at.x) * 4;
+        std::uint8_t *to = surface.bits.data() + static_cast<std::size_t>(y) * surface.rowBytes +
+                           static_cast<std::size_t>(area.left) * 4;
+        for (int x = area.left; x < area.right; ++x, from += 4, to += 4) {
+            to[0] = from[0];
+            to[1] = from[1];
+            to[2] = from[2];
+            to[3] = 0;
         }
     }
 }
@@ -196,33 +196,105 @@ bool shows_only_its_picture(const PictureNode &node)
            node.parts.verticalBar.empty() && node.parts.horizontalBar.empty();
 }
 
+// Whether the window holds pixels of its client area's present size.
+bool fits_client_locked(const WindowRecord &w)
+{
+    const Rect client = client_area_locked(w);
+    return w.picture && w.picture->width == client.width() && w.picture->height == client.height();
+}
+
+void keep_picture(WindowHandle window, std::shared_ptr<drawing::Surface> picture)
+{
+    if (!change_window(window, [&](WindowRecord &w) { w.picture = std::move(picture); })) return;
+    refresh_picture(window);
+}
+
+// While a window of the thread has its pixels lent, its pictures are not put
+// together (the lent window would show its class background); the windows
+// asked for meanwhile are when the last pixels come back.
+struct Lending {
+    int lent = 0;
+    std::vector<WindowHandle> held;
+};
+thread_local Lending lending;
+
+void hold_picture(WindowHandle window)
+{
+    const WindowHandle top = top_level_window(window);
+    if (top != 0 && std::find(lending.held.begin(), lending.held.end(), top) == lending.held.end())
+        lending.held.push_back(top);
+}
+
 } // namespace
 
 void present_window(WindowHandle window, const PresenterImage &image)
 {
     if (!image.pixels || image.width <= 0 || image.height <= 0 || image.rowPixels < image.width)
         return;
-    auto picture = std::make_shared<StoredPicture>();
-    picture->width = image.width;
-    picture->height = image.height;
-    picture->pixels.resize(static_cast<std::size_t>(image.width) * image.height);
-    for (int y = 0; y < image.height; ++y)
-        std::copy_n(image.pixels + static_cast<std::ptrdiff_t>(y) * image.rowPixels, image.width,
-                    picture->pixels.begin() + static_cast<std::ptrdiff_t>(y) * image.width);
-    if (!change_window(window, [&](WindowRecord &w) { w.picture = std::move(picture); })) return;
-    refresh_picture(window);
+    auto picture = std::make_shared<drawing::Surface>();
+    if (!drawing::make_surface(*picture, image.width, image.height, 32)) return;
+    for (int y = 0; y < image.height; ++y) {
+        const std::uint32_t *from = image.pixels + static_cast<std::ptrdiff_t>(y) * image.rowPixels;
+        std::uint8_t *to = picture->bits.data() + static_cast<std::size_t>(y) * picture->rowBytes;
+        for (int x = 0; x < image.width; ++x, to += 4) {
+            to[0] = static_cast<std::uint8_t>(from[x] & 255);
+            to[1] = static_cast<std::uint8_t>(from[x] >> 8 & 255);
+            to[2] = static_cast<std::uint8_t>(from[x] >> 16 & 255);
+        }
+    }
+    keep_picture(window, std::move(picture));
+}
+
+void present_window_surface(WindowHandle window, drawing::Surface &&surface)
+{
+    if (surface.bitsPerPixel != 32 || surface.width <= 0 || surface.height <= 0) return;
+    keep_picture(window, std::make_shared<drawing::Surface>(std::move(surface)));
+}
+
+bool lend_window_surface(WindowHandle window, drawing::Surface &surface)
+{
+    std::shared_ptr<drawing::Surface> picture;
+    change_window(window, [&](WindowRecord &w) {
+        if (fits_client_locked(w)) picture = std::move(w.picture);
+    });
+    if (!picture) return false;
+    // A picture being put together keeps its pixels; the lender gets a copy.
+    if (picture.use_count() == 1)
+        surface = std::move(*picture);
+    else
+        surface = *picture;
+    ++lending.lent;
+    return true;
+}
+
+void give_back_window_surface(WindowHandle window, drawing::Surface &&surface)
+{
+    if (lending.lent > 0) --lending.lent;
+    if (surface.bitsPerPixel == 32 && surface.width > 0 && surface.height > 0)
+        change_window(window, [&](WindowRecord &w) {
+            w.picture = std::make_shared<drawing::Surface>(std::move(surface));
+        });
+    hold_picture(window);
+    if (lending.lent > 0) return;
+    std::vector<WindowHandle> tops;
+    tops.swap(lending.held);
+    for (WindowHandle top : tops) refresh_picture(top);
 }
 
 void refresh_picture(WindowHandle window)
 {
     const Presenter &presenter = current_presenter();
     if (!presenter.present) return;
+    if (lending.lent > 0) {
+        hold_picture(window);
+        return;
+    }
     const WindowHandle top = top_level_window(window);
     if (!top || !is_window_visible(top)) return;
     PictureNode node;
     if (!gather(top, node)) return;
     if (shows_only_its_picture(node)) {
-        const StoredPicture &p = *node.picture;
+        const WindowPicture p = picture_of_surface(*node.picture);
         presenter.present(top, PresenterImage{p.pixels.data(), p.width, p.height, p.width});
         return;
     }
@@ -248,14 +320,11 @@ void refresh_menu_bar(MenuHandle menu)
 
 WindowPicture client_picture(WindowHandle window)
 {
-    std::shared_ptr<const StoredPicture> stored = read_window(
-        window, std::shared_ptr<const StoredPicture>{}, [](WindowRecord &w) { return w.picture; });
-    WindowPicture picture;
-    if (!stored) return picture;
-    picture.pixels = stored->pixels;
-    picture.width = stored->width;
-    picture.height = stored->height;
-    return picture;
+    std::shared_ptr<const drawing::Surface> stored =
+        read_window(window, std::shared_ptr<const drawing::Surface>{}, [](WindowRecord &w) {
+            return std::shared_ptr<const drawing::Surface>(w.picture);
+        });
+    return stored ? picture_of_surface(*stored) : WindowPicture{};
 }
 
 WindowPicture window_picture(WindowHandle window)

@@ -211,6 +211,18 @@ void invalidate_with_children(WindowHandle window)
         if (window_style(child) & kStyleVisible) invalidate_with_children(child);
 }
 
+// Controls draw themselves greyed while an ancestor is disabled, as the
+// owner of a modal box is; when it is enabled again the window and its
+// children paint anew, but for those disabled on their own.
+void invalidate_enabled_tree(WindowHandle window)
+{
+    invalidate(window, nullptr);
+    for (WindowHandle child = first_child(window); child; child = next_sibling(child)) {
+        const std::uint32_t style = window_style(child);
+        if ((style & kStyleVisible) && !(style & kStyleDisabled)) invalidate_enabled_tree(child);
+    }
+}
+
 // The point moved by the window's client origin on the screen, times sign.
 Point shifted_by_client_origin(WindowHandle window, Point p, int sign)
 {
@@ -349,6 +361,7 @@ bool enable_window(WindowHandle window, bool enable)
         }))
         return false;
     if (changed) send_message(Message{window, MessageKind::Enable, enable ? 1 : 0});
+    if (changed && enable) invalidate_enabled_tree(window);
     if (changed) refresh_picture(window);
     return true;
 }

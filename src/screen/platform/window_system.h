@@ -16,6 +16,10 @@
 #include <string>
 #include <vector>
 
+namespace kavrix::drawing {
+struct Surface; // the drawing layer's pixels, which keep what windows present
+}
+
 namespace kavrix::windowing {
 
 // Handles carry a slot number (low 32 bits, from 1) and the slot's
@@ -278,7 +282,9 @@ bool show_window(WindowHandle window, ShowCommand command);
 bool is_window_visible(WindowHandle window); // it and all its ancestors are shown
 bool is_minimised(WindowHandle window);
 bool is_maximised(WindowHandle window);
-bool enable_window(WindowHandle window, bool enable); // sends Enable
+// Sends Enable; enabled again, the window and its children not disabled on
+// their own are invalidated, since they draw themselves greyed meanwhile.
+bool enable_window(WindowHandle window, bool enable);
 bool is_window_enabled(WindowHandle window);
 bool set_topmost(WindowHandle window, bool topmost);
 // Raises the top level of the window to the front and gives it the focus.
@@ -599,6 +605,17 @@ struct WindowPicture {
 };
 // The client pixels a window presented last, as they were (empty before).
 WindowPicture client_picture(WindowHandle window);
+// Keeps a 32-bit surface as a window's client pixels, taking it over, and
+// hands the presenter the picture as present_window does.
+void present_window_surface(WindowHandle window, drawing::Surface &&surface);
+// Lends those pixels as a 32-bit surface to be drawn on where they are, so
+// that a repaint costs what it draws, not the window's size; false (and
+// nothing lent) when the window presented none of its client area's present
+// size. They come back with give_back_window_surface, which presents them;
+// meanwhile the window has none, and the presenter is shown no picture of
+// the thread's windows until everything lent is back.
+bool lend_window_surface(WindowHandle window, drawing::Surface &surface);
+void give_back_window_surface(WindowHandle window, drawing::Surface &&surface);
 // What a person sees of a window: its shown frame parts as the layer draws
 // them, its client picture (its class background where it has presented
 // none), and its visible children on top, clipped to the client areas. The

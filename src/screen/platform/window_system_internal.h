@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "screen/drawing/drawing_layer.h"
 #include "screen/platform/scripted_input.h"
 #include "screen/platform/window_system.h"
 
@@ -39,13 +40,6 @@ int bounded_coordinate(long long value);
 // The frame at (x, y) of the given size, kept within the limit; a negative
 // size is taken as 0.
 Rect bounded_frame(long long x, long long y, long long width, long long height);
-
-// The client pixels a window presented last (0x00RRGGBB, width apart).
-struct StoredPicture {
-    std::vector<std::uint32_t> pixels;
-    int width = 0;
-    int height = 0;
-};
 
 struct WindowRecord {
     std::uint32_t generation = 0; // bumped when the slot is freed
@@ -72,7 +66,9 @@ struct WindowRecord {
     Rect invalid; // empty when valid
     bool closeEnabled = true;
     std::uint64_t zOrder = 0; // top-level windows: higher is further in front
-    std::shared_ptr<const StoredPicture> picture;
+    // The client pixels it presented last, a 32-bit surface. Pictures being
+    // put together share it; it is lent for drawing only when they do not.
+    std::shared_ptr<drawing::Surface> picture;
 };
 
 struct MenuRecord {

@@ -210,10 +210,13 @@ void paint_background(drawing::DeviceContext &dc, const WidgetState &s, int main
 
 std::intptr_t on_paint(WidgetState *s, const ws::Message &m)
 {
-    ws::begin_paint(m.window);
+    // Only the invalid area is painted again: a dialog's window can be large
+    // and its controls paint their own windows.
+    const ws::Rect invalid = ws::begin_paint(m.window);
     if (s->drawWidgetsPresent == 1) qqwsbf(qqgglb());
     {
-        controls::WindowCanvas canvas(m.window);
+        controls::WindowCanvas canvas(m.window,
+                                      invalid.empty() ? ws::client_rect(m.window) : invalid);
         if (canvas.ready()) {
             const int main = main_widget_of_window(*s, m.window);
             paint_background(canvas.dc(), *s, main, canvas.area());

@@ -6,6 +6,8 @@
 
 #include "windowing_fixture.h"
 
+#include "screen/drawing/drawing_layer.h"
+
 namespace kavrix::windowing {
 namespace {
 
@@ -112,6 +114,46 @@ TEST_F(WindowPicturesTest, AWindowThatNeverPresentedShowsItsClassBackground)
     ASSERT_GT(picture.width, 0);
     EXPECT_EQ(at(picture, picture.width / 2, picture.height / 2), 0xFFC0C0u);
     EXPECT_EQ(client_picture(window).width, 0);
+}
+
+// A window's pixels are lent to be drawn on where they are and come back
+// as its picture; while they are out the window has none and the presenter
+// is shown nothing of the thread's windows, but every change made meanwhile
+// shows once they are back. Pixels of another size than the client area's
+// are not lent.
+TEST_F(WindowPicturesTest, LentPixelsComeBackAsThePicture)
+{
+    constexpr std::uint32_t kRed = 0xFF0000, kBlue = 0x0000FF, kGreen = 0x00FF00;
+    const WindowHandle top = test::open_recorder("top");
+    const WindowHandle child = test::open_recorder("child", top, kStyleVisible);
+    const WindowHandle other = test::open_recorder("other", top, kStyleVisible);
+    move_window(child, 10, 10, 40, 30);
+    move_window(other, 100, 10, 20, 20);
+    drawing::Surface surface;
+    EXPECT_FALSE(lend_window_surface(child, surface)) << "nothing presented yet";
+    present_colour(child, kBlue);
+    presented().clear();
+    ASSERT_TRUE(lend_window_surface(child, surface));
+    ASSERT_EQ(surface.width, 40);
+    ASSERT_EQ(surface.height, 30);
+    EXPECT_EQ(drawing::surface_pixel(surface, 39, 29), drawing::rgb(0, 0, 255));
+    EXPECT_EQ(client_picture(child).width, 0) << "lent";
+    drawing::DeviceContext dc = drawing::memory_context(&surface);
+    drawing::set_pixel(dc, 3, 4, drawing::rgb(255, 0, 0));
+    present_colour(other, kGreen);
+    EXPECT_TRUE(presented().empty()) << "nothing shown while pixels are out";
+    give_back_window_surface(child, std::move(surface));
+    const WindowPicture picture = client_picture(child);
+    ASSERT_EQ(picture.width, 40);
+    EXPECT_EQ(at(picture, 3, 4), kRed);
+    EXPECT_EQ(at(picture, 4, 4), kBlue);
+    ASSERT_EQ(presented().count(top), 1u);
+    EXPECT_EQ(at(presented()[top], 10 + 3, 10 + 4), kRed);
+    EXPECT_EQ(at(presented()[top], 100, 10), kGreen);
+
+    move_window(child, 10, 10, 50, 30);
+    EXPECT_FALSE(lend_window_surface(child, surface)) << "pixels of the size before";
+    EXPECT_EQ(client_picture(child).width, 40) << "kept";
 }
 
 TEST_F(WindowPicturesTest, APressInAChildIsToldToItsAncestorsFirst)

@@ -13,6 +13,7 @@
 #include "screen/platform/windowing_fixture.h"
 
 #include "screen/controls/controls.h"
+#include "screen/controls/controls_fixture.h"
 #include "screen/widgets/widget_procedures.h"
 
 namespace kavrix::widget_test {
@@ -334,6 +335,25 @@ TEST_F(WidgetDialogsTest, TheOwnFileDialogRefusesNamesLongerThanAFieldHolds)
     ASSERT_EQ(report.boxes.size(), 1u);
     EXPECT_NE(report.boxes[0].find("longer than 255 characters"), std::string::npos);
     EXPECT_EQ(dwgerr(), 0);
+}
+
+// The box of a name in a folder that does not exist disables the dialog
+// while it is up; afterwards the name field looks enabled again (its inside
+// white, not the grey face of a disabled field).
+TEST_F(WidgetDialogsTest, TheOwnFileDialogsFieldLooksEnabledAfterItsBox)
+{
+    std::uint32_t inside = 0;
+    ws::install_script({ws::script::type("missing/name.dat"), ws::script::key(ws::key::kReturn),
+                        ws::script::answer_box(ws::BoxAnswer::Ok), ws::script::run([&] {
+                            const ws::WindowHandle field = chooser_control(3);
+                            const ws::WindowPicture p = ws::client_picture(field);
+                            inside = controls::test::pixel_at(p, p.width - 4, p.height / 2);
+                        }),
+                        ws::script::click(chooser(6), ws::Point{3, 3})});
+    EXPECT_EQ(take_text(dwgfil("Open", "", "*")), "");
+    const ws::ScriptReport report = finish_script();
+    EXPECT_EQ(report.boxes.size(), 1u);
+    EXPECT_EQ(inside, drawing::system_colour_rgb(drawing::SystemColour::Window));
 }
 
 } // namespace
