@@ -49,8 +49,8 @@ void record_picture(WindowHandle window, const ws::PresenterImage &image)
     RecordingPresenter::shown().push_back(shown);
 }
 
-const ws::Presenter recording_presenter{"setup-recorder", false,   nullptr, nullptr, record_picture,
-                                        nullptr,          nullptr, nullptr, nullptr, nullptr};
+const ws::Presenter recording_presenter{
+    .name = "setup-recorder", .hasUser = false, .present = record_picture};
 
 } // namespace
 

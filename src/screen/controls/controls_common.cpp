@@ -72,7 +72,7 @@ WindowCanvas::WindowCanvas(WindowHandle window, const Rect &part)
 WindowCanvas::~WindowCanvas()
 {
     if (lent_)
-        ws::give_back_window_surface(window_, std::move(surface_));
+        ws::give_back_window_surface(window_, std::move(surface_), area_);
     else if (ready_ && ws::is_window(window_))
         ws::present_window_surface(window_, std::move(surface_));
 }

@@ -8,7 +8,7 @@
 
 namespace kavrix::windowing {
 
-const Presenter headless_presenter{"headless", false,   nullptr, nullptr, nullptr,
+const Presenter headless_presenter{"headless", false,   nullptr, nullptr, nullptr, nullptr,
                                    nullptr,    nullptr, nullptr, nullptr, nullptr};
 
 namespace {
@@ -16,6 +16,7 @@ namespace {
 // The presenter of the process; the record it points to must outlive its use.
 std::atomic<const Presenter *> installed_presenter{&headless_presenter};
 std::atomic<int> unattended_setting{static_cast<int>(UnattendedSetting::Automatic)};
+std::atomic<std::uint64_t> installed_presenters{0};
 
 } // namespace
 
@@ -34,6 +35,7 @@ void set_presenter(const Presenter *presenter)
 {
     if (presenter == nullptr) presenter = &headless_presenter;
     installed_presenter.store(presenter);
+    ++installed_presenters;
     if (presenter != &headless_presenter) return;
     WindowTables &t = tables();
     std::lock_guard lock(t.lock);
@@ -54,6 +56,11 @@ void set_headless_screen(int width, int height, int depth)
 const Presenter &current_presenter()
 {
     return *installed_presenter.load();
+}
+
+std::uint64_t presenter_epoch()
+{
+    return installed_presenters.load();
 }
 
 void notify_presenter(WindowHandle window)

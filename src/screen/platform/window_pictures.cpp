@@ -2,15 +2,18 @@
 // what a person sees of a window, put together from them: the frame parts
 // the layer draws (edges, caption, menu bar, scroll bars), the window's
 // picture, and its visible children on top, each clipped to its parent's
-// client area. The presenter is shown that picture of top-level windows.
+// client area. The presenter is shown that picture of top-level windows;
+// after a repaint, only the part it changed is put together again and, where
+// the presenter takes parts, handed over.
 
 #include <algorithm>
+#include <limits>
 
+#include "kernel/platform.h"
 #include "screen/drawing/standard_look.h"
 #include "screen/platform/window_system_internal.h"
 
 namespace kavrix::windowing {
-namespace {
 
 // What composing needs of one window, read under the table lock.
 struct PictureNode {
@@ -21,11 +24,26 @@ struct PictureNode {
     FrameParts parts;
     ScrollState bars[2];
     std::vector<MenuItem> menuItems;
+    int pressedItem = -1; // of the menu bar
     std::shared_ptr<const drawing::Surface> picture;
     std::uint32_t background = 0;
     std::string title;
     std::vector<PictureNode> children;
 };
+
+// What the presenter was last shown of a top-level window: the layout it was
+// put together from (everything but the windows' pixels, which change only
+// with a refresh of the part they changed) and the picture put together, or
+// none when the window showed its own pixels as they were.
+struct ShownPicture {
+    std::uint64_t presenterEpoch = 0;
+    PictureNode layout;
+    int width = 0;
+    int height = 0;
+    drawing::Surface composed;
+};
+
+namespace {
 
 bool gather_locked(WindowTables &t, WindowHandle window, PictureNode &node)
 {
@@ -39,6 +57,7 @@ bool gather_locked(WindowTables &t, WindowHandle window, PictureNode &node)
     node.bars[0] = w->bars[0];
     node.bars[1] = w->bars[1];
     if (MenuRecord *m = find_menu_locked(t, w->menu)) node.menuItems = m->items;
+    node.pressedItem = pressed_bar_item(window);
     node.picture = w->picture;
     auto found = t.classes.find(w->className);
     node.background = found == t.classes.end() ? 0xF0F0F0 : found->second.windowClass.background;
@@ -125,7 +144,7 @@ void paint_frame_parts(drawing::DeviceContext &dc, const PictureNode &node, Poin
     const FrameParts &parts = node.parts;
     if (!parts.menuBar.empty())
         drawing::paint_menu_bar(dc, shifted(parts.menuBar, offset), node.menuItems,
-                                pressed_bar_item(node.window));
+                                node.pressedItem);
     if (!parts.verticalBar.empty())
         drawing::paint_scroll_bar(dc, shifted(parts.verticalBar, offset), true, node.bars[1],
                                   node.enabled);
@@ -158,23 +177,48 @@ void paint_node(drawing::DeviceContext &dc, const PictureNode &node, Point origi
     for (const PictureNode &child : node.children) paint_node(dc, child, origin, client, false);
 }
 
+// Writes the pixels of a part of a 32-bit surface as 0x00RRGGBB words, rows
+// top first.
+void convert_area(const drawing::Surface &surface, const Rect &area, std::uint32_t *to)
+{
+    for (int y = area.top; y < area.bottom; ++y) {
+        const std::uint8_t *p = surface.bits.data() +
+                                static_cast<std::size_t>(y) * surface.rowBytes +
+                                static_cast<std::size_t>(area.left) * 4;
+        for (int x = area.left; x < area.right; ++x, p += 4)
+            *to++ = static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 |
+                    p[0];
+    }
+}
+
+// The same in a block not cleared first: a window of a large font has
+// hundreds of megabytes.
+std::unique_ptr<std::uint32_t[]> converted_area(const drawing::Surface &surface, const Rect &area)
+{
+    const std::size_t count = static_cast<std::size_t>(area.width()) * area.height();
+    std::unique_ptr<std::uint32_t[]> pixels(new std::uint32_t[count]);
+    platform::prefer_large_pages(pixels.get(), count * 4);
+    convert_area(surface, area, pixels.get());
+    return pixels;
+}
+
 WindowPicture picture_of_surface(const drawing::Surface &surface)
 {
-    WindowPicture picture;
-    picture.width = surface.width;
-    picture.height = surface.height;
+    WindowPicture picture{{}, surface.width, surface.height};
     picture.pixels.resize(static_cast<std::size_t>(surface.width) * surface.height);
-    for (int y = 0; y < surface.height; ++y) {
-        const std::uint8_t *row =
-            surface.bits.data() + static_cast<std::size_t>(y) * surface.rowBytes;
-        for (int x = 0; x < surface.width; ++x) {
-            const std::uint8_t *p = row + static_cast<std::size_t>(x) * 4;
-            picture.pixels[static_cast<std::size_t>(y) * surface.width + x] =
-                static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 |
-                p[0];
-        }
-    }
+    convert_area(surface, Rect{0, 0, surface.width, surface.height}, picture.pixels.data());
     return picture;
+}
+
+// Puts the window and its children together inside `clip`, a part of the
+// surface, which stands for the window's shown area.
+void paint_picture(drawing::Surface &surface, const PictureNode &node, bool topLevel,
+                   const Rect &clip)
+{
+    drawing::DeviceContext dc = drawing::memory_context(&surface);
+    const Point origin{node.clientOnScreen.x + node.parts.shown.left,
+                       node.clientOnScreen.y + node.parts.shown.top};
+    paint_node(dc, node, origin, clip, topLevel);
 }
 
 WindowPicture compose(const PictureNode &node, bool topLevel)
@@ -182,9 +226,7 @@ WindowPicture compose(const PictureNode &node, bool topLevel)
     const Rect shown = node.parts.shown;
     drawing::Surface surface;
     if (!drawing::make_surface(surface, shown.width(), shown.height(), 32)) return WindowPicture{};
-    drawing::DeviceContext dc = drawing::memory_context(&surface);
-    const Point origin{node.clientOnScreen.x + shown.left, node.clientOnScreen.y + shown.top};
-    paint_node(dc, node, origin, Rect{0, 0, surface.width, surface.height}, topLevel);
+    paint_picture(surface, node, topLevel, Rect{0, 0, surface.width, surface.height});
     return picture_of_surface(surface);
 }
 
@@ -203,26 +245,253 @@ bool fits_client_locked(const WindowRecord &w)
     return w.picture && w.picture->width == client.width() && w.picture->height == client.height();
 }
 
-void keep_picture(WindowHandle window, std::shared_ptr<drawing::Surface> picture)
+// ---- Layouts: what a picture was put together from, pixels aside --------
+
+bool same_rect(const Rect &a, const Rect &b)
 {
-    if (!change_window(window, [&](WindowRecord &w) { w.picture = std::move(picture); })) return;
-    refresh_picture(window);
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+bool same_parts(const FrameParts &a, const FrameParts &b)
+{
+    return same_rect(a.shown, b.shown) && same_rect(a.caption, b.caption) &&
+           same_rect(a.menuBar, b.menuBar) && same_rect(a.client, b.client) &&
+           same_rect(a.verticalBar, b.verticalBar) && same_rect(a.horizontalBar, b.horizontalBar);
+}
+
+bool same_bar(const ScrollState &a, const ScrollState &b)
+{
+    return a.minimum == b.minimum && a.maximum == b.maximum && a.position == b.position;
+}
+
+bool same_item(const MenuItem &a, const MenuItem &b)
+{
+    return a.id == b.id && a.text == b.text && a.flags == b.flags && a.submenu == b.submenu &&
+           a.bitmap == b.bitmap;
+}
+
+// The windows' pixels are not compared: each change of them is refreshed
+// with the part it changed.
+bool same_layout(const PictureNode &a, const PictureNode &b)
+{
+    if (a.window != b.window || a.style != b.style || a.enabled != b.enabled ||
+        a.clientOnScreen.x != b.clientOnScreen.x || a.clientOnScreen.y != b.clientOnScreen.y ||
+        !same_parts(a.parts, b.parts) || !same_bar(a.bars[0], b.bars[0]) ||
+        !same_bar(a.bars[1], b.bars[1]) || a.pressedItem != b.pressedItem ||
+        a.background != b.background || a.title != b.title)
+        return false;
+    return std::equal(a.menuItems.begin(), a.menuItems.end(), b.menuItems.begin(),
+                      b.menuItems.end(), same_item) &&
+           std::equal(a.children.begin(), a.children.end(), b.children.begin(), b.children.end(),
+                      same_layout);
+}
+
+// The layout of a node, without the pixels: pictures kept here would be
+// copied when lent.
+PictureNode layout_of(const PictureNode &node)
+{
+    PictureNode layout = node;
+    std::vector<PictureNode *> open{&layout};
+    while (!open.empty()) {
+        PictureNode *n = open.back();
+        open.pop_back();
+        n->picture.reset();
+        for (PictureNode &child : n->children) open.push_back(&child);
+    }
+    return layout;
+}
+
+// ---- Changes to show -----------------------------------------------------
+
+// A change to a top-level window's picture: where, in the picture's
+// coordinates, or everything of it.
+struct Change {
+    WindowHandle top = 0;
+    Rect area;
+    bool whole = false;
+};
+
+// The whole client area of a window, in its client coordinates.
+constexpr Rect kWholeClient{0, 0, std::numeric_limits<int>::max(), std::numeric_limits<int>::max()};
+
+// The change a new picture of `clientPart` of the window (everything when
+// null) makes; false for a window that is gone.
+bool locate_change(WindowHandle window, const Rect *clientPart, Change &change)
+{
+    WindowTables &t = tables();
+    std::lock_guard lock(t.lock);
+    WindowRecord *w = find_window_locked(t, window);
+    WindowRecord *top = w;
+    change.top = window;
+    while (top && top->parent) {
+        change.top = top->parent;
+        top = find_window_locked(t, change.top);
+    }
+    if (!w || !top) return false;
+    change.whole = clientPart == nullptr;
+    if (change.whole) return true;
+    const Rect client = client_area_locked(*w);
+    const Rect part = common(*clientPart, Rect{0, 0, client.width(), client.height()});
+    const Point from = client_origin_on_screen_locked(t, *w);
+    const Point topOrigin = client_origin_on_screen_locked(t, *top);
+    const Rect shown = frame_parts_locked(*top).shown;
+    change.area =
+        shifted(part, Point{from.x - topOrigin.x - shown.left, from.y - topOrigin.y - shown.top});
+    return true;
+}
+
+// Hands the presenter the pixels of a picture inside `area`: the whole
+// picture through present, a part of it through presentPart; false when the
+// presenter takes no parts or had no picture of that size.
+bool present_area(const Presenter &presenter, WindowHandle top, const drawing::Surface &picture,
+                  const Rect &area)
+{
+    const bool whole = area.left == 0 && area.top == 0 && area.right == picture.width &&
+                       area.bottom == picture.height;
+    if (!whole && !presenter.presentPart) return false;
+    const std::unique_ptr<std::uint32_t[]> pixels = converted_area(picture, area);
+    const PresenterImage image{pixels.get(), area.width(), area.height(), area.width()};
+    if (whole) {
+        presenter.present(top, image);
+        return true;
+    }
+    return presenter.presentPart(top, picture.width, picture.height, Point{area.left, area.top},
+                                 image);
+}
+
+// The window's own pixels, as they are: a part of them when the presenter was
+// last shown the same layout and pixels of that size.
+void show_own_picture(const Presenter &presenter, const Change &change, const PictureNode &node,
+                      std::shared_ptr<ShownPicture> &shown, bool sameLayout)
+{
+    const drawing::Surface &picture = *node.picture;
+    if (!change.whole && sameLayout && shown->composed.bits.empty() &&
+        shown->width == picture.width && shown->height == picture.height) {
+        // Its pixels start at the client's origin, the shown area's top left.
+        const Rect area =
+            common(shifted(change.area, Point{node.parts.shown.left, node.parts.shown.top}),
+                   Rect{0, 0, picture.width, picture.height});
+        if (area.empty() || present_area(presenter, change.top, picture, area)) return;
+    }
+    shown = std::make_shared<ShownPicture>();
+    shown->width = picture.width;
+    shown->height = picture.height;
+    present_area(presenter, change.top, picture, Rect{0, 0, picture.width, picture.height});
+}
+
+// The picture put together from the layout: only the changed part of it again
+// when the presenter was last shown the same layout.
+void show_composed(const Presenter &presenter, const Change &change, const PictureNode &node,
+                   std::shared_ptr<ShownPicture> &shown, bool sameLayout)
+{
+    const Rect all{0, 0, node.parts.shown.width(), node.parts.shown.height()};
+    const bool reuse = shown && !shown->composed.bits.empty() &&
+                       shown->composed.width == all.right && shown->composed.height == all.bottom;
+    if (!reuse) {
+        shown = std::make_shared<ShownPicture>();
+        if (!drawing::make_surface(shown->composed, all.right, all.bottom, 32)) {
+            shown.reset();
+            return;
+        }
+    }
+    shown->width = all.right;
+    shown->height = all.bottom;
+    const bool partial = reuse && sameLayout && !change.whole;
+    // What the layer does not paint stays clear, as on a new surface.
+    if (reuse && !partial) std::fill(shown->composed.bits.begin(), shown->composed.bits.end(), 0);
+    const Rect area = partial ? common(change.area, all) : all;
+    if (area.empty()) return;
+    paint_picture(shown->composed, node, true, area);
+    if (partial && present_area(presenter, change.top, shown->composed, area)) return;
+    present_area(presenter, change.top, shown->composed, all);
+}
+
+// The layout of a visible top-level window, with what the presenter was
+// shown of it taken out of its record; that of a hidden one is forgotten, as
+// the presenter is not shown its changes.
+bool gather_for_showing(WindowHandle top, PictureNode &node, std::shared_ptr<ShownPicture> &shown,
+                        bool &ownThread)
+{
+    WindowTables &t = tables();
+    std::lock_guard lock(t.lock);
+    WindowRecord *w = find_window_locked(t, top);
+    if (!w || w->destroying) return false;
+    shown = std::move(w->shown);
+    if (!visible_locked(t, *w)) return false;
+    ownThread = w->thread == std::this_thread::get_id();
+    return gather_locked(t, top, node);
+}
+
+void show_change(const Change &change)
+{
+    // Read first: a presenter installed meanwhile makes what is kept stale.
+    const std::uint64_t epoch = presenter_epoch();
+    const Presenter &presenter = current_presenter();
+    if (!presenter.present) return;
+    PictureNode node;
+    std::shared_ptr<ShownPicture> shown;
+    bool ownThread = false;
+    if (!gather_for_showing(change.top, node, shown, ownThread)) return;
+    const bool sameLayout =
+        shown && shown->presenterEpoch == epoch && same_layout(shown->layout, node);
+    if (shows_only_its_picture(node))
+        show_own_picture(presenter, change, node, shown, sameLayout);
+    else
+        show_composed(presenter, change, node, shown, sameLayout);
+    // Only the window's thread keeps what was shown: the presenter shows a
+    // window on its thread alone.
+    if (!shown || !ownThread) return;
+    shown->presenterEpoch = epoch;
+    shown->layout = layout_of(node);
+    change_window(change.top, [&](WindowRecord &w) { w.shown = std::move(shown); });
 }
 
 // While a window of the thread has its pixels lent, its pictures are not put
-// together (the lent window would show its class background); the windows
-// asked for meanwhile are when the last pixels come back.
+// together (the lent window would show its class background); the changes
+// made meanwhile are shown when the last pixels come back, those of one
+// top-level window together.
 struct Lending {
     int lent = 0;
-    std::vector<WindowHandle> held;
+    std::vector<Change> held;
 };
 thread_local Lending lending;
 
-void hold_picture(WindowHandle window)
+Rect bounds_of(const Rect &a, const Rect &b)
 {
-    const WindowHandle top = top_level_window(window);
-    if (top != 0 && std::find(lending.held.begin(), lending.held.end(), top) == lending.held.end())
-        lending.held.push_back(top);
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
+}
+
+void hold_change(const Change &change)
+{
+    for (Change &held : lending.held) {
+        if (held.top != change.top) continue;
+        held.whole = held.whole || change.whole;
+        held.area = bounds_of(held.area, change.area);
+        return;
+    }
+    lending.held.push_back(change);
+}
+
+// Shows the presenter what a new picture of `clientPart` of the window
+// (everything of its top-level window when null) changed.
+void refresh(WindowHandle window, const Rect *clientPart)
+{
+    if (!current_presenter().present) return;
+    Change change;
+    if (!locate_change(window, clientPart, change)) return;
+    if (lending.lent > 0)
+        hold_change(change);
+    else
+        show_change(change);
+}
+
+void keep_picture(WindowHandle window, std::shared_ptr<drawing::Surface> picture)
+{
+    if (!change_window(window, [&](WindowRecord &w) { w.picture = std::move(picture); })) return;
+    refresh(window, &kWholeClient);
 }
 
 } // namespace
@@ -267,41 +536,24 @@ bool lend_window_surface(WindowHandle window, drawing::Surface &surface)
     return true;
 }
 
-void give_back_window_surface(WindowHandle window, drawing::Surface &&surface)
+void give_back_window_surface(WindowHandle window, drawing::Surface &&surface, const Rect &changed)
 {
     if (lending.lent > 0) --lending.lent;
     if (surface.bitsPerPixel == 32 && surface.width > 0 && surface.height > 0)
         change_window(window, [&](WindowRecord &w) {
             w.picture = std::make_shared<drawing::Surface>(std::move(surface));
         });
-    hold_picture(window);
+    Change change;
+    if (current_presenter().present && locate_change(window, &changed, change)) hold_change(change);
     if (lending.lent > 0) return;
-    std::vector<WindowHandle> tops;
-    tops.swap(lending.held);
-    for (WindowHandle top : tops) refresh_picture(top);
+    std::vector<Change> held;
+    held.swap(lending.held);
+    for (const Change &c : held) show_change(c);
 }
 
 void refresh_picture(WindowHandle window)
 {
-    const Presenter &presenter = current_presenter();
-    if (!presenter.present) return;
-    if (lending.lent > 0) {
-        hold_picture(window);
-        return;
-    }
-    const WindowHandle top = top_level_window(window);
-    if (!top || !is_window_visible(top)) return;
-    PictureNode node;
-    if (!gather(top, node)) return;
-    if (shows_only_its_picture(node)) {
-        const WindowPicture p = picture_of_surface(*node.picture);
-        presenter.present(top, PresenterImage{p.pixels.data(), p.width, p.height, p.width});
-        return;
-    }
-    const WindowPicture picture = compose(node, true);
-    if (picture.pixels.empty()) return;
-    presenter.present(
-        top, PresenterImage{picture.pixels.data(), picture.width, picture.height, picture.width});
+    refresh(window, nullptr);
 }
 
 void refresh_menu_bar(MenuHandle menu)

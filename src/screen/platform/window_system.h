@@ -576,6 +576,15 @@ struct Presenter {
     // one of its children (drawing is always done by the library, so every
     // presenter shows the same pixels).
     void (*present)(WindowHandle window, const PresenterImage &image);
+    // Shows a part of the picture of a top-level window, width x height as a
+    // whole, whose pixels outside the part are those present (or presentPart)
+    // was last handed: the part's top left goes to `at` in the picture. A
+    // repaint of a control hands over its own rectangle only, so it costs
+    // what it changed rather than the window's size. False when the presenter
+    // keeps no picture of the window of that size; the layer then hands
+    // present the whole picture, as it does for a presenter without the slot.
+    bool (*presentPart)(WindowHandle window, int width, int height, Point at,
+                        const PresenterImage &part);
     void (*cursorChanged)(CursorShape shape);
     void (*pointerMoved)(Point screenPoint);
     // Moves waiting input of the calling thread's windows into its queue, for
@@ -611,11 +620,12 @@ void present_window_surface(WindowHandle window, drawing::Surface &&surface);
 // Lends those pixels as a 32-bit surface to be drawn on where they are, so
 // that a repaint costs what it draws, not the window's size; false (and
 // nothing lent) when the window presented none of its client area's present
-// size. They come back with give_back_window_surface, which presents them;
-// meanwhile the window has none, and the presenter is shown no picture of
-// the thread's windows until everything lent is back.
+// size. They come back with give_back_window_surface, which presents what
+// changed of them (`changed`, in client coordinates); meanwhile the window
+// has none, and the presenter is shown no picture of the thread's windows
+// until everything lent is back.
 bool lend_window_surface(WindowHandle window, drawing::Surface &surface);
-void give_back_window_surface(WindowHandle window, drawing::Surface &&surface);
+void give_back_window_surface(WindowHandle window, drawing::Surface &&surface, const Rect &changed);
 // What a person sees of a window: its shown frame parts as the layer draws
 // them, its client picture (its class background where it has presented
 // none), and its visible children on top, clipped to the client areas. The

@@ -41,6 +41,9 @@ int bounded_coordinate(long long value);
 // size is taken as 0.
 Rect bounded_frame(long long x, long long y, long long width, long long height);
 
+// What the presenter was last shown of a top-level window (window_pictures.cpp).
+struct ShownPicture;
+
 struct WindowRecord {
     std::uint32_t generation = 0; // bumped when the slot is freed
     bool used = false;
@@ -69,6 +72,9 @@ struct WindowRecord {
     // The client pixels it presented last, a 32-bit surface. Pictures being
     // put together share it; it is lent for drawing only when they do not.
     std::shared_ptr<drawing::Surface> picture;
+    // Top-level windows: what the presenter was last shown, so that a repaint
+    // puts together and hands over only what it changed.
+    std::shared_ptr<ShownPicture> shown;
 };
 
 struct MenuRecord {
@@ -207,6 +213,9 @@ void clock_wait_until(std::int64_t deadline);
 std::intptr_t call_window(const Message &message);
 // Tells the presenter that a top-level window changed.
 void notify_presenter(WindowHandle window);
+// Counts the presenters installed: a picture shown to an earlier one is not
+// what the present one shows.
+std::uint64_t presenter_epoch();
 // Hands the presenter the picture of the window's top-level window again,
 // after something the layer draws (a child's place or visibility, a scroll
 // bar, a menu bar) changed.

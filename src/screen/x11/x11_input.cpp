@@ -183,7 +183,7 @@ bool take_event(Connection &c, XEvent &event)
     if (!windowing::is_window(top)) return false;
     switch (event.type) {
     case Expose:
-        if (event.xexpose.count == 0) draw_stored_pixels(c, c.windows[top]);
+        take_expose(c, c.windows[top], event.xexpose);
         return false;
     case ConfigureNotify:
         take_configure(c, event.xconfigure, top);

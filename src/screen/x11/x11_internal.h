@@ -57,6 +57,7 @@ struct ShownWindow {
     std::vector<std::uint32_t> pixels; // the last presented client pixels, for Expose
     int width = 0;
     int height = 0;
+    Rect exposed;                    // what the Expose events of a series asked for so far
     std::int64_t sizeMoveEndDue = 0; // steady milliseconds; 0 when no resize is under way
     unsigned long configureSerial = 0; // the request of our last move or resize
 };
@@ -89,8 +90,12 @@ std::int64_t steady_milliseconds();
 // layer (creating it when needed); null when it cannot exist.
 ShownWindow *sync_window(Connection &c, WindowHandle window);
 void forget_window(Connection &c, WindowHandle window);
-// x11_pixels.cpp: draws the stored pixels of a window.
-void draw_stored_pixels(Connection &c, const ShownWindow &shown);
+// x11_pixels.cpp: draws the stored pixels of a window inside `area`, its
+// coordinates.
+void draw_stored_pixels(Connection &c, const ShownWindow &shown, const Rect &area);
+// Takes an Expose event: the stored pixels are drawn where the series of
+// events asked for, once its last has come.
+void take_expose(Connection &c, ShownWindow &shown, const XExposeEvent &event);
 // The pixel value of a 0xRRGGBB colour in the screen's visual.
 unsigned long visual_pixel(const Connection &c, std::uint32_t rgb);
 Cursor cursor_for(Connection &c, CursorShape shape);
@@ -99,6 +104,7 @@ Cursor cursor_for(Connection &c, CursorShape shape);
 void window_changed(WindowHandle window);
 void window_destroyed(WindowHandle window);
 void present(WindowHandle window, const PresenterImage &image);
+bool present_part(WindowHandle window, int width, int height, Point at, const PresenterImage &part);
 void cursor_changed(CursorShape shape);
 void pointer_moved(Point screenPoint);
 bool pump_input(int timeoutMs);

@@ -2,6 +2,7 @@
 // go to the window as an image and are kept for the Expose events that ask
 // for them again; the layer's cursor shapes become font cursors.
 
+#include <algorithm>
 #include <cstring>
 
 #include <X11/cursorfont.h>
@@ -33,20 +34,34 @@ bool rows_copy_directly(const XImage &image)
            image.red_mask == 0xFF0000 && image.green_mask == 0xFF00 && image.blue_mask == 0xFF;
 }
 
-void fill_image(const Connection &c, XImage &image, const std::vector<std::uint32_t> &pixels,
-                int width, int height)
+XImage *image_without_data(const Connection &c, int width, int height)
 {
-    if (rows_copy_directly(image)) {
-        for (int y = 0; y < height; ++y)
-            std::memcpy(image.data + static_cast<std::ptrdiff_t>(y) * image.bytes_per_line,
-                        &pixels[static_cast<std::size_t>(y) * width],
-                        static_cast<std::size_t>(width) * 4);
-        return;
+    return routines().XCreateImage(c.display, c.visual, static_cast<unsigned>(c.depth), ZPixmap, 0,
+                                   nullptr, static_cast<unsigned>(width),
+                                   static_cast<unsigned>(height), 32, 0);
+}
+
+// The stored pixels inside `area` converted into the visual's pixels, sent
+// as an image of the area's size.
+void put_converted_pixels(Connection &c, const ShownWindow &shown, const Rect &area)
+{
+    XImage *image = image_without_data(c, area.width(), area.height());
+    if (!image) return;
+    std::vector<char> bytes(static_cast<std::size_t>(image->bytes_per_line) * area.height());
+    image->data = bytes.data();
+    for (int y = 0; y < area.height(); ++y) {
+        const std::uint32_t *row =
+            &shown.pixels[static_cast<std::size_t>(area.top + y) * shown.width + area.left];
+        if (rows_copy_directly(*image))
+            std::memcpy(image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line, row,
+                        static_cast<std::size_t>(area.width()) * 4);
+        else
+            for (int x = 0; x < area.width(); ++x) XPutPixel(image, x, y, visual_pixel(c, row[x]));
     }
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            XPutPixel(&image, x, y,
-                      visual_pixel(c, pixels[static_cast<std::size_t>(y) * width + x]));
+    routines().XPutImage(c.display, shown.id, c.gc, image, 0, 0, area.left, area.top,
+                         static_cast<unsigned>(area.width()), static_cast<unsigned>(area.height()));
+    image->data = nullptr; // the vector owns the bytes
+    XDestroyImage(image);
 }
 
 // An invisible cursor, for CursorShape::None.
@@ -71,20 +86,39 @@ unsigned long visual_pixel(const Connection &c, std::uint32_t rgb)
            into_mask(rgb & 0xFF, v->blue_mask);
 }
 
-void draw_stored_pixels(Connection &c, const ShownWindow &shown)
+void draw_stored_pixels(Connection &c, const ShownWindow &shown, const Rect &area)
 {
-    if (shown.pixels.empty()) return;
-    XImage *image = routines().XCreateImage(c.display, c.visual, static_cast<unsigned>(c.depth),
-                                            ZPixmap, 0, nullptr, static_cast<unsigned>(shown.width),
-                                            static_cast<unsigned>(shown.height), 32, 0);
-    if (!image) return;
-    std::vector<char> bytes(static_cast<std::size_t>(image->bytes_per_line) * shown.height);
-    image->data = bytes.data();
-    fill_image(c, *image, shown.pixels, shown.width, shown.height);
-    routines().XPutImage(c.display, shown.id, c.gc, image, 0, 0, 0, 0,
-                         static_cast<unsigned>(shown.width), static_cast<unsigned>(shown.height));
-    image->data = nullptr; // the vector owns the bytes
-    XDestroyImage(image);
+    const Rect part{std::max(area.left, 0), std::max(area.top, 0),
+                    std::min(area.right, shown.width), std::min(area.bottom, shown.height)};
+    if (shown.pixels.empty() || part.empty()) return;
+    XImage *whole = image_without_data(c, shown.width, shown.height);
+    if (!whole) return;
+    if (!rows_copy_directly(*whole) || whole->bytes_per_line != shown.width * 4) {
+        XDestroyImage(whole);
+        put_converted_pixels(c, shown, part);
+        return;
+    }
+    // The stored pixels are the image itself; Xlib sends the rows of the part.
+    whole->data = reinterpret_cast<char *>(const_cast<std::uint32_t *>(shown.pixels.data()));
+    routines().XPutImage(c.display, shown.id, c.gc, whole, part.left, part.top, part.left, part.top,
+                         static_cast<unsigned>(part.width()), static_cast<unsigned>(part.height()));
+    whole->data = nullptr; // the window's record owns the pixels
+    XDestroyImage(whole);
+}
+
+void take_expose(Connection &c, ShownWindow &shown, const XExposeEvent &event)
+{
+    const Rect asked{event.x, event.y, event.x + event.width, event.y + event.height};
+    if (shown.exposed.empty())
+        shown.exposed = asked;
+    else if (!asked.empty())
+        shown.exposed =
+            Rect{std::min(shown.exposed.left, asked.left), std::min(shown.exposed.top, asked.top),
+                 std::max(shown.exposed.right, asked.right),
+                 std::max(shown.exposed.bottom, asked.bottom)};
+    if (event.count != 0) return;
+    draw_stored_pixels(c, shown, shown.exposed);
+    shown.exposed = Rect{};
 }
 
 void present(WindowHandle window, const PresenterImage &image)
@@ -103,9 +137,30 @@ void present(WindowHandle window, const PresenterImage &image)
         std::memcpy(&shown->pixels[static_cast<std::size_t>(y) * image.width],
                     image.pixels + static_cast<std::ptrdiff_t>(y) * image.rowPixels,
                     static_cast<std::size_t>(image.width) * 4);
-    draw_stored_pixels(*c, *shown);
+    draw_stored_pixels(*c, *shown, Rect{0, 0, image.width, image.height});
     // The pixels are on the screen when the paint that presented them ends.
     routines().XSync(c->display, False);
+}
+
+bool present_part(WindowHandle window, int width, int height, Point at, const PresenterImage &part)
+{
+    if (!windowing::is_window_of_this_thread(window)) return false;
+    if (part.width <= 0 || part.height <= 0 || part.rowPixels < part.width) return false;
+    Connection *c = thread_connection();
+    if (!c) return false;
+    auto found = c->windows.find(window);
+    if (found == c->windows.end()) return false;
+    ShownWindow &shown = found->second;
+    if (shown.pixels.empty() || shown.width != width || shown.height != height || at.x < 0 ||
+        at.y < 0 || part.width > width - at.x || part.height > height - at.y)
+        return false;
+    for (int y = 0; y < part.height; ++y)
+        std::memcpy(&shown.pixels[static_cast<std::size_t>(at.y + y) * width + at.x],
+                    part.pixels + static_cast<std::ptrdiff_t>(y) * part.rowPixels,
+                    static_cast<std::size_t>(part.width) * 4);
+    draw_stored_pixels(*c, shown, Rect{at.x, at.y, at.x + part.width, at.y + part.height});
+    routines().XSync(c->display, False);
+    return true;
 }
 
 Cursor cursor_for(Connection &c, CursorShape shape)

@@ -30,9 +30,17 @@ void bell()
 }
 
 // No chooser of the presenter's own: the layer offers the widgets' file dialog.
-const windowing::Presenter x11_presenter{
-    "x11",        true,         window_changed, window_destroyed, present,
-    cursor_changed, warp_pointer, pump_input,     nullptr,          bell};
+const windowing::Presenter x11_presenter{.name = "x11",
+                                         .hasUser = true,
+                                         .windowChanged = window_changed,
+                                         .windowDestroyed = window_destroyed,
+                                         .present = present,
+                                         .presentPart = present_part,
+                                         .cursorChanged = cursor_changed,
+                                         .pointerMoved = warp_pointer,
+                                         .pumpInput = pump_input,
+                                         .chooseFile = nullptr,
+                                         .beep = bell};
 
 } // namespace
 

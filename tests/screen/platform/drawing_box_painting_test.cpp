@@ -46,7 +46,7 @@ protected:
     void SetUp() override
     {
         test::WindowingTest::SetUp();
-        static const Presenter keeper{"keeper", false, nullptr, nullptr, keep_pixels, nullptr, nullptr, nullptr, nullptr, nullptr};
+        static const Presenter keeper{.name = "keeper", .hasUser = false, .present = keep_pixels};
         set_presenter(&keeper);
     }
     void TearDown() override

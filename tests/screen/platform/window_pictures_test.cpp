@@ -25,12 +25,45 @@ void keep_presented(WindowHandle window, const PresenterImage &image)
     presented()[window] = WindowPicture{test::shown_pixels(image), image.width, image.height};
 }
 
+// What a presenter that takes parts was handed, in order: "whole WxH" or
+// "part left,top,right,bottom".
+std::vector<std::string> &handed()
+{
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+void keep_whole(WindowHandle window, const PresenterImage &image)
+{
+    keep_presented(window, image);
+    handed().push_back("whole " + std::to_string(image.width) + "x" + std::to_string(image.height));
+}
+
+// Pastes the part into the picture kept, as a presenter with pixels of its
+// own would.
+bool keep_part(WindowHandle window, int width, int height, Point at, const PresenterImage &part)
+{
+    auto found = presented().find(window);
+    if (found == presented().end() || found->second.width != width ||
+        found->second.height != height)
+        return false;
+    for (int y = 0; y < part.height; ++y)
+        for (int x = 0; x < part.width; ++x)
+            found->second.pixels[static_cast<std::size_t>(at.y + y) * width + at.x + x] =
+                part.pixels[static_cast<std::ptrdiff_t>(y) * part.rowPixels + x];
+    handed().push_back("part " + std::to_string(at.x) + "," + std::to_string(at.y) + "," +
+                       std::to_string(at.x + part.width) + "," +
+                       std::to_string(at.y + part.height));
+    return true;
+}
+
 class WindowPicturesTest : public test::WindowingTest {
 protected:
     void SetUp() override
     {
         WindowingTest::SetUp();
         presented().clear();
+        handed().clear();
         presenter_ = headless_presenter;
         presenter_.name = "keeper";
         presenter_.present = keep_presented;
@@ -142,7 +175,7 @@ TEST_F(WindowPicturesTest, LentPixelsComeBackAsThePicture)
     drawing::set_pixel(dc, 3, 4, drawing::rgb(255, 0, 0));
     present_colour(other, kGreen);
     EXPECT_TRUE(presented().empty()) << "nothing shown while pixels are out";
-    give_back_window_surface(child, std::move(surface));
+    give_back_window_surface(child, std::move(surface), Rect{3, 4, 4, 5});
     const WindowPicture picture = client_picture(child);
     ASSERT_EQ(picture.width, 40);
     EXPECT_EQ(at(picture, 3, 4), kRed);
@@ -154,6 +187,61 @@ TEST_F(WindowPicturesTest, LentPixelsComeBackAsThePicture)
     move_window(child, 10, 10, 50, 30);
     EXPECT_FALSE(lend_window_surface(child, surface)) << "pixels of the size before";
     EXPECT_EQ(client_picture(child).width, 40) << "kept";
+}
+
+// A presenter that takes parts is handed a window's whole picture once and
+// then the rectangle each repaint changed, so that a repaint costs what it
+// drew; whatever changed meanwhile of what the layer draws (a caption), or
+// while the window was hidden, brings the whole picture again. What the
+// presenter holds is always the picture the layer puts together.
+TEST_F(WindowPicturesTest, ARepaintHandsThePresenterOnlyTheRectangleItChanged)
+{
+    constexpr std::uint32_t kRed = 0xFF0000, kBlue = 0x0000FF, kGreen = 0x00FF00;
+    presenter_.present = keep_whole;
+    presenter_.presentPart = keep_part;
+    const WindowHandle top = test::open_recorder("top");
+    const WindowHandle child = test::open_recorder("child", top, kStyleVisible);
+    const WindowHandle titled =
+        test::open_recorder("titled", top, kStyleVisible | kStyleBorder | kStyleCaption);
+    move_window(child, 10, 10, 40, 30);
+    move_window(titled, 100, 10, 80, 60);
+    present_colour(top, kBlue);
+    present_colour(child, kGreen);
+    present_colour(titled, kRed);
+    const auto shows_its_picture = [&] {
+        return presented()[top].pixels == window_picture(top).pixels;
+    };
+    ASSERT_TRUE(shows_its_picture());
+    const Rect client = client_rect(top);
+    const std::string whole =
+        "whole " + std::to_string(client.width()) + "x" + std::to_string(client.height());
+    const auto part_of = [&](WindowHandle window, const Rect &r) {
+        const Point o = client_to_screen(window, Point{r.left, r.top});
+        const Point t = client_to_screen(top, Point{0, 0});
+        return "part " + std::to_string(o.x - t.x) + "," + std::to_string(o.y - t.y) + "," +
+               std::to_string(o.x - t.x + r.width()) + "," + std::to_string(o.y - t.y + r.height());
+    };
+    handed().clear();
+
+    drawing::Surface surface;
+    ASSERT_TRUE(lend_window_surface(child, surface));
+    drawing::DeviceContext dc = drawing::memory_context(&surface);
+    drawing::set_pixel(dc, 3, 4, drawing::rgb(255, 0, 0));
+    give_back_window_surface(child, std::move(surface), Rect{3, 4, 4, 5});
+    EXPECT_TRUE(shows_its_picture()) << "a pixel drawn in place";
+    present_colour(titled, kBlue);
+    EXPECT_TRUE(shows_its_picture()) << "a child presenting anew";
+    set_window_text(titled, "renamed");
+    present_colour(child, kRed);
+    EXPECT_TRUE(shows_its_picture()) << "a caption changed before a repaint elsewhere";
+    show_window(top, ShowCommand::Hide);
+    present_colour(child, kGreen);
+    show_window(top, ShowCommand::Show);
+    present_colour(titled, kGreen);
+    EXPECT_TRUE(shows_its_picture()) << "a child changed while its window was hidden";
+    EXPECT_EQ(handed(),
+              (std::vector<std::string>{part_of(child, Rect{3, 4, 4, 5}),
+                                        part_of(titled, client_rect(titled)), whole, whole}));
 }
 
 TEST_F(WindowPicturesTest, APressInAChildIsToldToItsAncestorsFirst)

@@ -141,4 +141,32 @@ TEST_F(X11ControlsTest, APersonAnswersAWindowOfControlsThroughXEvents)
         << "the bar's title";
 }
 
+// A control's repaint sends the server its own rectangle, not the whole
+// window: a square another client drew elsewhere in the window stays, and
+// the rest of the window shows the picture the layer composes.
+TEST_F(X11ControlsTest, AControlsRepaintSendsTheServerOnlyItsRectangle)
+{
+    dialog_ = open_dialog(300, 200);
+    const WindowHandle button =
+        controls::create_control(controls::kButtonClass, "&Done", controls::kButtonDefaultPush,
+                                 ws::Rect{10, 140, 90, 164}, dialog_, 3);
+    const Window shown = find_by_title(peer_, "dialog");
+    ASSERT_NE(shown, 0u);
+    dispatch_until([] { return ws::queue_status() == 0; });
+    const ws::WindowPicture before = ws::window_picture(dialog_);
+    ASSERT_TRUE(dispatch_until(
+        [&] { return read_pixels(peer_, shown, before.width, before.height) == before.pixels; }));
+    constexpr std::uint32_t kMark = 0x123456;
+    fill_rectangle(peer_, shown, 200, 20, 30, 30, kMark);
+
+    ws::invalidate(button, nullptr);
+    ws::update_window(button);
+
+    const ws::WindowPicture after = ws::window_picture(dialog_);
+    const AroundRectangle found = compare_around(peer_, shown, after.pixels, after.width,
+                                                 after.height, 200, 20, 230, 50, kMark);
+    EXPECT_EQ(found.kept, 30 * 30) << "the square was drawn over";
+    EXPECT_EQ(found.differing, 0);
+}
+
 } // namespace kavrix::x11::test

@@ -269,6 +269,46 @@ inline bool shows_picture(Display *peer, Window window, const std::vector<std::u
     return wait_until([&] { return read_pixels(peer, window, width, height) == picture; });
 }
 
+// Fills a rectangle of the window with a colour (0xRRGGBB on the true-colour
+// screens of the tests), as any client of the server may draw on it.
+inline void fill_rectangle(Display *peer, Window window, int x, int y, int width, int height,
+                           std::uint32_t colour)
+{
+    GC gc = XCreateGC(peer, window, 0, nullptr);
+    XSetForeground(peer, gc, colour);
+    XFillRectangle(peer, window, gc, x, y, static_cast<unsigned>(width),
+                   static_cast<unsigned>(height));
+    XFreeGC(peer, gc);
+    XSync(peer, False);
+}
+
+// What the window shows beside a rectangle filled with fill_rectangle: how
+// many pixels of the rectangle still have its colour, and how many outside
+// it differ from the picture.
+struct AroundRectangle {
+    int kept = 0;
+    int differing = 0;
+};
+
+inline AroundRectangle compare_around(Display *peer, Window window,
+                                      const std::vector<std::uint32_t> &picture, int width,
+                                      int height, int x0, int y0, int x1, int y1,
+                                      std::uint32_t colour)
+{
+    AroundRectangle found;
+    const std::vector<std::uint32_t> shown = read_pixels(peer, window, width, height);
+    if (shown.size() != picture.size()) return AroundRectangle{0, width * height};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * width + x;
+            if (x >= x0 && x < x1 && y >= y0 && y < y1)
+                found.kept += shown[i] == colour;
+            else
+                found.differing += shown[i] != picture[i];
+        }
+    return found;
+}
+
 // A test picture whose every pixel differs from its neighbours.
 inline std::vector<std::uint32_t> test_picture(int width, int height)
 {
