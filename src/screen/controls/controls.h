@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "screen/drawing/drawing_layer.h"
@@ -371,12 +372,18 @@ public:
     drawing::DeviceContext &dc() { return dc_; }
     // Where the canvas draws, in client coordinates.
     Rect area() const { return area_; }
+    // Narrows what is shown again to the part of the area the drawing
+    // changed, for a painter that knows it drew less than the area.
+    void changed_only(const Rect &part) { changed_ = part; }
 
 private:
+    Rect changed_area() const;
+
     WindowHandle window_;
     drawing::Surface surface_;
     drawing::DeviceContext dc_;
     Rect area_;
+    std::optional<Rect> changed_; // all of the area when not given
     bool ready_ = false;
     bool lent_ = false;
 };

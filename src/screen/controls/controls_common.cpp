@@ -69,10 +69,17 @@ WindowCanvas::WindowCanvas(WindowHandle window, const Rect &part)
     ready_ = true;
 }
 
+Rect WindowCanvas::changed_area() const
+{
+    if (!changed_) return area_;
+    return Rect{std::max(changed_->left, area_.left), std::max(changed_->top, area_.top),
+                std::min(changed_->right, area_.right), std::min(changed_->bottom, area_.bottom)};
+}
+
 WindowCanvas::~WindowCanvas()
 {
     if (lent_)
-        ws::give_back_window_surface(window_, std::move(surface_), area_);
+        ws::give_back_window_surface(window_, std::move(surface_), changed_area());
     else if (ready_ && ws::is_window(window_))
         ws::present_window_surface(window_, std::move(surface_));
 }

@@ -225,8 +225,10 @@ void paint_bar_blocks(drawing::DeviceContext &dc, const drawing::Brush &brush,
     }
 }
 
-void paint_bar_label(WidgetState *s, int index, drawing::DeviceContext &dc, double fraction, int x,
-                     int y, int w, int hb, bool vertical)
+// The label of a bar, inside it or in the label widget beside a vertical
+// one; the box of the pixels it drew on the bar's window.
+ws::Rect paint_bar_label(WidgetState *s, int index, drawing::DeviceContext &dc, double fraction,
+                         int x, int y, int w, int hb, bool vertical)
 {
     const WidgetEntry &e = entry_of(*s, index);
     char text[16];
@@ -234,12 +236,12 @@ void paint_bar_label(WidgetState *s, int index, drawing::DeviceContext &dc, doub
     qqicha(percent, text, 12, 0, 0);
     qqscat(text, " %", 15);
     const std::optional<std::u16string> units = qqGetUnicode(s, text, e.coding);
-    if (!units) return;
+    if (!units) return ws::Rect{};
     if (vertical) {
         const ws::WindowHandle label = s->widgetWindows[static_cast<std::size_t>(index - 1)];
         ws::set_window_text(label, utf8_of(*units));
         ws::update_window(label);
-        return;
+        return ws::Rect{};
     }
     drawing::select_font(dc, s->fontState == 1 && s->currentFont != nullptr
                                  ? s->currentFont
@@ -249,7 +251,23 @@ void paint_bar_label(WidgetState *s, int index, drawing::DeviceContext &dc, doub
     drawing::set_background(dc, 0, true);
     drawing::set_text_colour(dc, e.progressStyle->label);
     drawing::set_text_align(dc, drawing::kAlignCenter | drawing::kAlignBaseline);
-    drawing::text_out(dc, x + w / 2, y + k2 + (hb - k2) / 2, drawing::utf8_text(utf8_of(*units)));
+    return drawing::text_out(dc, x + w / 2, y + k2 + (hb - k2) / 2,
+                             drawing::utf8_text(utf8_of(*units)));
+}
+
+// The pixels a bar at (x, y) of w x hb may touch: its frame's corners are
+// drawn however small it is.
+ws::Rect bar_box(int x, int y, int w, int hb)
+{
+    return ws::Rect{std::min(x, x + w - 1), std::min(y, y + hb - 1), std::max(x, x + w - 1) + 1,
+                    std::max(y, y + hb - 1) + 1};
+}
+
+ws::Rect bounds_of(const ws::Rect &a, const ws::Rect &b)
+{
+    if (b.empty()) return a;
+    return ws::Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                    std::max(a.bottom, b.bottom)};
 }
 
 void paint_progress_bar(WidgetState *s, int index)
@@ -288,7 +306,13 @@ void paint_progress_bar(WidgetState *s, int index)
     } else {
         paint_bar_blocks(dc, brush, r, vertical, x, y, w, hb, end);
     }
-    if (style.flags & kBarLabel) paint_bar_label(s, index, dc, fraction, x, y, w, hb, vertical);
+    // The bar is a small part of the window it is drawn on: only it and its
+    // label are shown again.
+    ws::Rect changed = bar_box(x, y, w, hb);
+    if (style.flags & kBarLabel)
+        changed =
+            bounds_of(changed, paint_bar_label(s, index, dc, fraction, x, y, w, hb, vertical));
+    canvas.changed_only(changed);
 }
 
 } // namespace

@@ -141,4 +141,48 @@ TEST_F(X11WidgetsTest, APersonAnswersADialogThroughXEvents)
     EXPECT_FALSE(ws::is_window(top));
 }
 
+// swgval draws a progress bar and its label on the dialog's window: the
+// server is sent the bar and the label, not the window, so a square another
+// client drew in the window's corner stays, and the rest of the window shows
+// the picture the layer composes, the new label included.
+TEST_F(X11WidgetsTest, SwgvalSendsTheServerOnlyTheProgressBar)
+{
+    swgtit("Progress dialog");
+    swgopt("LABE", "PBAR");
+    const int main = wgini("VERT");
+    const int bar = wgpbar(main, 0.0, 100.0, 10.0);
+    wgok(main);
+    reawgt();
+    const WidgetState &s = *kavrix::test::record()->screen.widgetState;
+    const ws::WindowHandle top = s.mainClientWindow;
+    Display *peer = open_peer(server_->display());
+    ASSERT_NE(peer, nullptr);
+    const Window shown = find_by_title(peer, "Progress dialog");
+    ASSERT_NE(shown, 0u);
+    // The paints that wait, and the Expose events of the mapping, are taken.
+    ws::WindowPicture before;
+    EXPECT_TRUE(wait_until([&] {
+        ws::Message message;
+        while (ws::peek_message(message, true)) ws::dispatch_message(message);
+        before = ws::window_picture(top);
+        return read_pixels(peer, shown, before.width, before.height) == before.pixels;
+    }));
+    constexpr std::uint32_t kMark = 0x123456;
+    const int x = before.width - 12, y = before.height - 12;
+    fill_rectangle(peer, shown, x, y, 12, 12, kMark);
+
+    swgval(bar, 90.0);
+
+    const ws::WindowPicture after = ws::window_picture(top);
+    EXPECT_NE(after.pixels, before.pixels) << "the bar moved";
+    const AroundRectangle found = compare_around(peer, shown, after.pixels, after.width,
+                                                 after.height, x, y, x + 12, y + 12, kMark);
+    EXPECT_EQ(found.kept, 12 * 12) << "the square was drawn over";
+    EXPECT_EQ(found.differing, 0);
+    close_peer(peer);
+    ws::post_message(ws::Message{top, ws::MessageKind::Command, kMenuOkId, 0});
+    wgfin();
+    EXPECT_FALSE(ws::is_window(top));
+}
+
 } // namespace kavrix::x11::test
