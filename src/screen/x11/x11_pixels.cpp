@@ -132,11 +132,15 @@ void present(WindowHandle window, const PresenterImage &image)
     if (!shown) return;
     shown->width = image.width;
     shown->height = image.height;
-    shown->pixels.resize(static_cast<std::size_t>(image.width) * image.height);
-    for (int y = 0; y < image.height; ++y)
-        std::memcpy(&shown->pixels[static_cast<std::size_t>(y) * image.width],
-                    image.pixels + static_cast<std::ptrdiff_t>(y) * image.rowPixels,
-                    static_cast<std::size_t>(image.width) * 4);
+    // Copied row by row as they come: a window of a large font has hundreds
+    // of megabytes, not to be cleared first (nor faulted in by small pages).
+    shown->pixels.clear();
+    shown->pixels.reserve(static_cast<std::size_t>(image.width) * image.height);
+    platform::prefer_large_pages(shown->pixels.data(), shown->pixels.capacity() * 4);
+    for (int y = 0; y < image.height; ++y) {
+        const std::uint32_t *row = image.pixels + static_cast<std::ptrdiff_t>(y) * image.rowPixels;
+        shown->pixels.insert(shown->pixels.end(), row, row + image.width);
+    }
     draw_stored_pixels(*c, *shown, Rect{0, 0, image.width, image.height});
     // The pixels are on the screen when the paint that presented them ends.
     routines().XSync(c->display, False);
