@@ -1,6 +1,6 @@
-// A dialog holding one widget of every kind shown on a real X display: made,
-// painted, sent to the server and ended at once by sendok, with the standard
-// font and with large fonts of swgfnt. A control's repaint sends the server
+// A dialog holding one widget of every kind (widget_dialogs.h) shown on a
+// real X display: made, painted, sent to the server and ended at once by
+// sendok, with the standard font and with large fonts of swgfnt. A control's repaint sends the server
 // its own rectangle; the whole window goes once, when it first shows. Run it
 // under Xvfb (`Xvfb :9 -screen 0 1920x1080x24 &`, then DISPLAY=:9); without a
 // display that answers, the benchmarks are skipped.
@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "kavrix.h"
+#include "widget_dialogs.h"
 
 namespace {
 
@@ -40,24 +41,10 @@ bool ready_for_x11(benchmark::State &state)
     return false;
 }
 
-// The font of one dialog (wgfin lets it go); height 0 keeps the standard one.
+// Shown at once and ended by sendok as soon as the loop runs.
 void every_kind_of_widget(int fontHeight)
 {
-    if (fontHeight > 0) swgfnt("Arial Bold Italic", fontHeight);
-    const int main = wgini("VERT");
-    wglab(main, "Label");
-    wgtxt(main, "Text field");
-    wgltxt(main, "Name", "labelled", 50);
-    wglis(main, "One|Two|Three", 1);
-    wgdlis(main, "Red|Green|Blue", 2);
-    wgbox(main, "Yes|No", 1);
-    wgscl(main, "Scale", 0.0, 10.0, 5.0, 1);
-    wgpbar(main, 0.0, 100.0, 10.0);
-    wgpbut(main, "Push");
-    wgbut(main, "Check", 1);
-    wgtbl(main, 3, 2);
-    wgdraw(main);
-    wgfil(main, "File", "data.txt", "*.txt");
+    make_dialog_of_every_kind(fontHeight);
     reawgt();
     sendok();
     wgfin();
