@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kernel/global_record.h"
+#include "screen/drawing/standard_look.h"
 #include "screen/screen_driver.h"
 #include "screen/screen_gl.h"
 
@@ -92,27 +93,12 @@ int back_buffer_depth(const ScreenState &s)
 void copy_shown_content(ws::WindowHandle window, drawing::Surface &buffer)
 {
     drawing::DeviceContext dc = drawing::memory_context(&buffer);
-    const std::uint32_t back = ws::window_background(window);
-    const drawing::Colour colour =
-        drawing::rgb(static_cast<int>(back >> 16 & 255), static_cast<int>(back >> 8 & 255),
-                     static_cast<int>(back & 255));
-    drawing::fill_rect(dc, ws::Rect{0, 0, buffer.width, buffer.height},
-                       drawing::Brush{drawing::BrushStyle::Solid, colour, nullptr});
-    const ws::WindowPicture shown = ws::client_picture(window);
-    drawing::Surface picture;
-    if (shown.pixels.empty() || !drawing::make_surface(picture, shown.width, shown.height, 32))
-        return;
-    for (int y = 0; y < shown.height; ++y)
-        for (int x = 0; x < shown.width; ++x) {
-            const std::uint32_t p = shown.pixels[static_cast<std::size_t>(y) * shown.width + x];
-            std::uint8_t *to =
-                &picture.bits[static_cast<std::size_t>(y) * picture.rowBytes + x * 4];
-            to[0] = static_cast<std::uint8_t>(p & 255);
-            to[1] = static_cast<std::uint8_t>(p >> 8 & 255);
-            to[2] = static_cast<std::uint8_t>(p >> 16 & 255);
-        }
-    drawing::bit_blt(dc, 0, 0, std::min(shown.width, buffer.width),
-                     std::min(shown.height, buffer.height), &picture, 0, 0,
+    drawing::fill_box(dc, ws::Rect{0, 0, buffer.width, buffer.height},
+                      drawing::colour_of_rgb(ws::window_background(window)));
+    const std::shared_ptr<const drawing::Surface> shown = ws::client_surface(window);
+    if (!shown) return;
+    drawing::bit_blt(dc, 0, 0, std::min(shown->width, buffer.width),
+                     std::min(shown->height, buffer.height), shown.get(), 0, 0,
                      drawing::BlitOp::SourceCopy);
 }
 

@@ -50,8 +50,7 @@ WindowCanvas::WindowCanvas(WindowHandle window, const Rect &part)
     : window_(window), dc_(drawing::window_context(window, &surface_))
 {
     const Rect client = ws::client_rect(window);
-    area_ = Rect{std::max(part.left, client.left), std::max(part.top, client.top),
-                 std::min(part.right, client.right), std::min(part.bottom, client.bottom)};
+    area_ = ws::clipped(part, client);
     if (area_.empty()) return;
     if (ws::lend_window_surface(window, surface_)) {
         drawing::select_clip(dc_, &area_);
@@ -61,19 +60,13 @@ WindowCanvas::WindowCanvas(WindowHandle window, const Rect &part)
     }
     if (!drawing::make_surface(surface_, client.width(), client.height(), 32)) return;
     area_ = client;
-    const std::uint32_t back = ws::window_background(window);
-    drawing::fill_box(dc_, area_,
-                      drawing::rgb(static_cast<int>(back >> 16 & 255),
-                                   static_cast<int>(back >> 8 & 255),
-                                   static_cast<int>(back & 255)));
+    drawing::fill_box(dc_, area_, drawing::colour_of_rgb(ws::window_background(window)));
     ready_ = true;
 }
 
 Rect WindowCanvas::changed_area() const
 {
-    if (!changed_) return area_;
-    return Rect{std::max(changed_->left, area_.left), std::max(changed_->top, area_.top),
-                std::min(changed_->right, area_.right), std::min(changed_->bottom, area_.bottom)};
+    return changed_ ? ws::clipped(*changed_, area_) : area_;
 }
 
 WindowCanvas::~WindowCanvas()

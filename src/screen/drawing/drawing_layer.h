@@ -40,6 +40,12 @@ constexpr Colour palette_entry(int index) { return 0x01000000u | static_cast<Col
 constexpr int red_of(Colour c) { return static_cast<int>(c & 255); }
 constexpr int green_of(Colour c) { return static_cast<int>((c >> 8) & 255); }
 constexpr int blue_of(Colour c) { return static_cast<int>((c >> 16) & 255); }
+// A colour from a 0x00RRGGBB word, the form the window layer keeps colours in.
+constexpr Colour colour_of_rgb(std::uint32_t value)
+{
+    return rgb(static_cast<int>(value >> 16 & 255), static_cast<int>(value >> 8 & 255),
+               static_cast<int>(value & 255));
+}
 
 // A colour as the 5-6-5 word of a 16-bit pixel (red in the top five bits,
 // blue in the low five) and back, each component rounded to its nearest

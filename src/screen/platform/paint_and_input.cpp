@@ -8,21 +8,6 @@
 namespace kavrix::windowing {
 namespace {
 
-Rect united(const Rect &a, const Rect &b)
-{
-    if (a.empty()) return b;
-    if (b.empty()) return a;
-    return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                std::max(a.bottom, b.bottom)};
-}
-
-Rect clipped(const Rect &a, const Rect &bounds)
-{
-    Rect r{std::max(a.left, bounds.left), std::max(a.top, bounds.top),
-           std::min(a.right, bounds.right), std::min(a.bottom, bounds.bottom)};
-    return r.empty() ? Rect{} : r;
-}
-
 void wake_owner(WindowHandle window)
 {
     WindowTables &t = tables();

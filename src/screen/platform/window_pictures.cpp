@@ -83,24 +83,11 @@ Rect shifted(const Rect &r, Point by)
     return Rect{r.left + by.x, r.top + by.y, r.right + by.x, r.bottom + by.y};
 }
 
-Rect common(const Rect &a, const Rect &b)
-{
-    Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-           std::min(a.bottom, b.bottom)};
-    return r.empty() ? Rect{} : r;
-}
-
-drawing::Colour colour_of_rgb(std::uint32_t value)
-{
-    return drawing::rgb(static_cast<int>(value >> 16 & 255), static_cast<int>(value >> 8 & 255),
-                        static_cast<int>(value & 255));
-}
-
 // Copies the stored pixels with their top left at `at`, inside `clip`.
 void copy_picture(drawing::Surface &surface, const drawing::Surface &picture, Point at,
                   const Rect &clip)
 {
-    const Rect area = common(clip, Rect{at.x, at.y, at.x + picture.width, at.y + picture.height});
+    const Rect area = clipped(clip, Rect{at.x, at.y, at.x + picture.width, at.y + picture.height});
     for (int y = area.top; y < area.bottom; ++y) {
         const std::uint8_t *from = picture.bits.data() +
                                    static_cast<std::size_t>(y - at.y) * picture.rowBytes +
@@ -165,14 +152,14 @@ void paint_node(drawing::DeviceContext &dc, const PictureNode &node, Point origi
                 bool topLevel)
 {
     const Point offset{node.clientOnScreen.x - origin.x, node.clientOnScreen.y - origin.y};
-    const Rect shown = common(shifted(node.parts.shown, offset), clip);
+    const Rect shown = clipped(shifted(node.parts.shown, offset), clip);
     if (shown.empty()) return;
     drawing::select_clip(dc, &shown);
     paint_frame_parts(dc, node, offset, topLevel);
-    const Rect client = common(shifted(node.parts.client, offset), shown);
+    const Rect client = clipped(shifted(node.parts.client, offset), shown);
     if (client.empty()) return;
     drawing::select_clip(dc, &client);
-    drawing::fill_box(dc, client, colour_of_rgb(node.background));
+    drawing::fill_box(dc, client, drawing::colour_of_rgb(node.background));
     if (node.picture) copy_picture(*dc.surface, *node.picture, offset, client);
     for (const PictureNode &child : node.children) paint_node(dc, child, origin, client, false);
 }
@@ -331,7 +318,7 @@ bool locate_change(WindowHandle window, const Rect *clientPart, Change &change)
     change.whole = clientPart == nullptr;
     if (change.whole) return true;
     const Rect client = client_area_locked(*w);
-    const Rect part = common(*clientPart, Rect{0, 0, client.width(), client.height()});
+    const Rect part = clipped(*clientPart, Rect{0, 0, client.width(), client.height()});
     const Point from = client_origin_on_screen_locked(t, *w);
     const Point topOrigin = client_origin_on_screen_locked(t, *top);
     const Rect shown = frame_parts_locked(*top).shown;
@@ -369,7 +356,7 @@ void show_own_picture(const Presenter &presenter, const Change &change, const Pi
         shown->width == picture.width && shown->height == picture.height) {
         // Its pixels start at the client's origin, the shown area's top left.
         const Rect area =
-            common(shifted(change.area, Point{node.parts.shown.left, node.parts.shown.top}),
+            clipped(shifted(change.area, Point{node.parts.shown.left, node.parts.shown.top}),
                    Rect{0, 0, picture.width, picture.height});
         if (area.empty() || present_area(presenter, change.top, picture, area)) return;
     }
@@ -399,7 +386,7 @@ void show_composed(const Presenter &presenter, const Change &change, const Pictu
     const bool partial = reuse && sameLayout && !change.whole;
     // What the layer does not paint stays clear, as on a new surface.
     if (reuse && !partial) std::fill(shown->composed.bits.begin(), shown->composed.bits.end(), 0);
-    const Rect area = partial ? common(change.area, all) : all;
+    const Rect area = partial ? clipped(change.area, all) : all;
     if (area.empty()) return;
     paint_picture(shown->composed, node, true, area);
     if (partial && present_area(presenter, change.top, shown->composed, area)) return;
@@ -456,20 +443,12 @@ struct Lending {
 };
 thread_local Lending lending;
 
-Rect bounds_of(const Rect &a, const Rect &b)
-{
-    if (a.empty()) return b;
-    if (b.empty()) return a;
-    return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                std::max(a.bottom, b.bottom)};
-}
-
 void hold_change(const Change &change)
 {
     for (Change &held : lending.held) {
         if (held.top != change.top) continue;
         held.whole = held.whole || change.whole;
-        held.area = bounds_of(held.area, change.area);
+        held.area = united(held.area, change.area);
         return;
     }
     lending.held.push_back(change);
@@ -570,12 +549,16 @@ void refresh_menu_bar(MenuHandle menu)
     for (WindowHandle window : showing) refresh_picture(window);
 }
 
+std::shared_ptr<const drawing::Surface> client_surface(WindowHandle window)
+{
+    return read_window(window, std::shared_ptr<const drawing::Surface>{}, [](WindowRecord &w) {
+        return std::shared_ptr<const drawing::Surface>(w.picture);
+    });
+}
+
 WindowPicture client_picture(WindowHandle window)
 {
-    std::shared_ptr<const drawing::Surface> stored =
-        read_window(window, std::shared_ptr<const drawing::Surface>{}, [](WindowRecord &w) {
-            return std::shared_ptr<const drawing::Surface>(w.picture);
-        });
+    const std::shared_ptr<const drawing::Surface> stored = client_surface(window);
     return stored ? picture_of_surface(*stored) : WindowPicture{};
 }
 

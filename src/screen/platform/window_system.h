@@ -12,7 +12,9 @@
 #error "window_system.h is internal to the Kavrix library"
 #endif
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,23 @@ struct Rect {
     bool empty() const { return right <= left || bottom <= top; }
     bool contains(Point p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
 };
+
+// The smallest rectangle holding both (the other one when one is empty).
+inline Rect united(const Rect &a, const Rect &b)
+{
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
+}
+
+// The part of `a` inside `bounds`: an empty rectangle of zeros when none.
+inline Rect clipped(const Rect &a, const Rect &bounds)
+{
+    const Rect r{std::max(a.left, bounds.left), std::max(a.top, bounds.top),
+                 std::min(a.right, bounds.right), std::min(a.bottom, bounds.bottom)};
+    return r.empty() ? Rect{} : r;
+}
 
 enum class MessageKind : std::uint32_t {
     Create = 1,       // sent by create_window, first: the parameters' userData; -1 refuses the window
@@ -614,6 +633,8 @@ struct WindowPicture {
 };
 // The client pixels a window presented last, as they were (empty before).
 WindowPicture client_picture(WindowHandle window);
+// The same pixels as the layer keeps them, a 32-bit surface (null before).
+std::shared_ptr<const drawing::Surface> client_surface(WindowHandle window);
 // Keeps a 32-bit surface as a window's client pixels, taking it over, and
 // hands the presenter the picture as present_window does.
 void present_window_surface(WindowHandle window, drawing::Surface &&surface);

@@ -263,13 +263,6 @@ ws::Rect bar_box(int x, int y, int w, int hb)
                     std::max(y, y + hb - 1) + 1};
 }
 
-ws::Rect bounds_of(const ws::Rect &a, const ws::Rect &b)
-{
-    if (b.empty()) return a;
-    return ws::Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-                    std::max(a.bottom, b.bottom)};
-}
-
 void paint_progress_bar(WidgetState *s, int index)
 {
     const int main = main_widget_before(*s, index);
@@ -310,8 +303,8 @@ void paint_progress_bar(WidgetState *s, int index)
     // label are shown again.
     ws::Rect changed = bar_box(x, y, w, hb);
     if (style.flags & kBarLabel)
-        changed =
-            bounds_of(changed, paint_bar_label(s, index, dc, fraction, x, y, w, hb, vertical));
+        changed = ws::united(changed,
+                             paint_bar_label(s, index, dc, fraction, x, y, w, hb, vertical));
     canvas.changed_only(changed);
 }
 

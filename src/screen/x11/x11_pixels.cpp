@@ -88,8 +88,7 @@ unsigned long visual_pixel(const Connection &c, std::uint32_t rgb)
 
 void draw_stored_pixels(Connection &c, const ShownWindow &shown, const Rect &area)
 {
-    const Rect part{std::max(area.left, 0), std::max(area.top, 0),
-                    std::min(area.right, shown.width), std::min(area.bottom, shown.height)};
+    const Rect part = windowing::clipped(area, Rect{0, 0, shown.width, shown.height});
     if (shown.pixels.empty() || part.empty()) return;
     XImage *whole = image_without_data(c, shown.width, shown.height);
     if (!whole) return;
@@ -109,13 +108,7 @@ void draw_stored_pixels(Connection &c, const ShownWindow &shown, const Rect &are
 void take_expose(Connection &c, ShownWindow &shown, const XExposeEvent &event)
 {
     const Rect asked{event.x, event.y, event.x + event.width, event.y + event.height};
-    if (shown.exposed.empty())
-        shown.exposed = asked;
-    else if (!asked.empty())
-        shown.exposed =
-            Rect{std::min(shown.exposed.left, asked.left), std::min(shown.exposed.top, asked.top),
-                 std::max(shown.exposed.right, asked.right),
-                 std::max(shown.exposed.bottom, asked.bottom)};
+    shown.exposed = windowing::united(shown.exposed, asked);
     if (event.count != 0) return;
     draw_stored_pixels(c, shown, shown.exposed);
     shown.exposed = Rect{};

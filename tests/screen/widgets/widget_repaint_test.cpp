@@ -4,6 +4,8 @@
 
 #include "widget_fixture.h"
 
+#include "../../../bench/widget_dialogs.h"
+
 #include "screen/controls/controls.h"
 #include "screen/controls/controls_fixture.h"
 #include "screen/widgets/widget_procedures.h"
@@ -55,24 +57,9 @@ std::vector<ws::WindowHandle> dialog_windows(const WidgetState &s)
 
 TEST_F(WidgetRepaintTest, ADialogOfEveryKindLooksTheSameWhenEverythingPaintsAgain)
 {
-    swgfnt("Arial Bold Italic", 40);
     swgopt("LABE", "PBAR");
-    const int main = wgini("VERT");
-    wglab(main, "Label");
-    wgtxt(main, "Text field");
-    wgltxt(main, "Name", "labelled", 50);
-    wglis(main, "One|Two|Three", 1);
-    wgdlis(main, "Red|Green|Blue", 2);
-    wgbox(main, "Yes|No", 1);
-    wgscl(main, "Scale", 0.0, 10.0, 5.0, 1);
-    const int bar = wgpbar(main, 0.0, 100.0, 10.0);
-    wgpbut(main, "Push");
-    wgbut(main, "Check", 1);
-    wgtbl(main, 3, 2);
-    wgdraw(main);
-    swgtxt(wgstxt(main, 3, 10), "A line of scrolled text");
-    wgfil(main, "File", "data.txt", "*.txt");
-    wgsep(main);
+    int bar = 0;
+    make_dialog_of_every_kind(40, &bar);
     reawgt();
     swgval(bar, 40.0);
     settle_widgets();
