@@ -49,8 +49,12 @@ void record_picture(WindowHandle window, const ws::PresenterImage &image)
     RecordingPresenter::shown().push_back(shown);
 }
 
-const ws::Presenter recording_presenter{
-    .name = "setup-recorder", .hasUser = false, .present = record_picture};
+const ws::Presenter recording_presenter = [] {
+    ws::Presenter p = ws::headless_presenter;
+    p.name = "setup-recorder";
+    p.present = record_picture;
+    return p;
+}();
 
 } // namespace
 

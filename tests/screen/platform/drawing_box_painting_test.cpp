@@ -17,7 +17,8 @@ struct Shown {
     {
         int n = 0;
         for (int y = y0; y < y1 && y < height; ++y)
-            for (int x = x0; x < x1 && x < width; ++x) n += (pixels[static_cast<std::size_t>(y) * width + x] & 0xFF) < 128;
+            for (int x = x0; x < x1 && x < width; ++x)
+                n += (pixels[static_cast<std::size_t>(y) * width + x] & 0xFF) < 128;
         return n;
     }
     int pixels_of(std::uint32_t colour, int y0) const
@@ -46,7 +47,12 @@ protected:
     void SetUp() override
     {
         test::WindowingTest::SetUp();
-        static const Presenter keeper{.name = "keeper", .hasUser = false, .present = keep_pixels};
+        static const Presenter keeper = [] {
+            Presenter p = headless_presenter;
+            p.name = "keeper";
+            p.present = keep_pixels;
+            return p;
+        }();
         set_presenter(&keeper);
     }
     void TearDown() override
@@ -78,16 +84,16 @@ TEST_F(BoxPaintingTest, TheBoxShowsItsLinesAndFramedButtons)
 
     const Shown &box = shown_windows()["Question"];
     ASSERT_GT(box.width, 0);
-    EXPECT_GT(box.dark(12, 12, box.width, 28), 30);   // the first line
-    EXPECT_GT(box.dark(12, 28, 60, 44), 10);          // the second, under it
-    EXPECT_EQ(box.dark(100, 28, box.width, 44), 0);   // which is short
+    EXPECT_GT(box.dark(12, 12, box.width, 28), 30); // the first line
+    EXPECT_GT(box.dark(12, 28, 60, 44), 10);        // the second, under it
+    EXPECT_EQ(box.dark(100, 28, box.width, 44), 0); // which is short
     const Shown &ok = shown_windows()["OK"], &cancel = shown_windows()["Cancel"];
     ASSERT_EQ(ok.width, 80);
     ASSERT_EQ(cancel.width, 80);
-    EXPECT_EQ(ok.pixels[0], 0x646464u);     // the frame
-    EXPECT_NE(ok.pixels[81], 0x646464u);    // a single one on OK
-    EXPECT_EQ(cancel.pixels[81], 0x646464u);  // a double one on the default
-    EXPECT_GT(ok.dark(20, 4, 60, 20), 5);   // the label in the middle
+    EXPECT_EQ(ok.pixels[0], 0x646464u);      // the frame
+    EXPECT_NE(ok.pixels[81], 0x646464u);     // a single one on OK
+    EXPECT_EQ(cancel.pixels[81], 0x646464u); // a double one on the default
+    EXPECT_GT(ok.dark(20, 4, 60, 20), 5);    // the label in the middle
     // Both buttons with their frames (a ring of 80 by 24 pixels each, and a
     // second one inside it on the default) are part of the box the presenter
     // was shown.
@@ -107,16 +113,18 @@ TEST_F(BoxPaintingTest, ALongLineOfWideLettersFitsInsideTheBox)
 
     const Shown &box = shown_windows()["Wide"];
     ASSERT_GT(box.width, 61 * 7 + 24);
-    EXPECT_GT(box.dark(box.width - 30, 28, box.width - 12, 44), 5);  // the line reaches the right margin
-    EXPECT_EQ(box.dark(box.width - 11, 0, box.width, box.height), 0);  // and stays inside it
+    EXPECT_GT(box.dark(box.width - 30, 28, box.width - 12, 44),
+              5); // the line reaches the right margin
+    EXPECT_EQ(box.dark(box.width - 11, 0, box.width, box.height), 0); // and stays inside it
 }
 
 TEST(DrawingUtf8Test, DecodesSequencesAndReplacesBrokenBytes)
 {
-    EXPECT_EQ(drawing::utf8_text("A\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80"), std::u32string(U"A\u00E4\u20AC\U0001F600"));
+    EXPECT_EQ(drawing::utf8_text("A\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80"),
+              std::u32string(U"A\u00E4\u20AC\U0001F600"));
     EXPECT_EQ(drawing::utf8_text("\xC3"), std::u32string(U"\uFFFD"));
     EXPECT_EQ(drawing::utf8_text("\xE2\x28\xA1x"), std::u32string(U"\uFFFD(\uFFFDx"));
 }
 
-}  // namespace
-}  // namespace kavrix::windowing
+} // namespace
+} // namespace kavrix::windowing

@@ -364,8 +364,9 @@ TEST_F(WidgetLayoutTest, LayoutsWhoseWidgetsLieApartKeepTheirPlaces)
              const int d = wgini("VERT");
              return std::vector<int>{wglab(d, "one"), wgbut(d, "two", 0), wgpbut(d, "three")};
          },
-         [](const LayoutUnits &u) {
-             const int x = u.hSpacing / 2, w = 20 * u.charWidth, h = u.lineHeight, v = u.vSpacing;
+         [](const LayoutUnits &units) {
+             const int x = units.hSpacing / 2, w = 20 * units.charWidth, h = units.lineHeight,
+                       v = units.vSpacing;
              return std::vector<ws::Rect>{box(x, v, w, h), box(x, 2 * v + h, w, h),
                                           box(x, 3 * v + 2 * h, w, h * 3 / 2)};
          }},
@@ -378,8 +379,9 @@ TEST_F(WidgetLayoutTest, LayoutsWhoseWidgetsLieApartKeepTheirPlaces)
              const int inSecond = wglab(second, "in second");
              return std::vector<int>{inside, inSecond, wglab(d, "after")};
          },
-         [](const LayoutUnits &u) {
-             const int x = u.hSpacing / 2, w = 20 * u.charWidth, h = u.lineHeight, v = u.vSpacing;
+         [](const LayoutUnits &units) {
+             const int x = units.hSpacing / 2, w = 20 * units.charWidth, h = units.lineHeight,
+                       v = units.vSpacing;
              return std::vector<ws::Rect>{box(x, v, w, h), box(x, 3 * v + h, w, h),
                                           box(x, 4 * v + 2 * h, w, h)};
          }},
@@ -391,9 +393,11 @@ TEST_F(WidgetLayoutTest, LayoutsWhoseWidgetsLieApartKeepTheirPlaces)
              const int right = wgpbut(row, "right");
              return std::vector<int>{left, right, wglab(d, "below")};
          },
-         [](const LayoutUnits &u) {
-             const int x = u.hSpacing / 2, w = 20 * u.charWidth, h = u.lineHeight, v = u.vSpacing;
-             return std::vector<ws::Rect>{box(x, v, w, h), box(x + u.hSpacing + w, v, w, h * 3 / 2),
+         [](const LayoutUnits &units) {
+             const int x = units.hSpacing / 2, w = 20 * units.charWidth, h = units.lineHeight,
+                       v = units.vSpacing;
+             return std::vector<ws::Rect>{box(x, v, w, h),
+                                          box(x + units.hSpacing + w, v, w, h * 3 / 2),
                                           box(x, 2 * v + h * 3 / 2, w, h)};
          }},
         {"a row of widgets in an inner column, a label below the row",
@@ -405,10 +409,11 @@ TEST_F(WidgetLayoutTest, LayoutsWhoseWidgetsLieApartKeepTheirPlaces)
              const int a = wglab(row, "a"), b = wglab(row, "b");
              return std::vector<int>{top, a, b, wglab(column, "under")};
          },
-         [](const LayoutUnits &u) {
-             const int x = u.hSpacing / 2, w = 20 * u.charWidth, h = u.lineHeight, v = u.vSpacing;
+         [](const LayoutUnits &units) {
+             const int x = units.hSpacing / 2, w = 20 * units.charWidth, h = units.lineHeight,
+                       v = units.vSpacing;
              return std::vector<ws::Rect>{box(x, v, w, h), box(x, 2 * v + h, w, h),
-                                          box(x + u.hSpacing + w, 2 * v + h, w, h),
+                                          box(x + units.hSpacing + w, 2 * v + h, w, h),
                                           box(x, 3 * v + 2 * h, w, h)};
          }},
         {"a row mixing a widget and a one-label column, a label below",
@@ -420,9 +425,10 @@ TEST_F(WidgetLayoutTest, LayoutsWhoseWidgetsLieApartKeepTheirPlaces)
              const int b = wglab(column, "b");
              return std::vector<int>{a, b, wglab(d, "below")};
          },
-         [](const LayoutUnits &u) {
-             const int x = u.hSpacing / 2, w = 20 * u.charWidth, h = u.lineHeight, v = u.vSpacing;
-             return std::vector<ws::Rect>{box(x, v, w, h), box(x + u.hSpacing + w, v, w, h),
+         [](const LayoutUnits &units) {
+             const int x = units.hSpacing / 2, w = 20 * units.charWidth, h = units.lineHeight,
+                       v = units.vSpacing;
+             return std::vector<ws::Rect>{box(x, v, w, h), box(x + units.hSpacing + w, v, w, h),
                                           box(x, 2 * v + h, w, h)};
          }},
         {"a row with a deep column right of a widget, a label below that widget",
@@ -434,9 +440,10 @@ TEST_F(WidgetLayoutTest, LayoutsWhoseWidgetsLieApartKeepTheirPlaces)
              const int b1 = wglab(column, "b1"), b2 = wglab(column, "b2"), b3 = wglab(column, "b3");
              return std::vector<int>{a, b1, b2, b3, wglab(d, "below")};
          },
-         [](const LayoutUnits &u) {
-             const int x = u.hSpacing / 2, w = 20 * u.charWidth, h = u.lineHeight, v = u.vSpacing;
-             const int right = x + u.hSpacing + w;
+         [](const LayoutUnits &units) {
+             const int x = units.hSpacing / 2, w = 20 * units.charWidth, h = units.lineHeight,
+                       v = units.vSpacing;
+             const int right = x + units.hSpacing + w;
              return std::vector<ws::Rect>{box(x, v, w, h), box(right, v, w, h),
                                           box(right, 2 * v + h, w, h),
                                           box(right, 3 * v + 2 * h, w, h), box(x, 2 * v + h, w, h)};
@@ -450,9 +457,10 @@ TEST_F(WidgetLayoutTest, LayoutsWhoseWidgetsLieApartKeepTheirPlaces)
              const int b1 = wglab(second, "b1");
              return std::vector<int>{a1, a2, b1, wglab(d, "beside")};
          },
-         [](const LayoutUnits &u) {
-             const int x = u.hSpacing / 2, w = 20 * u.charWidth, h = u.lineHeight, v = u.vSpacing;
-             const int second = x + u.hSpacing + w;
+         [](const LayoutUnits &units) {
+             const int x = units.hSpacing / 2, w = 20 * units.charWidth, h = units.lineHeight,
+                       v = units.vSpacing;
+             const int second = x + units.hSpacing + w;
              return std::vector<ws::Rect>{box(x, v, w, h), box(x, 2 * v + h, w, h),
                                           box(second, v, w, h), box(second + w, v, w, h)};
          }},
@@ -469,13 +477,13 @@ TEST_F(WidgetLayoutTest, LayoutsWhoseWidgetsLieApartKeepTheirPlaces)
              const int r1 = wglab(row, "r1"), r2 = wgpbut(row, "r2");
              return std::vector<int>{c1, c2, r1, r2, wglab(d, "below")};
          },
-         [](const LayoutUnits &u) {
-             const int x = u.hSpacing / 2 + 3, w = 20 * u.charWidth, h = u.lineHeight,
-                       v = u.vSpacing;
+         [](const LayoutUnits &units) {
+             const int x = units.hSpacing / 2 + 3, w = 20 * units.charWidth, h = units.lineHeight,
+                       v = units.vSpacing;
              const int rowY = v + 2 * (v + h) + v;
              return std::vector<ws::Rect>{box(x, v + 2, w, h), box(x, v + 2 + v + h + 3, w, h),
                                           box(x, rowY + 2, w, h),
-                                          box(x + u.hSpacing + w + 7, rowY + 2, w, h * 3 / 2),
+                                          box(x + units.hSpacing + w + 7, rowY + 2, w, h * 3 / 2),
                                           box(x, rowY + h * 3 / 2 + v + 3 + 2, w, h)};
          }},
     };
