@@ -197,7 +197,7 @@ void warn_without_record(int n, const char *routine, int value);
 void qqserr(GlobalRecord *ctx, const char *text);          // text of the next number above 100
 void qqprint(GlobalRecord *ctx, const char *line);         // a line to the message output
 void qqerrfil(GlobalRecord *ctx);                          // open the error file when due
-void close_error_file(GlobalRecord *ctx);                  // at the end of a plot
+void close_error_file(GlobalRecord *ctx);                  // end of a plot; start on the console
 void clear_warning_count(GlobalRecord *ctx);               // at the start of a plot
 
 // ---- Keyword, range, date and monotonic checks -----------------------------------------
