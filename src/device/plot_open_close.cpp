@@ -354,6 +354,11 @@ KAVRIX_API void kavini(void)
     }
     if (ctx->kernel.level == 0) return;
 
+    // With messages on the console, an error file opened before this plot
+    // (by messages under an earlier errdev) is given up, so that resall makes
+    // standard output the message file. It is closed rather than dropped: no
+    // later kavfin would close it, and a later errdev("FILE") opens a new one.
+    if (ctx->screen.applicationType != 1 && ctx->kernel.errorDevice == 0) close_error_file(ctx);
     resall(ctx);
     if (d.previousScreenMode == -1) d.previousScreenMode = d.screenMode;
     if (d.bitsPerPixel > 8 && d.deviceCode <= 200 && d.externalWindowMode == 0 &&

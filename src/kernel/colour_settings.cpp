@@ -66,14 +66,7 @@ KAVRIX_API void setind(int index, double r, double g, double b)
     if (ctx == nullptr) return;
     if (check_finite(ctx, r) != 0 || check_finite(ctx, g) != 0 || check_finite(ctx, b) != 0)
         return;
-    if (store_colour_table_entry(ctx, index, r, g, b) != 0) return;
-    if (ctx->device.deviceCode > 70) {
-        shwvlt(ctx);
-    } else {
-        int red = 0, green = 0, blue = 0;
-        gbyt03(ctx->raster.colourTable[index], red, green, blue);
-        cmap(ctx, index, red, green, blue);
-    }
+    (void)set_colour_table_entry(ctx, index, r, g, b);
 }
 
 KAVRIX_API void revscr(void)

@@ -197,7 +197,7 @@ void warn_without_record(int n, const char *routine, int value);
 void qqserr(GlobalRecord *ctx, const char *text);          // text of the next number above 100
 void qqprint(GlobalRecord *ctx, const char *line);         // a line to the message output
 void qqerrfil(GlobalRecord *ctx);                          // open the error file when due
-void close_error_file(GlobalRecord *ctx);                  // at the end of a plot
+void close_error_file(GlobalRecord *ctx);                  // end of a plot; start on the console
 void clear_warning_count(GlobalRecord *ctx);               // at the start of a plot
 
 // ---- Keyword, range, date and monotonic checks -----------------------------------------
@@ -271,8 +271,11 @@ void trfro2(double *x, double *y, int n, double s, double c);
 bool sort_order(GlobalRecord *ctx, const char *order, bool &ascending);
 
 // Shell sort in place with the gaps n/2, n/4 .. 1, carrying y (when not
-// null) along with x. Only values strictly out of order move: equal values
-// and NaN stay, so that constant data sorts in n log n steps, not n^2.
+// null) along with x. Within a gap an element moves down past every element
+// it does not stand above in the order, equal values and NaN included, so
+// the sort is not stable: x {1, 1} carries y {10, 20} to {20, 10}. Each
+// chain's arrangement is computed, not walked, so that constant data sorts
+// in n log n steps, not n^2.
 void shell_sort(double *x, double *y, int n, bool ascending);
 
 // Truncates toward zero; NaN gives 0 and values beyond the int range are

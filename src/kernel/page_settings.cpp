@@ -252,7 +252,8 @@ KAVRIX_API void paghdr(const char *text1, const char *text2, int corner, int dir
     if (ctx == nullptr) return;
     if (corner < -4 || corner > 4 || corner == 0) {
         warni1(ctx, 2, corner);
-        corner = 1;
+        // The lower left corner, with the date in the order the sign asks for.
+        corner = corner < 0 ? -1 : 1;
     }
     if (direction < 0 || direction > 1) {
         warni1(ctx, 2, direction);

@@ -5,7 +5,8 @@
 // separated by blanks, tabs or commas; other lines leave their entry alone.
 // At most 256 lines are read, each cut to 81 characters, so a file of any
 // size or content only ever changes the table through the range check of
-// single entries.
+// single entries. Each entry is stored as setind stores it: the device gets
+// the changed table, so indices drawn afterwards show the loaded colours.
 
 #include <charconv>
 #include <cstdio>
@@ -96,7 +97,7 @@ void load_colour_table_file(GlobalRecord *ctx, const char *file_name)
     std::string line;
     for (int index = 0; index < 256 && read_line(file, line); ++index) {
         double c[3];
-        if (three_numbers(line, c)) store_colour_table_entry(ctx, index, c[0], c[1], c[2]);
+        if (three_numbers(line, c)) (void)set_colour_table_entry(ctx, index, c[0], c[1], c[2]);
     }
     std::fclose(file);
 }

@@ -294,7 +294,7 @@ void qqgrgb(const GlobalRecord *ctx, int colour, double *r, double *g, double *b
     *b = blue / 255.0;
 }
 
-int store_colour_table_entry(GlobalRecord *ctx, int index, double r, double g, double b)
+int set_colour_table_entry(GlobalRecord *ctx, int index, double r, double g, double b)
 {
     if (jqqval(ctx, index, 0, 255) != 0) return 1;
     const double eps = ctx->kernel.epsilon;
@@ -304,8 +304,15 @@ int store_colour_table_entry(GlobalRecord *ctx, int index, double r, double g, d
             return 1;
         }
     }
-    ctx->raster.colourTable[index] =
+    const int entry =
         pack(round_positive(r * 255), round_positive(g * 255), round_positive(b * 255));
+    ctx->raster.colourTable[index] = entry;
+    // Devices that keep their own copy of the table (raster pages, screens)
+    // draw indices through that copy; the others take the single entry.
+    if (ctx->device.deviceCode > 70)
+        shwvlt(ctx);
+    else
+        cmap(ctx, index, red_of(entry), green_of(entry), blue_of(entry));
     return 0;
 }
 

@@ -138,10 +138,11 @@ void resolve_background(PngHeader &h)
                 i >= 0 && i < h.paletteEntries ? h.palette[3 * static_cast<std::size_t>(i) + c] : 0;
     }
     h.hasOpacity = h.alphaChannel || h.transparencyLength > 0;
-    // A background replaces the opacity of every file that has one, also of
-    // tRNS files: a stored picture whose opacity is marked unused must hold
-    // composited colours.
-    h.composite = h.hasOpacity && h.hasBackground;
+    // Only an alpha channel is composited with the background. A tRNS file
+    // keeps its opacity rows, so its transparent pixels show the page and
+    // not their colour or the file's background; its stored opacity stays
+    // valid (alphaUnused 0), whether the picture is plain or interlaced.
+    h.composite = h.alphaChannel && h.hasBackground;
 }
 
 std::size_t png_row_bytes(const PngHeader &h, int n)

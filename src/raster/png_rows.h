@@ -25,7 +25,7 @@ struct PngHeader {
     int backgroundIndex = -1; // palette files: the bKGD index until it is resolved
     std::uint8_t background[3] = {0, 0, 0};
     bool hasOpacity = false; // an alpha channel or a tRNS chunk
-    bool composite = false;  // opacity and a background: rows are composited when decoded
+    bool composite = false;  // an alpha channel and a background: rows are composited when decoded
 };
 
 // Sets the background of a palette file from its entry (black beyond the

@@ -99,9 +99,10 @@ std::string colour_table_short_name(int kind);
 // table entry of an index taken modulo 256.
 void qqgrgb(const GlobalRecord *ctx, int colour, double *r, double *g, double *b);
 
-// Sets table entry index from components 0..1: 0, or 1 after warning 2 when
-// the index lies outside 0..255 or a component outside 0..1.
-int store_colour_table_entry(GlobalRecord *ctx, int index, double r, double g, double b);
+// Sets table entry index from components 0..1 and hands the changed table to
+// the device (setind and every line of a loaded colour file): 0, or 1 after
+// warning 2 when the index lies outside 0..255 or a component outside 0..1.
+int set_colour_table_entry(GlobalRecord *ctx, int index, double r, double g, double b);
 
 // Swaps entry 0 with the last entry of the table in use.
 void swap_background_and_foreground(GlobalRecord *ctx);

@@ -180,12 +180,14 @@ TEST_F(SplineTest, ShellSortBothWaysAndOnAwkwardData)
     EXPECT_EQ(out.take(), " <<<< Warning 2: Incorrect parameter in sortr1!   (X)\n");
     EXPECT_EQ(up, kept);
 
-    // Constant data and NaN values finish at once: moving equal values down
-    // would take n^2 / 2 steps here, hours instead of milliseconds.
+    // Constant data and NaN values finish at once, though equal values and
+    // NaN are exchanged: walking them down one by one would take n^2 / 2
+    // steps here, hours instead of a fraction of a second.
     std::vector<double> flat(2000000, 3.0);
     flat[5] = NAN;
     sortr1(flat.data(), static_cast<int>(flat.size()), "A");
-    EXPECT_TRUE(std::isnan(flat[5]));
+    EXPECT_EQ(std::count_if(flat.begin(), flat.end(), [](double d) { return std::isnan(d); }), 1);
+    EXPECT_EQ(std::count(flat.begin(), flat.end(), 3.0), 1999999);
 }
 
 } // namespace

@@ -140,6 +140,26 @@ TEST_F(PlotFilesTest, UnwritableFileLeavesThePlotUnopened)
     EXPECT_NE(messages->take().find("Warning 36: File error in kavini!"), std::string::npos);
 }
 
+// An error file that messages opened under errdev("FILE") is closed by a
+// kavini that finds messages on the console: the plot's warnings go to
+// standard output, and the file holds what came before.
+TEST_F(PlotFilesTest, KaviniOnTheConsoleGivesUpAnEarlierErrorFile)
+{
+    errdev("FILE");
+    metafl("XYZ");
+    errdev("CONS");
+    metafl("GKSL");
+    testing::internal::CaptureStdout();
+    kavini();
+    linwid(0);
+    const std::string console = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(console, " <<<< Warning 2: Incorrect parameter in linwid!\n");
+    EXPECT_EQ(ctx()->kernel.errorFileOpen, 0);
+    EXPECT_EQ(read_file("kavrix.err"), " <<<< Warning 2: Incorrect parameter in metafl!   (XYZ)\n");
+    ctx()->kernel.protocolMode = 0;
+    kavfin();
+}
+
 TEST_F(PlotFilesTest, OutputOptions)
 {
     pdfmod("OFF", "COMP");

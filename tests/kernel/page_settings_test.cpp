@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <tuple>
+#include <vector>
 
 #include "device/plot_fixture.h"
 #include "kernel/parameters.h"
@@ -335,6 +337,29 @@ TEST_F(PageHeaderTest, HeaderIsDrawnAtItsCornerAndRestoresTheText)
     EXPECT_GE(right, w - 100 - 30);
     EXPECT_NEAR(top, h - 15 - 30, 1.0);
     EXPECT_LE(lowest, h - 15 + 10);
+}
+
+// A corner outside 1..4 draws at the lower left, as corner 1 does, and its
+// sign still chooses the order of the date: -5 writes the month first.
+TEST_F(PageHeaderTest, ACornerOutOfRangeKeepsItsSignForTheDate)
+{
+    platform::set_clock_for_testing(test::fixed_clock);
+    const auto header_at = [this](int corner) {
+        open_plot();
+        paghdr("a", "b", corner, 0);
+        std::vector<std::tuple<bool, double, double>> path;
+        for (const test::PenStep &s : close_plot()) path.emplace_back(s.draw, s.x, s.y);
+        return path;
+    };
+    const auto day_first = header_at(1), month_first = header_at(-1);
+    ASSERT_NE(day_first, month_first);
+    EXPECT_EQ(header_at(5), day_first);
+    EXPECT_EQ(header_at(-5), month_first);
+    EXPECT_EQ(header_at(-2147483647 - 1), month_first);
+    EXPECT_EQ(messages->take(),
+              " <<<< Warning 2: Incorrect parameter in paghdr!   ( 5)\n"
+              " <<<< Warning 2: Incorrect parameter in paghdr!   ( -5)\n"
+              " <<<< Warning 2: Incorrect parameter in paghdr!   ( -2147483648)\n");
 }
 
 } // namespace

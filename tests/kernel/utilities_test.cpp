@@ -2,11 +2,14 @@
 
 #include <climits>
 #include <clocale>
-#include <cstdlib>
-#include <locale.h>
-#include <cstring>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <locale.h>
+#include <random>
+#include <utility>
+#include <vector>
 
 #include "support/kavrix_test.h"
 
@@ -231,6 +234,77 @@ TEST_F(SortTest, SortsPairsAscendingAndDescending)
     for (int i = 0; i < 6; ++i) EXPECT_NEAR(y[i], x[i] * 10, 1.0);
     sortr2(x, y, 6, "Down");
     EXPECT_EQ(std::vector<double>(x, x + 6), (std::vector<double>{5, 4, 3, 2, 1, 1}));
+}
+
+// Equal values are exchanged too: the sort is not stable, and y follows.
+TEST_F(SortTest, EqualValuesAreExchanged)
+{
+    struct Case {
+        std::vector<double> x, y;
+        const char *order;
+        std::vector<double> sortedX, sortedY;
+    } cases[] = {
+        {{1, 1}, {10, 20}, "A", {1, 1}, {20, 10}},
+        {{2, 1, 1}, {1, 2, 3}, "A", {1, 1, 2}, {3, 2, 1}},
+        {{1, 1}, {10, 20}, "D", {1, 1}, {20, 10}},
+        {{1, 2, 2}, {1, 2, 3}, "D", {2, 2, 1}, {3, 2, 1}},
+        {{0.0, -0.0}, {1, 2}, "A", {-0.0, 0.0}, {2, 1}},
+    };
+    for (Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.x.size() << " values " << c.order);
+        sortr2(c.x.data(), c.y.data(), static_cast<int>(c.x.size()), c.order);
+        EXPECT_EQ(c.y, c.sortedY);
+        for (std::size_t i = 0; i < c.x.size(); ++i)
+            EXPECT_EQ(std::signbit(c.x[i]), std::signbit(c.sortedX[i])) << i;
+        EXPECT_EQ(c.x, c.sortedX);
+    }
+}
+
+// The sort as stated, step by step: within each gap an element moves down
+// until the element below it is smaller (ascending) or greater (descending);
+// NaN compares false and so moves, and is passed, like an equal value.
+void sort_step_by_step(std::vector<double> &x, std::vector<double> &y, bool ascending)
+{
+    const int n = static_cast<int>(x.size());
+    for (int gap = n / 2; gap > 0; gap /= 2)
+        for (int i = gap; i < n; ++i)
+            for (int j = i - gap; j >= 0; j -= gap) {
+                if (ascending ? x[j + gap] > x[j] : x[j] > x[j + gap]) break;
+                std::swap(x[j], x[j + gap]);
+                std::swap(y[j], y[j + gap]);
+            }
+}
+
+// Arrays of few distinct values, signed zeros and NaN in runs or scattered,
+// of every size up to 300, come out of sortr2 exactly as from the steps.
+TEST_F(SortTest, GivesTheArrangementOfTheStepsOnAnyData)
+{
+    std::mt19937 rng(20261216);
+    for (int trial = 0; trial < 3000; ++trial) {
+        const int n =
+            trial % 10 == 0 ? static_cast<int>(rng() % 300) : static_cast<int>(rng() % 40);
+        const unsigned kinds = 1 + rng() % 6, nan_share = 2 + trial % 11;
+        std::vector<double> x(static_cast<std::size_t>(n)), y(x.size());
+        for (int i = 0; i < n; ++i) {
+            double v = static_cast<double>(rng() % kinds);
+            if (rng() % 9 == 0) v = rng() % 2 != 0 ? 0.0 : -0.0;
+            if (rng() % nan_share == 0) v = NAN;
+            x[static_cast<std::size_t>(i)] = v;
+            y[static_cast<std::size_t>(i)] = i;
+        }
+        const bool ascending = trial % 2 == 0;
+        std::vector<double> steps_x = x, steps_y = y;
+        sort_step_by_step(steps_x, steps_y, ascending);
+        sortr2(x.data(), y.data(), n, ascending ? "A" : "D");
+        ASSERT_EQ(y, steps_y) << "trial " << trial;
+        for (int i = 0; i < n; ++i) {
+            const double a = x[static_cast<std::size_t>(i)],
+                         b = steps_x[static_cast<std::size_t>(i)];
+            ASSERT_TRUE(std::isnan(a) ? std::isnan(b)
+                                      : a == b && std::signbit(a) == std::signbit(b))
+                << "trial " << trial << " element " << i;
+        }
+    }
 }
 
 TEST_F(SortTest, UnknownOrderWarnsEvenWithMessagesOff)

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "support/kavrix_test.h"
+#include "support/real_readers.h"
 
 namespace kavrix {
 namespace {
@@ -347,6 +348,33 @@ TEST_F(ColourFilesTest, LoadChangesOnlyGoodLines)
     const int expected[11] = {0xFF0000, 0x00FF00, 0x0000FF, 0x030303, 0x040404, 0x050505,
                               0x060606, 0x070707, 0x080808, 0xFFFF00, 0x0A0A0A};
     for (int i = 0; i < 11; ++i) EXPECT_EQ(table()[i], expected[i]) << "entry " << i;
+}
+
+// Loaded entries reach the device as entries set one by one do: an area
+// filled with a loaded index afterwards has the file's colour on an RGB
+// raster page, which converts indices through its own copy of the table.
+TEST_F(ColourFilesTest, LoadedEntriesReachTheDevice)
+{
+    std::ofstream("green5.vlt") << "-\n-\n-\n-\n-\n0 1 0\n";
+    for (const bool from_file : {true, false}) {
+        SCOPED_TRACE(from_file ? "vltfil" : "setind");
+        test::reset_record();
+        metafl("PNG");
+        imgfmt("RGB");
+        setfil("entry5.png");
+        kavini();
+        test::record()->kernel.protocolMode = 0;
+        if (from_file)
+            vltfil("green5.vlt", "LOAD");
+        else
+            setind(5, 0, 1, 0);
+        recfll(100, 100, 300, 300, 5);
+        kavfin();
+        const test::DecodedImage image = test::decode_png("entry5.png");
+        ASSERT_TRUE(image.error.empty()) << image.error;
+        EXPECT_EQ(test::rgb_at(image, 72, 72), 0x00FF00);
+        std::remove("entry5.png");
+    }
 }
 
 TEST_F(ColourFilesTest, FileProblems)

@@ -50,7 +50,10 @@ inline std::vector<std::uint8_t> file_bytes(const std::string &path)
 inline std::vector<ImageFixture> make_image_fixtures(const std::filesystem::path &folder,
                                                      const std::string &format)
 {
-    const auto script = std::filesystem::path(__FILE__).parent_path() / "make_image_fixtures.py";
+    // From the source root: __FILE__ of a header is relative in builds that
+    // compile with relative include paths (a ccache base directory).
+    const auto script =
+        std::filesystem::path(KAVRIX_SOURCE_ROOT) / "tests/raster/make_image_fixtures.py";
     const std::string command =
         "/usr/bin/python3 '" + script.string() + "' '" + folder.string() + "' " + format;
     if (std::system(command.c_str()) != 0) {

@@ -3,7 +3,7 @@
 (Pillow, ImageMagick, netpbm, libtiff tools), with the pixels Pillow decodes
 from each after the readers' conversion rules: 16-bit samples keep their
 high byte, small depths are scaled to 0..255, a background composites the
-opacity, floating-point grey is scaled from its smallest to its largest value.
+opacity of an alpha channel (tRNS opacity is kept), floating-point grey is scaled from its smallest to its largest value.
 
 Usage: make_image_fixtures.py FOLDER FORMAT   (FORMAT: bmp, gif, png or tiff)
 Writes NAME.EXT, NAME.rgb (the expected RGB bytes), NAME.alpha (expected
@@ -16,7 +16,7 @@ import os
 import subprocess
 import sys
 
-from PIL import Image
+from PIL import Image, PngImagePlugin
 
 W, H = 37, 23  # odd sizes: partial bytes at every depth, partial tiles and strips
 
@@ -152,6 +152,28 @@ def png_fixtures(fx):
     pipe(["pnmtopng", "-alpha=" + fx.path("alpha.pgm"), "-background=rgb:20/40/c0", "-interlace"],
          fx.path("rgba_background_interlaced.png"), in_path=fx.path("rgb.ppm"))
     fx.expect_pillow("rgba_background_interlaced.png", background=(0x20, 0x40, 0xC0))
+    # Palettes with tRNS and a bKGD chunk: only an alpha channel is composited,
+    # so these keep their opacity. Pillow writes the plain one (the bKGD chunk
+    # passed through as it stands), pnmtopng the interlaced one.
+    background = PngImagePlugin.PngInfo()
+    background.add(b"bKGD", bytes([7]))
+    pal.save(fx.path("palette_trns_background.png"), transparency=bytes(range(0, 250, 2)),
+             pnginfo=background)
+    key = "rgb:%02x/%02x/%02x" % pal.convert("RGB").getpixel((3, 4))
+    pipe(["pnmtopng", "-interlace", "-transparent=" + key, "-background=rgb:20/40/c0"],
+         fx.path("palette_trns_background_interlaced.png"), in_path=fx.path("pal.ppm"))
+    for name in ["palette_trns_background.png", "palette_trns_background_interlaced.png"]:
+        require_chunks(fx.path(name), ["PLTE", "tRNS", "bKGD"])
+        fx.expect_pillow(name, opacity=True)
+
+
+def require_chunks(path, chunks):
+    """Fails unless pngcheck finds the file sound and holding the chunks."""
+    out = subprocess.run(["pngcheck", "-v", path], check=True, capture_output=True,
+                         text=True).stdout
+    missing = [c for c in chunks if "chunk " + c not in out]
+    if missing:
+        sys.exit("%s lacks %s:\n%s" % (path, " ".join(missing), out))
 
 
 def gif_fixtures(fx):

@@ -115,8 +115,9 @@ int int_value(const char (&card)[fits::kCardBytes])
     return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
 }
 
-// The string between the quotes, a doubled quote as one; trailing blanks,
-// which the standard counts as padding, are dropped.
+// The string between the quotes, a doubled quote as one, with every blank
+// the card holds before the closing quote (writers pad short strings to
+// eight characters; the caller gets them as they stand).
 std::string string_value(const char (&card)[fits::kCardBytes])
 {
     const std::string_view text = fits::value_text(std::string_view(card, fits::kCardBytes));
@@ -128,7 +129,6 @@ std::string string_value(const char (&card)[fits::kCardBytes])
         }
         out += text[i];
     }
-    out.erase(out.find_last_not_of(' ') + 1);
     return out;
 }
 

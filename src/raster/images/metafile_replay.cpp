@@ -236,10 +236,13 @@ int replay_cgm(GlobalRecord *ctx, ByteReader &in, const ReplayBox &box)
     const int status = walk_cgm(in, [&](const CgmElement &e) {
         if (is_element(e, 2, 2) && e.params.size() >= 2) direct = word_at(e.params, 0) == 1;
         if (!is_element(e, 4, 1)) return;
+        // The extent steps to X + 1 only when a point passes it, so a point
+        // at the current extent leaves it alone: (0, 0), (1, 1), (2, 2) span 2.
         for (std::size_t i = 0; i < e.params.size() / 4; ++i) {
             const CgmPoint pt = cgm_point(e, i, direct);
-            width = std::max(width, static_cast<int>(pt.x + 0.5) + 1.0);
-            height = std::max(height, static_cast<int>(pt.y + 0.5) + 1.0);
+            const int x = static_cast<int>(pt.x + 0.5), y = static_cast<int>(pt.y + 0.5);
+            if (x > width) width = x + 1.0;
+            if (y > height) height = y + 1.0;
         }
     });
     if (width <= 0 || height <= 0) return status;

@@ -85,8 +85,9 @@ TEST_F(FitsTest, AstropyFileGivesItsKeywordsTypesAndData)
     EXPECT_DOUBLE_EQ(fitsflt("EXPTIME"), 12.5);
     EXPECT_DOUBLE_EQ(fitsflt("NCOMB"), 7.0);
     char text[16];
-    EXPECT_EQ(fitsstr("OBSERVER", text, sizeof text), 6);
-    EXPECT_STREQ(text, "O'HARA");
+    // astropy pads short strings to eight characters; the blanks are the value's.
+    EXPECT_EQ(fitsstr("OBSERVER", text, sizeof text), 7);
+    EXPECT_STREQ(text, "O'HARA ");
     EXPECT_EQ(fitsstr("EMPTY", text, sizeof text), 0);
     EXPECT_STREQ(text, "");
     EXPECT_EQ(messages_text(), "");
@@ -110,7 +111,7 @@ TEST_F(FitsTest, AstropyFileGivesItsKeywordsTypesAndData)
     EXPECT_EQ(fitshdu(4), 1);
     char name[16];
     fitsstr("EXTNAME", name, sizeof name);
-    EXPECT_STREQ(name, "LAST");
+    EXPECT_STREQ(name, "LAST    ");
     ASSERT_EQ(fitsimg(nullptr, 0), 12);
     unsigned char last[12];
     ASSERT_EQ(fitsimg(last, 12), 12);
@@ -156,6 +157,42 @@ TEST_F(FitsTest, LookupsReportMissingKeywordsShortBuffersAndBadArguments)
     EXPECT_EQ(fitsopn("units.fits"), 0);
     EXPECT_EQ(fitsopn("missing.fits"), -1);
     EXPECT_NE(messages_text().find("Open error in FITS file"), std::string::npos);
+    fitscls();
+}
+
+// fitsstr copies what lies between the quotes, trailing blanks too, a doubled
+// quote as one, and cuts at n - 1 characters with error 204.
+TEST_F(FitsTest, StringsKeepTheirBlanksAndAreCutToTheBuffer)
+{
+    std::vector<std::string> cards = image_header(10);
+    cards.insert(cards.begin() + 5, {card("OBJECT", "'ABC     '"), card("OWNER", "'O''HARA' / who"),
+                                     card("TAIL", "'IT''' / a quote at the end")});
+    write_fits("strings.fits", cards, std::vector<std::uint8_t>(8));
+    ASSERT_EQ(fitsopn("strings.fits"), 0);
+    struct Case {
+        const char *key;
+        int n;
+        const char *text;
+        bool cut;
+    } cases[] = {{"OBJECT", 16, "ABC     ", false},
+                 {"OBJECT", 9, "ABC     ", false},
+                 {"OBJECT", 8, "ABC    ", true},
+                 {"OBJECT", 5, "ABC ", true},
+                 {"OWNER", 7, "O'HARA", false},
+                 {"OWNER", 6, "O'HAR", true},
+                 {"OWNER", 3, "O'", true},
+                 {"TAIL", 4, "IT'", false},
+                 {"TAIL", 1, "", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.n));
+        char text[16];
+        std::memset(text, 'x', sizeof text);
+        EXPECT_EQ(fitsstr(c.key, text, c.n), static_cast<int>(std::strlen(c.text)));
+        EXPECT_STREQ(text, c.text);
+        EXPECT_EQ(messages_text().find("Warning 204: String does not fit into buffer") !=
+                      std::string::npos,
+                  c.cut);
+    }
     fitscls();
 }
 

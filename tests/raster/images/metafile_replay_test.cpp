@@ -196,6 +196,38 @@ TEST_F(MetafileReplayTest, FilclrNoneDrawsInTheCurrentColour)
     for (int c : none.colour) EXPECT_EQ(c & 0xFFFFFF, 0);
 }
 
+// The extent of a CGM steps to X + 1 only where a point passes it, so the
+// polyline (0, 0), (1, 1), (2, 2) spans two units and its diagonal runs
+// from corner to corner of the box.
+TEST_F(MetafileReplayTest, CgmExtentGrowsOnlyWhereAPointPassesIt)
+{
+    // BEGIN METAFILE "ab"; direct colour (coordinates A / 2); POLYLINE of
+    // the words (0, 0), (2, 2), (4, 4); END METAFILE.
+    const std::vector<std::uint8_t> cgm = {0x00, 0x22, 'a', 'b', 0x20, 0x42, 0x00, 0x01,
+                                           0x40, 0x2C, 0,   0,   0,    0,    0,    2,
+                                           0,    2,    0,   4,   0,    4,    0x00, 0x40};
+    ASSERT_TRUE(test::write_bytes("diagonal.cgm", cgm));
+    open_raster();
+    filbox(200, 200, 1000, 1000);
+    incfil("diagonal.cgm");
+    EXPECT_EQ(warnings(), "");
+    const double s = test::record()->device.deviceScale;
+    const ReplayPixels p = take_pixels();
+    int left = p.width, right = -1, top = p.height, bottom = -1;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+            if (p.set(x, y)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    EXPECT_NEAR(left, 200 * s, 1.5);
+    EXPECT_NEAR(right, 1200 * s, 1.5);
+    EXPECT_NEAR(top, 200 * s, 1.5);
+    EXPECT_NEAR(bottom, 1200 * s, 1.5);
+}
+
 // A page of 29.70 x 21.00 cm in a box of 1485 x 1050 units is drawn at
 // scale 0.5: the diagonal of the page is the diagonal of the box.
 TEST_F(MetafileReplayTest, GkslinPageIsScaledIntoTheBox)
