@@ -308,6 +308,49 @@ TEST_F(WidgetDialogsTest, TheOwnFileDialogKeepsATypedFilterInTheFoldersItEnters)
     EXPECT_EQ(otherType.name, "");
 }
 
+// A pattern typed with a folder before it, relative to the folder shown or
+// absolute, enters that folder and filters it; it is no file name.
+TEST_F(WidgetDialogsTest, TheOwnFileDialogEntersTheFolderOfATypedPattern)
+{
+    const std::string folder = fs::canonical(dir()).string();
+    fs::create_directories(dir() / "sub");
+    fs::create_directories(dir() / "other");
+    for (const char *name : {"a.csv", "sub/c1.csv", "sub/c22.csv", "sub/d.txt", "other/e.csv"})
+        std::ofstream(dir() / name) << "x";
+    const auto enter = [](const std::string &typed) {
+        return std::vector<ws::ScriptAction>{
+            ws::script::run([typed] { ws::set_window_text(chooser_control(3), typed); }),
+            ws::script::key(ws::key::kReturn, 0, chooser(3))};
+    };
+    ChooserView oneCharacter, absolute, upAndDown, missing;
+    std::vector<ws::ScriptAction> actions;
+    const auto add = [&actions](std::vector<ws::ScriptAction> more) {
+        for (ws::ScriptAction &a : more) actions.push_back(std::move(a));
+    };
+    add(enter("sub/c?.csv"));
+    actions.push_back(look_at_chooser(oneCharacter));
+    add(enter(folder + "/other/*"));
+    actions.push_back(look_at_chooser(absolute));
+    add(enter("../sub/*.csv"));
+    actions.push_back(look_at_chooser(upAndDown));
+    add(enter("missing/*.csv"));
+    actions.push_back(ws::script::answer_box(ws::BoxAnswer::Ok));
+    actions.push_back(look_at_chooser(missing));
+    actions.push_back(ws::script::click(chooser(6), ws::Point{3, 3}));
+    ws::install_script(std::move(actions));
+    EXPECT_EQ(take_text(dwgfil("Open", (folder + "/").c_str(), "*.txt")), folder + "/");
+    const ws::ScriptReport report = finish_script();
+    EXPECT_EQ(dwgerr(), 1) << "cancelled: no pattern was taken for a file";
+    EXPECT_EQ(oneCharacter.listed, (std::vector<std::string>{"../", "c1.csv"}));
+    EXPECT_EQ(oneCharacter.name, "c?.csv");
+    EXPECT_EQ(absolute.listed, (std::vector<std::string>{"../", "e.csv"}));
+    EXPECT_EQ(absolute.name, "*");
+    EXPECT_EQ(upAndDown.listed, (std::vector<std::string>{"../", "c1.csv", "c22.csv"}));
+    EXPECT_EQ(upAndDown.name, "*.csv");
+    EXPECT_EQ(report.boxes, (std::vector<std::string>{"Open: The folder does not exist."}));
+    EXPECT_EQ(missing.listed, upAndDown.listed) << "the dialog stays where it was";
+}
+
 TEST_F(WidgetDialogsTest, TheOwnFileDialogStartsAtTheGivenNameAndCancels)
 {
     std::ofstream(dir() / "one.dat") << "x";
