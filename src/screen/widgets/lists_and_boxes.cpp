@@ -121,9 +121,10 @@ BoxShape box_shape(const WidgetState &s, int parent, const std::vector<std::u16s
         // Items all empty have no width to divide by: they share one row.
         const long long longest = static_cast<long long>(longest_item_bytes(s, items));
         const long long cell = (s.charWidth + 5LL) * longest;
-        const int columns = cell > 0 ? static_cast<int>(std::clamp(grid_width(s, parent) / cell,
-                                                                   1LL, static_cast<long long>(n)))
-                                     : n;
+        // More columns than items leave the last ones empty: the buttons
+        // keep the width of a column.
+        const int columns =
+            cell > 0 ? static_cast<int>(std::max(grid_width(s, parent) / cell, 1LL)) : n;
         return BoxShape{columns, (n + columns - 1) / columns};
     }
     default:

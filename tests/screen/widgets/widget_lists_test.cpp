@@ -118,17 +118,22 @@ TEST_F(WidgetListsTest, RadioBoxesLayTheirItemsOutInAColumnARowOrAGrid)
     const int width = 20 * u.charWidth;
     struct Case {
         const char *layout;
+        const char *items;
         int columns;
         int rows;
     };
-    // GRID: 20 characters of width over items of 5 bytes give two columns.
-    const Case cases[] = {{"VERT", 1, 3}, {"HORI", 3, 1}, {"GRID", 2, 2}};
+    // GRID: 20 characters of width over items of 5 bytes give two columns;
+    // over items of 1 byte as many as it holds, more than there are items.
+    const Case cases[] = {{"VERT", "a|b|c", 1, 3},
+                          {"HORI", "a|b|c", 3, 1},
+                          {"GRID", "aaaaa|bbbbb|ccccc", 2, 2},
+                          {"GRID", "a|b|c", width / (u.charWidth + 5), 1}};
+    ASSERT_GT(cases[3].columns, 3);
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.layout);
+        SCOPED_TRACE(std::string(c.layout) + " " + c.items);
         swgtyp(c.layout, "BOX");
         const int main = wgini("VERT");
-        const char *items = std::string(c.layout) == "GRID" ? "aaaaa|bbbbb|ccccc" : "a|b|c";
-        const int box = wgbox(main, items, 1);
+        const int box = wgbox(main, c.items, 1);
         ASSERT_EQ(box, main + 1) << "the ID of the first item";
         const int buttonWidth = width / c.columns;
         const ws::Rect first = frame_of_widget(box);
