@@ -200,6 +200,25 @@ TEST_F(ScalesAndBarsTest, ABarAtHalfIsFilledInBlocksUpToItsMiddleWithItsPercenta
     run_dialog({ws::script::menu(kMenuOkId)});
 }
 
+// A step of 0 divides the bar into the fewest blocks, two.
+TEST_F(ScalesAndBarsTest, ABarWithoutAStepIsFilledInTwoBlocks)
+{
+    swgwth(60);
+    const int main = wgini("VERT");
+    const int bar = wgpbar(main, 0.0, 100.0, 0.0);
+    reawgt();
+    swgval(bar, 50.0);
+    const ws::WindowPicture p = ws::client_picture(widgets().mainClientWindow);
+    const BarPlace b = place_of_bar(bar);
+    const int q = (b.w - 4) / 2 + ((b.w - 4) % 2 != 0 ? 1 : 0);
+    const int row = b.y + 3;
+    EXPECT_EQ(picture_pixel(p, b.x + 2, row), kGreen) << "the first block";
+    EXPECT_EQ(picture_pixel(p, b.x + q - 2, row), kGreen) << "its end";
+    EXPECT_EQ(picture_pixel(p, b.x + q - 1, row), kWhite) << "the gap after it";
+    EXPECT_EQ(picture_pixel(p, b.x + b.w * 3 / 4, row), kWhite) << "beyond the indicator";
+    run_dialog({ws::script::menu(kMenuOkId)});
+}
+
 TEST_F(ScalesAndBarsTest, ASmoothBarAtItsMinimumShowsASliverAndBadRangesAreRefused)
 {
     swgopt("SMOO", "PBAR");
