@@ -59,8 +59,9 @@ int checked_selection(WidgetState *s, int sel, int n)
 }
 
 // Whether a list scrolls, and its window style, by swgtyp LIST: AUTO
-// scrolls when the items exceed the visible lines, SCRO always (bars
-// greyed while not needed), NOSC never, VSCR always with a vertical bar.
+// scrolls when the items exceed the visible lines, with each bar shown
+// while it is needed, SCRO always (bars greyed while not needed), NOSC
+// never, VSCR always with a vertical bar.
 bool list_scrolls(const WidgetState &s, int n)
 {
     return (s.listScroll == 0 && n > s.listVisibleLines) || s.listScroll == 1 || s.listScroll == 3;
@@ -73,6 +74,7 @@ std::uint32_t list_style(const WidgetState &s, bool scrolls)
     if (s.listScroll == 0 || s.listScroll == 1)
         style |= ws::kStyleVerticalScroll | ws::kStyleHorizontalScroll;
     if (s.listScroll == 3) style |= ws::kStyleVerticalScroll;
+    if (s.listScroll == 1 || s.listScroll == 3) style |= controls::kListDisableNoScroll;
     return style;
 }
 

@@ -83,15 +83,21 @@ TEST_F(WidgetDialogsTest, TheListShowsAtMostTwelveLinesAndCancelKeepsTheSelectio
     struct Case {
         std::string items;
         int lines;
+        bool bar; // a scroll bar only when the items need it
     };
-    for (const Case &c : {Case{twenty, 12}, Case{"A|B|C", 4}}) {
+    for (const Case &c : {Case{twenty, 12, true}, Case{"A|B|C", 4, false}}) {
         SCOPED_TRACE(c.items);
         int height = 0;
-        ws::install_script(
-            {ws::script::run([&] { height = ws::window_rect(lent(0)).height(); }), press(2)});
+        bool bar = false;
+        ws::install_script({ws::script::run([&] {
+                                height = ws::window_rect(lent(0)).height();
+                                bar = (ws::window_style(lent(0)) & ws::kStyleVerticalScroll) != 0;
+                            }),
+                            press(2)});
         EXPECT_EQ(dwglis("Choose", c.items.c_str(), 2), 2) << "the given selection";
         finish_script();
         EXPECT_EQ(height, c.lines * u.lineHeight);
+        EXPECT_EQ(bar, c.bar);
         EXPECT_EQ(dwgerr(), 1);
     }
 }

@@ -38,9 +38,11 @@ TEST_F(WidgetListsTest, ListsAreSizedAndScrolledByTheirKind)
         std::uint32_t style; // scroll bars of the window
     };
     const std::string twelve = twelve_items();
+    // AUTO shows a bar only while the items need it: twelve short items
+    // need no horizontal one, which would hide half of the eighth line.
     const Case cases[] = {
         {"AUTO", "A|B|C", 4, 0},
-        {"AUTO", twelve.c_str(), 9, bars},
+        {"AUTO", twelve.c_str(), 9, ws::kStyleVerticalScroll},
         {"SCRO", "A|B|C", 9, bars},
         {"NOSC", twelve.c_str(), 13, 0},
         {"VSCR", "A|B|C", 9, ws::kStyleVerticalScroll},
@@ -51,9 +53,14 @@ TEST_F(WidgetListsTest, ListsAreSizedAndScrolledByTheirKind)
         const int main = wgini("VERT");
         const int list = wglis(main, c.items, 1);
         ASSERT_GT(list, 0);
+        const ws::WindowHandle window = window_of_widget(list);
         EXPECT_EQ(frame_of_widget(list).height(), c.lines * u.lineHeight);
-        EXPECT_EQ(ws::window_style(window_of_widget(list)) & bars, c.style);
-        EXPECT_EQ(controls::item_count(window_of_widget(list)), itmcnt(c.items));
+        EXPECT_EQ(ws::window_style(window) & bars, c.style);
+        EXPECT_EQ(controls::item_count(window), itmcnt(c.items));
+        const int itemHeight = static_cast<int>(
+            ws::send_message(ws::Message{window, controls::message::kGetItemHeight}));
+        EXPECT_GE(ws::client_rect(window).height() / itemHeight, std::min(itmcnt(c.items), 8))
+            << "whole lines";
         run_dialog({ws::script::menu(kMenuOkId)});
     }
     swgtyp("AUTO", "LIST");
