@@ -148,6 +148,46 @@ TEST_F(ScalesAndBarsTest, AVerticalScaleGivesItsMaximumAtTheTop)
     EXPECT_EQ(gwgscl(scale), -4.0);
 }
 
+// The progress bar a scale's routine moves.
+int movedBar = 0;
+
+void move_the_bar(int scale)
+{
+    swgval(movedBar, gwgscl(scale));
+}
+
+void answer_meanwhile(int)
+{
+    doevnt();
+}
+
+// A scale's routine that moves a progress bar (swgval) or lets the dialog
+// answer (doevnt) takes what waits, the release of the click on the scale's
+// arrow among it; the person's next click still reaches its widget.
+TEST_F(ScalesAndBarsTest, NoClickIsLostAfterAScaleRoutineThatTakesWhatWaits)
+{
+    struct Case {
+        const char *name;
+        void (*routine)(int);
+    };
+    for (const Case &c : {Case{"swgval", move_the_bar}, Case{"doevnt", answer_meanwhile}}) {
+        SCOPED_TRACE(c.name);
+        const int main = wgini("VERT");
+        const int check = wgbut(main, "check", 0);
+        const int scale = wgscl(main, "level", 0.0, 10.0, 0.0, 1);
+        movedBar = wgpbar(main, 0.0, 10.0, 1.0);
+        swgcbk(scale, c.routine);
+        reawgt();
+        const ws::Rect r = ws::client_rect(window_of_widget(scale));
+        const ws::ScriptAction arrow =
+            ws::script::click(window_of_widget(scale), ws::Point{r.right - 5, r.bottom / 2});
+        run_dialog({arrow, ws::script::click(window_of_widget(check), ws::Point{5, 5}), arrow,
+                    ws::script::menu(kMenuOkId)});
+        EXPECT_EQ(gwgbut(check), 1) << "the click on the check button";
+        EXPECT_FLOAT_EQ(static_cast<float>(gwgscl(scale)), 0.2f) << "two steps of the arrow";
+    }
+}
+
 // ---- Progress bars ---------------------------------------------------------
 
 constexpr std::uint32_t kGreen = 0x00FF00, kWhite = 0xFFFFFF, kBlack = 0;
