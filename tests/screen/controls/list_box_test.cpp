@@ -1,6 +1,7 @@
 // List boxes: selection by clicks, keys and scripts with its notices, double
-// clicks, multiple selection, the items a program manages, and scrolling
-// with the layer's bar, the wheel and a scrolled-to selection.
+// clicks, multiple selection, the items a program manages, scrolling with
+// the layer's bar, the wheel and a scrolled-to selection, and the bars shown
+// while the items need them.
 
 #include "controls_fixture.h"
 

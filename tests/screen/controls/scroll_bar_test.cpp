@@ -1,7 +1,8 @@
 // Scroll bars, as controls and as a window's own: presses on the arrows, the
 // track and the thumb become the requests a person means, ending with
 // EndScroll; scripted requests reach the parent; the thumb shows the
-// position the parent keeps.
+// position the parent keeps; a window's bars take the presses over a child
+// beneath them, and a press ends with its release whoever takes it.
 
 #include "controls_fixture.h"
 

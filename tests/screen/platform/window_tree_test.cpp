@@ -1,5 +1,5 @@
-// Classes, handles, the window tree with its destroy order, geometry,
-// text, the subclass chain, scroll-bar state and menus.
+// Classes, handles, the window tree with its destroy order, geometry, the
+// window under a point, text, the subclass chain, scroll-bar state and menus.
 
 #include <limits>
 

@@ -1,7 +1,8 @@
 // Scales and progress bars: the positions and steps of a new scale, the
 // value and label that a person's scroll requests give it with the
-// callbacks of each SCRO mode, and progress bars painted in blocks with
-// their percentage, smoothly from their minimum, or refused for bad ranges.
+// callbacks of each SCRO mode, clicks after a scale's routine that takes
+// what waits, and progress bars painted in blocks with their percentage (two
+// without a step), smoothly from their minimum, or refused for bad ranges.
 
 #include "widget_fixture.h"
 

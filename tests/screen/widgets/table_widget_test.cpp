@@ -1,8 +1,8 @@
 // The table widget: where each cell sits for every header mode, the rows
 // shown and the scroll bars a table gets, column widths from swgray, edits
 // checked by the verify mask and reported with their cell, clicks in
-// read-only cells, scrolling, Tab in and out of the cells, and the grid
-// lines with and without the frame.
+// read-only cells, scrolling by requests and by clicks on the bars, Tab in
+// and out of the cells, and the grid lines with and without the frame.
 
 #include "widget_fixture.h"
 

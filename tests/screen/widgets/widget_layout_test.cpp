@@ -1,7 +1,8 @@
 // The layout of widgets: columns, rows and FORM parents with containers
 // and margins, the width rule of swgwth, the spacings of swgspc, the size a
 // main widget takes from its contents, the position of nested, centred and
-// scrolled main widgets, and the boxes of the layout setters.
+// scrolled main widgets (their bars worked by clicks), and the boxes of the
+// layout setters.
 
 #include "widget_fixture.h"
 

@@ -1,7 +1,8 @@
 // A widget dialog on a virtual X server: wgfin shows the main widget as an
 // X window with the picture the window layer composes, and a person at a
 // second X connection answers it with clicks: a check button, a push
-// button whose callback runs, then OK, which ends wgfin with the values.
+// button whose callback runs, then OK, which ends wgfin with the values; a
+// table scrolled with its bar; a click after a scale's routine moved a bar.
 
 #include <atomic>
 #include <optional>
