@@ -129,11 +129,14 @@ inline constexpr std::uint32_t kEditReadOnly = 1u << 20;
 inline constexpr std::uint32_t kEditPassword = 1u << 21;
 
 // List box. Its scroll bars are the layer's (kStyleVerticalScroll,
-// kStyleHorizontalScroll): always shown, greyed while there is nothing to scroll.
+// kStyleHorizontalScroll): those asked for show while there is something to
+// scroll (the window's style follows), or always with kListDisableNoScroll.
 // Sends its notifications to the parent.
 inline constexpr std::uint32_t kListNotify = 1u << 16;
 // A click or Space toggles an item; any number may be selected.
 inline constexpr std::uint32_t kListMultipleSelection = 1u << 17;
+// The scroll bars asked for always show, greyed while there is nothing to scroll.
+inline constexpr std::uint32_t kListDisableNoScroll = 1u << 18;
 
 // Combo box: the class is a drop-down list and has no styles of its own.
 

@@ -2,8 +2,10 @@
 // with kListMultipleSelection, any of them), scrolled with the layer's
 // scroll bars, the wheel and the keyboard. A person's change of the
 // selection sends kSelectionChange and a double click kDoubleClick (with
-// kListNotify). It also serves as the list a combo box drops: then the
-// pointer highlights items and a release on one chooses it.
+// kListNotify). Its scroll bars show while there is something to scroll,
+// or always, greyed when not needed, with kListDisableNoScroll. It also
+// serves as the list a combo box drops: then the pointer highlights items
+// and a release on one chooses it.
 
 #include <algorithm>
 #include <vector>
@@ -26,6 +28,8 @@ struct ListRecord {
     int top = 0;
     int extent = 0; // the width the list scrolls sideways over
     int scrollX = 0;
+    std::uint32_t bars = 0;   // the scroll bars its style asked for
+    bool fittingBars = false; // showing or hiding them (its size changes meanwhile)
     bool focused = false;
     bool tracking = false;
     WindowHandle combo = 0; // the combo box whose dropped list this is
@@ -66,8 +70,40 @@ bool is_selected(WindowHandle window, const ListRecord &record, int index)
                                : index == record.current;
 }
 
+// Shows the bars the list asked for that its items need and hides the
+// others. Each bar takes room from the other direction, so the need of the
+// vertical one is weighed again once the horizontal one is known.
+void fit_bars(WindowHandle window, ListRecord &record)
+{
+    constexpr std::uint32_t kBothBars = ws::kStyleVerticalScroll | ws::kStyleHorizontalScroll;
+    if (record.fittingBars || record.bars == 0 || (class_style(window) & kListDisableNoScroll))
+        return;
+    const std::uint32_t style = ws::window_style(window);
+    const int barWidth = ws::screen_metric(ws::Metric::VerticalScrollWidth);
+    const int barHeight = ws::screen_metric(ws::Metric::HorizontalScrollHeight);
+    const Rect client = ws::client_rect(window);
+    const int width = client.width() + ((style & ws::kStyleVerticalScroll) ? barWidth : 0);
+    const int height = client.height() + ((style & ws::kStyleHorizontalScroll) ? barHeight : 0);
+    bool vertical = false, horizontal = false;
+    for (int pass = 0; pass < 2; ++pass) {
+        const int lines =
+            std::max(1, (height - (horizontal ? barHeight : 0)) / item_height(record));
+        vertical = (record.bars & ws::kStyleVerticalScroll) && count_of(record) > lines;
+        horizontal = (record.bars & ws::kStyleHorizontalScroll) &&
+                     record.extent > width - (vertical ? barWidth : 0);
+    }
+    const std::uint32_t shown =
+        (vertical ? ws::kStyleVerticalScroll : 0u) | (horizontal ? ws::kStyleHorizontalScroll : 0u);
+    if ((style & kBothBars) == shown) return;
+    record.fittingBars = true;
+    ws::set_window_style(window, (style & ~kBothBars) | shown);
+    // The size message of the change may have found the record gone.
+    if (ListRecord *again = list_records.find(window)) again->fittingBars = false;
+}
+
 void update_bars(WindowHandle window, ListRecord &record)
 {
+    fit_bars(window, record);
     record.top = std::clamp(record.top, 0, last_top(window, record));
     const std::uint32_t style = ws::window_style(window);
     if (style & ws::kStyleVerticalScroll) {
@@ -462,7 +498,8 @@ std::intptr_t list_procedure(const Message &message)
 {
     const WindowHandle window = message.window;
     if (message.kind == MessageKind::Create) {
-        list_records.add(window);
+        list_records.add(window).bars =
+            ws::window_style(window) & (ws::kStyleVerticalScroll | ws::kStyleHorizontalScroll);
         return 0;
     }
     ListRecord *record = list_records.find(window);

@@ -81,10 +81,12 @@ int bar_item_at(WindowHandle window, Point p)
 
 } // namespace
 
-void run_modal_input(const std::function<bool(const Message &)> &take)
+void run_modal_input(const std::function<bool(const Message &)> &take,
+                     const std::function<bool()> &still)
 {
     Message message;
     for (;;) {
+        if (still && !still()) return;
         if (!get_message(message)) {
             if (this_queue().lastEnd == LoopEnd::Quit)
                 post_quit_message(static_cast<int>(message.first));
@@ -113,29 +115,47 @@ void track_scroll_bar(WindowHandle window, ScrollBar bar, bool vertical, const R
     ScrollRequest request = ScrollRequest::EndScroll;
     const bool onThumb = !request_of_press(parts, vertical, press, request);
     if (onThumb && !parts.thumb.contains(press)) return;
+    // The press ends with the release of the button, whoever takes it: the
+    // routine a request runs may take what waits (a scale's routine that
+    // moves a progress bar), the release among it, and what the person does
+    // next is then no part of this press.
+    const std::uint64_t releasesBefore = left_releases_taken();
+    const auto pressed = [&] { return left_releases_taken() == releasesBefore; };
     if (!onThumb) requests.send(request, state.position);
     // Where on the thumb it was taken, so that it keeps that point under the pointer.
     const int grab = vertical ? press.y - parts.thumb.top : press.x - parts.thumb.left;
     int shown = state.position;
-    run_modal_input([&](const Message &message) {
-        if (!is_window(window)) return false;
-        const MessageKind kind = mouse_kind(message);
-        if (kind != MessageKind::MouseMove && kind != MessageKind::ButtonUp) return true;
-        const bool released = kind == MessageKind::ButtonUp && is_left(message);
-        if (kind == MessageKind::ButtonUp && !released) return true;
-        if (onThumb) {
-            const Point at =
-                screen_to_client(window, client_to_screen(message.window, message.point));
-            const int position = drawing::scroll_position_for_thumb(
-                parts, vertical, state, (vertical ? at.y : at.x) - grab);
-            if (released)
-                requests.send(ScrollRequest::ThumbPosition, position);
-            else if (position != shown)
-                requests.send(ScrollRequest::ThumbTrack, position);
-            shown = position;
-        }
-        return !released;
-    });
+    bool placed = !onThumb; // the thumb's last position was sent
+    run_modal_input(
+        [&](const Message &message) {
+            if (!is_window(window)) return false;
+            const MessageKind kind = mouse_kind(message);
+            if (kind != MessageKind::MouseMove && kind != MessageKind::ButtonUp) return true;
+            const bool released = kind == MessageKind::ButtonUp && is_left(message);
+            if (kind == MessageKind::ButtonUp && !released) return true;
+            if (onThumb) {
+                const Point at =
+                    screen_to_client(window, client_to_screen(message.window, message.point));
+                const int position = drawing::scroll_position_for_thumb(
+                    parts, vertical, state, (vertical ? at.y : at.x) - grab);
+                if (released) {
+                    requests.send(ScrollRequest::ThumbPosition, position);
+                    placed = true;
+                } else if (position != shown) {
+                    requests.send(ScrollRequest::ThumbTrack, position);
+                }
+                shown = position;
+            }
+            return !released && pressed();
+        },
+        pressed);
+    // The thumb stays where the button was released, wherever that was taken.
+    if (!placed && !pressed() && is_window(window) && is_window(requests.target)) {
+        const Point at = screen_to_client(window, last_left_release());
+        requests.send(ScrollRequest::ThumbPosition,
+                      drawing::scroll_position_for_thumb(parts, vertical, state,
+                                                         (vertical ? at.y : at.x) - grab));
+    }
     if (is_window(requests.target)) requests.send(ScrollRequest::EndScroll, 0);
 }
 

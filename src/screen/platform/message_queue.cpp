@@ -127,9 +127,37 @@ bool take_due_timer(ThreadQueue &q, Message &out, bool remove)
     return true;
 }
 
+// A release of the left button: queued, or given to its window or frame.
+bool is_left_release(const Message &m)
+{
+    const auto left = static_cast<std::intptr_t>(MouseButton::Left);
+    const auto up = static_cast<std::intptr_t>(MessageKind::ButtonUp);
+    switch (m.kind) {
+    case MessageKind::QueuedMouse:
+        return m.first == up && (m.second & 0xFF) == left;
+    case MessageKind::FrameMouse:
+        return m.first == up && m.second == left;
+    case MessageKind::ButtonUp:
+        return m.first == left;
+    default:
+        return false;
+    }
+}
+
+// Counts a release of the left button taken from the queue (outside the
+// queue's lock: its point is read from the window tables).
+void note_taken(ThreadQueue &q, const Message &m)
+{
+    if (!is_left_release(m)) return;
+    ++q.leftReleasesTaken;
+    q.lastLeftRelease =
+        m.kind == MessageKind::QueuedMouse ? m.point : client_to_screen(m.window, m.point);
+}
+
 // The next message in the order: posted, quit, timers, paint. Queued mouse
 // input gets its receiver here, outside the queue's lock (choosing it reads
-// the window tables), and is dropped when no window takes it.
+// the window tables), and is dropped when no window takes it. A release of
+// the left button counts as taken when it leaves the queue, dropped or not.
 bool take_ready(ThreadQueue &q, Message &out, bool remove)
 {
     for (;;) {
@@ -143,14 +171,17 @@ bool take_ready(ThreadQueue &q, Message &out, bool remove)
                 return true;
             }
             out = q.posted.front();
-            if (out.kind != MessageKind::QueuedMouse) {
-                if (remove) q.posted.pop_front();
-                return true;
-            }
             queued = out;
-            q.posted.pop_front();
+            if (remove || out.kind == MessageKind::QueuedMouse) q.posted.pop_front();
         }
-        if (!choose_mouse_receiver(queued, out)) continue;
+        if (out.kind != MessageKind::QueuedMouse) {
+            if (remove) note_taken(q, out);
+            return true;
+        }
+        const bool received = choose_mouse_receiver(queued, out);
+        // A peeked release goes back as its window's message, counted when taken.
+        if (remove || !received) note_taken(q, queued);
+        if (!received) continue;
         if (!remove) {
             std::lock_guard lock(q.lock);
             q.posted.push_front(out);
@@ -344,6 +375,16 @@ std::intptr_t dispatch_message(const Message &message)
     if (message.window == 0) return 0;
     if (message.kind == MessageKind::ButtonDown) notify_parents(message);
     return call_window(message);
+}
+
+std::uint64_t left_releases_taken()
+{
+    return this_queue().leftReleasesTaken;
+}
+
+Point last_left_release()
+{
+    return this_queue().lastLeftRelease;
 }
 
 int queue_status()

@@ -83,17 +83,23 @@ void announce_geometry(WindowHandle window, const Geometry &before, SizeType typ
     if (sized || parent_window(window)) refresh_picture(window);
 }
 
+// A child is seen, and so hit, only inside its parent's client area: the
+// part of it that reaches under the parent's scroll bars or edges is hidden
+// there, and a press on a bar is the bar's.
 WindowHandle window_at_locked(WindowTables &t, WindowHandle window, Point p)
 {
     WindowRecord *w = find_window_locked(t, window);
+    const Point origin = client_origin_on_screen_locked(t, *w);
+    // In 64 bits: a point of the caller's may lie anywhere.
+    const long long x = static_cast<long long>(p.x) - origin.x;
+    const long long y = static_cast<long long>(p.y) - origin.y;
+    const auto holds = [x, y](const Rect &r) {
+        return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+    };
+    if (!holds(client_area_locked(*w))) return window;
     for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
         WindowRecord *c = find_window_locked(t, *it);
-        if (!c || !(c->style & kStyleVisible)) continue;
-        Point origin = client_origin_on_screen_locked(t, *w);
-        Rect r = c->frame;
-        if (p.x >= origin.x + r.left && p.x < origin.x + r.right && p.y >= origin.y + r.top &&
-            p.y < origin.y + r.bottom)
-            return window_at_locked(t, *it, p);
+        if (c && (c->style & kStyleVisible) && holds(c->frame)) return window_at_locked(t, *it, p);
     }
     return window;
 }

@@ -143,6 +143,11 @@ struct ThreadQueue {
     CursorShape cursor = CursorShape::Arrow;
     int beeps = 0;
     LoopEnd lastEnd = LoopEnd::Quit;
+    // Releases of the left button taken from the queue, by any loop and
+    // whether or not a window took them: a press followed in a loop of its
+    // own ends when its release is taken, also by a loop a procedure ran.
+    std::uint64_t leftReleasesTaken = 0;
+    Point lastLeftRelease;               // where the last of them was, on the screen
     std::vector<WindowHandle> openBoxes; // message boxes running, innermost last
     std::unique_ptr<Script> script;
 };
@@ -231,7 +236,9 @@ void notify_parents(const Message &buttonDown);
 // `take` instead of their windows, everything else is dispatched. A quit
 // message ends the run and is posted again for the enclosing loop; so does
 // a script that runs out.
-void run_modal_input(const std::function<bool(const Message &)> &take);
+// `still`, when given, is asked before each wait: false ends the run too.
+void run_modal_input(const std::function<bool(const Message &)> &take,
+                     const std::function<bool()> &still = {});
 // Menu tracking (menu_tracking.cpp): opens the bar item's pop-up menu, or
 // arms a command item, and runs the menu until it is left.
 void track_menu_bar(WindowHandle window, int position);
@@ -252,6 +259,12 @@ void log_script_box(const BoxRequest &request);
 bool script_answers_file();
 // The file answer at the head of the script, taken; false when there is none.
 bool take_script_file_answer(bool &chosen, std::string &name);
+
+// The count of left-button releases the calling thread has taken from its
+// queue so far (ThreadQueue::leftReleasesTaken), and the screen point of
+// the last one.
+std::uint64_t left_releases_taken();
+Point last_left_release();
 
 // The message a QueuedMouse of deliver_mouse becomes now that it is taken
 // from the queue; false when no window takes it (gone or disabled).

@@ -18,8 +18,8 @@
 #include "screen/drawing/drawing_layer.h"
 #include "screen/drawing/standard_look.h"
 #include "screen/widgets/text_coding.h"
-#include "screen/widgets/widget_record.h"
 #include "screen/widgets/text_fields.h"
+#include "screen/widgets/widget_record.h"
 
 namespace kavrix {
 namespace {
@@ -226,6 +226,30 @@ std::size_t characters_of(const std::string &text)
         std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
+// A typed name with wildcards after its last '/' is a filter, in the folder
+// before that '/' (the folder shown when there is none): the folder is
+// entered and its listing filtered.
+void take_typed_filter(ChooserRun &run, const std::string &typed)
+{
+    const std::size_t slash = typed.rfind('/');
+    const std::string pattern = slash == std::string::npos ? typed : typed.substr(slash + 1);
+    std::string folder = run.folder;
+    if (slash != std::string::npos) {
+        const std::string part = typed.substr(0, slash);
+        folder = typed[0] == '/' ? (part.empty() ? "/" : part) : joined(run.folder, part);
+        if (!is_folder(folder)) {
+            tell(run, "The folder does not exist.");
+            return;
+        }
+    }
+    run.typedPatterns = split_patterns(pattern);
+    run.typedFilter = pattern;
+    if (slash == std::string::npos)
+        show_folder(run);
+    else
+        go_to_folder(run, folder);
+}
+
 // Open or Save (also Return in the name field): a folder is opened, a name
 // with wildcards becomes the filter, any other name is the answer.
 void accept_typed_name(ChooserRun &run)
@@ -235,10 +259,8 @@ void accept_typed_name(ChooserRun &run)
         ws::beep();
         return;
     }
-    if (typed.find_first_of("*?") != std::string::npos && typed.find('/') == std::string::npos) {
-        run.typedPatterns = split_patterns(typed);
-        run.typedFilter = typed;
-        show_folder(run);
+    if (typed.find_first_of("*?", typed.rfind('/') + 1) != std::string::npos) {
+        take_typed_filter(run, typed);
         return;
     }
     const std::string path = typed[0] == '/' ? typed : joined(run.folder, typed);

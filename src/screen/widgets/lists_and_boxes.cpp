@@ -59,8 +59,9 @@ int checked_selection(WidgetState *s, int sel, int n)
 }
 
 // Whether a list scrolls, and its window style, by swgtyp LIST: AUTO
-// scrolls when the items exceed the visible lines, SCRO always (bars
-// greyed while not needed), NOSC never, VSCR always with a vertical bar.
+// scrolls when the items exceed the visible lines, with each bar shown
+// while it is needed, SCRO always (bars greyed while not needed), NOSC
+// never, VSCR always with a vertical bar.
 bool list_scrolls(const WidgetState &s, int n)
 {
     return (s.listScroll == 0 && n > s.listVisibleLines) || s.listScroll == 1 || s.listScroll == 3;
@@ -73,6 +74,7 @@ std::uint32_t list_style(const WidgetState &s, bool scrolls)
     if (s.listScroll == 0 || s.listScroll == 1)
         style |= ws::kStyleVerticalScroll | ws::kStyleHorizontalScroll;
     if (s.listScroll == 3) style |= ws::kStyleVerticalScroll;
+    if (s.listScroll == 1 || s.listScroll == 3) style |= controls::kListDisableNoScroll;
     return style;
 }
 
@@ -121,9 +123,10 @@ BoxShape box_shape(const WidgetState &s, int parent, const std::vector<std::u16s
         // Items all empty have no width to divide by: they share one row.
         const long long longest = static_cast<long long>(longest_item_bytes(s, items));
         const long long cell = (s.charWidth + 5LL) * longest;
-        const int columns = cell > 0 ? static_cast<int>(std::clamp(grid_width(s, parent) / cell,
-                                                                   1LL, static_cast<long long>(n)))
-                                     : n;
+        // More columns than items leave the last ones empty: the buttons
+        // keep the width of a column.
+        const int columns =
+            cell > 0 ? static_cast<int>(std::max(grid_width(s, parent) / cell, 1LL)) : n;
         return BoxShape{columns, (n + columns - 1) / columns};
     }
     default:

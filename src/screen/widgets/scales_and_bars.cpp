@@ -204,9 +204,13 @@ int add_progress_bar(WidgetState *s, int parent, double xmin, double xmax, doubl
 void paint_bar_blocks(drawing::DeviceContext &dc, const drawing::Brush &brush,
                       const ProgressBarRecord &r, bool vertical, int x, int y, int w, int hb, int e)
 {
+    // A step of 0 divides the range into nothing: the bar has the fewest
+    // blocks, two.
     const double blocks = std::floor((r.maximum - r.minimum) / static_cast<double>(r.step) + 0.5);
-    const int k = std::isfinite(blocks) ? static_cast<int>(std::clamp(blocks, 2.0, kMostBarBlocks))
-                                        : static_cast<int>(kMostBarBlocks);
+    const int k = !(r.step > 0) ? 2
+                  : std::isfinite(blocks)
+                      ? static_cast<int>(std::clamp(blocks, 2.0, kMostBarBlocks))
+                      : static_cast<int>(kMostBarBlocks);
     const int length = vertical ? hb - 4 : w - 4;
     const int q = std::max(length / k + (length % k != 0 ? 1 : 0), 1);
     for (int j = 0; j < k; ++j) {
@@ -303,8 +307,8 @@ void paint_progress_bar(WidgetState *s, int index)
     // label are shown again.
     ws::Rect changed = bar_box(x, y, w, hb);
     if (style.flags & kBarLabel)
-        changed = ws::united(changed,
-                             paint_bar_label(s, index, dc, fraction, x, y, w, hb, vertical));
+        changed =
+            ws::united(changed, paint_bar_label(s, index, dc, fraction, x, y, w, hb, vertical));
     canvas.changed_only(changed);
 }
 

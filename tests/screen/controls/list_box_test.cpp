@@ -1,6 +1,7 @@
 // List boxes: selection by clicks, keys and scripts with its notices, double
-// clicks, multiple selection, the items a program manages, and scrolling
-// with the layer's bar, the wheel and a scrolled-to selection.
+// clicks, multiple selection, the items a program manages, scrolling with
+// the layer's bar, the wheel and a scrolled-to selection, and the bars shown
+// while the items need them.
 
 #include "controls_fixture.h"
 
@@ -134,6 +135,41 @@ TEST_F(ListBoxTest, TheBarTheWheelAndTheSelectionScrollTheList)
     run_script(
         {script::click(list, Point{parts.verticalBar.left + 4, parts.verticalBar.bottom - 4})});
     EXPECT_EQ(top_item(list), 1);
+}
+
+// The bars a list asks for show while its items need them, each taking
+// room from the other direction; with kListDisableNoScroll they stay,
+// greyed while there is nothing to scroll.
+TEST_F(ListBoxTest, ItsBarsShowWhileTheItemsNeedThem)
+{
+    constexpr std::uint32_t kBars =
+        windowing::kStyleVerticalScroll | windowing::kStyleHorizontalScroll;
+    const WindowHandle list = open_list(3, kListNotify | kBars);
+    const auto shown = [list] { return windowing::window_style(list) & kBars; };
+    const int itemHeight = static_cast<int>(
+        windowing::send_message(windowing::Message{list, message::kGetItemHeight}));
+    const int lines = windowing::client_rect(list).height() / itemHeight;
+    EXPECT_EQ(shown(), 0u) << "three items fit";
+    EXPECT_EQ(windowing::client_rect(list).width(), 140 - 2);
+    for (int i = 3; i < lines; ++i) add_item(list, "Item " + std::to_string(i));
+    EXPECT_EQ(shown(), 0u) << "as many items as lines fit";
+    add_item(list, "one more");
+    EXPECT_EQ(shown(), windowing::kStyleVerticalScroll);
+    // Wider than the list without the vertical bar, not wider than with it.
+    set_horizontal_extent(list, 140 - 2 - 5);
+    EXPECT_EQ(shown(), kBars) << "the vertical bar takes room from the items' width";
+    delete_item(list, 0);
+    delete_item(list, 0);
+    EXPECT_EQ(shown(), 0u) << "without the vertical bar the items are wide enough";
+    while (item_count(list) > 2) delete_item(list, 0);
+    set_horizontal_extent(list, 400);
+    EXPECT_EQ(shown(), windowing::kStyleHorizontalScroll);
+    EXPECT_EQ(windowing::scroll_state(list, ScrollBar::Horizontal).maximum,
+              400 - windowing::client_rect(list).width());
+
+    const WindowHandle kept = open_list(3, kListNotify | kListDisableNoScroll | kBars);
+    EXPECT_EQ(windowing::window_style(kept) & kBars, kBars);
+    EXPECT_EQ(windowing::scroll_state(kept, ScrollBar::Vertical).maximum, 0) << "greyed";
 }
 
 TEST_F(ListBoxTest, TheSelectedItemAndTheBarShowInThePicture)

@@ -1,7 +1,8 @@
 // Scroll bars, as controls and as a window's own: presses on the arrows, the
 // track and the thumb become the requests a person means, ending with
 // EndScroll; scripted requests reach the parent; the thumb shows the
-// position the parent keeps.
+// position the parent keeps; a window's bars take the presses over a child
+// beneath them, and a press ends with its release whoever takes it.
 
 #include "controls_fixture.h"
 
@@ -150,6 +151,82 @@ TEST_F(ScrollBarTest, AWindowsOwnBarsAskTheWindowItselfAndShowInItsFrame)
                         Rect{parts.verticalBar.left, 0, picture.width, parts.client.height()},
                         look(drawing::SystemColour::ScrollTrack)),
               100);
+}
+
+// A child reaching under its parent's own bars (the inner window of a
+// scrolled main widget, a table's cells) is hidden there: presses on the
+// arrows, the track and the thumb scroll and reach nothing beneath.
+TEST_F(ScrollBarTest, PressesOnAWindowsBarsReachNoChildBeneathThem)
+{
+    const WindowHandle dialog = open_dialog();
+    windowing::set_window_style(dialog, windowing::window_style(dialog) |
+                                            windowing::kStyleVerticalScroll |
+                                            windowing::kStyleHorizontalScroll);
+    const windowing::FrameParts parts = windowing::frame_parts(dialog);
+    const Rect v = parts.verticalBar, h = parts.horizontalBar;
+    create_control(kButtonClass, "beneath", kButtonPush,
+                   Rect{0, 0, parts.client.right + 40, parts.client.bottom + 40}, dialog, 7);
+    run_script({script::click(dialog, Point{v.left + 8, v.bottom - 8}),
+                script::click(dialog, Point{v.left + 8, v.top + v.height() / 2}),
+                script::drag(dialog, Point{v.left + 8, v.top + 20}, Point{v.left + 8, v.top + 60}),
+                script::click(dialog, Point{h.right - 8, h.top + 8})});
+    const std::vector<std::string> &n = notices();
+    EXPECT_TRUE(notices_of("clicked").empty());
+    ASSERT_GE(n.size(), 9u) << ::testing::PrintToString(n);
+    EXPECT_EQ(std::vector<std::string>(n.begin(), n.begin() + 4),
+              (std::vector<std::string>{request('v', ScrollRequest::LineForward, 0),
+                                        request('v', ScrollRequest::EndScroll),
+                                        request('v', ScrollRequest::PageForward, 0),
+                                        request('v', ScrollRequest::EndScroll)}));
+    EXPECT_EQ(n[4].rfind("v:5:", 0), 0u) << "ThumbTrack while it moves";
+    EXPECT_EQ(n[n.size() - 4].rfind("v:4:", 0), 0u) << "ThumbPosition when it is let go";
+    EXPECT_EQ(std::vector<std::string>(n.end() - 3, n.end()),
+              (std::vector<std::string>{request('v', ScrollRequest::EndScroll),
+                                        request('h', ScrollRequest::LineForward, 0),
+                                        request('h', ScrollRequest::EndScroll)}));
+}
+
+// Takes and dispatches what waits, as swgval and doevnt do in a callback.
+void take_what_waits()
+{
+    windowing::Message message;
+    while (windowing::peek_message(message, true)) {
+        if (message.kind == MessageKind::Quit) {
+            windowing::post_quit_message(static_cast<int>(message.first));
+            return;
+        }
+        windowing::translate_message(message);
+        windowing::dispatch_message(message);
+    }
+}
+
+// A routine that a request runs may take what waits in the queue, the
+// release of the press among it: the press has then ended, and the
+// person's next click goes to its own window instead of ending the press.
+TEST_F(ScrollBarTest, AReleaseTakenByTheRoutineOfARequestEndsThePress)
+{
+    const WindowHandle bar = open_bar(kScrollBarHorizontal, Rect{10, 10, 227, 27});
+    const WindowHandle next =
+        create_control(kButtonClass, "next", kButtonPush, Rect{10, 40, 110, 65}, dialog_, 7);
+    dialog_hook() = [](const windowing::Message &message, std::intptr_t &result) {
+        if (!keep_positions(message, result)) return false;
+        if (message.first != static_cast<int>(ScrollRequest::EndScroll)) take_what_waits();
+        return true;
+    };
+    // The thumb at position 1 starts 17 + 166 / 100 = 18 pixels in; taken 4
+    // pixels into it and let go at 104 it starts at 100: position 50.
+    run_script({script::click(bar, Point{210, 8}), script::click(next, Point{5, 5}),
+                script::drag(bar, Point{22, 8}, Point{104, 8}), script::click(next, Point{5, 5})});
+    EXPECT_EQ(notices_of("clicked").size(), 2u) << ::testing::PrintToString(notices());
+    ASSERT_GE(notices().size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(notices().begin(), notices().begin() + 3),
+              (std::vector<std::string>{request('h', ScrollRequest::LineForward, 0),
+                                        request('h', ScrollRequest::EndScroll), "7:clicked"}));
+    EXPECT_EQ(std::vector<std::string>(notices().end() - 3, notices().end()),
+              (std::vector<std::string>{request('h', ScrollRequest::ThumbPosition, 50),
+                                        request('h', ScrollRequest::EndScroll), "7:clicked"}))
+        << "the thumb where the button was let go";
+    EXPECT_EQ(windowing::scroll_state(bar, ScrollBar::Control).position, 50);
 }
 
 } // namespace

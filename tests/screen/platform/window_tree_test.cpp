@@ -1,5 +1,5 @@
-// Classes, handles, the window tree with its destroy order, geometry,
-// text, the subclass chain, scroll-bar state and menus.
+// Classes, handles, the window tree with its destroy order, geometry, the
+// window under a point, text, the subclass chain, scroll-bar state and menus.
 
 #include <limits>
 
@@ -181,6 +181,30 @@ TEST_F(WindowTreeTest, GeometryFollowsTheDecorationsAndTheParents)
     EXPECT_EQ(screen_to_client(child, screen).x, 1);
     EXPECT_EQ(window_at(screen), child);
     EXPECT_EQ(window_at(Point{12, 60}), main);
+}
+
+// A child larger than its parent's client area, as the inner window of a
+// scrolled main widget or a table's cells are, is found under the pointer
+// only where it shows: not under the parent's scroll bars or edges.
+TEST_F(WindowTreeTest, AChildIsFoundOnlyWhereItsParentsClientAreaShowsIt)
+{
+    const WindowHandle main = open_recorder("main", 0,
+                                            kStyleOverlapped | kStyleVisible |
+                                                kStyleVerticalScroll | kStyleHorizontalScroll);
+    const WindowHandle inner = open_recorder("inner", main, kStyleVisible);
+    const WindowHandle deeper = open_recorder("deeper", inner, kStyleVisible);
+    const Rect client = client_rect(main);
+    move_window(inner, 0, 0, client.right + 100, client.bottom + 100);
+    move_window(deeper, client.right - 10, 0, 50, 50);
+    const FrameParts parts = frame_parts(main);
+    const auto at = [main](int x, int y) { return window_at(client_to_screen(main, Point{x, y})); };
+    EXPECT_EQ(at(5, 5), inner);
+    EXPECT_EQ(at(client.right - 5, 5), deeper);
+    EXPECT_EQ(at(parts.verticalBar.left + 3, 5), main) << "the vertical bar";
+    EXPECT_EQ(at(parts.verticalBar.left + 3, parts.verticalBar.bottom - 3), main);
+    EXPECT_EQ(at(5, parts.horizontalBar.top + 3), main) << "the horizontal bar";
+    EXPECT_EQ(at(client.right + 20, client.bottom + 20), main) << "the corner";
+    EXPECT_EQ(at(5, client.bottom + 200), 0u) << "beyond the frame";
 }
 
 TEST_F(WindowTreeTest, FramesAndPointsFarBeyondTheScreenStayWithinTheLimit)

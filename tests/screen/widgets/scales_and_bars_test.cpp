@@ -1,7 +1,8 @@
 // Scales and progress bars: the positions and steps of a new scale, the
 // value and label that a person's scroll requests give it with the
-// callbacks of each SCRO mode, and progress bars painted in blocks with
-// their percentage, smoothly from their minimum, or refused for bad ranges.
+// callbacks of each SCRO mode, clicks after a scale's routine that takes
+// what waits, and progress bars painted in blocks with their percentage (two
+// without a step), smoothly from their minimum, or refused for bad ranges.
 
 #include "widget_fixture.h"
 
@@ -148,6 +149,46 @@ TEST_F(ScalesAndBarsTest, AVerticalScaleGivesItsMaximumAtTheTop)
     EXPECT_EQ(gwgscl(scale), -4.0);
 }
 
+// The progress bar a scale's routine moves.
+int movedBar = 0;
+
+void move_the_bar(int scale)
+{
+    swgval(movedBar, gwgscl(scale));
+}
+
+void answer_meanwhile(int)
+{
+    doevnt();
+}
+
+// A scale's routine that moves a progress bar (swgval) or lets the dialog
+// answer (doevnt) takes what waits, the release of the click on the scale's
+// arrow among it; the person's next click still reaches its widget.
+TEST_F(ScalesAndBarsTest, NoClickIsLostAfterAScaleRoutineThatTakesWhatWaits)
+{
+    struct Case {
+        const char *name;
+        void (*routine)(int);
+    };
+    for (const Case &c : {Case{"swgval", move_the_bar}, Case{"doevnt", answer_meanwhile}}) {
+        SCOPED_TRACE(c.name);
+        const int main = wgini("VERT");
+        const int check = wgbut(main, "check", 0);
+        const int scale = wgscl(main, "level", 0.0, 10.0, 0.0, 1);
+        movedBar = wgpbar(main, 0.0, 10.0, 1.0);
+        swgcbk(scale, c.routine);
+        reawgt();
+        const ws::Rect r = ws::client_rect(window_of_widget(scale));
+        const ws::ScriptAction arrow =
+            ws::script::click(window_of_widget(scale), ws::Point{r.right - 5, r.bottom / 2});
+        run_dialog({arrow, ws::script::click(window_of_widget(check), ws::Point{5, 5}), arrow,
+                    ws::script::menu(kMenuOkId)});
+        EXPECT_EQ(gwgbut(check), 1) << "the click on the check button";
+        EXPECT_FLOAT_EQ(static_cast<float>(gwgscl(scale)), 0.2f) << "two steps of the arrow";
+    }
+}
+
 // ---- Progress bars ---------------------------------------------------------
 
 constexpr std::uint32_t kGreen = 0x00FF00, kWhite = 0xFFFFFF, kBlack = 0;
@@ -197,6 +238,25 @@ TEST_F(ScalesAndBarsTest, ABarAtHalfIsFilledInBlocksUpToItsMiddleWithItsPercenta
     EXPECT_GT(ink, 40);
     EXPECT_EQ(picture_pixel(p, b.x + b.w / 2 - 30, row), kGreen) << "filled up to the middle";
     EXPECT_EQ(picture_pixel(p, b.x + b.w / 2 + 30, row), kWhite);
+    run_dialog({ws::script::menu(kMenuOkId)});
+}
+
+// A step of 0 divides the bar into the fewest blocks, two.
+TEST_F(ScalesAndBarsTest, ABarWithoutAStepIsFilledInTwoBlocks)
+{
+    swgwth(60);
+    const int main = wgini("VERT");
+    const int bar = wgpbar(main, 0.0, 100.0, 0.0);
+    reawgt();
+    swgval(bar, 50.0);
+    const ws::WindowPicture p = ws::client_picture(widgets().mainClientWindow);
+    const BarPlace b = place_of_bar(bar);
+    const int q = (b.w - 4) / 2 + ((b.w - 4) % 2 != 0 ? 1 : 0);
+    const int row = b.y + 3;
+    EXPECT_EQ(picture_pixel(p, b.x + 2, row), kGreen) << "the first block";
+    EXPECT_EQ(picture_pixel(p, b.x + q - 2, row), kGreen) << "its end";
+    EXPECT_EQ(picture_pixel(p, b.x + q - 1, row), kWhite) << "the gap after it";
+    EXPECT_EQ(picture_pixel(p, b.x + b.w * 3 / 4, row), kWhite) << "beyond the indicator";
     run_dialog({ws::script::menu(kMenuOkId)});
 }
 

@@ -1,8 +1,8 @@
 // The table widget: where each cell sits for every header mode, the rows
 // shown and the scroll bars a table gets, column widths from swgray, edits
 // checked by the verify mask and reported with their cell, clicks in
-// read-only cells, scrolling, Tab in and out of the cells, and the grid
-// lines with and without the frame.
+// read-only cells, scrolling by requests and by clicks on the bars, Tab in
+// and out of the cells, and the grid lines with and without the frame.
 
 #include "widget_fixture.h"
 
@@ -188,6 +188,59 @@ TEST_F(TableWidgetTest, ScrollingMovesTheCellsAndTabLeavesTheTable)
                 ws::script::key(ws::key::kTab, ws::kModifierShift),
                 ws::script::run([&] { EXPECT_EQ(ws::focus_window(), window_of_widget(before)); }),
                 ws::script::menu(kMenuOkId)});
+}
+
+// The table's bars take a person's clicks: an arrow scrolls a line, the
+// track a page, the thumb as far as it is dragged, and none of them reaches
+// the cells that lie beneath the bars, which show over them.
+TEST_F(TableWidgetTest, TheScrollBarsTakeClicksAndNoCellBeneathThemDoes)
+{
+    const int main = wgini("VERT");
+    const int table = wgtbl(main, 20, 2);
+    for (int row = 1; row <= 20; ++row) swgtbi(table, row, row, 1, "VALU");
+    swgcb2(table, note_table_cell);
+    reawgt();
+    const ws::WindowHandle window = window_of_widget(table);
+    const ws::FrameParts parts = ws::frame_parts(window);
+    const ws::Rect v = parts.verticalBar, h = parts.horizontalBar;
+    ASSERT_FALSE(v.empty());
+    ASSERT_FALSE(h.empty());
+    const TableRecord &t = table_record(table);
+    const auto click = [window](int x, int y) {
+        return ws::script::click(window, ws::Point{x, y});
+    };
+    const ws::Point down{v.left + v.width() / 2, v.bottom - 5};
+    // The thumb at 13 (three lines and a page), dragged 30 pixels down.
+    const ws::ScrollState at13{0, 100, 13};
+    const drawing::ScrollBarParts thumb13 = drawing::scroll_bar_parts(v, true, at13);
+    const ws::Point grab{down.x, thumb13.thumb.top + 5};
+    const int dragged =
+        drawing::scroll_position_for_thumb(thumb13, true, at13, thumb13.thumb.top + 30);
+    ASSERT_GT(dragged, 13);
+    std::vector<int> seen;
+    const auto note = [&] { return ws::script::run([&] { seen.push_back(t.verticalScroll); }); };
+    std::uint32_t trackShown = 0;
+    run_dialog({ws::script::run([&] {
+                    settle_widgets();
+                    const ws::WindowPicture p = ws::window_picture(window);
+                    const int x = v.left + 3 - parts.shown.left,
+                              y = v.bottom - 20 - parts.shown.top;
+                    trackShown = p.pixels[static_cast<std::size_t>(y) * p.width + x];
+                }),
+                click(down.x, down.y), click(down.x, down.y), click(down.x, down.y), note(),
+                click(down.x, v.top + v.height() * 3 / 4), note(),
+                ws::script::drag(window, grab, ws::Point{grab.x, grab.y + 30}), note(),
+                click(h.right - 5, h.top + h.height() / 2), ws::script::run([&] {
+                    const int span = t.cellsHeight - (t.clientHeight - 1);
+                    EXPECT_EQ(ws::window_rect(cell_window(table, 1, 1)).top,
+                              -span * t.verticalScroll / 100);
+                }),
+                ws::script::menu(kMenuOkId)});
+    EXPECT_EQ(trackShown, drawing::system_colour_rgb(drawing::SystemColour::ScrollTrack))
+        << "the bar shows over the cells";
+    EXPECT_EQ(seen, (std::vector<int>{3, 13, dragged}));
+    EXPECT_EQ(t.horizontalScroll, 1);
+    EXPECT_TRUE(cell_calls().empty()) << "no click reached a cell";
 }
 
 TEST_F(TableWidgetTest, GridLinesLeaveTheLastRowOpenWithoutTheFrame)

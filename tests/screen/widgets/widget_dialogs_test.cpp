@@ -83,15 +83,21 @@ TEST_F(WidgetDialogsTest, TheListShowsAtMostTwelveLinesAndCancelKeepsTheSelectio
     struct Case {
         std::string items;
         int lines;
+        bool bar; // a scroll bar only when the items need it
     };
-    for (const Case &c : {Case{twenty, 12}, Case{"A|B|C", 4}}) {
+    for (const Case &c : {Case{twenty, 12, true}, Case{"A|B|C", 4, false}}) {
         SCOPED_TRACE(c.items);
         int height = 0;
-        ws::install_script(
-            {ws::script::run([&] { height = ws::window_rect(lent(0)).height(); }), press(2)});
+        bool bar = false;
+        ws::install_script({ws::script::run([&] {
+                                height = ws::window_rect(lent(0)).height();
+                                bar = (ws::window_style(lent(0)) & ws::kStyleVerticalScroll) != 0;
+                            }),
+                            press(2)});
         EXPECT_EQ(dwglis("Choose", c.items.c_str(), 2), 2) << "the given selection";
         finish_script();
         EXPECT_EQ(height, c.lines * u.lineHeight);
+        EXPECT_EQ(bar, c.bar);
         EXPECT_EQ(dwgerr(), 1);
     }
 }
@@ -306,6 +312,49 @@ TEST_F(WidgetDialogsTest, TheOwnFileDialogKeepsATypedFilterInTheFoldersItEnters)
     // Another type of file replaces the typed filter.
     EXPECT_EQ(otherType.listed, (std::vector<std::string>{"../", "deeper/", "c.csv", "d.txt"}));
     EXPECT_EQ(otherType.name, "");
+}
+
+// A pattern typed with a folder before it, relative to the folder shown or
+// absolute, enters that folder and filters it; it is no file name.
+TEST_F(WidgetDialogsTest, TheOwnFileDialogEntersTheFolderOfATypedPattern)
+{
+    const std::string folder = fs::canonical(dir()).string();
+    fs::create_directories(dir() / "sub");
+    fs::create_directories(dir() / "other");
+    for (const char *name : {"a.csv", "sub/c1.csv", "sub/c22.csv", "sub/d.txt", "other/e.csv"})
+        std::ofstream(dir() / name) << "x";
+    const auto enter = [](const std::string &typed) {
+        return std::vector<ws::ScriptAction>{
+            ws::script::run([typed] { ws::set_window_text(chooser_control(3), typed); }),
+            ws::script::key(ws::key::kReturn, 0, chooser(3))};
+    };
+    ChooserView oneCharacter, absolute, upAndDown, missing;
+    std::vector<ws::ScriptAction> actions;
+    const auto add = [&actions](std::vector<ws::ScriptAction> more) {
+        for (ws::ScriptAction &a : more) actions.push_back(std::move(a));
+    };
+    add(enter("sub/c?.csv"));
+    actions.push_back(look_at_chooser(oneCharacter));
+    add(enter(folder + "/other/*"));
+    actions.push_back(look_at_chooser(absolute));
+    add(enter("../sub/*.csv"));
+    actions.push_back(look_at_chooser(upAndDown));
+    add(enter("missing/*.csv"));
+    actions.push_back(ws::script::answer_box(ws::BoxAnswer::Ok));
+    actions.push_back(look_at_chooser(missing));
+    actions.push_back(ws::script::click(chooser(6), ws::Point{3, 3}));
+    ws::install_script(std::move(actions));
+    EXPECT_EQ(take_text(dwgfil("Open", (folder + "/").c_str(), "*.txt")), folder + "/");
+    const ws::ScriptReport report = finish_script();
+    EXPECT_EQ(dwgerr(), 1) << "cancelled: no pattern was taken for a file";
+    EXPECT_EQ(oneCharacter.listed, (std::vector<std::string>{"../", "c1.csv"}));
+    EXPECT_EQ(oneCharacter.name, "c?.csv");
+    EXPECT_EQ(absolute.listed, (std::vector<std::string>{"../", "e.csv"}));
+    EXPECT_EQ(absolute.name, "*");
+    EXPECT_EQ(upAndDown.listed, (std::vector<std::string>{"../", "c1.csv", "c22.csv"}));
+    EXPECT_EQ(upAndDown.name, "*.csv");
+    EXPECT_EQ(report.boxes, (std::vector<std::string>{"Open: The folder does not exist."}));
+    EXPECT_EQ(missing.listed, upAndDown.listed) << "the dialog stays where it was";
 }
 
 TEST_F(WidgetDialogsTest, TheOwnFileDialogStartsAtTheGivenNameAndCancels)

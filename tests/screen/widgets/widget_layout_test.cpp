@@ -1,7 +1,8 @@
 // The layout of widgets: columns, rows and FORM parents with containers
 // and margins, the width rule of swgwth, the spacings of swgspc, the size a
 // main widget takes from its contents, the position of nested, centred and
-// scrolled main widgets, and the boxes of the layout setters.
+// scrolled main widgets (their bars worked by clicks), and the boxes of the
+// layout setters.
 
 #include "widget_fixture.h"
 
@@ -210,6 +211,43 @@ TEST_F(WidgetLayoutTest, AScrolledMainWidgetMovesItsContentsWithItsFramesBars)
     EXPECT_EQ(scroll(ws::ScrollRequest::LineBack), 0) << "kept at the start";
     EXPECT_EQ(ws::scroll_state(outer, ws::ScrollBar::Vertical).position, 0);
     wgfin();
+}
+
+// The frame's bars take a person's clicks, not the inner window that
+// reaches beneath them: an arrow scrolls a line, the track a page, the
+// thumb as far as it is dragged.
+TEST_F(WidgetLayoutTest, AScrolledMainWidgetsBarsTakeThePersonsClicks)
+{
+    swgtyp("SCRO", "MAIN");
+    swgsiz(200, 150);
+    const int main = wgini("VERT");
+    for (int i = 0; i < 20; ++i) wglab(main, "line");
+    reawgt();
+    const WidgetState &s = widgets();
+    const ws::WindowHandle outer = s.mainFrameWindow;
+    const ws::Rect v = ws::frame_parts(outer).verticalBar;
+    const int hidden =
+        ws::window_rect(s.mainClientWindow).height() - ws::client_rect(outer).height();
+    ASSERT_GT(hidden, 0);
+    const ws::ScrollState at11{0, 100, 11};
+    const drawing::ScrollBarParts thumb11 = drawing::scroll_bar_parts(v, true, at11);
+    const ws::Point grab{v.left + v.width() / 2, thumb11.thumb.top + 5};
+    const int dragged =
+        drawing::scroll_position_for_thumb(thumb11, true, at11, thumb11.thumb.top + 25);
+    ASSERT_GT(dragged, 11);
+    std::vector<int> positions, tops;
+    const auto note = [&] {
+        return ws::script::run([&] {
+            positions.push_back(ws::scroll_state(outer, ws::ScrollBar::Vertical).position);
+            tops.push_back(ws::window_rect(widgets().mainClientWindow).top);
+        });
+    };
+    run_dialog({ws::script::click(outer, ws::Point{grab.x, v.bottom - 5}), note(),
+                ws::script::click(outer, ws::Point{grab.x, v.bottom - 25}), note(),
+                ws::script::drag(outer, grab, ws::Point{grab.x, grab.y + 25}), note(),
+                ws::script::menu(kMenuOkId)});
+    EXPECT_EQ(positions, (std::vector<int>{1, 11, dragged}));
+    EXPECT_EQ(tops, (std::vector<int>{-hidden / 100, -hidden * 11 / 100, -hidden * dragged / 100}));
 }
 
 // Nested layouts whose widgets lie apart keep every place and size they

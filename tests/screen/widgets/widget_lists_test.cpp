@@ -38,9 +38,11 @@ TEST_F(WidgetListsTest, ListsAreSizedAndScrolledByTheirKind)
         std::uint32_t style; // scroll bars of the window
     };
     const std::string twelve = twelve_items();
+    // AUTO shows a bar only while the items need it: twelve short items
+    // need no horizontal one, which would hide half of the eighth line.
     const Case cases[] = {
         {"AUTO", "A|B|C", 4, 0},
-        {"AUTO", twelve.c_str(), 9, bars},
+        {"AUTO", twelve.c_str(), 9, ws::kStyleVerticalScroll},
         {"SCRO", "A|B|C", 9, bars},
         {"NOSC", twelve.c_str(), 13, 0},
         {"VSCR", "A|B|C", 9, ws::kStyleVerticalScroll},
@@ -51,9 +53,14 @@ TEST_F(WidgetListsTest, ListsAreSizedAndScrolledByTheirKind)
         const int main = wgini("VERT");
         const int list = wglis(main, c.items, 1);
         ASSERT_GT(list, 0);
+        const ws::WindowHandle window = window_of_widget(list);
         EXPECT_EQ(frame_of_widget(list).height(), c.lines * u.lineHeight);
-        EXPECT_EQ(ws::window_style(window_of_widget(list)) & bars, c.style);
-        EXPECT_EQ(controls::item_count(window_of_widget(list)), itmcnt(c.items));
+        EXPECT_EQ(ws::window_style(window) & bars, c.style);
+        EXPECT_EQ(controls::item_count(window), itmcnt(c.items));
+        const int itemHeight = static_cast<int>(
+            ws::send_message(ws::Message{window, controls::message::kGetItemHeight}));
+        EXPECT_GE(ws::client_rect(window).height() / itemHeight, std::min(itmcnt(c.items), 8))
+            << "whole lines";
         run_dialog({ws::script::menu(kMenuOkId)});
     }
     swgtyp("AUTO", "LIST");
@@ -118,17 +125,22 @@ TEST_F(WidgetListsTest, RadioBoxesLayTheirItemsOutInAColumnARowOrAGrid)
     const int width = 20 * u.charWidth;
     struct Case {
         const char *layout;
+        const char *items;
         int columns;
         int rows;
     };
-    // GRID: 20 characters of width over items of 5 bytes give two columns.
-    const Case cases[] = {{"VERT", 1, 3}, {"HORI", 3, 1}, {"GRID", 2, 2}};
+    // GRID: 20 characters of width over items of 5 bytes give two columns;
+    // over items of 1 byte as many as it holds, more than there are items.
+    const Case cases[] = {{"VERT", "a|b|c", 1, 3},
+                          {"HORI", "a|b|c", 3, 1},
+                          {"GRID", "aaaaa|bbbbb|ccccc", 2, 2},
+                          {"GRID", "a|b|c", width / (u.charWidth + 5), 1}};
+    ASSERT_GT(cases[3].columns, 3);
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.layout);
+        SCOPED_TRACE(std::string(c.layout) + " " + c.items);
         swgtyp(c.layout, "BOX");
         const int main = wgini("VERT");
-        const char *items = std::string(c.layout) == "GRID" ? "aaaaa|bbbbb|ccccc" : "a|b|c";
-        const int box = wgbox(main, items, 1);
+        const int box = wgbox(main, c.items, 1);
         ASSERT_EQ(box, main + 1) << "the ID of the first item";
         const int buttonWidth = width / c.columns;
         const ws::Rect first = frame_of_widget(box);

@@ -186,6 +186,13 @@ TEST_F(WidgetTextFieldsTest, AScrolledTextKeepsItsLastLines)
     EXPECT_EQ(controls::item_text(list, 0), "two");
     EXPECT_EQ(controls::item_text(list, 2), "four");
     EXPECT_EQ(controls::selected_item(list), 2) << "the last line is shown";
+    // The lines scroll sideways over 1280 pixels; downwards only when they
+    // are more than the text shows.
+    const std::uint32_t bars = ws::kStyleVerticalScroll | ws::kStyleHorizontalScroll;
+    const int longer = wgstxt(main, 2, 10);
+    EXPECT_EQ(ws::window_style(window_of_widget(longer)) & bars, ws::kStyleHorizontalScroll);
+    for (int i = 0; i < 6; ++i) swgtxt(longer, "line");
+    EXPECT_EQ(ws::window_style(window_of_widget(longer)) & bars, bars);
     EXPECT_EQ(boxes_of([&] { gwgtxt(lines, nullptr); }),
               (std::vector<std::string>{error_box("gwgtxt", "Not allowed ID")}));
 }

@@ -1,7 +1,8 @@
 // A widget dialog on a virtual X server: wgfin shows the main widget as an
 // X window with the picture the window layer composes, and a person at a
 // second X connection answers it with clicks: a check button, a push
-// button whose callback runs, then OK, which ends wgfin with the values.
+// button whose callback runs, then OK, which ends wgfin with the values; a
+// table scrolled with its bar; a click after a scale's routine moved a bar.
 
 #include <atomic>
 #include <optional>
@@ -11,7 +12,9 @@
 
 #include "kavrix.h"
 #include "kernel/global_record.h"
+#include "screen/drawing/standard_look.h"
 #include "screen/platform/window_system.h"
+#include "screen/widgets/table_widget.h"
 #include "screen/widgets/widget_procedures.h"
 #include "screen/widgets/widget_record.h"
 #include "screen/x11/x11_peer.h"
@@ -31,25 +34,72 @@ void count_push(int)
     pushes.fetch_add(1);
 }
 
-// Where the person clicks: points in the X window of the dialog, which
-// shows the client area below the menu bar.
+// What the person does: presses, releases and moves of the first button at
+// points in the X window of the dialog, which shows the client area below
+// the menu bar; each waits until a count the dialog keeps has come so far.
+struct PersonInput {
+    enum Kind { Press, Release, Move } kind;
+    ws::Point at;
+    const std::atomic<int> *waitFor = nullptr;
+    int atLeast = 0;
+};
+
 struct DialogPlan {
     std::string title;
     std::vector<std::uint32_t> picture;
     int width = 0, height = 0;
-    std::vector<ws::Point> clicks;
+    std::vector<PersonInput> inputs;
     ws::WindowHandle window = 0;
+    ws::Point origin; // the layer's screen point of the X window's corner
+    // The point of the X window over a point of a window of the dialog.
+    ws::Point on_screen(ws::WindowHandle of, ws::Point p) const
+    {
+        const ws::Point at = ws::client_to_screen(of, p);
+        return ws::Point{at.x - origin.x, at.y - origin.y};
+    }
+    void click(ws::WindowHandle on, ws::Point p, const std::atomic<int> *waitFor = nullptr,
+               int atLeast = 0)
+    {
+        inputs.push_back(PersonInput{PersonInput::Press, on_screen(on, p), waitFor, atLeast});
+        inputs.push_back(PersonInput{PersonInput::Release, on_screen(on, p), nullptr, 0});
+    }
+    void drag(ws::WindowHandle on, ws::Point from, ws::Point to)
+    {
+        inputs.push_back(PersonInput{PersonInput::Press, on_screen(on, from), nullptr, 0});
+        inputs.push_back(PersonInput{PersonInput::Move, on_screen(on, to), nullptr, 0});
+        inputs.push_back(PersonInput{PersonInput::Release, on_screen(on, to), nullptr, 0});
+    }
 };
+
+// The plan of the dialog of the thread's current main widget as it shows
+// now, titled so.
+DialogPlan plan_of_dialog(const std::string &title)
+{
+    const ws::WindowHandle top = kavrix::test::record()->screen.widgetState->mainClientWindow;
+    // Paint what waits, so that the plan holds what the display shows.
+    ws::Message message;
+    while (ws::peek_message(message, true)) ws::dispatch_message(message);
+    DialogPlan plan;
+    plan.title = title;
+    plan.window = top;
+    const ws::WindowPicture picture = ws::window_picture(top);
+    plan.picture = picture.pixels;
+    plan.width = picture.width;
+    plan.height = picture.height;
+    const ws::Rect shown = ws::frame_parts(top).shown;
+    plan.origin = ws::client_to_screen(top, ws::Point{shown.left, shown.top});
+    return plan;
+}
 
 struct PersonReport {
     bool found = false;
     bool pictureShown = false;
 };
 
-// Finds the dialog, waits for it to show the planned picture and clicks
-// the planned points one after the other; X events reach the dialog in the
+// Finds the dialog, waits for it to show the planned picture and gives the
+// planned input one after the other; X events reach the dialog in the
 // order they were sent. When the dialog is not shown, or has not ended
-// once the clicks had their time, it is ended with OK through the window
+// once the input had its time, it is ended with OK through the window
 // layer, so that a failing test does not wait for ever.
 void answer_dialog(const std::string &display, const DialogPlan &plan,
                    const std::atomic<bool> &done, PersonReport &report)
@@ -60,9 +110,14 @@ void answer_dialog(const std::string &display, const DialogPlan &plan,
     if (window != 0)
         report.pictureShown = shows_picture(peer, window, plan.picture, plan.width, plan.height);
     if (report.pictureShown) {
-        for (const ws::Point &p : plan.clicks) {
-            send_button(peer, window, Button1, true, p.x, p.y);
-            send_button(peer, window, Button1, false, p.x, p.y);
+        for (const PersonInput &input : plan.inputs) {
+            if (input.waitFor)
+                wait_until([&] { return input.waitFor->load() >= input.atLeast || done.load(); });
+            if (input.kind == PersonInput::Move)
+                send_motion(peer, window, input.at.x, input.at.y, Button1Mask);
+            else
+                send_button(peer, window, Button1, input.kind == PersonInput::Press, input.at.x,
+                            input.at.y);
         }
         wait_until([&] { return done.load(); });
     }
@@ -107,24 +162,9 @@ TEST_F(X11WidgetsTest, APersonAnswersADialogThroughXEvents)
     const WidgetState &s = *kavrix::test::record()->screen.widgetState;
     const ws::WindowHandle top = s.mainClientWindow;
     ASSERT_FALSE(ws::unattended()) << "the dialog is on the display";
-    // Paint what waits, so that the plan holds what the display shows.
-    ws::Message message;
-    while (ws::peek_message(message, true)) ws::dispatch_message(message);
-
-    DialogPlan plan;
-    plan.title = "Widget dialog";
-    plan.window = top;
-    const ws::WindowPicture picture = ws::window_picture(top);
-    plan.picture = picture.pixels;
-    plan.width = picture.width;
-    plan.height = picture.height;
-    const ws::Rect shown = ws::frame_parts(top).shown;
-    const ws::Point origin = ws::client_to_screen(top, ws::Point{shown.left, shown.top});
-    for (int id : {check, push, ok}) {
-        const ws::Point at = ws::client_to_screen(s.widgetWindows[static_cast<std::size_t>(id - 1)],
-                                                  ws::Point{6, 6});
-        plan.clicks.push_back(ws::Point{at.x - origin.x, at.y - origin.y});
-    }
+    DialogPlan plan = plan_of_dialog("Widget dialog");
+    for (int id : {check, push, ok})
+        plan.click(s.widgetWindows[static_cast<std::size_t>(id - 1)], ws::Point{6, 6});
 
     std::atomic<bool> done{false};
     PersonReport report;
@@ -139,6 +179,117 @@ TEST_F(X11WidgetsTest, APersonAnswersADialogThroughXEvents)
     EXPECT_EQ(pushes.load(), 1);
     EXPECT_EQ(s.dialogAccepted, 1) << "the OK button ended the dialog";
     EXPECT_FALSE(ws::is_window(top));
+}
+
+std::atomic<int> cellClicks{0};
+
+void count_cell_click(int, int, int)
+{
+    cellClicks.fetch_add(1);
+}
+
+// A table's vertical bar worked with clicks through the X server: three on
+// its down arrow, one on its track and a drag of its thumb scroll the
+// table (a line, a page, as dragged), and no click reaches the cells that
+// lie beneath the bar.
+TEST_F(X11WidgetsTest, APersonScrollsATableWithItsBarThroughXEvents)
+{
+    swgtit("Table dialog");
+    const int main = wgini("VERT");
+    const int table = wgtbl(main, 20, 2);
+    for (int row = 1; row <= 20; ++row) swgtbi(table, row, row, 1, "VALU");
+    swgcb2(table, count_cell_click);
+    const int okButton = wgok(main);
+    cellClicks = 0;
+    reawgt();
+    const WidgetState &s = *kavrix::test::record()->screen.widgetState;
+    const ws::WindowHandle window = s.widgetWindows[static_cast<std::size_t>(table - 1)];
+    const ws::WindowHandle ok = s.widgetWindows[static_cast<std::size_t>(okButton - 1)];
+    ASSERT_FALSE(ws::unattended()) << "the dialog is on the display";
+    DialogPlan plan = plan_of_dialog("Table dialog");
+    const ws::Rect v = ws::frame_parts(window).verticalBar;
+    const ws::Point down{v.left + v.width() / 2, v.bottom - 5};
+    for (int i = 0; i < 3; ++i) plan.click(window, down);
+    plan.click(window, ws::Point{down.x, v.top + v.height() * 3 / 4});
+    // The thumb at 13 (three lines and a page), dragged 30 pixels down.
+    const ws::ScrollState at13{0, 100, 13};
+    const drawing::ScrollBarParts thumb13 = drawing::scroll_bar_parts(v, true, at13);
+    const ws::Point grab{down.x, thumb13.thumb.top + 5};
+    plan.drag(window, grab, ws::Point{grab.x, grab.y + 30});
+    plan.click(ok, ws::Point{6, 6});
+    const int dragged =
+        drawing::scroll_position_for_thumb(thumb13, true, at13, thumb13.thumb.top + 30);
+
+    std::atomic<bool> done{false};
+    PersonReport report;
+    std::thread person(answer_dialog, server_->display(), std::cref(plan), std::cref(done),
+                       std::ref(report));
+    wgfin();
+    done = true;
+    person.join();
+    EXPECT_TRUE(report.pictureShown) << "the X window does not show the composed picture";
+    const TableRecord &t = *s.widgetTable[static_cast<std::size_t>(table - 1)].table;
+    EXPECT_GT(dragged, 13);
+    EXPECT_EQ(t.verticalScroll, dragged);
+    EXPECT_EQ(cellClicks.load(), 0) << "a click on the bar reached a cell";
+    EXPECT_EQ(s.dialogAccepted, 1) << "the OK button ended the dialog";
+}
+
+int progressBar = 0;
+std::atomic<int> scaleMoves{0};
+std::atomic<int> checkClicks{0};
+
+void move_progress(int scale)
+{
+    swgval(progressBar, gwgscl(scale));
+    scaleMoves.fetch_add(1);
+}
+
+void count_check(int)
+{
+    checkClicks.fetch_add(1);
+}
+
+// A quick click on a scale's arrow whose routine moves a progress bar (and
+// so takes what waits, the click's release among it), then a click on a
+// check button: the second click reaches the check button.
+TEST_F(X11WidgetsTest, AClickAfterAScaleRoutineThatMovesABarReachesItsWidget)
+{
+    swgtit("Scale dialog");
+    const int main = wgini("VERT");
+    const int check = wgbut(main, "Check", 0);
+    const int scale = wgscl(main, "Level", 0.0, 10.0, 0.0, 1);
+    progressBar = wgpbar(main, 0.0, 10.0, 1.0);
+    const int ok = wgok(main);
+    swgcbk(scale, move_progress);
+    swgcbk(check, count_check);
+    scaleMoves = 0;
+    checkClicks = 0;
+    reawgt();
+    const WidgetState &s = *kavrix::test::record()->screen.widgetState;
+    const auto window_of = [&s](int id) {
+        return s.widgetWindows[static_cast<std::size_t>(id - 1)];
+    };
+    ASSERT_FALSE(ws::unattended()) << "the dialog is on the display";
+    DialogPlan plan = plan_of_dialog("Scale dialog");
+    const ws::Rect bar = ws::client_rect(window_of(scale));
+    plan.click(window_of(scale), ws::Point{bar.right - 5, bar.bottom / 2});
+    // The second click comes once the routine has taken what waited.
+    plan.click(window_of(check), ws::Point{6, 6}, &scaleMoves, 1);
+    plan.click(window_of(ok), ws::Point{6, 6}, &checkClicks, 1);
+
+    std::atomic<bool> done{false};
+    PersonReport report;
+    std::thread person(answer_dialog, server_->display(), std::cref(plan), std::cref(done),
+                       std::ref(report));
+    wgfin();
+    done = true;
+    person.join();
+    EXPECT_TRUE(report.pictureShown) << "the X window does not show the composed picture";
+    EXPECT_EQ(scaleMoves.load(), 1);
+    EXPECT_EQ(checkClicks.load(), 1) << "the click on the check button was lost";
+    EXPECT_EQ(s.widgetTable[static_cast<std::size_t>(check - 1)].value, 1);
+    EXPECT_EQ(s.dialogAccepted, 1) << "the OK button ended the dialog";
 }
 
 // swgval draws a progress bar and its label on the dialog's window: the
