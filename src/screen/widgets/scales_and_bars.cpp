@@ -213,6 +213,15 @@ void paint_bar_blocks(drawing::DeviceContext &dc, const drawing::Brush &brush,
                       : static_cast<int>(kMostBarBlocks);
     const int length = vertical ? hb - 4 : w - 4;
     const int q = std::max(length / k + (length % k != 0 ? 1 : 0), 1);
+    // A block shows q - 2 pixels and leaves a gap of two: with more blocks
+    // than the bar has room for they would show nothing at all, so the
+    // filled part is drawn as one run instead, as the indicator stands.
+    if (q < 3) {
+        const ws::Rect run = vertical ? ws::Rect{x + 2, std::max(e, y + 1), x + w - 2, y + hb - 2}
+                                      : ws::Rect{x + 1, y + 2, std::min(e, x + w - 1), y + hb - 2};
+        drawing::fill_rect(dc, run, brush);
+        return;
+    }
     for (int j = 0; j < k; ++j) {
         if (!vertical) {
             const int left = x + 1 + j * q;

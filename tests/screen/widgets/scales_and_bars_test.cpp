@@ -260,6 +260,24 @@ TEST_F(ScalesAndBarsTest, ABarWithoutAStepIsFilledInTwoBlocks)
     run_dialog({ws::script::menu(kMenuOkId)});
 }
 
+TEST_F(ScalesAndBarsTest, ABarOfMoreBlocksThanItHasRoomForFillsUpToItsIndicator)
+{
+    // A thousand blocks on a bar some two hundred pixels wide.
+    swgwth(30);
+    const int main = wgini("VERT");
+    const int bar = wgpbar(main, 0.0, 1000.0, 1.0);
+    reawgt();
+    swgval(bar, 500.0);
+    const ws::WindowPicture p = ws::client_picture(widgets().mainClientWindow);
+    const BarPlace b = place_of_bar(bar);
+    ASSERT_LT(b.w - 4, 1000);
+    const int row = b.y + 3;
+    EXPECT_EQ(picture_pixel(p, b.x + 2, row), kGreen) << "the start";
+    EXPECT_EQ(picture_pixel(p, b.x + b.w / 2 - 2, row), kGreen) << "up to the indicator";
+    EXPECT_EQ(picture_pixel(p, b.x + b.w * 3 / 4, row), kWhite) << "beyond it";
+    run_dialog({ws::script::menu(kMenuOkId)});
+}
+
 TEST_F(ScalesAndBarsTest, ASmoothBarAtItsMinimumShowsASliverAndBadRangesAreRefused)
 {
     swgopt("SMOO", "PBAR");
