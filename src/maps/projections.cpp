@@ -310,8 +310,8 @@ void map_point_at(GlobalRecord *ctx, double xp, double yp, double &lon, double &
     const int code = ctx->maps.projection;
     SearchRange u = first_search_range(a.xScale[0], a.xScale[1], 360);
     SearchRange v = first_search_range(a.yScale[0], a.yScale[1], 180);
-    // Conical maps, and azimuthal ones of at most a hemisphere's latitudes,
-    // show points from outside their window.
+    // Conical maps, and azimuthal ones whose latitudes span at most 90
+    // degrees, show points from outside their ranges.
     if (is_conical(code) || (is_azimuthal(code) && a.yScale[1] - a.yScale[0] <= 90)) {
         u = first_search_range(-180, 180, 360);
         v = first_search_range(-90, 90, 180);
