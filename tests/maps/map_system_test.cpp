@@ -1,6 +1,7 @@
 // Opening map axis systems: the range checks of each projection family, the
 // scaling of projected maps, hemisphere maps, the one-off reference
-// latitudes of conical maps and the refit of the X axis.
+// latitudes of conical maps and the refit of the X axis; where the axes'
+// ticks and labels cross the meridians and parallels.
 
 #include <cmath>
 #include <string>
