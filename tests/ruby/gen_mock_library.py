@@ -262,7 +262,7 @@ char *owned_text()
 // The item list: trailing blanks cut, then a separator and the item's characters.
 // With a size s (itmncat) it fills at most s characters, the terminator at the
 // position reached, at most s - 1; a size below 1 leaves the list as it is.
-constexpr long kNoSize = -2147483648L;
+constexpr long kNoSize = -2147483649L; // itmcat: beyond every int size of itmncat
 void append_item(char *list, const char *item, long s)
 {
     long i = static_cast<long>(std::strlen(list)), m = static_cast<long>(std::strlen(item));
