@@ -80,6 +80,14 @@ int pixel_of(GlobalRecord *ctx, int nx, int ny, bool column)
     return trunc_to_int((column ? nx : ny) * s);
 }
 
+// Map systems convert through the projections of the map subsystem, which
+// opens them; every other system, and the unprojected map of code 0, is
+// cartesian here.
+bool map_conversion_in_force(const GlobalRecord *ctx)
+{
+    return ctx->axes.axisSystemType == 2 && ctx->maps.projection != 0;
+}
+
 bool refuse_polar(GlobalRecord *ctx)
 {
     if (ctx->axes.axisSystemType != 1) return false;
@@ -170,10 +178,7 @@ bool linear_conversion(const GlobalRecord *ctx, LinearConversion &c)
 void qqpos2(GlobalRecord *ctx, double x, double y, double &xp, double &yp)
 {
     if (convert_round_systems(ctx, x, y, xp, yp)) return;
-    // Map systems convert through the projections of the map subsystem,
-    // which opens them; every other system, and the unprojected map of
-    // code 0, is cartesian here.
-    if (ctx->axes.axisSystemType == 2 && ctx->maps.projection != 0) {
+    if (map_conversion_in_force(ctx)) {
         map_position(ctx, x, y, xp, yp);
         return;
     }
@@ -182,7 +187,7 @@ void qqpos2(GlobalRecord *ctx, double x, double y, double &xp, double &yp)
 
 void exact_plot_position(GlobalRecord *ctx, double x, double y, double &xp, double &yp)
 {
-    if (ctx->axes.axisSystemType == 2 && ctx->maps.projection != 0) {
+    if (map_conversion_in_force(ctx)) {
         true_map_position(ctx, x, y, xp, yp);
         return;
     }
@@ -278,6 +283,10 @@ KAVRIX_API void pt2pos(double xp, double yp, double *x, double *y)
             const double turn = a.polarZero * kSinglePi * 0.5;
             uy = a.polarClockwise == 0 ? angle - turn : turn + 2.0 * kSinglePi - angle;
         }
+    } else if (map_conversion_in_force(ctx)) {
+        // Projections have no inverse of their own: the point is searched
+        // for by the same forward conversion that pos2pt uses.
+        map_point_at(ctx, xp, yp, ux, uy);
     } else {
         ux = power_if_log(a, 0, (xp - a.xPlotStart) / a.xFactor + a.xScale[0]);
         uy = power_if_log(a, 1, (a.yPlotStart - yp) / a.yFactor + a.yScale[0]);

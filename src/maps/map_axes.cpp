@@ -38,6 +38,16 @@ bool crossing(GlobalRecord *ctx, const MapAxis &m, double v, int &pos)
     return true;
 }
 
+// The place a vertical Y label is centred on: the crossing on projected
+// maps; on unprojected ones the value's place unrounded, half a unit above
+// where its tick is rounded from.
+double vertical_label_centre(const GlobalRecord *ctx, const MapAxis &m, double v, int pos)
+{
+    if (ctx->maps.projection != 0) return pos;
+    const double f = (m.length - 1) / (m.e - m.a);
+    return m.ny - 0.5 - (v - m.a) * f;
+}
+
 // Label offset from the axis line and the extent the labels take across it.
 struct LabelPlace {
     int o, extent, angle;
@@ -64,10 +74,10 @@ LabelPlace label_place(GlobalRecord *ctx, const MapAxis &m, int direction)
     return p;
 }
 
-// Where one label goes: (x, y) from its crossing pos, its width w and the
-// label justification.
+// Where one label goes: (x, y) from its crossing pos (centre for vertical Y
+// labels), its width w and the label justification.
 void place_label(GlobalRecord *ctx, const MapAxis &m, const LabelPlace &p, int direction, int pos,
-                 int w, int justify, int &x, int &y)
+                 double centre, int w, int justify, int &x, int &y)
 {
     const AxisFields &f = ctx->axes;
     const int h = ctx->text.charHeight, e = p.extent, o = p.o;
@@ -86,7 +96,7 @@ void place_label(GlobalRecord *ctx, const MapAxis &m, const LabelPlace &p, int d
         else x = left || justify == 4 ? o : o + e - w;
     } else {
         x = direction == 1 ? o - h : (f.reverseYName == 1 ? o : o + h);
-        const int y90 = trunc_int(pos + w / 2);
+        const int y90 = trunc_int(centre + w / 2);
         y = p.angle == 90 ? y90 : y90 - w;
     }
     if (f.labelPosition[m.axis - 1] != 2) return;
@@ -213,11 +223,13 @@ int labxmp(GlobalRecord *ctx, double a, double e, double org, double step, int l
         const double value = org + k * step;
         char text[kLabelLength] = {};
         glabxy(ctx, value, k, 0, axis, text, kLabelLength);
+        const double at = centred ? value + step / 2 : value;
         int pos = 0;
-        if (!crossing(ctx, m, centred ? value + step / 2 : value, pos)) continue;
+        if (!crossing(ctx, m, at, pos)) continue;
         const int w = measure_text(ctx, text);
         int x = 0, y = 0;
-        place_label(ctx, m, p, direction, pos, w, justify, x, y);
+        place_label(ctx, m, p, direction, pos, vertical_label_centre(ctx, m, at, pos), w, justify,
+                    x, y);
         dtext(ctx, text, x, y, p.angle, h);
     }
     return p.extent;

@@ -43,14 +43,20 @@ void draw_interpolated(GlobalRecord *ctx, double lon, double lat)
         return;
     }
     const int k = static_cast<int>(distance);
-    if (k >= 1) {
-        const double dlon = (lon - lon0) / k, dlat = (lat - lat0) / k;
-        double x = lon0, y = lat0;
-        for (int i = 0; i < k; ++i) {
-            x += dlon;
-            y += dlat;
-            pjdraw(ctx, x, y);
-        }
+    if (k == 0) {
+        // A piece below a degree is drawn from the pen, so that on azimuthal
+        // maps it is cut at the visible circle like any other.
+        pjdraw(ctx, lon, lat);
+        m.mapPen[0] = lon;
+        m.mapPen[1] = lat;
+        return;
+    }
+    const double dlon = (lon - lon0) / k, dlat = (lat - lat0) / k;
+    double x = lon0, y = lat0;
+    for (int i = 0; i < k; ++i) {
+        x += dlon;
+        y += dlat;
+        pjdraw(ctx, x, y);
     }
     m.mapPen[0] = lon;
     m.mapPen[1] = lat;

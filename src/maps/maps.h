@@ -61,6 +61,10 @@ void map_position(GlobalRecord *ctx, double lon, double lat, double &xp, double 
 // The same for every projection before the limit: far-off points keep their
 // true place (not finite where the projection is undefined).
 void true_map_position(GlobalRecord *ctx, double lon, double lat, double &xp, double &yp);
+// The map point whose plot position lies nearest (xp, yp), found by a grid
+// search over longitude and latitude narrowed in five passes; a point
+// within 0.03 plot units ends the search at once.
+void map_point_at(GlobalRecord *ctx, double xp, double yp, double &lon, double &lat);
 
 // Where n points in degrees lie against the window xa..xe, ya..ye: 0 all
 // inside (the border counts as inside), 1 all outside on one side, -1 across

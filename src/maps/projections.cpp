@@ -1,6 +1,6 @@
-// The formulas of the map projections and the conversion of a map point to
-// plot coordinates. All projected maps scale both directions by yFactor so
-// that the map keeps its shape.
+// The formulas of the map projections, the conversion of a map point to
+// plot coordinates and back (a grid search). All projected maps scale both
+// directions by yFactor so that the map keeps its shape.
 
 #include "maps/projections.h"
 
@@ -260,6 +260,88 @@ void true_map_position(GlobalRecord *ctx, double lon, double lat, double &xp, do
     }
     xp = a.xPlotStart + x * a.yFactor;
     yp = a.yPlotStart - y * a.yFactor;
+}
+
+namespace {
+
+// One direction of the search window: its ends and the step between the
+// points visited in a pass.
+struct SearchRange {
+    double low, high, step;
+};
+
+// The first step: a tenth of the window, but 10 degrees when the window
+// goes once round (360 in longitude, 180 in latitude).
+SearchRange first_search_range(double low, double high, double round)
+{
+    const double span = high - low;
+    return {low, high, std::fabs(span - round) <= 0.1 ? 10.0 : span / 10};
+}
+
+// A pass visits every step from the low end up to the high end; the count
+// is bounded so that rounding of the sums neither drops the high end nor
+// lets a degenerate step run away.
+constexpr int kMaxSearchPoints = 64;
+
+double search_point(const SearchRange &r, int i)
+{
+    return std::min(r.low + i * r.step, r.high);
+}
+
+bool within_search(const SearchRange &r, int i)
+{
+    return i < kMaxSearchPoints && r.low + i * r.step <= r.high + r.step * 1e-9;
+}
+
+// The window of the next pass: the best point plus or minus a step of this
+// pass, within this pass's window, and a tenth of the step.
+void narrow_search(SearchRange &r, double best)
+{
+    r.low = std::max(r.low, best - r.step);
+    r.high = std::min(r.high, best + r.step);
+    r.step /= 10;
+}
+
+} // namespace
+
+void map_point_at(GlobalRecord *ctx, double xp, double yp, double &lon, double &lat)
+{
+    const AxisFields &a = ctx->axes;
+    const int code = ctx->maps.projection;
+    SearchRange u = first_search_range(a.xScale[0], a.xScale[1], 360);
+    SearchRange v = first_search_range(a.yScale[0], a.yScale[1], 180);
+    // Conical maps, and azimuthal ones whose latitudes span at most 90
+    // degrees, show points from outside their ranges.
+    if (is_conical(code) || (is_azimuthal(code) && a.yScale[1] - a.yScale[0] <= 90)) {
+        u = first_search_range(-180, 180, 360);
+        v = first_search_range(-90, 90, 180);
+    }
+    double best = 1000000.0;
+    lon = 0;
+    lat = 0;
+    for (int pass = 0; pass < 5; ++pass) {
+        for (int i = 0; within_search(u, i); ++i) {
+            const double x = search_point(u, i);
+            for (int j = 0; within_search(v, j); ++j) {
+                const double y = search_point(v, j);
+                double px = 0, py = 0;
+                true_map_position(ctx, x, y, px, py);
+                const double d = (px - xp) * (px - xp) + (py - yp) * (py - yp);
+                if (d < 0.001) {
+                    lon = x;
+                    lat = y;
+                    return;
+                }
+                if (d < best) {
+                    best = d;
+                    lon = x;
+                    lat = y;
+                }
+            }
+        }
+        narrow_search(u, lon);
+        narrow_search(v, lat);
+    }
 }
 
 } // namespace kavrix

@@ -7,10 +7,9 @@
 // Ruby code, and the module function raises the exception again when the routine
 // has returned (Call::routine_returned).
 //
-// The name reaches only methods the program may mean as callbacks: public methods
-// (also of nil, the receiver) and the methods the program defined at its top level,
-// which Ruby makes private methods of Object. Other private methods, such as
-// Kernel#system or Kernel#eval, are refused with NoMethodError.
+// The method is called as a function, with nil as receiver: like a call without a
+// receiver in the program, it reaches private methods too, such as the methods
+// defined at the top level or those of a module included there.
 
 #include "ruby/binding.h"
 #include "ruby/module_function_list.h"
@@ -21,41 +20,23 @@ namespace kavrix::ruby {
 
 namespace {
 
-bool defined_at_top_level(ID id)
-{
-    const VALUE name = ID2SYM(id);
-    if (!RTEST(rb_funcall(rb_cObject, rb_intern("private_method_defined?"), 1, name))) {
-        return false;
-    }
-    const VALUE method = rb_funcall(rb_cObject, rb_intern("instance_method"), 1, name);
-    return rb_funcall(method, rb_intern("owner"), 0) == rb_cObject;
-}
-
-[[noreturn]] void refuse_method(const char *name)
-{
-    rb_raise(rb_eNoMethodError,
-             "undefined method `%s' for a callback (a callback must be a public method "
-             "or a method defined at the top level of the program)",
-             name);
-}
-
 // The method named by the text, read as UTF-8 like the program's source; a text that
 // is not valid UTF-8 names no method.
 ID method_id(const char *name)
 {
     VALUE text = rb_str_new2(name);
     text = rb_funcall(text, rb_intern("force_encoding"), 1, rb_str_new2("UTF-8"));
-    if (!RTEST(rb_funcall(text, rb_intern("valid_encoding?"), 0))) refuse_method(name);
+    if (!RTEST(rb_funcall(text, rb_intern("valid_encoding?"), 0))) {
+        rb_raise(rb_eNoMethodError, "undefined method `%s' for a callback (not UTF-8)", name);
+    }
     return rb_to_id(text);
 }
 
 // Looks the name up anew on every call, as a program may define or redefine the
-// method between two callbacks.
+// method between two callbacks. A name without a method raises NoMethodError.
 VALUE call_method(const char *name, int argc, const VALUE *argv)
 {
-    const ID id = method_id(name);
-    if (!rb_respond_to(Qnil, id) && !defined_at_top_level(id)) refuse_method(name);
-    return rb_funcall2(Qnil, id, argc, argv);
+    return rb_funcall2(Qnil, method_id(name), argc, argv);
 }
 
 // Runs fn, which calls Ruby, under rb_protect; after a Ruby exception, and while an

@@ -155,9 +155,9 @@ VALUE body_itmncat(Call &c)
     char *buffer = c.text_buffer(size);
     if (buffer == nullptr) return Qnil;
     std::memcpy(buffer, list, length + 1);
-    // The routine fills at most the capacity it is told, terminator included: never
-    // tell it more than the buffer holds, nor less than room for the terminator.
-    const Count room = std::clamp<Count>(capacity, 1, size);
+    // The routine fills at most the capacity it is told, terminator included, and
+    // nothing for a capacity below 1: never tell it more than the buffer holds.
+    const Count room = std::min<Count>(capacity, size);
     ::itmncat(buffer, static_cast<int>(room), item);
     c.routine_returned();
     return c.buffer_text(buffer, size);

@@ -131,6 +131,29 @@ TEST_F(MapLinesTest, HemisphereLinesStopOnTheCircle)
     EXPECT_LE(draws(steps), 95);
 }
 
+TEST_F(MapLinesTest, ALineFromTheCentreOutwardsEndsOnTheCircle)
+{
+    // The last piece, from just inside to just outside the visible circle,
+    // is below a degree long: interpolated, it is one cut piece as well.
+    for (const char *mode : {"STRA", "INTE"}) {
+        SCOPED_TRACE(mode);
+        open_plot();
+        nograf();
+        projct("AZIM");
+        mapsph(45);
+        grafmp(-180, 180, -180, 90, -90, 90, -90, 30);
+        mapmod(mode);
+        const double cx = ctx->axes.xPlotStart, cy = ctx->axes.yPlotStart;
+        const double circle = 45 * ctx->kernel.degToRad * ctx->axes.yFactor;
+        draw({0, 44.6, 45.4}, {0, 0, 0});
+        const std::vector<PenStep> steps = close_plot();
+        ASSERT_FALSE(steps.empty());
+        EXPECT_TRUE(steps.back().draw);
+        EXPECT_NEAR(steps.back().y, cy, 1e-9);
+        EXPECT_NEAR(steps.back().x - cx, circle, 1.0); // the clip circle lies a unit inside
+    }
+}
+
 TEST_F(MapLinesTest, UndefinedPointsBreakTheLine)
 {
     open_map("MERC", -30, 30, 10, -40, 40, 20);

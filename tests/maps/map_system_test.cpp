@@ -1,13 +1,16 @@
 // Opening map axis systems: the range checks of each projection family, the
 // scaling of projected maps, hemisphere maps, the one-off reference
-// latitudes of conical maps and the refit of the X axis.
+// latitudes of conical maps and the refit of the X axis; where the axes'
+// ticks and labels cross the meridians and parallels.
 
 #include <cmath>
 #include <string>
 
 #include "axes/axes.h"
+#include "device/plot_fixture.h"
 #include "maps/map_axes.h"
 #include "support/kavrix_test.h"
+#include "text/text.h"
 
 namespace kavrix {
 namespace {
@@ -184,6 +187,76 @@ TEST_F(MapSystemTest, FarOffFirstLabelsAreRefusedNotCounted)
     xaxmap(-30, 30, -1e300, 10, "", 0, 500);
     yaxmap(0, 80, -1e300, 30, "", 1, 500);
     EXPECT_NE(out.take().find("Warning 155"), std::string::npos);
+}
+
+// One map Y axis read back from an HPGL plot; its labels as the strokes
+// drawn after those of the same axis without labels.
+class MapAxisLabelsTest : public test::PlotTest {
+protected:
+    void open_map(const char *projection)
+    {
+        open_plot();
+        nograf();
+        projct(projection);
+        grafmp(-180, 180, -180, 90, -60, 60, -60, 30);
+        labels("FLOA", "Y");
+        labtyp("VERT", "Y");
+        messages->take();
+    }
+
+    std::vector<test::PenStep> label_strokes(const char *projection, int side)
+    {
+        const auto axis = [&](const char *type) {
+            open_map(projection);
+            labels(type, "Y");
+            yaxmap(-60, 60, -60, 30, "", side, 500);
+            return close_plot();
+        };
+        const std::vector<test::PenStep> bare = axis("NONE"), labelled = axis("FLOA");
+        EXPECT_GT(labelled.size(), bare.size());
+        return {labelled.begin() + static_cast<std::ptrdiff_t>(bare.size()), labelled.end()};
+    }
+};
+
+// Vertical Y labels are centred on the crossing of their parallel; on the
+// unprojected map that is the value's place half a unit above the row its
+// tick is rounded from, where ticks take the place rounded.
+TEST_F(MapAxisLabelsTest, VerticalYLabelsAreCentredOnTheirParallels)
+{
+    const struct {
+        const char *projection;
+        int side, angle;
+    } cases[] = {{"CYLI", 1, 90}, {"CYLI", 0, 270}, {"MERC", 1, 90}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.projection << " side " << c.side);
+        const std::vector<test::PenStep> drawn = label_strokes(c.projection, c.side);
+        // The same texts drawn where the labels belong, at an x of their own.
+        open_map(c.projection);
+        const AxisFields &a = ctx->axes;
+        const int ny = a.axisPosition[1];
+        const double f = (a.axisLength[1] - 1) / 120.0;
+        for (int k = 0; k <= 4; ++k) {
+            const double v = -60 + 30 * k;
+            char text[81] = {};
+            glabxy(ctx, v, k, 0, 2, text, sizeof text);
+            double centre = ny - 0.5 - (v + 60) * f;
+            if (c.projection[0] == 'M') {
+                int y = 0;
+                ASSERT_EQ(ycutmp(ctx, v, a.axisPosition[0], y), 1);
+                centre = y;
+            }
+            const int w = nlmess(text);
+            const int y90 = static_cast<int>(centre + w / 2);
+            dtext(ctx, text, 1000, c.angle == 90 ? y90 : y90 - w, c.angle, ctx->text.charHeight);
+        }
+        const std::vector<test::PenStep> expected = close_plot();
+        ASSERT_EQ(drawn.size(), expected.size());
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            EXPECT_EQ(drawn[i].draw, expected[i].draw) << "step " << i;
+            EXPECT_EQ(drawn[i].y, expected[i].y) << "step " << i;
+            EXPECT_EQ(drawn[i].x - drawn[0].x, expected[i].x - expected[0].x) << "step " << i;
+        }
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The projection formulas: every formula projection against pyproj at a
 // grid of points, the special cases of the formulas, the user projection,
-// and points that no projection may turn into infinities.
+// points that no projection may turn into infinities, and plot positions
+// turned back into map points.
 
 #include <cmath>
 #include <fstream>
@@ -241,6 +242,75 @@ TEST_F(ProjectionTest, GnomonicFarSideStaysFarOutside)
     double x = 0, y = 0;
     project(120, 0, x, y);
     EXPECT_GT(std::hypot(x, y), std::tan(85 * ctx->kernel.degToRad));
+}
+
+// Maps opened as a program opens them, for pos2pt and pt2pos.
+class MapInverseTest : public test::StartedPlotTest {
+protected:
+    void open(const char *projection, double xa, double xe, double ya, double ye)
+    {
+        nograf();
+        projct(projection);
+        grafmp(xa, xe, xa, (xe - xa) / 4, ya, ye, ya, (ye - ya) / 4);
+        ASSERT_EQ(ctx->kernel.level, 2);
+    }
+
+    static void found_back(double lon, double lat, double &x, double &y)
+    {
+        double xp = 0, yp = 0;
+        pos2pt(lon, lat, &xp, &yp);
+        pt2pos(xp, yp, &x, &y);
+    }
+};
+
+TEST_F(MapInverseTest, PlotPositionsAreFoundBackOnTheMap)
+{
+    const struct {
+        const char *projection;
+        double xa, xe, ya, ye;
+        double lon, lat;
+    } cases[] = {
+        {"MERC", -180, 180, -80, 80, 12.3456, 45.678},
+        {"HAMM", -180, 180, -90, 90, 100.5, -33.3},
+        {"ORTH", -180, 180, -90, 90, -40.25, 20.75}, // a hemisphere map
+        // Cones and narrow azimuthal maps show points beyond their ranges.
+        {"CONF", -30, 30, 20, 70, 50.4, 10.6},
+        {"STER", -30, 30, 20, 70, 60.7, 80.2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.projection);
+        open(c.projection, c.xa, c.xe, c.ya, c.ye);
+        double x = 0, y = 0;
+        found_back(c.lon, c.lat, x, y);
+        // The search ends at a point within 0.03 plot units, or after five
+        // passes have narrowed the first step ten thousandfold.
+        double xp = 0, yp = 0, xf = 0, yf = 0;
+        pos2pt(c.lon, c.lat, &xp, &yp);
+        pos2pt(x, y, &xf, &yf);
+        EXPECT_LT(std::hypot(xf - xp, yf - yp), 0.032);
+        EXPECT_NEAR(x, c.lon, 0.01);
+        EXPECT_NEAR(y, c.lat, 0.01);
+        endgrf();
+    }
+}
+
+TEST_F(MapInverseTest, APointOfTheSearchGridEndsTheSearch)
+{
+    open("MERC", -180, 180, -80, 80);
+    double x = 0, y = 0;
+    found_back(20, 0, x, y); // longitudes step by 10, latitudes by 16 from -80
+    EXPECT_EQ(x, 20);
+    EXPECT_EQ(y, 0);
+    // A point within 0.03 plot units of a grid point is that point, though
+    // later passes would come nearer.
+    double x20 = 0, x21 = 0, yp = 0;
+    pos2pt(20, 0, &x20, &yp);
+    pos2pt(21, 0, &x21, &yp);
+    const double lon = 20 + 0.02 / (x21 - x20);
+    ASSERT_GT(lon - 20, 2e-3);
+    found_back(lon, 0, x, y);
+    EXPECT_EQ(x, 20);
+    EXPECT_EQ(y, 0);
 }
 
 } // namespace

@@ -152,13 +152,14 @@ TEST_F(CallbackTest, WidgetTableHoldsTwoHundredEntries)
     EXPECT_EQ(calls(), "[]");
 }
 
-// A callback name reaches public methods and the program's top-level methods, never
-// Kernel's private ones: srand would change the random seed, system would run a shell
-// and exit! would end this test.
-TEST_F(CallbackTest, NameReachesNoPrivateKernelMethod)
+// A callback name is called as a function on nil, as the program would call it
+// without a receiver: its top-level methods, the private helpers of a module it
+// includes at the top level and Kernel's private methods are all reached.
+TEST_F(CallbackTest, NameReachesWhatAFunctionCallReaches)
 {
     eval("# encoding: utf-8\n"
-         "srand(1234)\n"
+         "module Helpers; def helper(id) $calls << id * 100 end; private :helper; end\n"
+         "include Helpers\n"
          "def mine(id) $calls << id end\n"
          "def gr\u00f6\u00dfe(id) $calls << id * 10 end\n"
          "class Object; def open_door(id) $calls << -id end; public :open_door; end");
@@ -167,13 +168,12 @@ TEST_F(CallbackTest, NameReachesNoPrivateKernelMethod)
         const char *error;
         const char *calls;
     } cases[] = {
-        {"srand", "NoMethodError", "[]"},
-        {"system", "NoMethodError", "[]"},
-        {"exit!", "NoMethodError", "[]"},
+        {"helper", "", "[100]"},
+        {"mine", "", "[2]"},
+        {"open_door", "", "[-3]"},
+        {"gr\u00f6\u00dfe", "", "[40]"},
+        {"srand", "", "[]"}, // Kernel#srand(5): seen in the seed below
         {"missing", "NoMethodError", "[]"},
-        {"mine", "", "[5]"},
-        {"open_door", "", "[-6]"},
-        {"gr\u00f6\u00dfe", "", "[70]"},
         {"gr\xf6" "\xdf" "e", "NoMethodError", "[]"}, // not UTF-8
     };
     int id = 0;
@@ -186,7 +186,7 @@ TEST_F(CallbackTest, NameReachesNoPrivateKernelMethod)
         EXPECT_EQ(error.substr(0, error.find(':')), c.error) << error;
         EXPECT_EQ(calls(), c.calls);
     }
-    EXPECT_EQ(inspect(eval("Random.seed")), "1234");
+    EXPECT_EQ(inspect(eval("Random.seed")), "5");
 }
 
 TEST_F(CallbackTest, ErrorStopsFurtherCallbacksUntilTheRoutineReturns)

@@ -260,16 +260,16 @@ char *owned_text()
     return s;
 }
 // The item list: trailing blanks cut, then a separator and the item's characters.
-// With a size s (itmncat) it follows the routine's contract to the letter: the
-// terminator goes at the position reached, at most s - 1, so that a size below 1
-// writes before the buffer.
-constexpr long kNoSize = -2147483648L;
+// With a size s (itmncat) it fills at most s characters, the terminator at the
+// position reached, at most s - 1; a size below 1 leaves the list as it is.
+constexpr long kNoSize = -2147483649L; // itmcat: beyond every int size of itmncat
 void append_item(char *list, const char *item, long s)
 {
     long i = static_cast<long>(std::strlen(list)), m = static_cast<long>(std::strlen(item));
     while (i > 0 && list[i - 1] == ' ') --i;
     while (m > 0 && item[m - 1] == ' ') --m;
     if (s == kNoSize) s = i + m + 2;
+    if (s < 1) return;
     if (i > 0 && i < s - 1) list[i++] = '|';
     for (long k = 0; k < m && i < s - 1; ++k) list[i++] = item[k];
     list[i < s - 1 ? i : s - 1] = 0;

@@ -144,9 +144,9 @@ class HostileSweepTest < KavrixTest
           rescue *CONVERSION_ERRORS
             # a refusal by conversion
           rescue NoMethodError => e
-            # Hostile method names given to a callback registration are refused when
-            # the library calls back, in whichever routine that happens.
-            unless e.message.include?("for a callback")
+            # Hostile method names given to a callback registration name no method
+            # when the library calls back, in whichever routine that happens.
+            unless callback_without_method?(e)
               problems << "#{name}(#{describe(list)}): #{e.class}: #{e.message[0, 200]}"
             end
           rescue StandardError, ScriptError => e
@@ -159,6 +159,17 @@ class HostileSweepTest < KavrixTest
       end
     end
     calls
+  end
+
+  # The sweep's own Strings, as callback method names: called as functions on nil.
+  CALLBACK_NAMES = (HOSTILE["S"] + [BASE["S"]]).grep(String)
+                                               .map { |t| t.dup.force_encoding("UTF-8") }.freeze
+
+  def callback_without_method?(error)
+    return true if error.message.include?("for a callback") # a name that is not UTF-8
+    error.receiver.nil? && CALLBACK_NAMES.include?(error.name.to_s)
+  rescue ArgumentError # raised without a receiver
+    false
   end
 
   def ruby_warnings_into(list)

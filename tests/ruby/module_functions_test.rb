@@ -104,6 +104,17 @@ class ModuleFunctionsTest < KavrixTest
     assert_equal 3, Kavrix.itmcnt(list)
   end
 
+  # The routine gets the capacity as given: one too small for the terminator leaves the
+  # list as it was (after the routine's box, which nobody sees here).
+  def test_item_list_append_within_a_capacity
+    requires :itmncat
+    assert_equal "a|b|c", Kavrix.itmncat("a|b", 10, "c")
+    assert_equal "a|b|", Kavrix.itmncat("a|b", 5, "cd")
+    [0, -1, -(2**31)].each do |capacity|
+      assert_equal "a|b", Kavrix.itmncat("a|b", capacity, "c"), "capacity #{capacity}"
+    end
+  end
+
   def test_table_cells_and_widget_sizes_move_through_arrays
     requires :wgini, :wgtbl, :swgtbl, :gwgtbl, :gwgsiz, :wgfin
     table = Kavrix.wgtbl(Kavrix.wgini("VERT"), 2, 3)

@@ -29,11 +29,11 @@ class StandInLibraryTest < KavrixTest
     assert_equal [0.0] * 5, xs
   end
 
-  # The item routine writes its terminator at most at the size it is told minus 1.
-  def test_item_list_size_below_one_gets_room_for_the_terminator
+  # The item routine fills at most the size it is told, and nothing below 1.
+  def test_item_list_size_reaches_the_routine_as_given
     assert_equal "abc|x", Kavrix.itmncat("abc", 10, "x")
-    assert_equal "", Kavrix.itmncat("abc", 0, "x")
-    assert_equal "", Kavrix.itmncat("abc", -5, "x")
+    assert_equal "abc", Kavrix.itmncat("abc", 0, "x")
+    assert_equal "abc", Kavrix.itmncat("abc", -5, "x")
   end
 
   def test_kavini_resets_spline_count_and_pixel_format_even_when_refused
