@@ -390,7 +390,7 @@ KAVRIX_API void zscale(double zmin, double zmax); /* fixed colour range of shade
 KAVRIX_API int dbfini(void);                 /* open the depth sort: 0, or 1 when refused */
 KAVRIX_API void dbffin(void);                /* paint the depth-sorted polygons and close */
 KAVRIX_API void dbfmod(const char *copt);    /* depth sort ON or OFF */
-KAVRIX_API int zbfini(void);                 /* start the z-buffer: 0, or 1 when refused */
+KAVRIX_API int zbfini(void);                 /* start the z-buffer: 0, or 1 (refused, no depths) */
 KAVRIX_API void zbffin(void);                /* end the z-buffer (embeds its raster on PS/PDF) */
 KAVRIX_API void zbfres(void);                /* reset every depth of the z-buffer */
 KAVRIX_API void zbfers(void);                /* erase the picture under the z-buffer */

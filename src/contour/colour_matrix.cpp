@@ -116,7 +116,7 @@ void draw_node_symbols(GlobalRecord *ctx, const ColourGrid &g)
             qqrel2(ctx, g.x(i, 0), g.y(j, 0), xp, yp);
             if (!std::isfinite(xp) || !std::isfinite(yp)) continue;
             set_colour_if_changed(ctx, jqqclr(ctx, v));
-            dsymbl(ctx, ctx->axes.markerSymbol, trunc_to_int(xp + 0.5), trunc_to_int(yp + 0.5));
+            dsymbl(ctx, ctx->axes.markerSymbol, trunc_to_int(xp), trunc_to_int(yp));
         }
     }
 }

@@ -103,8 +103,13 @@ FilledCallState begin_filled_call(GlobalRecord *ctx, const FilledBands &bands)
 {
     const int nlev = bands.count();
     const double *l = bands.levels();
-    const auto [lo, hi] = std::minmax_element(l, l + nlev);
-    setzpa(ctx, *lo, *hi);
+    const Graf3dFields &g = ctx->graf3d;
+    if (g.zScaleSet == 1) {
+        setzpa(ctx, g.zScaleRange[0], g.zScaleRange[1]);
+    } else {
+        const auto [lo, hi] = std::minmax_element(l, l + nlev);
+        setzpa(ctx, *lo, *hi);
+    }
     const FilledCallState saved{ctx->device.currentColour, ctx->device.shadingPattern};
     ctx->kernel.internalCoordinates = 1;
     qqshdpat(ctx, 16);

@@ -149,7 +149,10 @@ void qqstm23d(GlobalRecord *ctx, const Path3 &line)
 
 // The candidate seed at distance r (X units) from user point a (mode 1) or b
 // (mode 2), at angle theta on the circle perpendicular to the segment a-b;
-// false for a segment shorter than epsilon.
+// false for a segment shorter than epsilon. The circle is placed like a
+// solid at the segment's midpoint, so the rot3d rotations and the 3D user
+// transformation turn it too, and the point comes back through the axes
+// without undoing them.
 bool qqstm33d(const GlobalRecord *ctx, const double *a, const double *b, int mode, double r,
               double theta, double *out)
 {
@@ -158,8 +161,8 @@ bool qqstm33d(const GlobalRecord *ctx, const double *a, const double *b, int mod
     qqpos3(ctx, b[0], b[1], b[2], pb[0], pb[1], pb[2]);
     const double len = std::hypot(pb[0] - pa[0], pb[1] - pa[1], pb[2] - pa[2]);
     if (!(len >= ctx->kernel.epsilon)) return false;
-    Placement at;
-    for (int k = 0; k < 3; ++k) at.centre[k] = (pa[k] + pb[k]) / 2;
+    Placement at =
+        solid_placement(ctx, (pa[0] + pb[0]) / 2, (pa[1] + pb[1]) / 2, (pa[2] + pb[2]) / 2, true);
     at.frameOn = 1;
     tube_frame(pa, pb, len, at.frame);
     const double offset = box_length(ctx, 0, r);

@@ -292,8 +292,10 @@ public:
     {
         const Graf3dFields &g = ctx->graf3d;
         if (ctx->kernel.smoothShading == 1 && g.zBufferActive == 0) {
+            // A z-buffer that opened without its depths fails the call
+            // too, and is ended with it.
             failed_ = qqzzbf(ctx, 0) != 0;
-            z_buffer_ = !failed_;
+            z_buffer_ = g.zBufferActive == 1;
             return;
         }
         if (depth_tested(ctx) || g.depthSortActive != 0) return;

@@ -98,8 +98,12 @@ struct Walk {
                 const bool below = y > h.highest[x] && g.visibleSides != 1;
                 const bool above = y < h.lowest[x] && g.visibleSides != 2;
                 now = below || above;
-                if (below) show_side(ctx, 2);
-                else if (above) show_side(ctx, 1);
+                // A pixel outside both horizons (the first line of a grid,
+                // or a column not drawn yet) shows the top side.
+                if (above)
+                    show_side(ctx, 1);
+                else if (below)
+                    show_side(ctx, 2);
             }
             if (started && now != visible) {
                 if (visible) qqbldr(ctx, last_x, last_y, 2);

@@ -255,14 +255,21 @@ KAVRIX_API void vclp3d(double front, double back)
 {
     GlobalRecord *ctx = chkini("vclp3d");
     if (check_finite(ctx, front) != 0 || check_finite(ctx, back) != 0) return;
-    // A back plane not beyond the front plane would leave the perspective
-    // depth without a finite value: refused as a whole.
-    if (front <= 0.0 || (back > 0.0 && back <= front)) {
+    if (front <= 0.0) {
         warnin(ctx, 2);
         return;
     }
-    ctx->graf3d.nearPlane = front;
-    ctx->graf3d.farPlane = back <= 0.0 ? -1.0 : back;
+    Graf3dFields &g = ctx->graf3d;
+    g.nearPlane = front;
+    // A back plane before the front plane is refused alone; the front plane
+    // is taken. A back plane left at or before the new front plane has no
+    // finite depth mapping, and the view matrix takes it as none.
+    if (back <= 0.0)
+        g.farPlane = -1.0;
+    else if (front <= back)
+        g.farPlane = back;
+    else
+        warnin(ctx, 2);
 }
 
 KAVRIX_API void vscl3d(double s)

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "device/plot_fixture.h"
@@ -121,6 +122,60 @@ TEST_F(ColourMatrixTest, AutomaticSizeFillsTheCellsBetweenTheNodes)
     EXPECT_TRUE(has_cell_at(cells, (x0 + x1) / 2, (y0 + y1) / 2));
     EXPECT_NEAR(cells.front().w, std::abs(x1 - x0), 1.5);
     EXPECT_NEAR(cells.front().h, std::abs(y1 - y0), 1.5);
+}
+
+// SYMB: one symbol on every node, centred on its plot position rounded once
+// to whole units: a node a third of a unit past a whole one stays there.
+TEST_F(ColourMatrixTest, SymbolsSitOnTheNodesRoundedToWholeUnits)
+{
+    open_plot();
+    nograf();
+    nobar();
+    axslen(1001, 1001);
+    graf3(0, 3, 0, 1, 0, 3, 0, 1, 0, 4, 0, 1);
+    messages->take();
+    shdmod("SYMB", "CURVE");
+    marker(0);
+    hsymbl(20);
+    std::vector<double> z(16);
+    for (std::size_t k = 0; k < z.size(); ++k) z[k] = k / 4.0;
+    sursze(0.5, 2.5, 0.5, 2.5); // nodes inside the axis system, which clips
+    std::vector<std::pair<double, double>> want;
+    bool fractional = false;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) {
+            double xp = 0, yp = 0;
+            qqrel2(ctx, 0.5 + i * 2 / 3.0, 0.5 + j * 2 / 3.0, xp, yp);
+            const double part = xp - std::floor(xp); // rounded down, not up
+            fractional = fractional || (part > 0.1 && part < 0.5);
+            want.push_back({std::trunc(xp + 0.5) + ctx->kernel.plotOffsetX,
+                            std::trunc(yp + 0.5) + ctx->kernel.plotOffsetY});
+        }
+    ASSERT_TRUE(fractional);
+    crvmat(z.data(), 4, 4, 1, 1);
+    EXPECT_EQ(messages->take(), "");
+    // Each symbol is a square outline: one move, then its draws.
+    std::vector<std::pair<double, double>> centres;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    const auto keep = [&] { centres.push_back({(x1 + x2) / 2, (y1 + y2) / 2}); };
+    bool open = false;
+    for (const test::PenStep &s : close_plot()) {
+        if (!s.draw) {
+            if (open) keep();
+            x1 = x2 = s.x, y1 = y2 = s.y;
+            open = true;
+            continue;
+        }
+        x1 = std::min(x1, s.x), x2 = std::max(x2, s.x);
+        y1 = std::min(y1, s.y), y2 = std::max(y2, s.y);
+    }
+    if (open) keep();
+    ASSERT_EQ(centres.size(), want.size());
+    for (std::size_t k = 0; k < want.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_NEAR(centres[k].first, want[k].first, 0.1);
+        EXPECT_NEAR(centres[k].second, want[k].second, 0.1);
+    }
 }
 
 TEST_F(ColourMatrixTest, MeshOnlyDrawsNoCells)

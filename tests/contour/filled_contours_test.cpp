@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -149,6 +150,41 @@ TEST_F(FilledContourTest, ColourModesChooseTheLevelOfABand)
         conshd(x, 2, y, 2, z, levels, 3);
         const std::string expected = rgb_of(jqqclr(ctx, c.at));
         const std::map<std::string, double> areas = areas_by_colour();
+        ASSERT_EQ(areas.size(), 1u);
+        EXPECT_EQ(areas.begin()->first, expected);
+    }
+}
+
+// After zscale the colour scale spans its range, not the levels: data all
+// 0.9 above the levels {0.2, 0.8} take the colour of 0.8 on a scale from 0
+// to 100, near its bottom, in every filled-contour routine.
+TEST_F(FilledContourTest, ZscaleSetsTheRangeOfTheBandColours)
+{
+    const double sides[2] = {1, 9}, z[4] = {0.9, 0.9, 0.9, 0.9};
+    const double x[4] = {1, 1, 9, 9}, y[4] = {1, 9, 1, 9}; // the nodes, or the points
+    const double levels[2] = {0.2, 0.8};
+    const int i1[2] = {1, 2}, i2[2] = {3, 3}, i3[2] = {2, 4};
+    const struct Case {
+        const char *name;
+        std::function<void()> fill;
+    } cases[] = {
+        {"conshd", [&] { conshd(sides, 2, sides, 2, z, levels, 2); }},
+        {"conshd2", [&] { conshd2(x, y, z, 2, 2, levels, 2); }},
+        {"confll", [&] { confll(x, y, z, 4, i1, i2, i3, 2, levels, 2); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        open_axes();
+        zscale(0, 100);
+        c.fill();
+        const RasterFields &r = ctx->raster;
+        const int near_bottom =
+            r.colourRangeStart +
+            static_cast<int>(0.8 * (r.colourRangeEnd - r.colourRangeStart + 1) / 100);
+        ASSERT_LT(near_bottom, r.colourRangeStart + 5);
+        const std::string expected = rgb_of(near_bottom);
+        const std::map<std::string, double> areas = areas_by_colour();
+        EXPECT_EQ(messages->take(), "");
         ASSERT_EQ(areas.size(), 1u);
         EXPECT_EQ(areas.begin()->first, expected);
     }

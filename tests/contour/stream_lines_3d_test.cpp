@@ -127,15 +127,58 @@ TEST_F(Stream3dTest, AutomaticSeedingFillsTheBoxWithLines)
     const int dense = lines_at(0.02, [] {}), sparse = lines_at(0.05, [] {});
     EXPECT_GT(sparse, 10);
     EXPECT_GT(dense, 3 * sparse); // lines 2.5 times closer in two directions
-    // The user transformation turns the picture, not the seeds in the field:
-    // unclipped, the same lines are drawn.
-    const int unclipped = lines_at(0.05, [] { clip3d("NONE"); });
-    EXPECT_EQ(lines_at(0.05, [] {
-                  clip3d("NONE");
-                  tr3rot(30, 0, 20);
-              }),
-              unclipped);
     EXPECT_EQ(messages->take(), "");
+}
+
+// The candidate seeds on a circle around a line are placed like the corners
+// of a solid: rot3d turns the circle about the segment's midpoint, and the
+// 3D user transformation moves it with the box. In a field along Z the
+// first line runs up the edge x = y = 0 from the node (0, 0, 0); the first
+// candidate inside the field is the one 0.8 (4 x 0.02 x 10) beside it at
+// angle 90 degrees, (0, 0.8, 0).
+TEST_F(Stream3dTest, SeedCirclesTurnWithRot3dAndTheUserTransformation)
+{
+    const Field3 up(
+        [](double, double, double, double &u, double &v, double &w) { u = 0, v = 0, w = 1; });
+    const double c45 = 0.8 * std::cos(45 * 3.1415927 / 180);
+    const struct Case {
+        const char *name;
+        std::function<void()> set;
+        double first[2];  // where the first line is drawn, in user x and y at z 0
+        double second[2]; // where the second one starts
+    } cases[] = {
+        {"plain", [] {}, {0, 0}, {0, 0.8}},
+        // Turned by 45 degrees about Z, the candidates at 0, 90 and 270
+        // degrees leave the field; the one at 180 degrees comes in at 45.
+        {"rot3d", [] { rot3d(0, 0, 45); }, {0, 0}, {c45, c45}},
+        // Shifted by 0.4 along X with the box, and drawn shifted again.
+        {"tr3shf", [] { tr3shf(0.4, 0, 0); }, {0.4, 0}, {0.8, 0.8}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        open_3d();
+        clip3d("NONE");
+        c.set();
+        const test::PenStep first = user_at(false, c.first[0], c.first[1], 0);
+        const test::PenStep second = user_at(false, c.second[0], c.second[1], 0);
+        up.draw(nullptr, nullptr, nullptr, 0);
+        const std::vector<test::PenStep> steps = close_plot();
+        EXPECT_EQ(messages->take(), "");
+        ASSERT_FALSE(steps.empty());
+        expect_steps({steps.front()}, {first});
+        // The first line's moves begin its halves or repeat its last point
+        // (a full pen buffer); the first other move begins the second line.
+        test::PenStep start = steps.front();
+        for (std::size_t k = 1; k < steps.size(); ++k) {
+            const test::PenStep &s = steps[k];
+            if (s.draw || std::hypot(s.x - first.x, s.y - first.y) < 1 ||
+                (s.x == steps[k - 1].x && s.y == steps[k - 1].y))
+                continue;
+            start = s;
+            break;
+        }
+        expect_steps({start}, {second});
+    }
 }
 
 TEST_F(Stream3dTest, SolidArrowsAreHiddenLikeSolids)

@@ -169,6 +169,20 @@ TEST_F(ViewMatrixTest, DepthRunsFromNearToFarPlane)
     EXPECT_NEAR(depth_ratio(0, -8, 0), 0.0, 1e-12);
     EXPECT_NEAR(depth_ratio(0, 0, 0), 1.0, 1e-12);
     endgrf();
+    // A back plane before the front one keeps the old back plane and takes
+    // the front one; a back plane that is then not beyond the front plane
+    // counts as none: depth runs from 0 at the front plane, (d - n) / d.
+    for (const double earlier_back : {-1.0, 9.0}) {
+        SCOPED_TRACE(earlier_back);
+        vclp3d(2, earlier_back);
+        vclp3d(9, 3);
+        open_system();
+        EXPECT_NEAR(depth_ratio(0, -1, 0), 0.0, 1e-12);
+        EXPECT_NEAR(depth_ratio(0, 0, 0), 0.1, 1e-12);
+        endgrf();
+    }
+    messages->take();
+    vclp3d(2, 10);
 
     // Orthographic depth does not depend on the zoom.
     proj3d("ORTH");
@@ -189,17 +203,27 @@ TEST_F(ViewMatrixTest, DepthRunsFromNearToFarPlane)
 TEST_F(ViewMatrixTest, SettersRefuseBadValues)
 {
     const Graf3dFields &g = ctx->graf3d;
-    vclp3d(2, 10);
-    vclp3d(5, 3);  // back before front
-    vclp3d(4, 4);  // no depth between them
-    vclp3d(0, 10); // front not positive
-    EXPECT_EQ(messages->take(), " <<<< Warning 2: Incorrect parameter in vclp3d!\n"
-                                " <<<< Warning 2: Incorrect parameter in vclp3d!\n"
-                                " <<<< Warning 2: Incorrect parameter in vclp3d!\n");
-    EXPECT_EQ(g.nearPlane, 2.0);
-    EXPECT_EQ(g.farPlane, 10.0);
-    vclp3d(3, 0);
-    EXPECT_EQ(g.farPlane, -1.0);
+    struct Case {
+        double front, back;
+        bool refused;
+        double near_plane, far_plane;
+    } cases[] = {
+        {2, 10, false, 2, 10},
+        {5, 3, true, 5, 10},  // back before front: the back plane stays, the front is taken
+        {0, 10, true, 5, 10}, // front not positive: nothing changes
+        {-1, -1, true, 5, 10},
+        {4, 4, false, 4, 4},  // no depth between them, yet taken
+        {3, 0, false, 3, -1}, // no back plane
+        {7, 3, true, 7, -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.front << ", " << c.back);
+        vclp3d(c.front, c.back);
+        EXPECT_EQ(messages->take(),
+                  c.refused ? " <<<< Warning 2: Incorrect parameter in vclp3d!\n" : "");
+        EXPECT_EQ(g.nearPlane, c.near_plane);
+        EXPECT_EQ(g.farPlane, c.far_plane);
+    }
 
     vang3d(180);
     vscl3d(0);

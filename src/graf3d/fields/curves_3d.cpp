@@ -214,8 +214,12 @@ KAVRIX_API void curv4d(const double *x, const double *y, const double *z, const 
         lo = std::min(lo, w[i]);
         hi = std::max(hi, w[i]);
     }
-    if (g.zScaleSet == 1) lo = g.zScaleRange[0], hi = g.zScaleRange[1];
-    if (lo <= hi) setzpa(ctx, lo, hi);
+    // A zscale range may run downwards; without it, no finite w leaves the
+    // scale as it was.
+    if (g.zScaleSet == 1)
+        setzpa(ctx, g.zScaleRange[0], g.zScaleRange[1]);
+    else if (lo <= hi)
+        setzpa(ctx, lo, hi);
 
     KeptColourAndPattern kept(ctx);
     const int sides = g.visibleSides;

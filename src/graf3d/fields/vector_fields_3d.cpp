@@ -59,8 +59,12 @@ public:
     {
         if (ctx_->axes.arrowColour != -2) return;
         const Graf3dFields &g = ctx_->graf3d;
-        if (g.zScaleSet == 1) lo = g.zScaleRange[0], hi = g.zScaleRange[1];
-        if (lo <= hi) setzpa(ctx_, lo, hi);
+        // A zscale range may run downwards; without it, a field without a
+        // finite length leaves the scale as it was.
+        if (g.zScaleSet == 1)
+            setzpa(ctx_, g.zScaleRange[0], g.zScaleRange[1]);
+        else if (lo <= hi)
+            setzpa(ctx_, lo, hi);
     }
 
     void arrow(const FieldArrow &a)

@@ -28,8 +28,10 @@ ShadedFrame::ShadedFrame(GlobalRecord *ctx, long long polygons, bool transparent
     : ctx_(ctx), pattern_(ctx->device.shadingPattern), transparentFaces_(transparent_faces)
 {
     if (ctx->kernel.smoothShading == 1 && ctx->graf3d.zBufferActive == 0) {
+        // A z-buffer that opened without its depths fails the call too, and
+        // is ended with it.
         failed_ = qqzzbf(ctx, 0) != 0;
-        zBufferStarted_ = !failed_;
+        zBufferStarted_ = ctx->graf3d.zBufferActive == 1;
         return;
     }
     if (depth_tested(ctx) || ctx->graf3d.meshMode > 2) return;

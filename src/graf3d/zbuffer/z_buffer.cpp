@@ -97,11 +97,10 @@ void restore_page_size(GlobalRecord *ctx)
     if (d.deviceCode == kPdfDevice) qqpdf2(ctx, 0.0, 0.0, 15);
 }
 
-// Undoes a start that could not be completed, so that neither the z-buffer
-// nor its image mode stays half open.
-void abandon_start(GlobalRecord *ctx, bool image_open)
+// Undoes a start whose image mode could not be opened, so that the page
+// keeps its size.
+void abandon_start(GlobalRecord *ctx)
 {
-    if (image_open) close_image_mode(ctx);
     if (is_page_image_device(ctx->device.deviceCode)) restore_page_size(ctx);
     ctx->graf3d.zBufferImageMode = 0;
 }
@@ -116,16 +115,16 @@ int start_z_buffer(GlobalRecord *ctx)
     g.zBufferImageMode = 1;
     if (is_page_image_device(ctx->device.deviceCode)) size_page_raster(ctx);
     if (!open_image_mode(ctx)) {
-        abandon_start(ctx, false);
+        abandon_start(ctx);
         return 1;
     }
-    if (g.zBufferDepthOn == 1 && qqzbuf(ctx, 0) != 0) {
-        warnin(ctx, 53);
-        abandon_start(ctx, true);
-        return 1;
-    }
+    // Without memory for the depths the z-buffer still opens and draws
+    // every pixel in order, as after zbfmod("OFF"), so that nothing drawn
+    // into it is lost; the status tells the caller.
+    const bool depths_missing = g.zBufferDepthOn == 1 && qqzbuf(ctx, 0) != 0;
+    if (depths_missing) warnin(ctx, 53);
     g.zBufferActive = 1;
-    return 0;
+    return depths_missing ? 1 : 0;
 }
 
 int end_z_buffer(GlobalRecord *ctx)

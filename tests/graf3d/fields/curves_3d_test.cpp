@@ -185,6 +185,26 @@ TEST_F(Curves3dTest, TubeColoursFollowThePointsAndSymbolsTheScale)
     EXPECT_EQ(symbols.size(), 2u); // the lowest and the highest colour of the scale
 }
 
+// zscale gives the scale of curv4d whichever way it runs: a range from 1
+// down to 0 swaps the colours of w = 0 and w = 1.
+TEST_F(Curves3dTest, ZscaleRunningDownwardsTurnsTheSymbolColours)
+{
+    const double w[2] = {0, 1};
+    const auto colours_in_order = [&](bool downwards) {
+        std::vector<std::string> out;
+        for (const test::Element &e : filled_by([&] {
+                 if (downwards) zscale(1, 0);
+                 curv4d(kCurveX, kCurveY, kCurveZ, w, 2);
+             }))
+            if (out.empty() || out.back() != e.colour) out.push_back(e.colour);
+        return out;
+    };
+    const std::vector<std::string> upwards = colours_in_order(false);
+    ASSERT_EQ(upwards.size(), 2u);
+    EXPECT_EQ(colours_in_order(true), (std::vector<std::string>{upwards[1], upwards[0]}));
+    EXPECT_EQ(messages->take(), "");
+}
+
 TEST_F(Curves3dTest, CallsRestoreWhatTheyChange)
 {
     open_3d();

@@ -113,6 +113,18 @@ TEST_F(VectorFields3dTest, ColoursByLengthSpanTheScale)
         if (e.filled && (colours.empty() || colours.back() != e.colour)) colours.push_back(e.colour);
     EXPECT_EQ(colours, want);
     EXPECT_NE(want.front(), want.back());
+
+    // zscale from 3 down to 1: the same colours the other way round.
+    open_svg_3d();
+    vecclr(-2);
+    zscale(3, 1);
+    field3d(x1, y1, z1, x2, y2, z2, 3, 1201);
+    colours.clear();
+    for (const test::Element &e : close_svg())
+        if (e.filled && (colours.empty() || colours.back() != e.colour))
+            colours.push_back(e.colour);
+    EXPECT_EQ(colours, (std::vector<std::string>{want.rbegin(), want.rend()}));
+    EXPECT_EQ(messages->take(), "");
 }
 
 TEST_F(VectorFields3dTest, SolidArrowsGoThroughTheDepthSort)

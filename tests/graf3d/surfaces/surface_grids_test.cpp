@@ -3,6 +3,11 @@
 // ghostscript and poppler render it.
 
 #include <cmath>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "device/pdf/pdf_fixture.h"
 #include "graf3d/plot_3d_fixture.h"
@@ -154,6 +159,38 @@ TEST_F(SurfaceGridTest, VisibleSides)
     EXPECT_GT(counted[1], 0);
     EXPECT_LT(counted[1], counted[0] / 2);
     EXPECT_EQ(counted[2], counted[0]);
+}
+
+// The side colours of surclr. A flat cell seen from above shows its top
+// colour on every edge, also on its first line, which lies outside both
+// horizons. Seen from below, the first line takes the top colour too, and
+// the bottom colour shows where later lines pass below the earlier ones.
+TEST_F(SurfaceGridTest, SideColoursOfACellSeenFromAboveAndBelow)
+{
+    const double x[2] = {2, 8}, y[2] = {2, 8}, z[4] = {5, 5, 5, 5};
+    struct Case {
+        double eye_z;
+        std::set<int> colours;
+    } cases[] = {{4, {50}}, {-4, {50, 100}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.eye_z);
+        open_svg_3d(4, -5, c.eye_z);
+        surclr(50, 100);
+        surfce(x, 2, y, 2, z);
+        std::map<std::string, int> index_of;
+        for (const int index : {50, 100}) {
+            char text[8];
+            std::snprintf(text, sizeof text, "#%06x", ctx->raster.colourTable[index]);
+            index_of[text] = index;
+        }
+        std::vector<int> strokes;
+        for (const test::Element &e : close_svg())
+            if (!e.filled) strokes.push_back(index_of.count(e.colour) ? index_of[e.colour] : -1);
+        ASSERT_FALSE(strokes.empty());
+        EXPECT_EQ(strokes.front(), 50);
+        EXPECT_EQ(std::set<int>(strokes.begin(), strokes.end()), c.colours);
+        EXPECT_EQ(messages->take(), "");
+    }
 }
 
 TEST_F(SurfaceGridTest, BarsHideEachOther)

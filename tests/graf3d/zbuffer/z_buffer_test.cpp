@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <set>
 #include <string>
@@ -262,14 +263,57 @@ TEST_F(ZBufferTest, StartAndEndKeepTheirOrder)
     EXPECT_EQ(ctx->graf3d.zBufferActive, 0);
 }
 
-TEST_F(ZBufferTest, AMissingDepthArrayLeavesNothingOpen)
+// Without memory for the depths zbfini reports it (warning 53, status 1),
+// yet the z-buffer is open and draws every pixel in order: a nearer
+// triangle drawn first is painted over by a farther one. A shaded surface
+// that would start its own z-buffer gives up and leaves none open.
+TEST_F(ZBufferTest, AZBufferWithoutItsDepthsStillDraws)
 {
     open_raster();
+    view3d(4, -5, 4, "ABS");
+    graf3d(0, 10, 0, 2, 0, 10, 0, 2, 0, 10, 0, 2);
     set_depth_array_limit_for_testing(1000);
     EXPECT_EQ(zbfini(), 1);
-    EXPECT_NE(messages->take().find("Warning 53"), std::string::npos);
+    EXPECT_EQ(messages->take(), " <<<< Warning 53: Not enough memory in zbfini!\n");
+    EXPECT_EQ(ctx->graf3d.zBufferActive, 1);
+    EXPECT_EQ(ctx->raster.imageModeOn, 1);
+    EXPECT_FALSE(raster().screenDepthBuffer);
+    const double tx[3] = {0, 10, 0}, ty[3] = {0, 0, 10};
+    const double near_z[3] = {6, 6, 6}, far_z[3] = {4, 4, 4};
+    const int red[3] = {intrgb(1, 0, 0), intrgb(1, 0, 0), intrgb(1, 0, 0)};
+    const int blue[3] = {intrgb(0, 0, 1), intrgb(0, 0, 1), intrgb(0, 0, 1)};
+    zbftri(tx, ty, near_z, red);
+    zbftri(tx, ty, far_z, blue);
+    double xp = 0, yp = 0, px = 0, py = 0, b[3];
+    qqpos3(ctx, 2, 2, 5, b[0], b[1], b[2]);
+    ASSERT_TRUE(project_clip_point(ctx, qqgsc3(ctx, b[0], b[1], b[2]), xp, yp));
+    plot_to_pixels(ctx, xp, yp, px, py);
+    EXPECT_EQ(messages->take(), "");
+    zbfres(); // no depths to reset
+    EXPECT_NE(messages->take().find("No initialization of z-buffer"), std::string::npos);
+    zbffin();
+    EXPECT_EQ(pixel(int(px + 0.5), int(py + 0.5)), (std::array<int, 3>{0, 0, 255}));
+    EXPECT_EQ(messages->take(), "");
     EXPECT_EQ(ctx->graf3d.zBufferActive, 0);
     EXPECT_EQ(ctx->raster.imageModeOn, 0);
+
+    shdmod("SMOOTH", "SURFACE");
+    const std::vector<std::uint8_t> before = picture();
+    const double xs[2] = {2, 8}, ys[2] = {2, 8}, zs[4] = {1, 9, 9, 1}, levels[2] = {3, 6};
+    const struct {
+        const char *name;
+        std::function<void()> draw;
+    } shaded[] = {{"surshd", [&] { surshd(xs, 2, ys, 2, zs); }},
+                  {"conshd3d", [&] { conshd3d(xs, 2, ys, 2, zs, levels, 2); }}};
+    for (const auto &routine : shaded) {
+        SCOPED_TRACE(routine.name);
+        routine.draw();
+        EXPECT_EQ(messages->take(),
+                  std::string(" <<<< Warning 53: Not enough memory in ") + routine.name + "!\n");
+        EXPECT_EQ(ctx->graf3d.zBufferActive, 0);
+        EXPECT_EQ(ctx->raster.imageModeOn, 0);
+        EXPECT_EQ(picture(), before);
+    }
     set_depth_array_limit_for_testing(0);
     EXPECT_EQ(zbfini(), 0);
     zbffin();
