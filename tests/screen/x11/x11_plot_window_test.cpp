@@ -272,7 +272,7 @@ TEST_F(X11PlotWindowTest, CsrposInGetModeReturnsWhereThePointerIs)
     ASSERT_NE(slot, nullptr);
     sendbf();
     // The window layer last knew the pointer elsewhere.
-    windowing::set_cursor_position(windowing::Point{0, 0});
+    windowing::report_pointer(windowing::Point{0, 0});
     GrabbedPointer person(server_->display(), windowing::window_text(slot->slotWindow),
                           back_buffer_pixels(slot->slotBitmap), slot->slotBitmap.width,
                           slot->slotBitmap.height);
@@ -307,7 +307,7 @@ TEST_F(X11PlotWindowTest, TheInputCursorShowsAtOnceWhenThePointerIsInsideThePict
     sendbf();
     const std::vector<std::uint32_t> picture = back_buffer_pixels(slot->slotBitmap);
     const std::string title = windowing::window_text(slot->slotWindow);
-    windowing::set_cursor_position(windowing::Point{0, 0});
+    windowing::report_pointer(windowing::Point{0, 0});
     {
         GrabbedPointer person(server_->display(), title, picture, slot->slotBitmap.width,
                               slot->slotBitmap.height);
