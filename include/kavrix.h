@@ -125,7 +125,7 @@ KAVRIX_API void noarln(void);                 /* no outlines around filled areas
 
 KAVRIX_API int getlev(void);                  /* plot level 0..3 */
 KAVRIX_API int getbpp(void);                  /* colour depth in bits; the screen's at level 0 */
-KAVRIX_API void getscr(int *nw, int *nh);     /* screen size in pixels, 0 without a display */
+KAVRIX_API void getscr(int *nw, int *nh);     /* the display's size in pixels, else 1920 x 1080 */
 KAVRIX_API void getwin(int *nx, int *ny, int *nw, int *nh); /* current screen window, pixels */
 KAVRIX_API void getpag(int *nx, int *ny);     /* page size in plot units */
 KAVRIX_API void getor(int *nx, int *ny);      /* origin shift of plot coordinates */

@@ -101,6 +101,9 @@ KAVRIX_API void line(int x1, int y1, int x2, int y2)
     GlobalRecord *ctx = jqqlev(1, 3, "line");
     if (ctx == nullptr) return;
     lineqq(ctx, x1, jqqyvl(ctx, y1), x2, jqqyvl(ctx, y2));
+    // The pen keeps a line open for the next one; a window drawn without
+    // back buffer shows it now.
+    if (screen_draws_on_window(ctx)) qqstrk(ctx);
 }
 
 } // extern "C"

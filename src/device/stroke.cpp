@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "device/clipping.h"
+#include "device/devices.h"
 #include "kernel/global_record.h"
 
 namespace kavrix {
@@ -277,6 +278,7 @@ void qqstrk(GlobalRecord *ctx)
     }
     d.polylineCount = 0;
     d.inStroke = 0;
+    if (is_screen_device(d.deviceCode)) end_screen_line(ctx);
 }
 
 } // namespace kavrix

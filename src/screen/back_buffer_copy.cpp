@@ -82,8 +82,39 @@ void copy_slots_to_windows(WindowTable &t, ws::WindowHandle window)
         const ws::Point o = slot_scroll_offset(t, slot);
         present_buffer(slot.slotWindow, slot.slotBitmap, o.x, o.y, slot.slotViewSize[0],
                        slot.slotViewSize[1]);
-        slot.needsUpdate = false;
+        slot.unshownArea = ws::Rect{};
     }
+}
+
+void show_slot_part(WindowTable &t, WindowSlot &slot, const ws::Rect &area)
+{
+    const drawing::Surface &buffer = slot.slotBitmap;
+    const ws::Rect inside = ws::clipped(area, ws::Rect{0, 0, buffer.width, buffer.height});
+    // A window being made shows its buffer when it first paints.
+    if (inside.empty() || slot.slotWindow == 0 || !ws::is_window(slot.slotWindow)) return;
+    // The part goes onto the pixels the window shows, which then hand the
+    // presenter that part alone; a window that shows none of its size yet
+    // gets its whole view.
+    drawing::Surface shown;
+    if (!ws::lend_window_surface(slot.slotWindow, shown)) {
+        copy_slots_to_windows(t, slot.slotWindow);
+        return;
+    }
+    const ws::Point o = slot_scroll_offset(t, slot);
+    const ws::Rect part = ws::clipped(
+        ws::Rect{inside.left - o.x, inside.top - o.y, inside.right - o.x, inside.bottom - o.y},
+        ws::Rect{0, 0, shown.width, shown.height});
+    for (int y = part.top; y < part.bottom; ++y) {
+        std::uint8_t *to = shown.bits.data() + static_cast<std::size_t>(y) * shown.rowBytes +
+                           4 * static_cast<std::size_t>(part.left);
+        for (int x = part.left; x < part.right; ++x, to += 4) {
+            const std::uint32_t c = presented_pixel(buffer, x + o.x, y + o.y);
+            to[0] = static_cast<std::uint8_t>(c & 0xFF);
+            to[1] = static_cast<std::uint8_t>(c >> 8 & 0xFF);
+            to[2] = static_cast<std::uint8_t>(c >> 16 & 0xFF);
+        }
+    }
+    ws::give_back_window_surface(slot.slotWindow, std::move(shown), part);
 }
 
 void copy_widget_pixmaps(WindowTable &t, ws::WindowHandle window)

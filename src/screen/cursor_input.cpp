@@ -212,6 +212,12 @@ bool qqwcu4(ScreenState *s, int &x, int &y, int &key, int mode)
     if (mode == 1) return false;
     ws::bring_to_front(t.currentWindowHandle);
     if (mode == 3 || mode == 4) {
+        // Keys typed since input was last taken count: the presenter hands
+        // over what waits, and the window procedure takes it.
+        ws::Message waiting;
+        ws::peek_message(waiting, false);
+        drain_messages();
+        if (!window_takes_input(t)) return false;
         if (mode == 3) read_mouse(t, x, y);
         key = t.lastKeyCode;
         if (mode == 4 && (key == 5 || key == 6)) key = 0;

@@ -344,6 +344,14 @@ void qqwfll(GlobalRecord *ctx, int x, int y, int width, int height, int colour);
 void qqwpix(GlobalRecord *ctx, int x, int y, int colour);
 // One pixel of the current colour inside the pixel clip (bitmap-font text).
 void draw_screen_text_pixel(GlobalRecord *ctx, int x, int y);
+// Shows the glyph those pixels made on a window drawn without back buffer.
+void show_screen_text(GlobalRecord *ctx);
+// True when the current screen window is drawn without back buffer, where
+// what a routine draws is shown as the routine ends.
+bool screen_draws_on_window(GlobalRecord *ctx);
+// On such a window, draws (and so shows) the polyline the screen holds: the
+// pen ended a line.
+void end_screen_line(GlobalRecord *ctx);
 // Even-odd polygon in the current colour; 0, or 1 when memory ran out.
 int qqwpol(GlobalRecord *ctx, const double *x, const double *y, int n);
 void qqwsym(GlobalRecord *ctx, int symbol, int x, int y, int size); // symbols 0..23

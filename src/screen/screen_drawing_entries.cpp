@@ -47,6 +47,23 @@ void draw_screen_text_pixel(GlobalRecord *ctx, int x, int y)
     draw_current_pixel(*s, x, y);
 }
 
+void show_screen_text(GlobalRecord *ctx)
+{
+    if (ScreenState *s = drawing_record(ctx)) show_drawn_part(*s);
+}
+
+bool screen_draws_on_window(GlobalRecord *ctx)
+{
+    const ScreenState *s = drawing_record(ctx);
+    return s != nullptr && s->windowTable->drawingDc != nullptr &&
+           s->windowTable->drawingDc->kind == drawing::ContextKind::Window;
+}
+
+void end_screen_line(GlobalRecord *ctx)
+{
+    if (screen_draws_on_window(ctx)) flush_screen_polyline(ctx->screen.screenState);
+}
+
 int qqwpol(GlobalRecord *ctx, const double *x, const double *y, int n)
 {
     ScreenState *s = drawing_record(ctx);

@@ -7,6 +7,7 @@
 // skipped on writing and read as black. Image mode also carries the
 // transparency layer of a screen window.
 
+#include <climits>
 #include <cstdint>
 #include <new>
 #include <vector>
@@ -55,8 +56,9 @@ void put_pixel(ScreenState &s, int x, int y, int index, Rgb c)
         return;
     }
     if (!draws_direct(s) || has_word_pixels(s)) {
-        if (t.drawingDc != nullptr)
-            drawing::set_pixel(*t.drawingDc, x, y, drawing::rgb(c.red, c.green, c.blue));
+        if (t.drawingDc == nullptr) return;
+        drawing::set_pixel(*t.drawingDc, x, y, drawing::rgb(c.red, c.green, c.blue));
+        note_drawn_box(s, x, y, static_cast<long long>(x) + 1, static_cast<long long>(y) + 1);
         return;
     }
     // The same palette entry the drawing primitives store for the index.
@@ -154,11 +156,12 @@ void write_screen_pixel(ScreenState &s, int x, int y, int colour)
                     static_cast<std::uint8_t>((colour >> 16) & 0xFF)};
         if (is_transparent_rgb(s, c)) return;
         put_pixel(s, x, y, qqGetIndex(&s, c.red, c.green, c.blue), c);
-        return;
+    } else {
+        const int index = colour & 0xFF;
+        if (is_transparent_index(s, index)) return;
+        put_pixel(s, x, y, index, table_rgb(s, index));
     }
-    const int index = colour & 0xFF;
-    if (is_transparent_index(s, index)) return;
-    put_pixel(s, x, y, index, table_rgb(s, index));
+    show_drawn_part(s);
 }
 
 void copy_gl_picture_to_layer(ScreenState &s, gl::Canvas &c)
@@ -238,6 +241,7 @@ void write_screen_row(ScreenState &s, const std::uint8_t *data, int x, int y, in
         if (is_transparent_index(s, index)) continue;
         put_pixel(s, x + k, y, index, table_rgb(s, index));
     }
+    show_drawn_part(s);
 }
 
 int read_screen_pixel(ScreenState &s, int x, int y, int mode)
@@ -294,6 +298,8 @@ int set_screen_image_mode(ScreenState &s, int mode)
     }
     const int status = s.blendMode == 2 ? qqBlendImage(&s) : 0;
     s.directBitmap = 0;
+    // A window without back buffer shows what was written in memory now.
+    show_drawn_box(s, 0, 0, INT_MAX, INT_MAX);
     return status;
 }
 

@@ -159,12 +159,14 @@ void qqDrawLineGDI(ScreenState &s, const drawing::Point *points, int count)
         return;
     }
     if (t.drawingDc == nullptr) return;
-    if (count == 1) {
+    if (count == 1)
         draw_context_dot(s, *t.drawingDc, t.currentColourRef, points[0]);
-        return;
+    else {
+        drawing::polyline(*t.drawingDc, points, count);
+        drawing::set_pixel(*t.drawingDc, points[count - 1].x, points[count - 1].y,
+                           t.currentColourRef);
     }
-    drawing::polyline(*t.drawingDc, points, count);
-    drawing::set_pixel(*t.drawingDc, points[count - 1].x, points[count - 1].y, t.currentColourRef);
+    show_drawn_points(s, points, count);
 }
 
 void flush_screen_polyline(ScreenState *s)

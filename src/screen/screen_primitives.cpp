@@ -91,10 +91,11 @@ void fill_screen_rect(ScreenState &s, int x, int y, int width, int height, int c
     if (t.drawingDc == nullptr) return;
     if (width == 1 && height == 1) {
         drawing::set_pixel(*t.drawingDc, x, y, t.currentColourRef);
-        return;
+    } else {
+        const drawing::Rect box{x, y, clamped_end(x, width), clamped_end(y, height)};
+        drawing::fill_rect(*t.drawingDc, box, current_brush(t));
     }
-    const drawing::Rect box{x, y, clamped_end(x, width), clamped_end(y, height)};
-    drawing::fill_rect(*t.drawingDc, box, current_brush(t));
+    show_drawn_box(s, x, y, static_cast<long long>(x) + width, static_cast<long long>(y) + height);
 }
 
 void erase_screen(ScreenState &s)
@@ -118,13 +119,17 @@ void draw_current_pixel(ScreenState &s, int x, int y)
         return;
     }
     const WindowTable &t = *s.windowTable;
-    if (t.drawingDc != nullptr) drawing::set_pixel(*t.drawingDc, x, y, t.currentColourRef);
+    if (t.drawingDc == nullptr) return;
+    drawing::set_pixel(*t.drawingDc, x, y, t.currentColourRef);
+    // Text draws its glyphs pixel by pixel: they are shown a glyph at a time.
+    note_drawn_box(s, x, y, static_cast<long long>(x) + 1, static_cast<long long>(y) + 1);
 }
 
 void draw_screen_pixel(ScreenState &s, int x, int y, int colour)
 {
     select_screen_colour(s, colour);
     draw_current_pixel(s, x, y);
+    show_drawn_part(s);
 }
 
 int fill_screen_polygon(ScreenState &s, const double *x, const double *y, int count)
@@ -141,6 +146,7 @@ int fill_screen_polygon(ScreenState &s, const double *x, const double *y, int co
     }
     for (int i = 0; i < count; ++i) points[i] = drawing::Point{vertex_pixel(x[i]), vertex_pixel(y[i])};
     fill_context_polygon(t, points.data(), count);
+    show_drawn_points(s, points.data(), count);
     return 0;
 }
 
@@ -154,8 +160,10 @@ void fill_screen_triangle(ScreenState &s, const int *x, const int *y, int colour
         return;
     }
     if (t.drawingDc == nullptr) return;
+    const drawing::Point corners[3] = {{x[0], y[0]}, {x[1], y[1]}, {x[2], y[2]}};
     if (within == nullptr) {
         draw_triangle(t, x, y);
+        show_drawn_points(s, corners, 3);
         return;
     }
     drawing::DeviceContext &dc = *t.drawingDc;
@@ -172,6 +180,7 @@ void fill_screen_triangle(ScreenState &s, const int *x, const int *y, int colour
         draw_triangle(t, x, y);
         drawing::restore_context(dc, level);
     }
+    show_drawn_points(s, corners, 3);
 }
 
 } // namespace kavrix

@@ -6,6 +6,7 @@
 #include "kernel/global_record.h"
 #include "screen/gl/gl_canvas.h"
 #include "screen/screen_driver.h"
+#include "screen/x11/x11_presenter.h"
 
 namespace kavrix {
 
@@ -46,6 +47,9 @@ void qqwscr(GlobalRecord *ctx, int &a, int &b, int &c, int mode)
         c = s->displayDepth;
         return;
     }
+    // Before the first screen plot the display a plot would open on is
+    // asked; without one, the window layer's screen stands in.
+    if (x11::display_screen(a, b, c)) return;
     a = windowing::screen_metric(windowing::Metric::ScreenWidth);
     b = windowing::screen_metric(windowing::Metric::ScreenHeight);
     c = windowing::screen_metric(windowing::Metric::ColourDepth);

@@ -171,7 +171,7 @@ bool qqwopn(GlobalRecord *ctx, int deviceCode, int pageW, int pageH, int placeme
     slot.scrollable = t.externalScrollable;
     slot.hidden = false;
     slot.insideWidget = false;
-    slot.needsUpdate = false;
+    slot.unshownArea = ws::Rect{};
     slot.slotTitle.reset();
     if (t.previousSlot != -1 && t.previousSlot != index) {
         const WindowSlot &before = t.windowSlots[t.previousSlot];

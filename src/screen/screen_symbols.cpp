@@ -135,6 +135,8 @@ void draw_screen_symbol(ScreenState &s, int symbol, int x, int y, int size)
             }
     }
     dc.state.brush = kept;
+    const drawing::Point corners[2] = {{x - h, y - h}, {x + h, y + h}};
+    show_drawn_points(s, corners, 2);
 }
 
 } // namespace kavrix

@@ -107,7 +107,14 @@ void draw_screen_character(ScreenState &s, int code, int x, int y, int codeSet)
     drawing::DeviceContext &dc = *t.drawingDc;
     dc.state.textAlign = drawing::kAlignLeft | drawing::kAlignTop;
     dc.state.transparentBackground = true;
-    drawing::text_out(dc, x - dx, y - dy, character_text(m));
+    const std::u32string text = character_text(m);
+    drawing::text_out(dc, x - dx, y - dy, text);
+    if (dc.kind != drawing::ContextKind::Window) return;
+    // A turned glyph stays within its extent's reach of where it starts.
+    const drawing::TextSize size = drawing::text_extent(dc, text);
+    const long long reach = static_cast<long long>(size.width) + size.height + 2;
+    const long long left = static_cast<long long>(x) - dx, top = static_cast<long long>(y) - dy;
+    show_drawn_box(s, left - reach, top - reach, left + reach, top + reach);
 }
 
 int screen_character_width(ScreenState &s, int code, int codeSet)

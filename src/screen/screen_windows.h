@@ -7,8 +7,8 @@
 // backing store it is a memory context on the slot's back buffer and the
 // window shows the buffer when it is copied (sendbf, page waits, the end of a
 // plot, paints). Without backing store it is a window context on the same
-// surface, which then stands for the window's own pixels and is shown as
-// soon as the window is marked for update.
+// surface, which then stands for the window's own pixels: what each drawing
+// routine draws on it is shown as it ends (note_drawn_box, below).
 #pragma once
 #ifndef KAVRIX_BUILDING
 #error "screen_windows.h is internal to the Kavrix library"
@@ -55,7 +55,7 @@ struct WindowSlot {
     bool kept = false;         // left on the screen after its plot ended
     bool scrollable = false;   // the picture is larger than the window, which scrolls
     bool hidden = false;
-    bool needsUpdate = false; // drawn into since the window last showed the buffer
+    windowing::Rect unshownArea; // without backing store: drawn on, not yet shown (buffer pixels)
 };
 
 // A draw widget's back buffer kept after its plot, repainted from here.
@@ -159,9 +159,24 @@ WindowTable *window_table(GlobalRecord *ctx);
 // else null (then there is nothing to draw into).
 WindowSlot *current_window_slot(GlobalRecord *ctx);
 
-// Tells the driver that the current window's buffer changed: the next copy
-// shows it; without backing store the window is repainted at its next message.
-void mark_window_for_update(GlobalRecord *ctx);
+// Without backing store the current window's context draws on the pixels
+// the window shows, and what a drawing routine drew there reaches the
+// display when the routine ends, as the part it changed (a copy of the
+// whole window for every line would make drawing slow). note_drawn_box
+// widens the part drawn since the window last showed it (buffer pixels,
+// right and bottom edges excluded, held within the buffer); show_drawn_part
+// shows that part; show_drawn_box does both. Nothing happens while drawing
+// goes to a back buffer, image mode's rows (shown when image mode ends), a
+// metafile or an OpenGL canvas.
+void note_drawn_box(ScreenState &s, long long left, long long top, long long right,
+                    long long bottom);
+void show_drawn_part(ScreenState &s);
+void show_drawn_box(ScreenState &s, long long left, long long top, long long right,
+                    long long bottom);
+// Shows what lines or a shape through the points drew with the current pen.
+void show_drawn_points(ScreenState &s, const drawing::Point *points, int count);
+// Shows a part of a slot's buffer (its coordinates) in the slot's window.
+void show_slot_part(WindowTable &t, WindowSlot &slot, const windowing::Rect &area);
 
 // ---- Drawing entries the driver calls, served by the screen drawing files
 // (qqwfll, qqwers and the other drawing routines are declared in screen.h).

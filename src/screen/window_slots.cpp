@@ -29,14 +29,66 @@ WindowSlot *current_window_slot(GlobalRecord *ctx)
     return slot.open ? &slot : nullptr;
 }
 
-void mark_window_for_update(GlobalRecord *ctx)
+namespace {
+
+// The slot whose window the current context draws on without back buffer;
+// null while drawing goes to a back buffer, a metafile's recorder or
+// nowhere.
+WindowSlot *slot_drawn_on_window(ScreenState &s)
 {
-    WindowSlot *slot = current_window_slot(ctx);
+    WindowTable *t = s.windowTable;
+    if (t == nullptr || t->drawingDc == nullptr ||
+        t->drawingDc->kind != drawing::ContextKind::Window)
+        return nullptr;
+    WindowSlot &slot = t->windowSlots[t->currentSlot];
+    return slot.open && t->drawingDc == &slot.slotDc ? &slot : nullptr;
+}
+
+} // namespace
+
+void note_drawn_box(ScreenState &s, long long left, long long top, long long right,
+                    long long bottom)
+{
+    WindowSlot *slot = slot_drawn_on_window(s);
     if (slot == nullptr) return;
-    // Drawing straight into a window shows at once: its next message repaints it.
-    if (!ctx->screen.screenState->windowTable->backingStore && !slot->needsUpdate)
-        ws::invalidate(slot->slotWindow, nullptr);
-    slot->needsUpdate = true;
+    const drawing::Surface &b = slot->slotBitmap;
+    const ws::Rect box{static_cast<int>(std::clamp<long long>(left, 0, b.width)),
+                       static_cast<int>(std::clamp<long long>(top, 0, b.height)),
+                       static_cast<int>(std::clamp<long long>(right, 0, b.width)),
+                       static_cast<int>(std::clamp<long long>(bottom, 0, b.height))};
+    slot->unshownArea = ws::united(slot->unshownArea, box);
+}
+
+void show_drawn_part(ScreenState &s)
+{
+    WindowSlot *slot = slot_drawn_on_window(s);
+    if (slot == nullptr || slot->unshownArea.empty()) return;
+    const ws::Rect area = slot->unshownArea;
+    slot->unshownArea = ws::Rect{};
+    show_slot_part(*s.windowTable, *slot, area);
+}
+
+void show_drawn_box(ScreenState &s, long long left, long long top, long long right,
+                    long long bottom)
+{
+    note_drawn_box(s, left, top, right, bottom);
+    show_drawn_part(s);
+}
+
+void show_drawn_points(ScreenState &s, const drawing::Point *points, int count)
+{
+    if (count <= 0 || slot_drawn_on_window(s) == nullptr) return;
+    long long left = points[0].x, top = points[0].y, right = left, bottom = top;
+    for (int k = 1; k < count; ++k) {
+        left = std::min<long long>(left, points[k].x);
+        top = std::min<long long>(top, points[k].y);
+        right = std::max<long long>(right, points[k].x);
+        bottom = std::max<long long>(bottom, points[k].y);
+    }
+    // Wide pens reach half their width beyond a point, their mitred joins up
+    // to five widths (longer miters are bevelled).
+    const long long reach = s.penWidth <= 1 ? 1 : 5LL * s.penWidth + 1;
+    show_drawn_box(s, left - reach, top - reach, right + 1 + reach, bottom + 1 + reach);
 }
 
 std::string default_window_title(const ScreenState *s, int slot, bool idle)

@@ -1,11 +1,15 @@
 // The installation directory: the layout below it, the checks a directory
 // must pass before anything is written, and the creation of the folders the
-// manifest's files go into.
+// manifest's files go into; and the folder outside it where the desktop
+// reads menu entries.
 
 #include <cerrno>
+#include <cstdlib>
 #include <set>
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "setup/setup.h"
 
@@ -124,15 +128,40 @@ std::string shared_library_directory_of(const std::string &installDir)
     return below(installDir, KAVRIX_SETUP_LIBDIR);
 }
 
-std::string ruby_directory_of(const std::string &installDir)
-{
-    const std::string_view ruby = KAVRIX_SETUP_RUBYDIR;
-    return ruby.empty() ? std::string() : below(installDir, KAVRIX_SETUP_RUBYDIR);
-}
-
 std::string default_install_directory()
 {
     return KAVRIX_SETUP_DEFAULT_PREFIX;
+}
+
+std::filesystem::path desktop_menu_folder(bool administrator)
+{
+    // The specification takes absolute folders only; an empty or relative
+    // one counts as not set.
+    const auto absolute = [](const char *value) {
+        return value != nullptr && value[0] == '/' ? std::filesystem::path(value)
+                                                   : std::filesystem::path();
+    };
+    if (administrator) {
+        const char *dirs = std::getenv("XDG_DATA_DIRS");
+        std::string_view list = dirs != nullptr ? dirs : "";
+        while (!list.empty()) {
+            const std::size_t colon = list.find(':');
+            const std::string folder(list.substr(0, colon));
+            if (!folder.empty() && folder.front() == '/')
+                return std::filesystem::path(folder) / "applications";
+            list = colon == std::string_view::npos ? std::string_view() : list.substr(colon + 1);
+        }
+        return "/usr/local/share/applications";
+    }
+    std::filesystem::path data = absolute(std::getenv("XDG_DATA_HOME"));
+    if (data.empty()) {
+        std::filesystem::path home = absolute(std::getenv("HOME"));
+        if (home.empty())
+            if (const passwd *user = ::getpwuid(::geteuid())) home = absolute(user->pw_dir);
+        if (home.empty()) return {};
+        data = home / ".local/share";
+    }
+    return data / "applications";
 }
 
 std::string normalised_directory(std::string_view typed)

@@ -7,8 +7,10 @@ kavrix-setup.manifest: one line per file, link or template, with the kind,
 the weight (the size in bytes), the source below the manifest's folder (a
 link's text for links) and the target below the installation prefix. The
 list therefore holds exactly what `cmake --install` installs, the manual's
-docs/ folder included. Files installed outside the prefix
-cannot follow the installation directory and are left out with a warning.
+docs/ folder included. Files installed outside the prefix cannot follow the
+installation directory: those of a folder given with --relocate go to the
+folder below the installation directory it names instead, the others are left
+out with a warning.
 The install script names the files by their place in the installation,
 without the staging folder.
 
@@ -31,6 +33,10 @@ def parse_arguments():
     parser.add_argument("--template", action="append", default=[],
                         metavar="TARGET=SOURCE",
                         help="a target made from a template (SOURCE below the manifest's folder)")
+    parser.add_argument("--relocate", action="append", default=[],
+                        metavar="FOLDER=TARGET",
+                        help="files installed into FOLDER, outside the prefix, go to TARGET "
+                             "below the installation directory")
     return parser.parse_args()
 
 
@@ -65,18 +71,35 @@ def run_install_script(cmake, build, stage):
                 restored.write(earlier)
 
 
-def manifest_lines(installed, stage, prefix, folder, templates):
+def below(path, folder):
+    """Whether path lies inside folder."""
+    return path.startswith(folder.rstrip(os.sep) + os.sep)
+
+
+def target_of(path, root, relocations):
+    """The place below the installation directory of an installed file, None
+    for a file that cannot follow it."""
+    if below(path, root):
+        return os.path.relpath(path, root)
+    for folder, target in relocations:
+        if below(path, folder):
+            return os.path.normpath(os.path.join(target, os.path.relpath(path, folder)))
+    return None
+
+
+def manifest_lines(installed, stage, prefix, folder, templates, relocations=()):
     """The manifest's lines for the installed files, which the install script
     names by their place in the installation (without DESTDIR)."""
     root = os.path.normpath(prefix)
+    relocations = [(os.path.normpath(f), t) for f, t in relocations]
     lines = []
     for path in installed:
         path = os.path.normpath(path)
-        if not path.startswith(root.rstrip(os.sep) + os.sep):
+        target = target_of(path, root, relocations)
+        if target is None:
             print(f"make_setup_manifest: warning: {path} lies outside the prefix; "
                   "kavrix-setup leaves it out", file=sys.stderr)
             continue
-        target = os.path.relpath(path, root)
         staged = stage + path
         if target in templates:
             source = templates[target]
@@ -109,8 +132,10 @@ def main():
     args = parse_arguments()
     folder = os.path.dirname(os.path.abspath(args.output))
     templates = dict(entry.split("=", 1) for entry in args.template)
+    relocations = [tuple(entry.split("=", 1)) for entry in args.relocate]
     installed = run_install_script(args.cmake, args.build, os.path.abspath(args.stage))
-    lines = manifest_lines(installed, os.path.abspath(args.stage), args.prefix, folder, templates)
+    lines = manifest_lines(installed, os.path.abspath(args.stage), args.prefix, folder, templates,
+                           relocations)
     header = ("# kavrix-setup manifest, made by the build from its install rules: kind, weight,\n"
               "# source (below this folder; a link's text), target (below the installation directory)\n")
     write_if_changed(args.output, header + "".join(line + "\n" for line in lines))

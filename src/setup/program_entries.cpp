@@ -2,6 +2,11 @@
 // the manual and the pkg-config file, made from the templates the build puts
 // beside the manifest, with the installation directory in place of their
 // placeholder. `cmake --install` fills the same templates with its prefix.
+// A desktop reads menu entries only from its menu folders, so the menu entry
+// also goes into the user's (or, for the administrator, the system's) menu
+// folder, whatever the installation directory.
+
+#include <optional>
 
 #include "setup/setup.h"
 
@@ -20,29 +25,98 @@ std::string with_directory(std::string text, const std::string &installDir)
     return text;
 }
 
-bool write_from_template(const ManifestEntry &entry, const std::filesystem::path &sourceDir,
-                         const std::string &installDir)
+// The text of a template with the directory in it; nothing when the
+// template cannot be read.
+std::optional<std::string> text_from_template(const ManifestEntry &entry,
+                                              const std::filesystem::path &sourceDir,
+                                              const std::string &installDir)
 {
     const std::filesystem::path source = sourceDir / entry.source;
     std::string text;
     if (!read_small_file(source, kMaxTemplateBytes, text)) {
         show_message("<<<< Cannot open file " + source.string(), "Setup");
+        return std::nullopt;
+    }
+    return with_directory(std::move(text), installDir);
+}
+
+bool is_menu_entry(const ManifestEntry &entry)
+{
+    const std::filesystem::path target(entry.target);
+    return target.parent_path() == KAVRIX_SETUP_DATADIR "/applications" &&
+           target.extension() == ".desktop";
+}
+
+// The menu entry in the menu folder, made when missing; false after the box
+// that says why it could not be written.
+bool write_menu_copy(const std::filesystem::path &file, const std::string &text)
+{
+    std::error_code error;
+    std::filesystem::create_directories(file.parent_path(), error);
+    if (error) {
+        show_message("<<<< Cannot create the menu folder " + file.parent_path().string(), "Setup");
         return false;
     }
-    return write_text_file(std::filesystem::path(installDir) / entry.target,
-                           with_directory(std::move(text), installDir));
+    return write_text_file(file, text);
+}
+
+// True when the menu folder is the installation's own (the administrator
+// installing where the desktop looks): the entry is there already.
+bool same_folder(const std::filesystem::path &a, const std::filesystem::path &b)
+{
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error);
 }
 
 } // namespace
 
-void write_program_entries(const std::vector<ManifestEntry> &entries,
-                           const std::filesystem::path &sourceDir, const std::string &installDir,
-                           SetupTally &tally)
+std::string write_program_entries(const std::vector<ManifestEntry> &entries,
+                                  const std::filesystem::path &sourceDir,
+                                  const std::string &installDir, SetupTally &tally,
+                                  const std::filesystem::path &menuFolder)
 {
+    std::string menuEntry;
     for (const ManifestEntry &entry : entries) {
         if (entry.kind != EntryKind::Template) continue;
-        ++(write_from_template(entry, sourceDir, installDir) ? tally.installed : tally.failed);
+        const std::optional<std::string> text = text_from_template(entry, sourceDir, installDir);
+        const std::filesystem::path installed = std::filesystem::path(installDir) / entry.target;
+        const bool written = text && write_text_file(installed, *text);
+        ++(written ? tally.installed : tally.failed);
+        if (!text || !is_menu_entry(entry)) continue;
+        if (menuFolder.empty()) {
+            show_message("<<<< No menu folder for " + installed.filename().string() +
+                             ": the user's home is not known",
+                         "Setup");
+            ++tally.failed;
+            continue;
+        }
+        if (same_folder(menuFolder, installed.parent_path())) {
+            if (written) menuEntry = installed.string();
+            continue;
+        }
+        const std::filesystem::path copy = menuFolder / installed.filename();
+        if (!write_menu_copy(copy, *text)) {
+            ++tally.failed;
+            continue;
+        }
+        ++tally.installed;
+        menuEntry = copy.string();
     }
+    return menuEntry;
+}
+
+std::string installed_ruby_folder(const std::vector<ManifestEntry> &entries,
+                                  const std::string &installDir)
+{
+    for (const ManifestEntry &entry : entries) {
+        const std::filesystem::path target(entry.target);
+        if (entry.kind != EntryKind::File || target.filename() != "kavrix.so") continue;
+        const std::filesystem::path installed = std::filesystem::path(installDir) / target;
+        std::error_code error;
+        if (std::filesystem::is_regular_file(installed, error))
+            return installed.parent_path().string();
+    }
+    return std::string();
 }
 
 } // namespace kavrix::setup

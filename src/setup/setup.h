@@ -49,8 +49,13 @@ std::filesystem::path settings_file_of(const std::string &installDir);
 // What the final box names for building and running against the installation.
 std::string pkgconfig_directory_of(const std::string &installDir);
 std::string shared_library_directory_of(const std::string &installDir);
-std::string ruby_directory_of(const std::string &installDir); // empty without the Ruby extension
 std::string default_install_directory();
+// Where the user's desktop reads menu entries, by the freedesktop menu
+// specification: for the administrator the first absolute folder of
+// $XDG_DATA_DIRS (else /usr/local/share), for other users $XDG_DATA_HOME
+// (else ~/.local/share), each with "applications"; empty when the user's
+// home is not known.
+std::filesystem::path desktop_menu_folder(bool administrator);
 
 // ---- Checks of outside text ----------------------------------------------
 
@@ -154,15 +159,29 @@ void copy_manifest_files(const std::vector<ManifestEntry> &entries,
                          const std::filesystem::path &sourceDir, const std::string &installDir,
                          bool showWindow, SetupTally &tally);
 // Writes the template entries (the pkg-config file and the menu entry) with
-// the installation directory in them.
-void write_program_entries(const std::vector<ManifestEntry> &entries,
-                           const std::filesystem::path &sourceDir, const std::string &installDir,
-                           SetupTally &tally);
+// the installation directory in them, and the menu entry once more into the
+// menu folder, where the desktop finds it whatever the directory (a copy
+// that fails is reported and counted). Returns that copy's name, empty when
+// none was written.
+std::string write_program_entries(const std::vector<ManifestEntry> &entries,
+                                  const std::filesystem::path &sourceDir,
+                                  const std::string &installDir, SetupTally &tally,
+                                  const std::filesystem::path &menuFolder);
+// The folder of the Ruby extension the manifest installs (the file
+// "kavrix.so") when it is in place below the directory; empty otherwise.
+std::string installed_ruby_folder(const std::vector<ManifestEntry> &entries,
+                                  const std::string &installDir);
 // Sets "Path" and "Version" in the settings file, keeping its other lines.
 bool write_installation_settings(const std::filesystem::path &file, const std::string &path,
                                  const std::string &version);
+// What the box that ends a run names besides the directory.
+struct InstalledExtras {
+    std::string rubyFolder; // the Ruby extension's, empty when it was not installed
+    std::string menuEntry;  // the menu entry where the desktop reads it, empty when none
+};
 // The box that ends a run.
-std::string final_text(const std::string &installDir, const SetupTally &tally);
+std::string final_text(const std::string &installDir, const SetupTally &tally,
+                       const InstalledExtras &extras);
 
 // ---- The run -------------------------------------------------------------
 

@@ -1,8 +1,11 @@
 // The run of the setup program: the file manifest, the welcome box, the
 // installation directory (from the window, or from the command line when
 // unattended), its folders, the copy with progress, the pkg-config file and
-// menu entry, the installation settings and the final box. Nothing is undone
-// when a later step fails: folders made and files copied stay.
+// menu entry (also in the desktop's menu folder), the installation settings
+// and the final box. Nothing is undone when a later step fails: folders made
+// and files copied stay.
+
+#include <unistd.h>
 
 #include "setup/setup.h"
 
@@ -69,11 +72,11 @@ std::optional<std::string> given_directory(const SetupOptions &options)
     return std::nullopt;
 }
 
-void finish_setup(const std::string &installDir, SetupTally &tally)
+void finish_setup(const std::string &installDir, SetupTally &tally, const InstalledExtras &extras)
 {
     tally.settingsWritten = write_installation_settings(
         settings_file_of(installDir), library_directory_of(installDir), kVersionText);
-    show_message(final_text(installDir, tally), kSetupTitle);
+    show_message(final_text(installDir, tally, extras), kSetupTitle);
 }
 
 } // namespace
@@ -88,7 +91,8 @@ void show_message(const std::string &text, const std::string &caption, WindowHan
     ws::message_box(request);
 }
 
-std::string final_text(const std::string &installDir, const SetupTally &tally)
+std::string final_text(const std::string &installDir, const SetupTally &tally,
+                       const InstalledExtras &extras)
 {
     std::string text;
     if (tally.failed == 0 && tally.settingsWritten)
@@ -110,8 +114,12 @@ std::string final_text(const std::string &installDir, const SetupTally &tally)
     text += "Programs find the library with\nLD_LIBRARY_PATH=" +
             shared_library_directory_of(installDir) +
             "\nPKG_CONFIG_PATH=" + pkgconfig_directory_of(installDir);
-    const std::string ruby = ruby_directory_of(installDir);
-    if (!ruby.empty()) text += "\nand Ruby with\nRUBYLIB=" + ruby;
+    if (!extras.rubyFolder.empty())
+        text += "\nand Ruby with\nRUBYLIB=" + extras.rubyFolder;
+    else if (!std::string_view(KAVRIX_SETUP_RUBYDIR).empty())
+        text += "\n \nThe Ruby extension was not installed.";
+    if (!extras.menuEntry.empty())
+        text += "\n \nThe manual is in the menu through\n" + extras.menuEntry;
     return text;
 }
 
@@ -131,8 +139,11 @@ int run_setup(const SetupOptions &options)
     if (!create_install_dirs(*dir, manifest.entries)) return kExitFailed;
     SetupTally tally;
     copy_manifest_files(manifest.entries, options.source, *dir, !options.unattended, tally);
-    write_program_entries(manifest.entries, options.source, *dir, tally);
-    finish_setup(*dir, tally);
+    InstalledExtras extras;
+    extras.menuEntry = write_program_entries(manifest.entries, options.source, *dir, tally,
+                                             desktop_menu_folder(::geteuid() == 0));
+    extras.rubyFolder = installed_ruby_folder(manifest.entries, *dir);
+    finish_setup(*dir, tally, extras);
     return tally.failed == 0 && tally.settingsWritten ? kExitDone : kExitIncomplete;
 }
 

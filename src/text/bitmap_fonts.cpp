@@ -128,6 +128,8 @@ void qqbdf2(GlobalRecord *ctx, int code, int px, int py, int angle)
             qqbdfpix(ctx, x, y);
         }
     }
+    // A screen window without back buffer shows the glyph as a whole.
+    if (ctx->device.deviceCode <= 100) show_screen_text(ctx);
 }
 
 void select_bitmap_font(GlobalRecord *ctx, const char *keyword)

@@ -583,7 +583,6 @@ TEST_F(ScreenWindowsTest, SendbfShowsTheBackBufferOnce)
     WindowSlot *slot = current_window_slot(ctx);
     ASSERT_NE(slot, nullptr);
     drawing::set_pixel(slot->slotDc, 5, 7, drawing::rgb(255, 0, 0));
-    mark_window_for_update(ctx);
     presented_images.clear();
     sendbf();
     ASSERT_EQ(presented_images.size(), 1u);
@@ -592,7 +591,6 @@ TEST_F(ScreenWindowsTest, SendbfShowsTheBackBufferOnce)
     EXPECT_EQ(presented_images[0].height, 905);
     EXPECT_EQ(presented_images[0].pixels[7 * 1280 + 5], 0xFF0000u);
     EXPECT_EQ(presented_images[0].pixels[0], 0u);
-    EXPECT_FALSE(slot->needsUpdate);
 
     // A waiting paint shows the buffer itself; sendbf adds no second copy,
     // but still shows the buffers of the windows that were not painted.

@@ -12,7 +12,9 @@
 #   - Ruby loads the installed extension with RUBYLIB at the installed Ruby
 #     folder, and its maps find their data the same way;
 #   - the menu entry passes desktop-file-validate and opens the installed
-#     manual's index.
+#     manual's index, and the setup also put it where the desktop reads menu
+#     entries (the data folders of the environment, pointed into the test's
+#     folder here: the setup writes there whatever its directory).
 # Usage: check_installation.sh SETUP_DIR BUILD_DIR TEST_DIR C_COMPILER LINKER SANITIZER_FLAGS
 #                               ASAN_RUNTIME RUBY
 # (C_COMPILER: the build's, whose sanitizer runtime the library needs; LINKER:
@@ -25,6 +27,11 @@ sources=$(cd "$here/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 unset KAVRIX
+# The menu folders of the user and of the system (for root) lie in the
+# test's folder: nothing is written into the real home or /usr.
+export XDG_DATA_HOME="$work/home/.local/share" XDG_DATA_DIRS="$work/system/share"
+menu_folder="$XDG_DATA_HOME/applications"
+[ "$(id -u)" != 0 ] || menu_folder="$XDG_DATA_DIRS/applications"
 passed=0
 fail() { echo "FAIL: $*" >&2; exit 1; }
 pass() { echo "ok: $*"; passed=$((passed + 1)); }
@@ -134,13 +141,18 @@ RUBY
     pass "Ruby loads the installed extension, whose maps find their data the same way"
 fi
 
-# ---- The menu entry is one that desktops read, and opens the installed manual.
+# ---- The menu entry is one that desktops read, and opens the installed manual;
+# the one in the menu folder, which the final message names, is the same.
 entry="$work/setup/share/applications/kavrix-manual.desktop"
 opens=$(sed -n 's/^Exec=xdg-open //p' "$entry")
 [ "$opens" = "$work/setup/share/doc/kavrix/docs/index.md" ] ||
     fail "the menu entry opens '$opens', not the installed manual's index"
 [ -f "$opens" ] || fail "the manual's index $opens is not installed"
 pass "the menu entry opens the installed manual's index"
+menu_entry="$menu_folder/kavrix-manual.desktop"
+cmp -s "$entry" "$menu_entry" || fail "no menu entry in the menu folder $menu_folder"
+grep -qx "$menu_entry" "$work/setup.log" || fail "the final message does not name $menu_entry"
+pass "the menu entry is in the menu folder the desktop reads"
 if command -v desktop-file-validate > /dev/null; then
     desktop-file-validate "$entry" ||
         fail "the menu entry does not validate"

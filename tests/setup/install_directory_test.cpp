@@ -1,7 +1,8 @@
 // The installation directory: the checks a directory must pass before
 // anything is written (it goes into the pkg-config file, the menu entry's
 // command and the settings file, whose library directory the library reads
-// up to 131 characters), and the folders made for the manifest's files.
+// up to 131 characters), the folders made for the manifest's files, and the
+// menu folder of the desktop.
 
 #include "setup_fixture.h"
 
@@ -46,6 +47,38 @@ TEST_F(InstallDirectoryTest, ChecksTheDirectoryBeforeAnythingIsWritten)
             EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
     }
     EXPECT_EQ(library_directory_of(longest).size(), kMaxLibraryDirectoryLength);
+}
+
+// The folder where the desktop reads menu entries, by the freedesktop
+// specification: the administrator's is the first absolute folder of
+// XDG_DATA_DIRS, a user's XDG_DATA_HOME, else the folder below the home;
+// relative or empty values count as not set.
+TEST_F(InstallDirectoryTest, TheMenuFolderIsWhereTheDesktopReadsMenuEntries)
+{
+    struct Case {
+        const char *name;
+        bool administrator;
+        const char *dataHome, *dataDirs, *home;
+        std::filesystem::path folder;
+    } const cases[] = {
+        {"a user's data home", false, "/u/data", "/s/share", "/u", "/u/data/applications"},
+        {"a user without one", false, nullptr, "/s/share", "/u", "/u/.local/share/applications"},
+        {"an empty data home", false, "", "/s/share", "/u", "/u/.local/share/applications"},
+        {"a relative data home", false, "data", "/s/share", "/u", "/u/.local/share/applications"},
+        {"the administrator", true, "/u/data", "/s/share:/t/share", "/root",
+         "/s/share/applications"},
+        {"a relative system folder first", true, nullptr, "share:/t/share/", "/root",
+         "/t/share/applications"},
+        {"no system folders", true, nullptr, nullptr, "/root", "/usr/local/share/applications"},
+        {"empty system folders", true, nullptr, "", "/root", "/usr/local/share/applications"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        set_environment("XDG_DATA_HOME", c.dataHome);
+        set_environment("XDG_DATA_DIRS", c.dataDirs);
+        set_environment("HOME", c.home);
+        EXPECT_EQ(desktop_menu_folder(c.administrator).lexically_normal(), c.folder);
+    }
 }
 
 TEST_F(InstallDirectoryTest, AFileCannotBeTheDirectoryButALinkToAFolderCan)

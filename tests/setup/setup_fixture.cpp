@@ -3,7 +3,10 @@
 
 #include "setup_fixture.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <sstream>
 
 #include "screen/controls/controls.h"
@@ -87,6 +90,10 @@ void SetupTest::SetUp()
 {
     TempDirTest::SetUp();
     ws::set_script_ran_out_handler(fail_when_script_runs_out);
+    // The desktop's menu folders, the user's and the system's, lie in the
+    // test's folder: no run writes into the real home or /usr.
+    set_environment("XDG_DATA_HOME", user_data_dir().c_str());
+    set_environment("XDG_DATA_DIRS", system_data_dir().c_str());
 }
 
 void SetupTest::TearDown()
@@ -94,7 +101,29 @@ void SetupTest::TearDown()
     ws::remove_script();
     ws::set_script_ran_out_handler(nullptr);
     ws::set_unattended(ws::UnattendedSetting::Automatic);
+    for (auto kept = environment_.rbegin(); kept != environment_.rend(); ++kept) {
+        if (kept->second)
+            setenv(kept->first.c_str(), kept->second->c_str(), 1);
+        else
+            unsetenv(kept->first.c_str());
+    }
+    environment_.clear();
     TempDirTest::TearDown();
+}
+
+void SetupTest::set_environment(const char *name, const char *value)
+{
+    const char *old = std::getenv(name);
+    environment_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+    if (value)
+        setenv(name, value, 1);
+    else
+        unsetenv(name);
+}
+
+std::filesystem::path SetupTest::menu_folder() const
+{
+    return (::geteuid() == 0 ? system_data_dir() : user_data_dir()) / "applications";
 }
 
 std::filesystem::path SetupTest::make_distribution(const std::vector<FixtureFile> &files)

@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,16 @@ protected:
     // The installation directory of a test.
     std::string install_dir() const { return (dir() / "inst").string(); }
     static std::string contents_of(const std::filesystem::path &file);
+    // Sets (or, for null, removes) an environment variable until the test ends.
+    void set_environment(const char *name, const char *value);
+    // The user's and the system's data folders the test sets ($XDG_DATA_HOME,
+    // $XDG_DATA_DIRS), and the menu folder a run of this user writes into.
+    std::filesystem::path user_data_dir() const { return dir() / "home/.local/share"; }
+    std::filesystem::path system_data_dir() const { return dir() / "system/share"; }
+    std::filesystem::path menu_folder() const;
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> environment_;
 };
 
 } // namespace kavrix::setup::test

@@ -1,8 +1,9 @@
 // Whole runs of the setup with its windows driven by scripted input: the
 // welcome box, the directory window (Return, typing, OK, Cancel, the close
 // box, a refused directory), the copy window's progress, failures that are
-// reported and counted, the unattended run without windows, and the build's
-// own distribution installed in full.
+// reported and counted, the unattended run without windows, the menu entry
+// where the desktop finds it, what the final box names, and the build's own
+// distribution installed in full.
 
 #include "setup_fixture.h"
 
@@ -49,9 +50,21 @@ protected:
                   std::string::npos)
             << settings;
     }
-    static std::string final_box(const std::string &dir, const SetupTally &tally)
+    static std::string final_box(const std::string &dir, const SetupTally &tally,
+                                 const InstalledExtras &extras = {})
     {
-        return "KAVRIX Setup: " + final_text(dir, tally);
+        return "KAVRIX Setup: " + final_text(dir, tally, extras);
+    }
+    // Runs the setup unattended from the distribution into the test's
+    // directory; its exit code and what it wrote on standard error.
+    std::pair<int, std::string> run_unattended(const std::filesystem::path &dist) const
+    {
+        SetupOptions options = options_for(dist, install_dir());
+        options.unattended = true;
+        ws::set_unattended(ws::UnattendedSetting::On);
+        ::testing::internal::CaptureStderr();
+        const int code = run_setup(options);
+        return {code, ::testing::internal::GetCapturedStderr()};
     }
 };
 
@@ -298,7 +311,7 @@ TEST_F(SetupRunTest, TheUnattendedRunShowsNoWindow)
          "KAVRIX Setup: <<<< The installation directory must be an absolute "
          "path:\nrelative/inst\n"},
         {"an installation", install_dir(), kExitDone,
-         "KAVRIX Setup: " + final_text(install_dir(), {4, 0, true}) + "\n"},
+         "KAVRIX Setup: " + final_text(install_dir(), {4, 0, true}, {}) + "\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -310,6 +323,85 @@ TEST_F(SetupRunTest, TheUnattendedRunShowsNoWindow)
         EXPECT_TRUE(RecordingPresenter::shown().empty());
     }
     expect_small_installation();
+}
+
+// Whatever the directory, the menu entry is also written where the desktop
+// reads menu entries (the test's data folders stand for the user's and the
+// system's), and the final box names it; a menu folder that cannot be made
+// is reported and counted, and the rest is installed.
+TEST_F(SetupRunTest, TheMenuEntryGoesWhereTheDesktopFindsIt)
+{
+    const std::string entry = KAVRIX_SETUP_DATADIR "/applications/kavrix-manual.desktop";
+    std::vector<FixtureFile> files = kSmallDistribution;
+    files.insert(
+        files.begin() + 2,
+        FixtureFile{"template", entry, "[Desktop Entry]\nExec=xdg-open @KAVRIX_PREFIX@/i\n"});
+    const auto dist = make_distribution(files);
+    const std::string expected = "[Desktop Entry]\nExec=xdg-open " + install_dir() + "/i\n";
+
+    const auto [code, message] = run_unattended(dist);
+    EXPECT_EQ(code, kExitDone);
+    const std::filesystem::path menu = menu_folder() / "kavrix-manual.desktop";
+    EXPECT_EQ(contents_of(menu), expected);
+    EXPECT_EQ(contents_of(std::filesystem::path(install_dir()) / entry), expected);
+    EXPECT_EQ(message, final_box(install_dir(), {6, 0, true}, {"", menu.string()}) + "\n");
+    expect_small_installation();
+
+    // Data folders below a file cannot be made.
+    touch("plain");
+    set_environment("XDG_DATA_HOME", (dir() / "plain/share").c_str());
+    set_environment("XDG_DATA_DIRS", (dir() / "plain/share").c_str());
+    const auto [failedCode, failedMessage] = run_unattended(dist);
+    EXPECT_EQ(failedCode, kExitIncomplete);
+    EXPECT_NE(failedMessage.find("<<<< Cannot create the menu folder " +
+                                 (dir() / "plain/share/applications").string()),
+              std::string::npos)
+        << failedMessage;
+    EXPECT_NE(failedMessage.find("incomplete: 1 file could not be installed"), std::string::npos);
+    EXPECT_EQ(contents_of(std::filesystem::path(install_dir()) / entry), expected);
+}
+
+// RUBYLIB in the final box names the folder the Ruby extension was installed
+// in, and only when it was; a build with the extension says when it was not.
+TEST_F(SetupRunTest, TheFinalBoxNamesTheRubyFolderOnlyWhenTheExtensionIsThere)
+{
+    const bool buildHasRuby = !std::string_view(KAVRIX_SETUP_RUBYDIR).empty();
+    struct Case {
+        const char *name;
+        std::vector<FixtureFile> extra;
+        std::string folder; // below the directory; empty: not installed
+        int code;
+    } const cases[] = {
+        {"an extension in a folder of its own",
+         {{"file", "lib/any/ruby/kavrix.so", "K"}},
+         "lib/any/ruby",
+         kExitDone},
+        {"no extension", {}, "", kExitDone},
+        {"an extension missing from the distribution",
+         {{"file", "lib/any/ruby/kavrix.so", "K", false}},
+         "",
+         kExitIncomplete},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir() / "dist");
+        std::filesystem::remove_all(install_dir());
+        std::vector<FixtureFile> files = kSmallDistribution;
+        files.insert(files.begin(), c.extra.begin(), c.extra.end());
+        const auto [code, message] = run_unattended(make_distribution(files));
+        EXPECT_EQ(code, c.code);
+        const std::size_t named = message.find("\nRUBYLIB=");
+        if (c.folder.empty()) {
+            EXPECT_EQ(named, std::string::npos) << message;
+            EXPECT_EQ(message.find("The Ruby extension was not installed.") != std::string::npos,
+                      buildHasRuby)
+                << message;
+        } else {
+            const std::string folder = install_dir() + "/" + c.folder;
+            EXPECT_EQ(message.substr(named), "\nRUBYLIB=" + folder + "\n");
+            EXPECT_TRUE(std::filesystem::is_regular_file(folder + "/kavrix.so"));
+        }
+    }
 }
 
 // The command line over defaults that stand for the program's own, with a

@@ -142,6 +142,12 @@ CursorShape cursor_shape()
 
 Point cursor_position()
 {
+    const Presenter &presenter = current_presenter();
+    Point asked;
+    if (presenter.pointerPosition && presenter.pointerPosition(asked)) {
+        report_pointer(asked);
+        return asked;
+    }
     WindowTables &t = tables();
     std::lock_guard lock(t.lock);
     return t.cursor;

@@ -9,7 +9,7 @@
 namespace kavrix::windowing {
 
 const Presenter headless_presenter{"headless", false,   nullptr, nullptr, nullptr, nullptr,
-                                   nullptr,    nullptr, nullptr, nullptr, nullptr};
+                                   nullptr,    nullptr, nullptr, nullptr, nullptr, nullptr};
 
 namespace {
 

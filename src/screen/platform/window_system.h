@@ -454,7 +454,9 @@ bool release_capture();
 WindowHandle capture_window();
 CursorShape set_cursor_shape(CursorShape shape); // returns the previous shape of the thread
 CursorShape cursor_shape();
-Point cursor_position(); // on the screen
+// On the screen: where the presenter finds the pointer when it can ask,
+// else where the layer's last input or set_cursor_position left it.
+Point cursor_position();
 bool set_cursor_position(Point screenPoint);
 // A short signal, for example for a rejected key; counted per thread.
 void beep();
@@ -612,6 +614,9 @@ struct Presenter {
     // Shows a file chooser; null means choosing is not offered.
     bool (*chooseFile)(const FileRequest &request, std::string &chosen);
     void (*beep)();
+    // Where the pointer is on the screen now, which input taken so far need
+    // not tell (the person may have moved it since); false when unknown.
+    bool (*pointerPosition)(Point &screenPoint);
 };
 
 extern const Presenter headless_presenter;

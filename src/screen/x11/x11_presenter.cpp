@@ -1,7 +1,8 @@
 // The X11 presenter record and its choice: real windows when the calling
 // thread can open the display, the headless presenter otherwise. The pointer
-// warp and the bell are here too; windows, pixels and input have files of
-// their own.
+// (moved, and asked where it is), the bell and the display's screen asked
+// before any window is shown are here too; windows, pixels and input have
+// files of their own.
 
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,23 @@ void warp_pointer(Point screenPoint)
     if (!c) return;
     routines().XWarpPointer(c->display, 0, c->root, 0, 0, 0, 0, screenPoint.x, screenPoint.y);
     routines().XFlush(c->display);
+}
+
+// The pointer on the screen of the thread's display, in root coordinates,
+// which are the layer's screen coordinates. False when the pointer is on
+// another screen or the display cannot be asked.
+bool query_pointer(Point &screenPoint)
+{
+    Connection *c = thread_connection();
+    if (!c || c->lost) return false;
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
+    unsigned int buttons = 0;
+    if (!routines().XQueryPointer(c->display, c->root, &root, &child, &rootX, &rootY, &windowX,
+                                  &windowY, &buttons))
+        return false;
+    screenPoint = Point{rootX, rootY};
+    return true;
 }
 
 void bell()
@@ -40,7 +58,8 @@ const windowing::Presenter x11_presenter{.name = "x11",
                                          .pointerMoved = warp_pointer,
                                          .pumpInput = pump_input,
                                          .chooseFile = nullptr,
-                                         .beep = bell};
+                                         .beep = bell,
+                                         .pointerPosition = query_pointer};
 
 } // namespace
 
@@ -48,6 +67,19 @@ bool headless_forced()
 {
     const char *value = std::getenv(kHeadlessVariable);
     return value && *value && std::strcmp(value, "0") != 0;
+}
+
+bool display_screen(int &width, int &height, int &depth)
+{
+    const windowing::Presenter &installed = windowing::current_presenter();
+    if (&installed != &windowing::headless_presenter && &installed != &x11_presenter) return false;
+    if (headless_forced()) return false;
+    Connection *c = fresh_connection();
+    if (!c || c->lost) return false;
+    width = DisplayWidth(c->display, c->screen);
+    height = DisplayHeight(c->display, c->screen);
+    depth = c->depth;
+    return true;
 }
 
 bool select_presenter(bool showWindows)

@@ -19,6 +19,12 @@ inline constexpr const char *kHeadlessVariable = "KAVRIX_HEADLESS";
 // presenter of another kind installed with set_presenter is left in place.
 bool select_presenter(bool showWindows);
 
+// The size and depth of the screen that windows would be shown on now (the
+// display select_presenter would choose), asked of it without installing
+// anything; false when they would reach no display or a presenter of
+// another kind is installed.
+bool display_screen(int &width, int &height, int &depth);
+
 // True when the environment forces headless output.
 bool headless_forced();
 

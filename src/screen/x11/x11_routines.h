@@ -42,6 +42,7 @@
     X(x11, XOpenDisplay)                                                                           \
     X(x11, XPending)                                                                               \
     X(x11, XPutImage)                                                                              \
+    X(x11, XQueryPointer)                                                                          \
     X(x11, XSendEvent)                                                                             \
     X(x11, XSetClassHint)                                                                          \
     X(x11, XSetErrorHandler)                                                                       \

@@ -1,13 +1,18 @@
 // A screen plot under a virtual X server: kavini's window is an X window with
 // the plot's title, a second X connection reads the back buffer's pixels
-// from it and ends kavfin's wait with a right-button release; without a
-// display the same program returns at once.
+// from it, moves the pointer and ends kavfin's wait with a right-button
+// release; the screen's size and depth are the display's before any plot,
+// and a window without back buffer shows what each routine draws as it
+// returns. Without a display the same program returns at once.
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "screen/screen_driver.h"
+#include "screen/widgets/widget_procedures.h"
+#include "screen/widgets/widget_record.h"
 #include "screen/x11/x11_presenter.h"
 #include "support/kavrix_test.h"
 #include "screen/x11/x11_peer.h"
@@ -86,14 +91,17 @@ struct DragReport {
 };
 
 // Set by a timer of the plotting thread once the cursor loop of csrrec
-// runs: a press that comes before is not taken for the start of a drag.
+// runs: a press that comes before is not taken for the start of a drag. The
+// cursor shape the loop showed by then is kept.
 std::atomic<bool> cursorLoopRuns{false};
+windowing::CursorShape shapeOfRunningLoop = windowing::CursorShape::Arrow;
 constexpr int kCursorLoopTimer = 4243;
 
 void note_running_cursor_loop(windowing::WindowHandle, int timerId)
 {
     const ScreenState *s = kavrix::test::record()->screen.screenState;
     if (s == nullptr || s->windowTable == nullptr || s->windowTable->cursorInputMode == 0) return;
+    shapeOfRunningLoop = windowing::cursor_shape();
     cursorLoopRuns = true;
     windowing::kill_timer(0, timerId);
 }
@@ -218,6 +226,206 @@ TEST_F(X11PlotWindowTest, ARubberRectangleShowsOnTheDisplayAndLeavesThePicture)
     kavfin();
 }
 
+// A person who holds the pointer grabbed and moves it into a plot window: the
+// server tells the library nothing of the move (the grab takes its events),
+// so only asking the server tells where the pointer is.
+class GrabbedPointer {
+public:
+    GrabbedPointer(const std::string &display, const std::string &title,
+                   const std::vector<std::uint32_t> &picture, int width, int height)
+        : peer_(open_peer(display))
+    {
+        if (!peer_) return;
+        window_ = find_by_title(peer_, title);
+        if (window_ == 0 || !shows_picture(peer_, window_, picture, width, height)) return;
+        grabbed_ = XGrabPointer(peer_, DefaultRootWindow(peer_), False, PointerMotionMask,
+                                GrabModeAsync, GrabModeAsync, 0, 0, CurrentTime) == GrabSuccess;
+    }
+    ~GrabbedPointer()
+    {
+        if (grabbed_) XUngrabPointer(peer_, CurrentTime);
+        close_peer(peer_);
+    }
+    GrabbedPointer(const GrabbedPointer &) = delete;
+    GrabbedPointer &operator=(const GrabbedPointer &) = delete;
+
+    bool ready() const { return grabbed_; }
+    // Moves the pointer to (x, y) of the window; the server has done so on return.
+    void move_to(int x, int y)
+    {
+        XWarpPointer(peer_, 0, window_, 0, 0, 0, 0, x, y);
+        XSync(peer_, False);
+    }
+
+private:
+    Display *peer_ = nullptr;
+    Window window_ = 0;
+    bool grabbed_ = false;
+};
+
+// csrpos in GET mode returns at once where the person put the pointer, as
+// the server knows it, however little input the library took meanwhile, and
+// the key typed last.
+TEST_F(X11PlotWindowTest, CsrposInGetModeReturnsWhereThePointerIs)
+{
+    WindowSlot *slot = open_painted_plot();
+    ASSERT_NE(slot, nullptr);
+    sendbf();
+    // The window layer last knew the pointer elsewhere.
+    windowing::report_pointer(windowing::Point{0, 0});
+    GrabbedPointer person(server_->display(), windowing::window_text(slot->slotWindow),
+                          back_buffer_pixels(slot->slotBitmap), slot->slotBitmap.width,
+                          slot->slotBitmap.height);
+    ASSERT_TRUE(person.ready());
+    csruni("PIXE");
+    csrmod("GET", "POS");
+    for (const windowing::Point p : {windowing::Point{200, 200}, windowing::Point{50, 50}}) {
+        person.move_to(p.x, p.y);
+        int x = -1, y = -1;
+        EXPECT_EQ(csrpos(&x, &y), 0) << "no key came";
+        EXPECT_EQ(x, p.x);
+        EXPECT_EQ(y, p.y);
+    }
+    // A key typed meanwhile is the last key, once: the next call has none.
+    Display *keys = open_peer(server_->display());
+    ASSERT_NE(keys, nullptr);
+    send_key(keys, find_by_title(keys, windowing::window_text(slot->slotWindow)), XK_a, 0);
+    close_peer(keys);
+    int x = -1, y = -1;
+    EXPECT_TRUE(wait_until([&] { return csrpos(&x, &y) == 'a'; }));
+    EXPECT_EQ(csrpos(&x, &y), 0);
+    winmod("NONE");
+    kavfin();
+}
+
+// A rubber rectangle's loop shows the input cursor from its start when the
+// pointer is inside the picture, before the pointer moves.
+TEST_F(X11PlotWindowTest, TheInputCursorShowsAtOnceWhenThePointerIsInsideThePicture)
+{
+    WindowSlot *slot = open_painted_plot();
+    ASSERT_NE(slot, nullptr);
+    sendbf();
+    const std::vector<std::uint32_t> picture = back_buffer_pixels(slot->slotBitmap);
+    const std::string title = windowing::window_text(slot->slotWindow);
+    windowing::report_pointer(windowing::Point{0, 0});
+    {
+        GrabbedPointer person(server_->display(), title, picture, slot->slotBitmap.width,
+                              slot->slotBitmap.height);
+        ASSERT_TRUE(person.ready());
+        person.move_to(120, 90);
+        windowing::set_cursor_shape(windowing::CursorShape::Arrow);
+        csrtyp("CROS");
+        csruni("PIXE");
+        cursorLoopRuns = false;
+        shapeOfRunningLoop = windowing::CursorShape::Arrow;
+        windowing::set_timer(0, kCursorLoopTimer, 1, note_running_cursor_loop);
+        std::atomic<bool> done{false};
+        DragReport report;
+        std::thread drag(drag_rectangle, server_->display(), title, std::cref(picture),
+                         slot->slotBitmap.width, slot->slotBitmap.height, std::cref(done),
+                         std::ref(report));
+        int corners[4] = {};
+        csrrec(&corners[0], &corners[1], &corners[2], &corners[3]);
+        windowing::kill_timer(0, kCursorLoopTimer);
+        done = true;
+        drag.join();
+    }
+    EXPECT_EQ(shapeOfRunningLoop, windowing::CursorShape::Cross);
+    winmod("NONE");
+    kavfin();
+}
+
+// Before any screen plot getscr and getbpp give the screen of the display a
+// plot would open on (the server's 640 x 480 at 24 bits), and a main widget
+// made to cover the screen covers that one; with headless output forced the
+// window layer's screen stands in.
+TEST_F(X11PlotWindowTest, TheScreenIsTheDisplaysBeforeTheFirstPlot)
+{
+    display_.emplace("DISPLAY", server_->display().c_str());
+    int width = 0, height = 0;
+    {
+        ScopedVariable headless(kHeadlessVariable, "1");
+        getscr(&width, &height);
+        EXPECT_EQ(width, windowing::kHeadlessScreenWidth);
+        EXPECT_EQ(height, windowing::kHeadlessScreenHeight);
+    }
+    getscr(&width, &height);
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 480);
+    EXPECT_EQ(getbpp(), 24);
+
+    swgopt("FULL", "MAIN");
+    ASSERT_GT(wgini("VERT"), 0);
+    const WidgetState &s = *kavrix::test::record()->screen.widgetState;
+    const windowing::Rect frame = windowing::screen_rect(s.mainClientWindow);
+    EXPECT_EQ(frame.width(), 640);
+    EXPECT_EQ(frame.height(), 480);
+    windowing::post_message(
+        windowing::Message{s.mainClientWindow, windowing::MessageKind::Command, kMenuOkId, 0});
+    wgfin();
+}
+
+// Without back buffer (x11mod NOST) what a routine draws is on the display
+// when the routine returns: a line, a filled rectangle and text in a bitmap
+// font each show at once, sent as the part they drew (a square another client
+// drew in a corner of the window stays), and pixels written in image mode
+// show when imgfin ends it.
+TEST_F(X11PlotWindowTest, WithoutABackBufferWhatARoutineDrawsShowsWhenItReturns)
+{
+    display_.emplace("DISPLAY", server_->display().c_str());
+    x11mod("NOST");
+    open_plot();
+    const WindowSlot *slot = current_window_slot(kavrix::test::record());
+    ASSERT_NE(slot, nullptr);
+    sendbf();
+    const drawing::Surface &buffer = slot->slotBitmap;
+    const int w = buffer.width, h = buffer.height;
+    Display *peer = open_peer(server_->display());
+    ASSERT_NE(peer, nullptr);
+    const Window shown = find_by_title(peer, windowing::window_text(slot->slotWindow));
+    ASSERT_NE(shown, 0u);
+    ASSERT_TRUE(shows_picture(peer, shown, back_buffer_pixels(buffer), w, h));
+    constexpr std::uint32_t kMark = 0x123456;
+    fill_rectangle(peer, shown, w - 12, h - 12, 12, 12, kMark);
+
+    struct Step {
+        const char *what;
+        std::function<void()> draw;
+    } const steps[] = {
+        {"a line",
+         [] {
+             color("RED");
+             line(100, 100, 1500, 900);
+         }},
+        {"a filled rectangle", [] { recfll(300, 1200, 400, 300, 50); }},
+        {"text in a bitmap font",
+         [] {
+             bmpfnt("SIMPLEX");
+             messag("Kavrix", 200, 400);
+         }},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        const std::vector<std::uint32_t> before = back_buffer_pixels(buffer);
+        step.draw();
+        const std::vector<std::uint32_t> drawn = back_buffer_pixels(buffer);
+        EXPECT_NE(drawn, before) << "nothing was drawn";
+        EXPECT_TRUE(wait_until([&] {
+            const AroundRectangle found =
+                compare_around(peer, shown, drawn, w, h, w - 12, h - 12, w, h, kMark);
+            return found.kept == 12 * 12 && found.differing == 0;
+        })) << "the display does not show what was drawn, or more than its part";
+    }
+
+    imgini();
+    for (int x = 20; x < 60; ++x) wpixel(x, 250, 0x01FF8000);
+    imgfin();
+    EXPECT_TRUE(shows_picture(peer, shown, back_buffer_pixels(buffer), w, h));
+    close_peer(peer);
+    winmod("NONE");
+    kavfin();
+}
+
 // The same plot on a display of 16 bits per pixel.
 class X11SixteenBitPlotWindowTest : public X11PlotWindowTest {
 protected:
@@ -229,6 +437,9 @@ protected:
 // and ramps of every step of red, green and blue written in image mode.
 TEST_F(X11SixteenBitPlotWindowTest, TheWindowShowsTheWordsOfTheBackBuffer)
 {
+    // The display's depth is known before the plot, too.
+    display_.emplace("DISPLAY", server_->display().c_str());
+    EXPECT_EQ(getbpp(), 16);
     WindowSlot *slot = open_painted_plot();
     ASSERT_NE(slot, nullptr);
     EXPECT_EQ(getbpp(), 16);
