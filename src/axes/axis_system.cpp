@@ -490,6 +490,9 @@ KAVRIX_API void endgrf(void)
     a.curveCount = 1;
     set_plot_level(ctx, 1);
     resatt_fields(a);
+    // bufmod ON: the end of an axis system ends the pending line and shows
+    // the picture on a screen.
+    if (k.bufferMode == 1) send_buffered_output(ctx);
 }
 
 } // extern "C"

@@ -219,6 +219,34 @@ TEST_F(AxisSystemTest, PixelsAndImpedances)
     EXPECT_EQ(r, 1e35);
 }
 
+// Under bufmod ON, the default, endgrf ends the pending line: a line
+// continued across it comes out as two; OFF leaves it one line.
+TEST_F(AxisSystemTest, EndgrfEndsThePendingLineUnderBufferModeOn)
+{
+    const struct {
+        const char *mode; // nullptr: the plot default
+        std::size_t lines;
+    } cases[] = {{nullptr, 2}, {"ON", 2}, {"OFF", 1}};
+    close_plot();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.mode != nullptr ? c.mode : "default");
+        open_svg();
+        if (c.mode != nullptr) bufmod(c.mode, "SEND");
+        nograf();
+        graf(0, 10, 0, 2, 0, 10, 0, 2);
+        strtpt(100, 100);
+        connpt(500, 100);
+        endgrf();
+        connpt(500, 500);
+        const std::vector<test::Element> lines = close_svg();
+        EXPECT_EQ(messages->take(), "");
+        ASSERT_EQ(lines.size(), c.lines);
+        EXPECT_EQ(lines.front().points.front(), std::make_pair(100.0, 100.0));
+        EXPECT_EQ(lines.back().points.back(), std::make_pair(500.0, 500.0));
+    }
+    open_plot();
+}
+
 // The background of a map follows its outline: an elliptical map is filled
 // within the ellipse of its boundary meridians, a hemisphere map within its
 // circle, and every other map within the axis rectangle. (A fill cut by the
