@@ -654,6 +654,7 @@ TEST_F(ScreenWindowsTest, EndgrfShowsThePictureUnderBufferModeOn)
         winmod("NONE");
         kavfin();
     }
+    winfin(); // while the presenter lives
 }
 
 TEST_F(ScreenWindowsTest, APlotInACallersWindowLeavesItsBufferToThatWindow)
