@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "axes/axis_internal.h"
 #include "axes/figures.h"
 #include "axes/round_systems.h"
 #include "kavrix.h"
@@ -91,9 +92,13 @@ int titles_above_colour_bar(GlobalRecord *ctx)
     return bounded_distance(static_cast<int>(d));
 }
 
-// Where addlab puts its label: the axis (0 X, 1 Y) and the side of its labels.
+// Where addlab puts its label: whose settings it takes (0 X, 1 Y, 2 Z),
+// whether it lies along the page's X direction (X axes and horizontal
+// colour bars) and the side of its labels (0 below or right, 1 above or
+// left).
 struct ExtraLabelAxis {
-    int axis;
+    int settings;
+    bool along_x;
     int side;
     bool far_edge; // the upper X or right Y axis
 };
@@ -104,42 +109,88 @@ bool extra_label_axis(GlobalRecord *ctx, const char *keyword, ExtraLabelAxis &ou
     for (int i = 0; i < 4 && keyword != nullptr && keyword[i] != '\0'; ++i)
         word[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(keyword[i])));
     if (std::strcmp(word, "XTOP") == 0) {
-        out = {0, 1, true};
+        out = {0, true, 1, true};
         return true;
     }
     // YLEF is placed as YRIG: at the X end, labels to the right.
     if (std::strcmp(word, "YRIG") == 0 || std::strcmp(word, "YLEF") == 0) {
-        out = {1, 0, true};
+        out = {1, false, 0, true};
         return true;
     }
     const char first[2] = {word[0], '\0'};
     const int k = jqqind(ctx, "X   +Y   +Z   ", 3, first);
     if (k == 0) return false;
     if (k == 3) {
-        // The colour bar's axis exists only while a colour axis system is open.
-        warnc1(ctx, 2, keyword);
-        return false;
+        // The colour bar exists only in the colour axis system (level 3; the
+        // 3D system was refused before). Its labels go to the side away
+        // from the axis system, as the bar's own axis has them.
+        if (ctx->kernel.level != 3) {
+            warnc1(ctx, 2, keyword);
+            return false;
+        }
+        const ColourBarPlace bar = graf3_bar_place(ctx);
+        out = {2, bar.horizontal, bar.side, false};
+        return true;
     }
-    out = k == 1 ? ExtraLabelAxis{0, 0, false} : ExtraLabelAxis{1, 1, false};
+    out = k == 1 ? ExtraLabelAxis{0, true, 0, false} : ExtraLabelAxis{1, false, 1, false};
+    return true;
+}
+
+// The widest label of the axis whose settings (0 X, 1 Y, 2 Z) a label takes.
+int widest_extra_label(GlobalRecord *ctx, int i)
+{
+    const double *s = i == 0 ? ctx->axes.xScale : i == 1 ? ctx->axes.yScale : ctx->axes.zScale;
+    return maxnuy(ctx, s[1], s[2], s[3], i + 1);
+}
+
+// The point of value v on the outer edge of the colour bar of graf3, at the
+// place the bar's own axis gives v: on a logarithmic bar v is a data value
+// and the axis may be widened to whole decades, as colbar widens it. False
+// after warning 2 when v has no place there (v <= 0 on a logarithmic bar).
+bool colour_bar_point(GlobalRecord *ctx, double v, int &xp, int &yp)
+{
+    const AxisFields &a = ctx->axes;
+    double za = a.zScale[0], ze = a.zScale[1], zor = a.zScale[2];
+    double t = v;
+    if (a.scalingType[2] == 1) {
+        t = v <= 0.0 && a.negLogOn == 1 ? a.negLogValue : std::log10(v);
+        if (a.zLabelExpand != 0) newzsc(ctx, za, ze, zor, a.zLabelExpand);
+    }
+    if (check_finite(ctx, t) != 0) return false;
+    const double along =
+        ze != za ? clamp_plot((t - za) / (ze - za) * (a.axisLength[2] - 1.0)) : 0.0;
+    const ColourBarPlace bar = graf3_bar_place(ctx);
+    const int width = a.colourBarWidth;
+    if (bar.horizontal) {
+        xp = trunc_to_int(bar.x + along);
+        yp = bar.side == 1 ? bar.y + 1 - width : bar.y;
+    } else {
+        xp = bar.side == 0 ? bar.x + width - 1 : bar.x;
+        yp = trunc_to_int(bar.y - along);
+    }
     return true;
 }
 
 void draw_extra_label(GlobalRecord *ctx, const char *text, double v, int itic, ExtraLabelAxis where)
 {
     AxisFields &a = ctx->axes;
-    const int i = where.axis;
-    const bool x_axis = i == 0;
-    double across = 0;
-    if (x_axis)
-        across = where.far_edge ? a.yScale[1] : a.yScale[0];
-    else
-        across = where.far_edge ? a.xScale[1] : a.xScale[0];
-    if (a.scalingType[x_axis ? 1 : 0] == 1) across = std::pow(10.0, across);
+    const int i = where.settings;
+    const bool x_axis = where.along_x;
     int xp = 0, yp = 0;
-    if (x_axis)
-        plot_point(ctx, v, across, xp, yp);
-    else
-        plot_point(ctx, across, v, xp, yp);
+    if (i == 2) {
+        if (!colour_bar_point(ctx, v, xp, yp)) return;
+    } else {
+        double across = 0;
+        if (i == 0)
+            across = where.far_edge ? a.yScale[1] : a.yScale[0];
+        else
+            across = where.far_edge ? a.xScale[1] : a.xScale[0];
+        if (a.scalingType[i == 0 ? 1 : 0] == 1) across = std::pow(10.0, across);
+        if (i == 0)
+            plot_point(ctx, v, across, xp, yp);
+        else
+            plot_point(ctx, across, v, xp, yp);
+    }
 
     const int tickpos = a.tickPosition[i];
     settic(ctx, where.side, tickpos);
@@ -168,7 +219,7 @@ void draw_extra_label(GlobalRecord *ctx, const char *text, double v, int itic, E
         x = xp - w / 2;
         y = where.side == 0 ? d : d - c;
     } else if (x_axis) {
-        const int wide = maxnuy(ctx, a.xScale[1], a.xScale[2], a.xScale[3], 1);
+        const int wide = widest_extra_label(ctx, i);
         angle = 90;
         x = xp - c / 2;
         if (where.side == 0)
@@ -176,7 +227,7 @@ void draw_extra_label(GlobalRecord *ctx, const char *text, double v, int itic, E
         else
             y = justify == 1 || justify == 4 ? d : d - wide + w;
     } else if (!vertical) {
-        const int wide = maxnuy(ctx, a.yScale[1], a.yScale[2], a.yScale[3], 2);
+        const int wide = widest_extra_label(ctx, i);
         y = yp - c / 2;
         if (where.side == 0)
             x = justify == 1 || justify == 4 ? d : d + wide - w;

@@ -1,5 +1,6 @@
 // Internal helpers of the axis drawing: the calendar of date axes, the
-// choice of drawn label indices and the text modes labels are drawn in.
+// choice of drawn label indices, the text modes labels are drawn in and the
+// place of the colour bar of graf3.
 #pragma once
 #ifndef KAVRIX_BUILDING
 #error "axis_internal.h is internal to the Kavrix library"
@@ -100,5 +101,16 @@ private:
     int controlCharsOn_, texMode_, mixedAlphabetsOn_, mixAlphabet_, mixShiftIn_, mixShiftOut_;
     int specialCharShift_, shiftChars_[8];
 };
+
+// Where graf3 puts its colour bar: the lower left corner (x, y) of the
+// strip, which runs to the right when horizontal and upwards otherwise, and
+// the side of its axis as colbar takes it (the side away from the axis
+// system: 0 below or right, 1 above or left).
+struct ColourBarPlace {
+    int x, y;
+    bool horizontal;
+    int side;
+};
+ColourBarPlace graf3_bar_place(GlobalRecord *ctx);
 
 } // namespace kavrix

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <new>
+#include <vector>
 
 #include "axes/figures.h"
 #include "kavrix.h"
@@ -22,6 +24,48 @@ template <class T> void exchange(T &a, T &b)
     T t = a;
     a = b;
     b = t;
+}
+
+// The outline a background fill follows. Map projections come in families
+// of ten codes: 10..19 elliptical, 30..39 azimuthal; a hemisphere map is an
+// azimuthal one spanning more than 90 degrees of latitude.
+enum class BackgroundOutline { Box, Circle, Ellipse, Hemisphere };
+
+BackgroundOutline background_outline(const GlobalRecord *ctx)
+{
+    const AxisFields &a = ctx->axes;
+    if (a.axisSystemType == 1 || a.axisSystemType == 4) return BackgroundOutline::Circle;
+    if (a.axisSystemType != 2) return BackgroundOutline::Box;
+    const int code = ctx->maps.projection;
+    if (code >= 10 && code <= 19) return BackgroundOutline::Ellipse;
+    if (code >= 30 && code <= 39 && a.yScale[1] - a.yScale[0] > 90)
+        return BackgroundOutline::Hemisphere;
+    return BackgroundOutline::Box;
+}
+
+// The outline of an elliptical map: up its western edge and down its
+// eastern one in steps of a degree of latitude, filled solid in the
+// background colour.
+void fill_elliptical_map_background(GlobalRecord *ctx)
+{
+    const AxisFields &a = ctx->axes;
+    const double xa = a.xScale[0], xe = a.xScale[1], ya = a.yScale[0], ye = a.yScale[1];
+    const int k = static_cast<int>(ye - ya + 1.5);
+    std::vector<double> xs, ys;
+    try {
+        xs.resize(2 * static_cast<std::size_t>(k));
+        ys.resize(2 * static_cast<std::size_t>(k));
+    } catch (const std::bad_alloc &) {
+        warnin(ctx, 53);
+        return;
+    }
+    for (int i = 0; i < k; ++i) {
+        const std::size_t j = static_cast<std::size_t>(i), m = static_cast<std::size_t>(k + i);
+        qqpos2(ctx, xa, ya + i, xs[j], ys[j]);
+        qqpos2(ctx, xe, ye - i, xs[m], ys[m]);
+    }
+    qqsclr(ctx, a.axisBackground);
+    dareaf_solid(ctx, xs.data(), ys.data(), 2 * k);
 }
 
 // Width of the widest label of axis i (0 X, 1 Y) of the open system.
@@ -333,13 +377,27 @@ void qqaxsbgd(GlobalRecord *ctx)
     const int nx = a.axisLength[0], ny = a.axisLength[1];
     const int px = a.axisPosition[0], py = a.axisPosition[1];
     const int previous = ctx->device.currentColour;
-    if (a.axisSystemType == 1 || a.axisSystemType == 4) {
+    switch (background_outline(ctx)) {
+    case BackgroundOutline::Circle: {
         // Round systems fill their circle solid.
         qqsclr(ctx, a.axisBackground);
         TemporaryPattern pattern(ctx, kSolidShadingPattern);
         elpsln(ctx, a.axisOrigin[0], a.axisOrigin[1], nx / 2, nx / 2, 0, 360, 0, true, false);
-    } else {
+        break;
+    }
+    case BackgroundOutline::Hemisphere: {
+        const int r = std::min(nx, ny) / 2;
+        qqsclr(ctx, a.axisBackground);
+        TemporaryPattern pattern(ctx, kSolidShadingPattern);
+        elpsln(ctx, nintqq(a.xPlotStart), nintqq(a.yPlotStart), r, r, 0, 360, 0, true, false);
+        break;
+    }
+    case BackgroundOutline::Ellipse:
+        fill_elliptical_map_background(ctx);
+        break;
+    case BackgroundOutline::Box:
         dbox(ctx, px, py - ny + 1, px + nx - 1, py, a.axisBackground);
+        break;
     }
     if (ctx->device.currentColour != previous) qqsclr(ctx, previous);
 }
@@ -432,6 +490,9 @@ KAVRIX_API void endgrf(void)
     a.curveCount = 1;
     set_plot_level(ctx, 1);
     resatt_fields(a);
+    // bufmod ON: the end of an axis system ends the pending line and shows
+    // the picture on a screen.
+    if (k.bufferMode == 1) send_buffered_output(ctx);
 }
 
 } // extern "C"

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "axes/axis_internal.h"
 #include "axes/axis_options.h"
 #include "kavrix.h"
 #include "kernel/global_record.h"
@@ -109,20 +110,32 @@ void draw_bar_axis(GlobalRecord *ctx, const double (&scale)[4], int n, int scali
     swapxy(ctx, axis, 3);
 }
 
-// Places the bar of graf3 beside, below or above the axis system and draws it.
+// Draws the bar of graf3 where graf3_bar_place puts it.
 void draw_graf3_bar(GlobalRecord *ctx)
 {
     AxisFields &a = ctx->axes;
+    const ColourBarPlace bar = graf3_bar_place(ctx);
+    char name[133];
+    copy_field(name, a.axisNames[2]);
+    colbar(ctx, a.zScale[0], a.zScale[1], a.zScale[2], a.zScale[3], a.axisLength[2],
+           a.scalingType[2], bar.horizontal, name, bar.side, bar.x, bar.y);
+}
+
+} // namespace
+
+ColourBarPlace graf3_bar_place(GlobalRecord *ctx)
+{
+    const AxisFields &a = ctx->axes;
     const long long px = a.axisPosition[0], py = a.axisPosition[1];
     const long long nx = a.axisLength[0], ny = a.axisLength[1], nz = a.axisLength[2];
     const long long w = a.colourBarWidth, s = bounded_distance(a.colourBarSpace);
     const long long sx = bounded_distance(a.colourBarShiftX);
     const long long sy = bounded_distance(a.colourBarShiftY);
     const int position = a.colourBarPosition, justify = a.colourBarJustify;
-    const bool horizontal = position >= 3;
+    ColourBarPlace bar{};
+    bar.horizontal = position >= 3;
     long long x = 0, y = 0;
-    int side = 0;
-    if (!horizontal) {
+    if (!bar.horizontal) {
         if (position == 0)
             x = px + nx + sx + s;
         else if (position == 1)
@@ -130,22 +143,19 @@ void draw_graf3_bar(GlobalRecord *ctx)
         else
             x = px + nx + sx + jqqdist(ctx, 1) + s;
         y = justify == 0 ? py - sy : justify == 1 ? py - sy - (ny - nz) / 2 : py - ny + nz - sy;
-        side = position == 1 ? 1 : 0;
+        bar.side = position == 1 ? 1 : 0;
     } else {
         if (position == 3)
             y = py - sy + s + w + jqqdist(ctx, 0);
         else
             y = py - ny - sy - s - jqqdist(ctx, 2);
         x = justify == 0 ? px + sx : justify == 1 ? px + sx + (nx - nz) / 2 : px + nx - nz + sx;
-        side = position == 4 ? 1 : 0;
+        bar.side = position == 4 ? 1 : 0;
     }
-    char name[133];
-    copy_field(name, a.axisNames[2]);
-    colbar(ctx, a.zScale[0], a.zScale[1], a.zScale[2], a.zScale[3], a.axisLength[2],
-           a.scalingType[2], horizontal, name, side, bounded_position(x), bounded_position(y));
+    bar.x = bounded_position(x);
+    bar.y = bounded_position(y);
+    return bar;
 }
-
-} // namespace
 
 void setzsc(GlobalRecord *ctx, double zor, double zstep)
 {

@@ -199,6 +199,17 @@ Layout measure_legend(GlobalRecord *ctx, const char *cbuf, int nlin)
     return g;
 }
 
+// Measures the legend of the first nlin lines as its width is measured for
+// the caller: the width of the entries and whether the title is wider are
+// kept for centring the entries under a wider title.
+Layout measure_legend_width(GlobalRecord *ctx, const char *cbuf, int nlin)
+{
+    Layout g = measure_legend(ctx, cbuf, nlin);
+    ctx->axes.legendWidth = g.entries_width;
+    if (g.title_wider) ctx->axes.legendTitleWider = 1;
+    return g;
+}
+
 // The upper left corner of the box at corner ncor 1..10.
 void corner_position(const GlobalRecord *ctx, int ncor, int w, int h, int &x, int &y)
 {
@@ -366,7 +377,7 @@ void draw_legend(GlobalRecord *ctx, const char *cbuf, int ncor)
     KernelFields &k = ctx->kernel;
     const int nlin = a.legendLineCount;
     report_missing_lines(ctx, nlin);
-    const Layout g = measure_legend(ctx, cbuf, nlin);
+    const Layout g = measure_legend_width(ctx, cbuf, nlin);
     // legpos and frame take any int; bounded, the box sums below fit an int.
     int x = bounded_position(a.legendPosition[0]), y = bounded_position(a.legendPosition[1]);
     if (a.legendCornerMode == 1) corner_position(ctx, ncor, g.width, g.height, x, y);
@@ -547,9 +558,7 @@ KAVRIX_API void leglin(char *cbuf, const char *text, int n)
     char *line = cbuf + static_cast<std::size_t>(n - 1) * a.legendLineLength;
     std::memset(line, ' ', static_cast<std::size_t>(a.legendLineLength));
     std::memcpy(line, text, length);
-    const Layout g = measure_legend(ctx, cbuf, n);
-    a.legendWidth = g.entries_width;
-    if (g.title_wider) a.legendTitleWider = 1;
+    const Layout g = measure_legend_width(ctx, cbuf, n);
     a.legendMaxExtent[0] = std::max(a.legendMaxExtent[0], g.width);
     a.legendMaxExtent[1] = std::max(a.legendMaxExtent[1], g.height);
 }
@@ -569,10 +578,7 @@ KAVRIX_API int nxlegn(const char *cbuf)
 {
     GlobalRecord *ctx = legend_routine(1, 3, "nxlegn");
     if (ctx == nullptr) return 0;
-    const Layout g = measure_legend(ctx, cbuf, ctx->axes.legendLineCount);
-    ctx->axes.legendWidth = g.entries_width;
-    if (g.title_wider) ctx->axes.legendTitleWider = 1;
-    return g.width;
+    return measure_legend_width(ctx, cbuf, ctx->axes.legendLineCount).width;
 }
 
 KAVRIX_API int nylegn(const char *cbuf)

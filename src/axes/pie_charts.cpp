@@ -302,7 +302,9 @@ void draw_pie(GlobalRecord *ctx, const Pie &p, const char *cbuf, const double *x
         usrpie(seg, v, percent, &user.radius, &user.offset, &user.angle, &user.labelY, &user.draw,
                &user.annotate);
         if (a.pieCallbackOn == 1) adjust_segment(ctx, user);
-        int nrad = user.radius;
+        // A tilted pie keeps its ellipse: the top face, the wall and the
+        // labels are all built on R, whatever radius the routine hands back.
+        const int nrad = p.three_d ? p.R : user.radius;
         const int noff = user.offset;
         const double angle = user.angle;
         const int nxoff = user.labelX, nyoff = user.labelY;

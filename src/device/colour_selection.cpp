@@ -66,17 +66,8 @@ int qqgidx(GlobalRecord *ctx, int r, int g, int b)
 void qqsclr(GlobalRecord *ctx, int colour)
 {
     DeviceFields &d = ctx->device;
-    if (d.inStroke != 1 && d.polylineCount > 0) {
-        // The line goes on from its last point in the new colour: the point
-        // is carried into the emptied buffer, so no segment is lost.
-        const double x = d.polylineX[d.polylineCount - 1];
-        const double y = d.polylineY[d.polylineCount - 1];
-        qqstrk(ctx);
-        d.polylineX[0] = x;
-        d.polylineY[0] = y;
-        d.polylineCount = 1;
-        d.polylineCarried = 1;
-    }
+    // The line goes on from its last point in the new colour.
+    if (d.inStroke != 1) stroke_carrying_last_point(ctx);
     d.currentColour = colour;
     const int code = d.deviceCode;
     if (is_raster_device(code)) qqvclr(ctx, colour);

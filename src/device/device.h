@@ -306,6 +306,10 @@ void btrf01(GlobalRecord *ctx, double &x, double &y);
 // ---- Stroking, clipping and the horizon ---------------------------------------------------
 
 void qqstrk(GlobalRecord *ctx);                     // stroke and empty the polyline buffer
+// Strokes the buffer and carries its last point into the emptied buffer, so
+// that a line continued afterwards goes on from there as a new line and no
+// segment is lost (a colour change, sendbf).
+void stroke_carrying_last_point(GlobalRecord *ctx);
 void clip2d(GlobalRecord *ctx, double x1, double y1, double x2, double y2);
 int jqqclp(GlobalRecord *ctx, double x, double y); // 1 outside the clipping area
 // Whether jqqclp finds every one of n points inside the clipping area.
@@ -441,6 +445,11 @@ void qqwxid(GlobalRecord *ctx, int code, int &value);
 
 // The screen driver's wait between pages (newpag).
 void qqwnpg(GlobalRecord *ctx);
+
+// sendbf on a record at hand: strokes the pending polyline (levels 1..3),
+// carrying its last point, and has a screen draw what it buffered and show
+// the picture.
+void send_buffered_output(GlobalRecord *ctx);
 
 // How the window layer's user callbacks receive their arguments: by value
 // when n is 1, by address when n is 0; levels 1..3, other n give warning 2.

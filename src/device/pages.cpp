@@ -36,6 +36,12 @@ void erase_picture(GlobalRecord *ctx)
 
 } // namespace
 
+void send_buffered_output(GlobalRecord *ctx)
+{
+    if (ctx->kernel.level >= 1) stroke_carrying_last_point(ctx);
+    if (ctx->device.deviceCode <= 200) qqwsbf(ctx);
+}
+
 void qqwext(GlobalRecord *ctx, int code, int value)
 {
     qqwwid(ctx, code, value, 1);
@@ -146,8 +152,7 @@ KAVRIX_API void sendbf(void)
 {
     GlobalRecord *ctx = jqqlev(0, 3, "sendbf");
     if (ctx == nullptr) return;
-    if (ctx->kernel.level >= 1) qqstrk(ctx);
-    if (ctx->device.deviceCode <= 200) qqwsbf(ctx);
+    send_buffered_output(ctx);
 }
 
 KAVRIX_API void winupd(void)

@@ -281,4 +281,17 @@ void qqstrk(GlobalRecord *ctx)
     if (is_screen_device(d.deviceCode)) end_screen_line(ctx);
 }
 
+void stroke_carrying_last_point(GlobalRecord *ctx)
+{
+    DeviceFields &d = ctx->device;
+    if (d.polylineCount <= 0) return;
+    const double x = d.polylineX[d.polylineCount - 1];
+    const double y = d.polylineY[d.polylineCount - 1];
+    qqstrk(ctx);
+    d.polylineX[0] = x;
+    d.polylineY[0] = y;
+    d.polylineCount = 1;
+    d.polylineCarried = 1;
+}
+
 } // namespace kavrix

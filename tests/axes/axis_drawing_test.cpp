@@ -310,5 +310,77 @@ TEST_F(AxisDrawingTest, FirstLabelFarOutsideTheScalingKeepsItsTicks)
     EXPECT_EQ(vertical_ticks(segments(close_plot()), 1000, 1030), expected);
 }
 
+// An extra label of the colour bar ("Z", only in the colour axis system):
+// its tick is the bar axis's own major tick of the same value, and its text
+// stands beyond the tick on the side away from the axis system, for a bar
+// on each side and for a logarithmic bar widened to whole decades, where
+// the value is a data value as on the other axes.
+TEST_F(AxisDrawingTest, ExtraLabelsOfTheColourBarSitAtTheBarsOwnTicks)
+{
+    const struct {
+        const char *position;
+        bool logarithmic;
+        double v;
+    } cases[] = {
+        {"FIXE", false, 0.4}, {"LEFT", false, 0.6}, {"BOTT", false, 0.2},
+        {"TOP", false, 0.8},  {"RIGH", true, 10},
+    };
+    const auto draw = [this](const auto &c, bool extra) {
+        open_plot();
+        axspos(kPx, kPy);
+        ax3len(kNx, kNy, kNy);
+        posbar(c.position);
+        if (c.logarithmic) {
+            axsscl("LOG", "Z");
+            expzlb("BOTH"); // 10^0.3 .. 10^2.7 drawn on an axis from 10^0 to 10^3
+            graf3(0, 10, 0, 2, 0, 5, 0, 1, 0.3, 2.7, 0.3, 1);
+        } else {
+            graf3(0, 10, 0, 2, 0, 5, 0, 1, 0, 1, 0, 0.2);
+        }
+        if (extra) addlab("Z", c.v, 2, "Z");
+        endgrf();
+        EXPECT_EQ(messages->take(), "");
+        return segments(close_plot());
+    };
+    close_plot(); // each case draws a plot of its own
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.position);
+        const std::vector<Segment> bar = draw(c, false), labelled = draw(c, true);
+        ASSERT_GT(labelled.size(), bar.size());
+        const std::vector<Segment> added(labelled.begin() + static_cast<long>(bar.size()),
+                                         labelled.end());
+        const Segment tick = added.front();
+        const bool horizontal =
+            std::string(c.position) == "BOTT" || std::string(c.position) == "TOP";
+        EXPECT_EQ(horizontal ? tick.x1 : tick.y1, horizontal ? tick.x2 : tick.y2);
+        EXPECT_EQ(std::fabs(horizontal ? tick.y2 - tick.y1 : tick.x2 - tick.x1), 24);
+        const auto same = [&tick](const Segment &g) {
+            return (g.x1 == tick.x1 && g.y1 == tick.y1 && g.x2 == tick.x2 && g.y2 == tick.y2) ||
+                   (g.x1 == tick.x2 && g.y1 == tick.y2 && g.x2 == tick.x1 && g.y2 == tick.y1);
+        };
+        EXPECT_TRUE(std::any_of(bar.begin(), bar.end(), same))
+            << "no tick of the bar at " << tick.x1 << "," << tick.y1 << " .. " << tick.x2 << ","
+            << tick.y2;
+        // Away from the axis system: right, left, down, up.
+        const std::string side = c.position;
+        const double outward = side == "LEFT" || side == "TOP" ? -1 : 1;
+        const auto across = [horizontal, outward](double x, double y) {
+            return outward * (horizontal ? y : x);
+        };
+        const double far_end = std::max(across(tick.x1, tick.y1), across(tick.x2, tick.y2));
+        ASSERT_GT(added.size(), 1u);
+        for (std::size_t i = 1; i < added.size(); ++i) {
+            EXPECT_GT(across(added[i].x1, added[i].y1), far_end) << i;
+            EXPECT_GT(across(added[i].x2, added[i].y2), far_end) << i;
+        }
+    }
+
+    // Without a colour axis system there is no bar to label.
+    open_plot();
+    graf(0, 10, 0, 2, 0, 5, 0, 1);
+    addlab("Z", 0.5, 1, "Z");
+    EXPECT_EQ(messages->take(), " <<<< Warning 2: Incorrect parameter in addlab!   (Z)\n");
+}
+
 } // namespace
 } // namespace kavrix

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 #include "device/plot_fixture.h"
@@ -216,6 +217,105 @@ TEST_F(AxisSystemTest, PixelsAndImpedances)
     double r = 0, x = 0;
     getico(1, 0, &r, &x);
     EXPECT_EQ(r, 1e35);
+}
+
+// Under bufmod ON, the default, endgrf ends the pending line: a line
+// continued across it comes out as two; OFF leaves it one line.
+TEST_F(AxisSystemTest, EndgrfEndsThePendingLineUnderBufferModeOn)
+{
+    const struct {
+        const char *mode; // nullptr: the plot default
+        std::size_t lines;
+    } cases[] = {{nullptr, 2}, {"ON", 2}, {"OFF", 1}};
+    close_plot();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.mode != nullptr ? c.mode : "default");
+        open_svg();
+        if (c.mode != nullptr) bufmod(c.mode, "SEND");
+        nograf();
+        graf(0, 10, 0, 2, 0, 10, 0, 2);
+        strtpt(100, 100);
+        connpt(500, 100);
+        endgrf();
+        connpt(500, 500);
+        const std::vector<test::Element> lines = close_svg();
+        EXPECT_EQ(messages->take(), "");
+        ASSERT_EQ(lines.size(), c.lines);
+        EXPECT_EQ(lines.front().points.front(), std::make_pair(100.0, 100.0));
+        EXPECT_EQ(lines.back().points.back(), std::make_pair(500.0, 500.0));
+    }
+    open_plot();
+}
+
+// The background of a map follows its outline: an elliptical map is filled
+// within the ellipse of its boundary meridians, a hemisphere map within its
+// circle, and every other map within the axis rectangle. (A fill cut by the
+// circle of a hemisphere map reaches SVG as outline and scan lines.)
+TEST_F(AxisSystemTest, MapBackgroundsFollowTheOutlineOfTheMap)
+{
+    enum Outline { kEllipse, kCircle, kBox };
+    const struct {
+        const char *projection;
+        double xa, xe, ya, ye;
+        Outline outline;
+    } cases[] = {
+        {"AITO", -180, 180, -90, 90, kEllipse}, {"HAMM", -180, 180, -90, 90, kEllipse},
+        {"ORTH", -180, 180, -90, 90, kCircle},  {"ORTH", -40, 40, 0, 80, kBox},
+        {"CONF", -30, 30, 20, 70, kBox},        {"MERC", -180, 180, -80, 80, kBox},
+    };
+    close_plot();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.projection << " " << c.ya << ".." << c.ye);
+        open_svg();
+        axspos(400, 1800);
+        axslen(2000, 1000);
+        axsbgd(intrgb(0, 0, 1));
+        projct(c.projection);
+        grafmp(c.xa, c.xe, c.xa, 30, c.ya, c.ye, c.ya, 10);
+        ASSERT_EQ(ctx->kernel.level, 2);
+        const double xm = ctx->axes.xPlotStart, ym = ctx->axes.yPlotStart;
+        endgrf();
+        kavfin();
+        const std::string svg = read_file("kavrix.svg");
+        std::filesystem::remove("kavrix.svg");
+        std::vector<std::pair<double, double>> points;
+        for (const test::Element &e : test::svg_elements(svg))
+            if (e.colour == "#0000ff")
+                points.insert(points.end(), e.points.begin(), e.points.end());
+        // Boxes come as rectangles.
+        for (std::size_t at = svg.find("<rect"); at != std::string::npos;
+             at = svg.find("<rect", at + 1)) {
+            static const std::string blue = "fill=\"#0000ff\"";
+            if (svg.compare(svg.find("fill=", at), blue.size(), blue) != 0) continue;
+            const auto value = [&](const char *name) {
+                return test::attribute_numbers(svg, at, name).at(0);
+            };
+            const double x = value("x"), y = value("y"), w = value("width"), h = value("height");
+            points.insert(points.end(), {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}});
+        }
+        EXPECT_EQ(messages->take(), "");
+        ASSERT_FALSE(points.empty());
+        // How far each point lies out towards the outline (1 on it), and
+        // how far the fill reaches from the centre in X and Y.
+        double reach = 0, rx = 0, ry = 0;
+        for (const auto &[x, y] : points) {
+            double r = 0;
+            if (c.outline == kBox)
+                r = std::max(std::fabs(x - 1399.5) / 999.5, std::fabs(y - 1300.5) / 499.5);
+            else if (c.outline == kCircle)
+                r = std::hypot(x - std::round(xm), y - std::round(ym)) / 500;
+            else
+                r = std::hypot((x - xm) / 1000, (y - ym) / 500);
+            EXPECT_LE(r, 1.004) << x << "," << y;
+            reach = std::max(reach, r);
+            rx = std::max(rx, std::fabs(x - xm));
+            ry = std::max(ry, std::fabs(y - ym));
+        }
+        EXPECT_GT(reach, 0.996);
+        EXPECT_NEAR(rx, c.outline == kCircle ? 500 : 1000, 2);
+        EXPECT_NEAR(ry, 500, 2);
+    }
+    open_plot();
 }
 
 TEST_F(AxisSystemTest, ConversionsRefuseOutsideAxisSystems)

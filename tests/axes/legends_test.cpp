@@ -122,5 +122,48 @@ TEST_F(LegendTest, DrawsSamplesAndReportsMissingCurves)
     EXPECT_GT(right, 20);
 }
 
+// A title set after the lines and wider than the entries centres them under
+// it, whether or not the program measured the legend before drawing it.
+TEST_F(LegendTest, ATitleSetAfterTheLinesCentresTheEntriesWithoutAMeasurement)
+{
+    std::vector<test::PenStep> drawn[2];
+    int width = 0, entries = 0;
+    for (int measured = 0; measured < 2; ++measured) {
+        SCOPED_TRACE(measured == 1 ? "nxlegn called" : "not measured");
+        open_axes();
+        frame(0);
+        legini(cbuf(), 2, 20);
+        leglin(cbuf(), "abc", 1);
+        leglin(cbuf(), "abcd", 2);
+        legtit("A title much wider than its entries");
+        legpos(100, 100);
+        const double x[2] = {1, 9}, y[2] = {2, 8};
+        curve(x, y, 2);
+        curve(x, y, 2);
+        if (measured == 1) width = nxlegn(cbuf());
+        legend(cbuf(), 3);
+        entries = ctx->axes.legendWidth;
+        EXPECT_EQ(ctx->axes.legendTitleWider, 1);
+        EXPECT_EQ(messages->take(), "");
+        drawn[measured] = close_plot();
+    }
+    EXPECT_EQ(entries, 144 + 36 + measure_text(ctx, "abcd"));
+    ASSERT_EQ(drawn[0].size(), drawn[1].size());
+    for (std::size_t i = 0; i < drawn[0].size(); ++i) {
+        EXPECT_EQ(drawn[0][i].draw, drawn[1][i].draw) << i;
+        EXPECT_EQ(drawn[0][i].x, drawn[1][i].x) << i;
+        EXPECT_EQ(drawn[0][i].y, drawn[1][i].y) << i;
+    }
+    // The first sample line starts half the spare width in, not at the
+    // margin of 27.
+    const int start = 100 + (width - (5 * 36 + entries)) / 2;
+    bool found = false;
+    for (std::size_t i = 1; i < drawn[0].size() && !found; ++i) {
+        const test::PenStep &a = drawn[0][i - 1], &b = drawn[0][i];
+        found = b.draw && a.y == b.y && a.x == start && b.x == start + 144;
+    }
+    EXPECT_TRUE(found) << "no sample from x " << start;
+}
+
 } // namespace
 } // namespace kavrix

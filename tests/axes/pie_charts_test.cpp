@@ -3,6 +3,7 @@
 // segment edge.
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,29 @@
 namespace kavrix {
 namespace {
 
+// A segment routine that draws every segment at a quarter of its radius.
+void quarter_radius(int, double, double, int *radius, int *, double *, int *, int *, int *, int *)
+{
+    *radius /= 4;
+}
+
 class PieTest : public test::PlotTest {
 protected:
+    // The file a pie of three segments writes, flat or tilted, with or
+    // without the segment routine above.
+    std::string pie_file(const char *type, bool quarter)
+    {
+        open_svg();
+        pietyp(type);
+        if (quarter) piecbk(quarter_radius);
+        const double values[3] = {3, 2, 1};
+        piegrf(" ", 0, values, 3);
+        endgrf();
+        kavfin();
+        const std::string text = read_file("kavrix.svg");
+        std::filesystem::remove("kavrix.svg");
+        return text.substr(text.find("-->")); // after the date
+    }
     // The elements drawn in red by a pie of two equal values with outside
     // labels, its pointer heads in red; centre and radius of the pie.
     std::vector<test::Element> red_pointers(int form, const char *type, double &cx, double &cy,
@@ -121,6 +143,18 @@ TEST_F(PieTest, AnglesPastAFullTurnAreTakenBack)
     EXPECT_GT(frames[0].first, cx + reach);
     EXPECT_GT(frames[1].first, cx);
     EXPECT_LT(frames[2].second, cx - reach * std::sqrt(0.5));
+    EXPECT_EQ(messages->take(), "");
+}
+
+// A tilted pie is built on its radius R whatever the segment routine hands
+// back: its top faces, walls and labels come out as without the routine,
+// where a flat pie takes the routine's radius.
+TEST_F(PieTest, ATiltedPieKeepsItsRadiusWhateverTheSegmentRoutineReturns)
+{
+    EXPECT_NE(pie_file("2D", true), pie_file("2D", false));
+    const std::string tilted = pie_file("3D", false);
+    EXPECT_NE(tilted.find("<polyline"), std::string::npos);
+    EXPECT_EQ(pie_file("3D", true), tilted);
     EXPECT_EQ(messages->take(), "");
 }
 

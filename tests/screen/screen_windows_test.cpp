@@ -4,6 +4,7 @@
 // forgotten by kavini, the copies of back buffers to the presenter and the
 // buffers kept for draw widgets; and the geometry of plot windows.
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -620,6 +621,38 @@ TEST_F(ScreenWindowsTest, SendbfShowsTheBackBufferOnce)
     presented_images.clear();
     sendbf(); // no window and no widget buffer: nothing to show
     EXPECT_TRUE(presented_images.empty());
+}
+
+// Under bufmod ON, the plot default, the end of an axis system shows the
+// picture with its pending line; OFF leaves the showing to sendbf.
+TEST_F(ScreenWindowsTest, EndgrfShowsThePictureUnderBufferModeOn)
+{
+    const ws::Presenter presenter = recording_presenter();
+    ws::set_presenter(&presenter);
+    for (const char *mode : {"ON", "OFF"}) {
+        SCOPED_TRACE(mode);
+        const bool on = std::string(mode) == "ON";
+        open_plot();
+        bufmod(mode, "SEND");
+        nograf();
+        graf(0, 10, 0, 2, 0, 10, 0, 2);
+        const double x[2] = {0, 10}, y[2] = {5, 5};
+        curve(x, y, 2);
+        presented_images.clear();
+        endgrf();
+        ASSERT_EQ(presented_images.size(), on ? 1u : 0u);
+        if (on) {
+            const std::vector<std::uint32_t> &pixels = presented_images[0].pixels;
+            const auto lit =
+                std::count_if(pixels.begin(), pixels.end(), [](std::uint32_t p) { return p != 0; });
+            EXPECT_GT(lit, 500) << "the line across the axis system is shown";
+        }
+        EXPECT_EQ(messages.take(), "");
+        ws::install_script({});
+        winmod("NONE");
+        kavfin();
+    }
+    winfin(); // while the presenter lives
 }
 
 TEST_F(ScreenWindowsTest, APlotInACallersWindowLeavesItsBufferToThatWindow)
