@@ -15,6 +15,9 @@
 #include "screen/widgets/widget_record.h"
 #include "screen/x11/x11_presenter.h"
 #include "support/kavrix_test.h"
+
+// Xlib's macros (None, Bool) break the test framework's headers: the peer
+// comes after them.
 #include "screen/x11/x11_peer.h"
 #include "screen/x11/xvfb_server.h"
 
@@ -29,9 +32,8 @@ std::vector<std::uint32_t> back_buffer_pixels(const drawing::Surface &buffer)
     for (int y = 0; y < buffer.height; ++y)
         for (int x = 0; x < buffer.width; ++x) {
             const drawing::Colour c = drawing::surface_pixel(buffer, x, y);
-            pixels.push_back(static_cast<std::uint32_t>(drawing::red_of(c) << 16 |
-                                                        drawing::green_of(c) << 8 |
-                                                        drawing::blue_of(c)));
+            pixels.push_back(static_cast<std::uint32_t>(
+                drawing::red_of(c) << 16 | drawing::green_of(c) << 8 | drawing::blue_of(c)));
         }
     return pixels;
 }
@@ -56,7 +58,8 @@ void paint_bars(WindowSlot &slot)
                                        drawing::rgb(30, 60, 220), drawing::rgb(250, 250, 0)};
     const int w = slot.slotBitmap.width;
     for (int i = 0; i < 4; ++i)
-        drawing::fill_rect(slot.slotDc, windowing::Rect{i * w / 4, i * 10, (i + 1) * w / 4, 100 + i * 20},
+        drawing::fill_rect(slot.slotDc,
+                           windowing::Rect{i * w / 4, i * 10, (i + 1) * w / 4, 100 + i * 20},
                            drawing::Brush{drawing::BrushStyle::Solid, colours[i], nullptr});
 }
 
@@ -140,6 +143,25 @@ void drag_rectangle(const std::string &display, const std::string &title,
     close_peer(peer);
 }
 
+// Runs csrrec on the plot while a person drags a rubber rectangle on the
+// display; corners receives what csrrec gives.
+DragReport drag_during_csrrec(const std::string &display, const std::string &title,
+                              const std::vector<std::uint32_t> &picture, int width, int height,
+                              int corners[4])
+{
+    cursorLoopRuns = false;
+    windowing::set_timer(0, kCursorLoopTimer, 1, note_running_cursor_loop);
+    std::atomic<bool> done{false};
+    DragReport report;
+    std::thread person(drag_rectangle, display, title, std::cref(picture), width, height,
+                       std::cref(done), std::ref(report));
+    csrrec(&corners[0], &corners[1], &corners[2], &corners[3]);
+    windowing::kill_timer(0, kCursorLoopTimer);
+    done = true;
+    person.join();
+    return report;
+}
+
 } // namespace
 
 class X11PlotWindowTest : public WithXvfbServer<kavrix::test::TempDirTest> {
@@ -206,18 +228,10 @@ TEST_F(X11PlotWindowTest, ARubberRectangleShowsOnTheDisplayAndLeavesThePicture)
     const std::string title = windowing::window_text(slot->slotWindow);
 
     csruni("PIXE");
-    cursorLoopRuns = false;
-    windowing::set_timer(0, kCursorLoopTimer, 1, note_running_cursor_loop);
-    std::atomic<bool> done{false};
-    DragReport report;
-    std::thread person(drag_rectangle, server_->display(), title, std::cref(picture),
-                       slot->slotBitmap.width, slot->slotBitmap.height, std::cref(done),
-                       std::ref(report));
     int corners[4] = {};
-    csrrec(&corners[0], &corners[1], &corners[2], &corners[3]);
-    windowing::kill_timer(0, kCursorLoopTimer);
-    done = true;
-    person.join();
+    const DragReport report =
+        drag_during_csrrec(server_->display(), title, picture, slot->slotBitmap.width,
+                           slot->slotBitmap.height, corners);
     EXPECT_EQ(std::vector<int>(corners, corners + 4), (std::vector<int>{200, 150, 100, 80}));
     EXPECT_TRUE(report.figureSeen) << "no rubber rectangle on the display during the drag";
     EXPECT_TRUE(report.restored) << "the window does not show its picture after the drag";
@@ -316,19 +330,10 @@ TEST_F(X11PlotWindowTest, TheInputCursorShowsAtOnceWhenThePointerIsInsideThePict
         windowing::set_cursor_shape(windowing::CursorShape::Arrow);
         csrtyp("CROS");
         csruni("PIXE");
-        cursorLoopRuns = false;
         shapeOfRunningLoop = windowing::CursorShape::Arrow;
-        windowing::set_timer(0, kCursorLoopTimer, 1, note_running_cursor_loop);
-        std::atomic<bool> done{false};
-        DragReport report;
-        std::thread drag(drag_rectangle, server_->display(), title, std::cref(picture),
-                         slot->slotBitmap.width, slot->slotBitmap.height, std::cref(done),
-                         std::ref(report));
         int corners[4] = {};
-        csrrec(&corners[0], &corners[1], &corners[2], &corners[3]);
-        windowing::kill_timer(0, kCursorLoopTimer);
-        done = true;
-        drag.join();
+        drag_during_csrrec(server_->display(), title, picture, slot->slotBitmap.width,
+                           slot->slotBitmap.height, corners);
     }
     EXPECT_EQ(shapeOfRunningLoop, windowing::CursorShape::Cross);
     winmod("NONE");

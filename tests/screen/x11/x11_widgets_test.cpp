@@ -125,6 +125,19 @@ void answer_dialog(const std::string &display, const DialogPlan &plan,
     close_peer(peer);
 }
 
+// Runs the dialog of the thread's current main widget (wgfin) while the
+// person carries out the plan on another X connection.
+PersonReport run_dialog_with_person(const std::string &display, const DialogPlan &plan)
+{
+    std::atomic<bool> done{false};
+    PersonReport report;
+    std::thread person(answer_dialog, display, std::cref(plan), std::cref(done), std::ref(report));
+    wgfin();
+    done = true;
+    person.join();
+    return report;
+}
+
 } // namespace
 
 class X11WidgetsTest : public WithXvfbServer<kavrix::test::TempDirTest> {
@@ -166,13 +179,7 @@ TEST_F(X11WidgetsTest, APersonAnswersADialogThroughXEvents)
     for (int id : {check, push, ok})
         plan.click(s.widgetWindows[static_cast<std::size_t>(id - 1)], ws::Point{6, 6});
 
-    std::atomic<bool> done{false};
-    PersonReport report;
-    std::thread person(answer_dialog, server_->display(), std::cref(plan), std::cref(done),
-                       std::ref(report));
-    wgfin();
-    done = true;
-    person.join();
+    const PersonReport report = run_dialog_with_person(server_->display(), plan);
     EXPECT_TRUE(report.found) << "no X window with the dialog's title";
     EXPECT_TRUE(report.pictureShown) << "the X window does not show the composed picture";
     EXPECT_EQ(s.widgetTable[static_cast<std::size_t>(check - 1)].value, 1);
@@ -220,13 +227,7 @@ TEST_F(X11WidgetsTest, APersonScrollsATableWithItsBarThroughXEvents)
     const int dragged =
         drawing::scroll_position_for_thumb(thumb13, true, at13, thumb13.thumb.top + 30);
 
-    std::atomic<bool> done{false};
-    PersonReport report;
-    std::thread person(answer_dialog, server_->display(), std::cref(plan), std::cref(done),
-                       std::ref(report));
-    wgfin();
-    done = true;
-    person.join();
+    const PersonReport report = run_dialog_with_person(server_->display(), plan);
     EXPECT_TRUE(report.pictureShown) << "the X window does not show the composed picture";
     const TableRecord &t = *s.widgetTable[static_cast<std::size_t>(table - 1)].table;
     EXPECT_GT(dragged, 13);
@@ -278,13 +279,7 @@ TEST_F(X11WidgetsTest, AClickAfterAScaleRoutineThatMovesABarReachesItsWidget)
     plan.click(window_of(check), ws::Point{6, 6}, &scaleMoves, 1);
     plan.click(window_of(ok), ws::Point{6, 6}, &checkClicks, 1);
 
-    std::atomic<bool> done{false};
-    PersonReport report;
-    std::thread person(answer_dialog, server_->display(), std::cref(plan), std::cref(done),
-                       std::ref(report));
-    wgfin();
-    done = true;
-    person.join();
+    const PersonReport report = run_dialog_with_person(server_->display(), plan);
     EXPECT_TRUE(report.pictureShown) << "the X window does not show the composed picture";
     EXPECT_EQ(scaleMoves.load(), 1);
     EXPECT_EQ(checkClicks.load(), 1) << "the click on the check button was lost";
