@@ -135,7 +135,7 @@ std::string default_install_directory()
 
 std::filesystem::path desktop_menu_folder(bool administrator)
 {
-    // The specification takes absolute folders only; an empty or relative
+    // The XDG base directory rules take absolute folders only; an empty or relative
     // one counts as not set.
     const auto absolute = [](const char *value) {
         return value != nullptr && value[0] == '/' ? std::filesystem::path(value)
