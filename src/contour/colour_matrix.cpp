@@ -253,6 +253,7 @@ KAVRIX_API void crvmat(const double *zmat, int nx, int ny, int ixpts, int iypts)
 {
     GlobalRecord *ctx = jqqlev(3, 3, "crvmat");
     if (ctx == nullptr || !usable_colour_matrix(ctx, zmat, nx, ny, ixpts, iypts)) return;
+    const HeldScreenOutput held(ctx);
     AxisFields &a = ctx->axes;
     const SavedScaling saved{{a.xyLimits[0], a.xyLimits[1], a.xyLimits[2], a.xyLimits[3]},
                              {a.scalingType[0], a.scalingType[1]}};

@@ -140,6 +140,7 @@ bool in_colour_system(GlobalRecord *ctx)
 // mesh mode asks.
 template <class Cells> void draw_colour_mesh(GlobalRecord *ctx, int ncell, Cells cell)
 {
+    const HeldScreenOutput held(ctx);
     const Graf3dFields &g = ctx->graf3d;
     const int mesh = g.meshMode;
     const bool smooth = ctx->kernel.smoothShading == 1 && mesh != 2;

@@ -239,6 +239,7 @@ template <class Grid> void fill_grid(GlobalRecord *ctx, const Grid &grid, const 
     const bool cells = ctx->kernel.shadeContourMethod == 0;
     FilledBands bands(ctx, zlev, nlev, cells);
     if (!bands.prepare()) return;
+    const HeldScreenOutput held(ctx);
     const FilledCallState saved = begin_filled_call(ctx, bands);
     if (cells)
         fill_cells(ctx, grid, bands, rectangular);

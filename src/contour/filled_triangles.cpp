@@ -67,6 +67,7 @@ KAVRIX_API void confll(const double *x, const double *y, const double *z, int n,
         warnin(ctx, 53);
         return;
     }
+    const HeldScreenOutput held(ctx);
     const FilledCallState saved = begin_filled_call(ctx, bands);
     fill_triangles(ctx, mesh, bands, pieces.data());
     end_filled_call(ctx, saved);

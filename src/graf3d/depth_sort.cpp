@@ -87,6 +87,7 @@ void paint_and_close(GlobalRecord *ctx)
     DepthSortStore *store = g.depthSortStore;
     const int saved_colour = ctx->device.currentColour;
     const int saved_pattern = ctx->device.shadingPattern;
+    const HeldScreenOutput held(ctx);
     qqstrk(ctx);
     // The polygons are filled solid whatever pattern is current now, as the
     // PostScript triangles are: a store closed by dbffin or kavfin after the

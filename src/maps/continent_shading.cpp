@@ -77,6 +77,7 @@ bool shade_copy(GlobalRecord *ctx, int kind, double shift, double offset, double
 
 void shade_areas(GlobalRecord *ctx, int kind)
 {
+    const HeldScreenOutput held(ctx);
     MapPolygon p(kAreaPointLimit);
     const bool stored = kind == kLand || kind == kSea;
     PolygonStore store(stored ? kStorePolygons : 0, stored ? kStorePoints : 0);

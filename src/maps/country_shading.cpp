@@ -129,6 +129,7 @@ void shade_region(const char *routine, const int *codes, const int *patterns, co
 {
     GlobalRecord *ctx = jqqlev(2, 3, routine);
     if (ctx == nullptr) return;
+    const HeldScreenOutput held(ctx);
     qqshdmap(ctx, codes, patterns, colours, n, region, r.highestCode, r.file);
 }
 

@@ -107,6 +107,7 @@ struct ScreenState {
     int blendMode;           // 1 after raster creation; read by the blending routines
     int savedBlendMode;      // blendMode kept while the transparency layer is the target
     int blendWithBackground; // 1 transparent drawing blends with the background
+    int drawnPartsHeld;      // HeldScreenOutput objects alive on the thread (see there)
 
     // Current colour
     int rasterColour;                 // colour value last set by qqvclr
@@ -535,5 +536,22 @@ std::string library_directory(GlobalRecord *ctx);
 // A folder of the library directory (such as "fonts"), as a path of this
 // system: callers add their file names with operator/.
 std::filesystem::path library_subfolder(GlobalRecord *ctx, const char *folder);
+
+// A routine that draws many parts (the cells of filled contours, a depth
+// sort's polygons, shaded countries) holds them while it runs: on a window
+// without back buffer, what it drew is then shown once, as the hold ends,
+// instead of part by part, each of which costs a message to the display.
+// Holds nest; the outermost one shows.
+class HeldScreenOutput {
+public:
+    explicit HeldScreenOutput(GlobalRecord *ctx);
+    ~HeldScreenOutput();
+    HeldScreenOutput(const HeldScreenOutput &) = delete;
+    HeldScreenOutput &operator=(const HeldScreenOutput &) = delete;
+
+private:
+    GlobalRecord *ctx_;
+    bool held_;
+};
 
 } // namespace kavrix

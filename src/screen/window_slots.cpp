@@ -61,6 +61,7 @@ void note_drawn_box(ScreenState &s, long long left, long long top, long long rig
 
 void show_drawn_part(ScreenState &s)
 {
+    if (s.drawnPartsHeld > 0) return; // shown as the hold ends
     WindowSlot *slot = slot_drawn_on_window(s);
     if (slot == nullptr || slot->unshownArea.empty()) return;
     const ws::Rect area = slot->unshownArea;
@@ -89,6 +90,19 @@ void show_drawn_points(ScreenState &s, const drawing::Point *points, int count)
     // to five widths (longer miters are bevelled).
     const long long reach = s.penWidth <= 1 ? 1 : 5LL * s.penWidth + 1;
     show_drawn_box(s, left - reach, top - reach, right + 1 + reach, bottom + 1 + reach);
+}
+
+HeldScreenOutput::HeldScreenOutput(GlobalRecord *ctx)
+    : ctx_(ctx), held_(ctx != nullptr && ctx->screen.screenState != nullptr)
+{
+    if (held_) ++ctx_->screen.screenState->drawnPartsHeld;
+}
+
+HeldScreenOutput::~HeldScreenOutput()
+{
+    ScreenState *s = held_ ? ctx_->screen.screenState : nullptr;
+    if (s == nullptr || s->drawnPartsHeld <= 0 || --s->drawnPartsHeld > 0) return;
+    show_drawn_part(*s);
 }
 
 std::string default_window_title(const ScreenState *s, int slot, bool idle)

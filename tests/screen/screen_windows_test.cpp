@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -652,6 +653,40 @@ TEST_F(ScreenWindowsTest, EndgrfShowsThePictureUnderBufferModeOn)
         winmod("NONE");
         kavfin();
     }
+    winfin(); // while the presenter lives
+}
+
+// Without back buffer each drawing routine shows what it drew as it ends; a
+// routine that draws many parts (filled contours cell by cell) shows them
+// all at once, not one by one.
+TEST_F(ScreenWindowsTest, WithoutABackBufferARoutineShowsItsManyPartsOnce)
+{
+    const ws::Presenter presenter = recording_presenter();
+    ws::set_presenter(&presenter);
+    x11mod("NOST");
+    open_plot();
+    nograf();
+    graf(0, 10, 0, 2, 0, 10, 0, 2);
+    presented_images.clear();
+    line(100, 100, 600, 100);
+    line(100, 200, 600, 200);
+    EXPECT_EQ(presented_images.size(), 2u) << "one line each";
+    constexpr int n = 40;
+    std::vector<double> x(n), z(n * n);
+    for (int i = 0; i < n; ++i) x[i] = i * 10.0 / (n - 1);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) z[i * n + j] = x[i] + x[j];
+    const double levels[] = {2, 4, 6, 8, 10, 12, 14, 16, 18};
+    presented_images.clear();
+    conshd(x.data(), n, x.data(), n, z.data(), levels, 9);
+    ASSERT_EQ(presented_images.size(), 1u) << "the cells together";
+    const std::vector<std::uint32_t> &pixels = presented_images[0].pixels;
+    const std::set<std::uint32_t> colours(pixels.begin(), pixels.end());
+    EXPECT_GE(colours.size(), 9u) << "the bands are shown";
+    EXPECT_EQ(messages.take(), "");
+    ws::install_script({});
+    winmod("NONE");
+    kavfin();
     winfin(); // while the presenter lives
 }
 

@@ -156,7 +156,10 @@ bool present_part(WindowHandle window, int width, int height, Point at, const Pr
                     part.pixels + static_cast<std::ptrdiff_t>(y) * part.rowPixels,
                     static_cast<std::size_t>(part.width) * 4);
     draw_stored_pixels(*c, shown, Rect{at.x, at.y, at.x + part.width, at.y + part.height});
-    routines().XSync(c->display, False);
+    // Sent, not waited for: parts come often (each drawing routine on a
+    // window without back buffer), and a round trip each would cost more
+    // than the drawing.
+    routines().XFlush(c->display);
     return true;
 }
 

@@ -136,7 +136,10 @@ TEST_F(X11ControlsTest, APersonAnswersAWindowOfControlsThroughXEvents)
     // What the X server shows is the picture the layer composed.
     dispatch_until([] { return ws::queue_status() == 0; });
     const ws::WindowPicture picture = ws::window_picture(dialog_);
-    EXPECT_EQ(read_pixels(peer_, shown, picture.width, picture.height), picture.pixels);
+    // Repaints reach the server as they end, which shows them in its own time.
+    EXPECT_TRUE(wait_until([&] {
+        return read_pixels(peer_, shown, picture.width, picture.height) == picture.pixels;
+    }));
     EXPECT_GT(controls::test::ink(picture, ws::Rect{0, 0, 40, parts.menuBar.height()}), 10)
         << "the bar's title";
 }
@@ -163,8 +166,12 @@ TEST_F(X11ControlsTest, AControlsRepaintSendsTheServerOnlyItsRectangle)
     ws::update_window(button);
 
     const ws::WindowPicture after = ws::window_picture(dialog_);
-    const AroundRectangle found = compare_around(peer_, shown, after.pixels, after.width,
-                                                 after.height, 200, 20, 230, 50, kMark);
+    AroundRectangle found;
+    wait_until([&] {
+        found = compare_around(peer_, shown, after.pixels, after.width, after.height, 200, 20, 230,
+                               50, kMark);
+        return found.kept == 30 * 30 && found.differing == 0;
+    });
     EXPECT_EQ(found.kept, 30 * 30) << "the square was drawn over";
     EXPECT_EQ(found.differing, 0);
 }

@@ -321,8 +321,13 @@ TEST_F(X11WidgetsTest, SwgvalSendsTheServerOnlyTheProgressBar)
 
     const ws::WindowPicture after = ws::window_picture(top);
     EXPECT_NE(after.pixels, before.pixels) << "the bar moved";
-    const AroundRectangle found = compare_around(peer, shown, after.pixels, after.width,
-                                                 after.height, x, y, x + 12, y + 12, kMark);
+    // The bar reaches the server as swgval ends, which shows it in its own time.
+    AroundRectangle found;
+    wait_until([&] {
+        found = compare_around(peer, shown, after.pixels, after.width, after.height, x, y, x + 12,
+                               y + 12, kMark);
+        return found.kept == 12 * 12 && found.differing == 0;
+    });
     EXPECT_EQ(found.kept, 12 * 12) << "the square was drawn over";
     EXPECT_EQ(found.differing, 0);
     close_peer(peer);
