@@ -40,15 +40,17 @@ void qqwscr(GlobalRecord *ctx, int &a, int &b, int &c, int mode)
         b = mode == 1 ? r.height() : r.top;
         return;
     }
-    if (opened) {
-        const ScreenState *s = ctx->screen.screenState;
+    // A screen plot that is open gives the screen it is on. Outside one the
+    // display a plot would open on is asked (the last plot may have been of
+    // hidden windows, on the window layer's own screen); without a display,
+    // the window layer's screen stands in.
+    const ScreenState *s = ctx->screen.screenState;
+    if (opened && s->screenOutputActive == 1) {
         a = s->displayWidth;
         b = s->displayHeight;
         c = s->displayDepth;
         return;
     }
-    // Before the first screen plot the display a plot would open on is
-    // asked; without one, the window layer's screen stands in.
     if (x11::display_screen(a, b, c)) return;
     a = windowing::screen_metric(windowing::Metric::ScreenWidth);
     b = windowing::screen_metric(windowing::Metric::ScreenHeight);

@@ -40,12 +40,16 @@ bool register_plot_class(const ScreenState *s)
 void qqInitScreenVar(ScreenState *s)
 {
     WindowTable &t = *s->windowTable;
-    if (t.classRegistered) return;
-    // Another thread may hold the class already; windows are made all the same.
-    t.classRegistered = register_plot_class(s);
+    // The screen of this plot: a plot of hidden windows (x11mod "PIXM") has
+    // the window layer's own, the next one may be on the display again.
+    const int depth = s->displayDepth;
     s->displayWidth = ws::screen_metric(ws::Metric::ScreenWidth);
     s->displayHeight = ws::screen_metric(ws::Metric::ScreenHeight);
     s->displayDepth = ws::screen_metric(ws::Metric::ColourDepth);
+    if (t.paletteCreated && depth != s->displayDepth) t.paletteCreated = false;
+    if (t.classRegistered) return;
+    // Another thread may hold the class already; windows are made all the same.
+    t.classRegistered = register_plot_class(s);
 }
 
 // The palette of 4- and 8-bit screens and the white pen, once per opening

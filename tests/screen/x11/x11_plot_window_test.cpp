@@ -368,6 +368,23 @@ TEST_F(X11PlotWindowTest, TheScreenIsTheDisplaysBeforeTheFirstPlot)
     windowing::post_message(
         windowing::Message{s.mainClientWindow, windowing::MessageKind::Command, kMenuOkId, 0});
     wgfin();
+
+    // A plot of hidden windows is on the window layer's screen; before and
+    // after it, and in the next plot on the display, the display answers.
+    x11mod("PIXM");
+    open_plot();
+    getscr(&width, &height);
+    EXPECT_EQ(width, windowing::kHeadlessScreenWidth);
+    winmod("NONE");
+    kavfin();
+    getscr(&width, &height);
+    EXPECT_EQ(std::vector<int>({width, height}), std::vector<int>({640, 480}));
+    x11mod("STOR");
+    open_plot();
+    getscr(&width, &height);
+    EXPECT_EQ(std::vector<int>({width, height}), std::vector<int>({640, 480}));
+    winmod("NONE");
+    kavfin();
 }
 
 // Without back buffer (x11mod NOST) what a routine draws is on the display
