@@ -50,8 +50,8 @@ std::filesystem::path settings_file_of(const std::string &installDir);
 std::string pkgconfig_directory_of(const std::string &installDir);
 std::string shared_library_directory_of(const std::string &installDir);
 std::string default_install_directory();
-// Where the user's desktop reads menu entries, by the freedesktop menu
-// specification: for the administrator the first absolute folder of
+// Where the user's desktop reads menu entries, as freedesktop desktops
+// look for them: for the administrator the first absolute folder of
 // $XDG_DATA_DIRS (else /usr/local/share), for other users $XDG_DATA_HOME
 // (else ~/.local/share), each with "applications"; empty when the user's
 // home is not known.

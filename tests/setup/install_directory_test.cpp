@@ -49,8 +49,8 @@ TEST_F(InstallDirectoryTest, ChecksTheDirectoryBeforeAnythingIsWritten)
     EXPECT_EQ(library_directory_of(longest).size(), kMaxLibraryDirectoryLength);
 }
 
-// The folder where the desktop reads menu entries, by the freedesktop
-// specification: the administrator's is the first absolute folder of
+// The folder where a freedesktop desktop reads menu entries: the
+// administrator's is the first absolute folder of
 // XDG_DATA_DIRS, a user's XDG_DATA_HOME, else the folder below the home;
 // relative or empty values count as not set.
 TEST_F(InstallDirectoryTest, TheMenuFolderIsWhereTheDesktopReadsMenuEntries)
