@@ -19,6 +19,25 @@ protected:
         WidgetTest::SetUp();
         u = standard_layout_units();
     }
+
+    // A main widget of 200 x 150 whose frame scrolls over 20 labels: its
+    // frame, and how far its inner window reaches beyond the frame's view.
+    struct ScrolledMain {
+        ws::WindowHandle frame;
+        int hidden;
+    };
+    static ScrolledMain open_scrolled_main()
+    {
+        swgtyp("SCRO", "MAIN");
+        swgsiz(200, 150);
+        const int main = wgini("VERT");
+        for (int i = 0; i < 20; ++i) wglab(main, "line");
+        reawgt();
+        const WidgetState &s = widgets();
+        return ScrolledMain{s.mainFrameWindow, ws::window_rect(s.mainClientWindow).height() -
+                                                   ws::client_rect(s.mainFrameWindow).height()};
+    }
+
     LayoutUnits u;
 };
 
@@ -191,14 +210,9 @@ TEST_F(WidgetLayoutTest, CentredAndScrolledMainWidgets)
 
 TEST_F(WidgetLayoutTest, AScrolledMainWidgetMovesItsContentsWithItsFramesBars)
 {
-    swgtyp("SCRO", "MAIN");
-    swgsiz(200, 150);
-    const int main = wgini("VERT");
-    for (int i = 0; i < 20; ++i) wglab(main, "line");
-    reawgt();
-    const WidgetState &s = widgets();
-    const ws::WindowHandle outer = s.mainFrameWindow, inner = s.mainClientWindow;
-    const int hidden = ws::window_rect(inner).height() - ws::client_rect(outer).height();
+    const ScrolledMain m = open_scrolled_main();
+    const ws::WindowHandle outer = m.frame;
+    const int hidden = m.hidden;
     ASSERT_GT(hidden, 0);
     const auto scroll = [outer](ws::ScrollRequest request) {
         ws::send_message(
@@ -218,17 +232,11 @@ TEST_F(WidgetLayoutTest, AScrolledMainWidgetMovesItsContentsWithItsFramesBars)
 // thumb as far as it is dragged.
 TEST_F(WidgetLayoutTest, AScrolledMainWidgetsBarsTakeThePersonsClicks)
 {
-    swgtyp("SCRO", "MAIN");
-    swgsiz(200, 150);
-    const int main = wgini("VERT");
-    for (int i = 0; i < 20; ++i) wglab(main, "line");
-    reawgt();
-    const WidgetState &s = widgets();
-    const ws::WindowHandle outer = s.mainFrameWindow;
-    const ws::Rect v = ws::frame_parts(outer).verticalBar;
-    const int hidden =
-        ws::window_rect(s.mainClientWindow).height() - ws::client_rect(outer).height();
+    const ScrolledMain m = open_scrolled_main();
+    const ws::WindowHandle outer = m.frame;
+    const int hidden = m.hidden;
     ASSERT_GT(hidden, 0);
+    const ws::Rect v = ws::frame_parts(outer).verticalBar;
     const ws::ScrollState at11{0, 100, 11};
     const drawing::ScrollBarParts thumb11 = drawing::scroll_bar_parts(v, true, at11);
     const ws::Point grab{v.left + v.width() / 2, thumb11.thumb.top + 5};
