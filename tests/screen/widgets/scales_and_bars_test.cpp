@@ -212,16 +212,31 @@ BarPlace place_of_bar(int bar)
                     static_cast<int>(r.height)};
 }
 
+// A progress bar of the given range and step alone in a main widget, moved
+// to value: its ID, the picture the dialog shows and its place there.
+struct ShownBar {
+    int bar;
+    ws::WindowPicture picture;
+    BarPlace place;
+};
+
+ShownBar show_bar(double xmin, double xmax, double xstep, double value)
+{
+    const int main = wgini("VERT");
+    const int bar = wgpbar(main, xmin, xmax, xstep);
+    reawgt();
+    swgval(bar, value);
+    return ShownBar{bar, ws::client_picture(test::record()->screen.widgetState->mainClientWindow),
+                    place_of_bar(bar)};
+}
+
 TEST_F(ScalesAndBarsTest, ABarAtHalfIsFilledInBlocksUpToItsMiddleWithItsPercentage)
 {
     swgwth(60);
     swgopt("LABE", "PBAR");
-    const int main = wgini("VERT");
-    const int bar = wgpbar(main, 0.0, 100.0, 10.0);
-    reawgt();
-    swgval(bar, 50.0);
-    const ws::WindowPicture p = ws::client_picture(widgets().mainClientWindow);
-    const BarPlace b = place_of_bar(bar);
+    const ShownBar shown = show_bar(0.0, 100.0, 10.0, 50.0);
+    const ws::WindowPicture &p = shown.picture;
+    const BarPlace b = shown.place;
     const int q = (b.w - 4) / 10 + ((b.w - 4) % 10 != 0 ? 1 : 0);
     const int row = b.y + 3;
     EXPECT_EQ(picture_pixel(p, b.x, b.y), kBlack) << "the frame";
@@ -245,12 +260,9 @@ TEST_F(ScalesAndBarsTest, ABarAtHalfIsFilledInBlocksUpToItsMiddleWithItsPercenta
 TEST_F(ScalesAndBarsTest, ABarWithoutAStepIsFilledInTwoBlocks)
 {
     swgwth(60);
-    const int main = wgini("VERT");
-    const int bar = wgpbar(main, 0.0, 100.0, 0.0);
-    reawgt();
-    swgval(bar, 50.0);
-    const ws::WindowPicture p = ws::client_picture(widgets().mainClientWindow);
-    const BarPlace b = place_of_bar(bar);
+    const ShownBar shown = show_bar(0.0, 100.0, 0.0, 50.0);
+    const ws::WindowPicture &p = shown.picture;
+    const BarPlace b = shown.place;
     const int q = (b.w - 4) / 2 + ((b.w - 4) % 2 != 0 ? 1 : 0);
     const int row = b.y + 3;
     EXPECT_EQ(picture_pixel(p, b.x + 2, row), kGreen) << "the first block";
@@ -264,12 +276,9 @@ TEST_F(ScalesAndBarsTest, ABarOfMoreBlocksThanItHasRoomForFillsUpToItsIndicator)
 {
     // A thousand blocks on a bar some two hundred pixels wide.
     swgwth(30);
-    const int main = wgini("VERT");
-    const int bar = wgpbar(main, 0.0, 1000.0, 1.0);
-    reawgt();
-    swgval(bar, 500.0);
-    const ws::WindowPicture p = ws::client_picture(widgets().mainClientWindow);
-    const BarPlace b = place_of_bar(bar);
+    const ShownBar shown = show_bar(0.0, 1000.0, 1.0, 500.0);
+    const ws::WindowPicture &p = shown.picture;
+    const BarPlace b = shown.place;
     ASSERT_LT(b.w - 4, 1000);
     const int row = b.y + 3;
     EXPECT_EQ(picture_pixel(p, b.x + 2, row), kGreen) << "the start";
@@ -305,15 +314,12 @@ TEST_F(ScalesAndBarsTest, AVerticalBarFillsFromTheBottomWithItsPercentageBesideI
     swgtyp("VERT", "PBAR");
     swgopt("SMOO", "PBAR");
     swgopt("LABE", "PBAR");
-    const int main = wgini("VERT");
-    const int bar = wgpbar(main, 0.0, 1.0, 0.0);
-    reawgt();
-    swgval(bar, 0.25);
-    const ws::WindowPicture p = ws::client_picture(widgets().mainClientWindow);
-    const BarPlace b = place_of_bar(bar);
+    const ShownBar shown = show_bar(0.0, 1.0, 0.0, 0.25);
+    const ws::WindowPicture &p = shown.picture;
+    const BarPlace b = shown.place;
     EXPECT_EQ(picture_pixel(p, b.x + b.w / 2, b.y + b.h - 3), kGreen);
     EXPECT_EQ(picture_pixel(p, b.x + b.w / 2, b.y + b.h / 2), kWhite);
-    EXPECT_EQ(ws::window_text(window_of_widget(bar - 1)), "25 %");
+    EXPECT_EQ(ws::window_text(window_of_widget(shown.bar - 1)), "25 %");
     run_dialog({ws::script::menu(kMenuOkId)});
 }
 
