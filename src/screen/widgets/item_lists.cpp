@@ -2,7 +2,8 @@
 // swgmix (the vertical bar by default). itmcnt counts the items, itmstr
 // picks one, itmcat and itmncat append one in the caller's buffer, writing
 // no further than the buffer's size (itmncat) or the documented size of
-// itmcat's list (kItemListLimit).
+// itmcat's list (kItemListLimit), and never into a list that already fills
+// it.
 
 #include <algorithm>
 #include <cstdlib>
@@ -25,10 +26,18 @@ std::size_t trimmed_length(const char *text, std::size_t length)
 // Appends item to the list in a buffer of size bytes (at least 1): the list
 // is cut at its last non-blank character, the separator follows unless the
 // list is empty, then the item without its trailing blanks; what does not
-// fit is cut, after the box "Not enough space in first parameter".
+// fit is cut, after the box "Not enough space in first parameter". A list
+// that fills the buffer already (no terminator within size bytes) leaves no
+// room for anything and stays as it is: ending it inside the buffer would
+// cut the caller's own items.
 void append_item(const WidgetState &s, char *list, std::size_t size, const char *item)
 {
-    const std::size_t i = trimmed_length(list, strnlen(list, size));
+    const std::size_t length = strnlen(list, size);
+    if (length == size) {
+        show_widget_error(&s, "Not enough space in first parameter");
+        return;
+    }
+    const std::size_t i = trimmed_length(list, length);
     const std::size_t m = trimmed_length(item, std::strlen(item));
     const std::size_t needed = i + (i > 0 ? 1 : 0) + m + 1;
     if (size < needed) show_widget_error(&s, "Not enough space in first parameter");

@@ -6,6 +6,7 @@
 #include "kavrix.h"
 #include "screen/widgets/text_coding.h"
 #include "screen/widgets/widget_creation.h"
+#include "screen/widgets/widget_layout.h"
 #include "screen/widgets/widget_procedures.h"
 #include "screen/widgets/widget_record.h"
 
@@ -34,17 +35,18 @@ int menu_parent(WidgetState *s, int parentId, bool menusOnly)
 
 } // namespace
 
-void add_bar_item(ws::MenuHandle bar, const ws::MenuItem &item)
+void add_bar_item(const WidgetState &s, ws::WindowHandle frame, const ws::MenuItem &item)
 {
-    const int count = ws::menu_item_count(bar);
-    for (int i = 0; i < count; ++i) {
+    const ws::MenuHandle bar = ws::window_menu(frame);
+    // After swgpop NOHE a bar made earlier may still hold "&Help": the new
+    // item then goes after it, at the end.
+    int position = ws::menu_item_count(bar);
+    for (int i = 0; s.menuHelp == 1 && i < position; ++i) {
         ws::MenuItem existing;
-        if (ws::menu_item_at(bar, i, existing) && existing.id == kMenuHelpId) {
-            ws::insert_menu_item(bar, i, item);
-            return;
-        }
+        if (ws::menu_item_at(bar, i, existing) && existing.id == kMenuHelpId) position = i;
     }
-    ws::append_menu_item(bar, item);
+    ws::insert_menu_item(bar, position, item);
+    if (ws::is_window_visible(frame)) keep_menu_bar_in_view(frame, false);
 }
 
 namespace {
@@ -65,16 +67,16 @@ void add_menu(WidgetState *s, int p, int d, const std::string &text, const drawi
         return;
     }
     // The bar of the main widget named, which need not be the current one.
-    const ws::MenuHandle bar = ws::window_menu(main_frame_of(*s, p));
+    const ws::WindowHandle frame = main_frame_of(*s, p);
     if (s->popupStyle == 1) {
         item.id = d;
-        add_bar_item(bar, item);
-        s->widgetWindows[slot] = bar;
+        add_bar_item(*s, frame, item);
+        s->widgetWindows[slot] = ws::window_menu(frame);
         return;
     }
     item.flags = ws::kMenuPopup;
     item.submenu = ws::create_popup_menu();
-    add_bar_item(bar, item);
+    add_bar_item(*s, frame, item);
     s->widgetWindows[slot] = item.submenu;
 }
 

@@ -101,7 +101,10 @@ int add_scale(WidgetState *s, int parent, const std::u16string &label, double xm
     WidgetEntry &display = entry_of(*s, shown);
     display.scaleMinimum = single_of(xmin);
     display.scaleMaximum = single_of(xmax);
-    if (s->scaleShowValue == 1) display.status = kWidgetInvisible;
+    if (s->scaleShowValue == 1) {
+        display.status = kWidgetInvisible;
+        display.hidesScaleValue = true;
+    }
 
     const int bar = height - h / 4 - h - (!vertical && labelled ? h / 4 + h : 0);
     const ws::WindowHandle control = make_widget_control(
@@ -350,8 +353,9 @@ int scale_position(int n, double value, double minimum, double maximum, bool ver
 void show_scale_value(WidgetState *s, int index, double value)
 {
     if (index + 1 >= s->widgetCount) return;
-    const WidgetEntry &label = entry_of(*s, index + 1);
-    if (label.status == kWidgetInvisible) return;
+    // A label hidden with its scale (swgatt INVI) keeps up with the value,
+    // so that it is right when the scale shows again.
+    if (entry_of(*s, index + 1).hidesScaleValue) return;
     char text[41];
     qqfcha(value, entry_of(*s, index).extra, text, static_cast<int>(sizeof text), 0);
     if (const std::optional<std::u16string> units =

@@ -56,7 +56,8 @@ void qqPlotPBars(WidgetState *s, int index);
 int scale_position(int n, double value, double minimum, double maximum, bool vertical, bool round);
 
 // Shows value with the scale's decimals in the value label of the scale at
-// index, unless the label is invisible (NOVA).
+// index, also while the label is hidden; never in the label of a scale made
+// under NOVA.
 void show_scale_value(WidgetState *s, int index, double value);
 
 // A person's scroll request on the bar of the scale at index: the new

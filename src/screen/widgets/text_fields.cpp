@@ -130,10 +130,13 @@ ws::MenuHandle level_file_menu(WidgetState *s)
 {
     const int level = s->widgetLevel - 1;
     if (level < 0 || level >= kWidgetLevels) return 0;
+    const int main = s->levelMainIds[level] - 1;
+    if (main < 0 || main >= s->widgetCount) return 0;
     if (s->fileMenuCreated[level] == 0 || s->fileMenus[level] == 0) {
         s->fileMenus[level] = ws::create_popup_menu();
         s->fileMenuCreated[level] = 1;
-        add_bar_item(s->menuBar, ws::MenuItem{0, "File", ws::kMenuPopup, s->fileMenus[level], 0});
+        add_bar_item(*s, main_frame_of(*s, main),
+                     ws::MenuItem{0, "File", ws::kMenuPopup, s->fileMenus[level], 0});
     }
     return s->fileMenus[level];
 }

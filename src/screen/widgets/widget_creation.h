@@ -85,9 +85,12 @@ void keep_widget_picture(WidgetState *s, PictureWidget &picture, windowing::Wind
 // Gives a control a tool tip with the text (nothing for an empty text).
 void qqQuickInfo(windowing::WindowHandle control, std::u16string_view text);
 
-// Adds an item to a main widget's menu bar: before "&Help" when the bar
-// has it, else at the end (pull-down menus, bar commands, the "File" menu).
-void add_bar_item(windowing::MenuHandle bar, const windowing::MenuItem &item);
+// Adds an item to the menu bar of a main widget's top-level window `frame`
+// (pull-down menus, bar commands, the "File" menu): before "&Help" while
+// swgpop keeps "&Help" in the bars, else at the end. A window already shown
+// widens when its bar has grown past its edge.
+void add_bar_item(const WidgetState &s, windowing::WindowHandle frame,
+                  const windowing::MenuItem &item);
 
 // A widget text in the record's coding as UTF-16; none after the coding's box.
 std::optional<std::u16string> widget_text(WidgetState *s, const char *text);

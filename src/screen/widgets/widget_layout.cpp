@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <mutex>
+#include <vector>
 
 #include "kavrix.h"
 #include "kernel/global_record.h"
@@ -270,6 +271,29 @@ int qqGetWidgetFrame(WidgetState *s, int parentIndex, int &x, int &y, int &width
     return 0;
 }
 
+int menu_bar_window_width(ws::WindowHandle window)
+{
+    const ws::MenuHandle bar = ws::window_menu(window);
+    std::vector<ws::MenuItem> items;
+    for (int i = 0; i < ws::menu_item_count(bar); ++i) {
+        ws::MenuItem item;
+        if (ws::menu_item_at(bar, i, item)) items.push_back(item);
+    }
+    if (items.empty()) return 0;
+    const int barWidth = drawing::menu_bar_item_boxes(items, ws::Rect{}).back().right;
+    return ws::frame_for_client(ws::window_style(window), true, barWidth, 0).width();
+}
+
+void keep_menu_bar_in_view(ws::WindowHandle window, bool centred)
+{
+    const ws::Rect frame = ws::window_rect(window);
+    const int needed = menu_bar_window_width(window);
+    if (frame.width() >= needed) return;
+    const int x = centred ? layout_pixels(frame.left - (needed - static_cast<long long>(frame.width())) / 2)
+                          : frame.left;
+    ws::move_window(window, x, frame.top, needed, frame.height());
+}
+
 void size_and_show_main(WidgetState *s, bool flushDrawWidgets)
 {
     if (s->widgetLevel < 1 || s->widgetLevel > kWidgetLevels) return;
@@ -288,6 +312,7 @@ void size_and_show_main(WidgetState *s, bool flushDrawWidgets)
             s->contentWidth = layout_pixels(s->contentWidth + 2LL * s->frameWidth);
             s->contentHeight =
                 layout_pixels(s->contentHeight + 2LL * (s->titleHeight + s->frameHeight));
+            s->contentWidth = std::max(s->contentWidth, menu_bar_window_width(window));
             const ws::Rect frame = ws::window_rect(window);
             int x = frame.left, y = frame.top;
             if (s->centreThisMain == 1) {
@@ -298,6 +323,9 @@ void size_and_show_main(WidgetState *s, bool flushDrawWidgets)
         }
     }
     if (s->mainShown == 1) return;
+    // Main widgets of a given size and the frames of scrolled ones as well.
+    keep_menu_bar_in_view(main.outerWindow != 0 ? main.outerWindow : window,
+                          s->centreThisMain == 1);
     const bool drawWidgets = flushDrawWidgets && s->drawWidgetsPresent == 1;
     if (drawWidgets) s->drawWidgetsPresent = 0;
     ws::show_window(window, ws::ShowCommand::Show);

@@ -33,8 +33,16 @@ int width_of_setting(const WidgetState &s, long long n);
 void set_spacing_pixels(WidgetState &s);
 
 // Sizes the current main widget to its contents (unless its size was
-// given) and shows it, once; reawgt and wgfin before its loop.
+// given), at least as wide as its menu bar, and shows it, once; reawgt and
+// wgfin before its loop.
 void size_and_show_main(WidgetState *s, bool flushDrawWidgets);
+
+// The frame width at which the top-level window shows every item of its
+// menu bar in one line (the bar does not wrap); 0 without a bar.
+int menu_bar_window_width(windowing::WindowHandle window);
+// Widens a top-level window that is narrower than that, about its centre
+// when it is centred, so that no menu lies beyond its edge.
+void keep_menu_bar_in_view(windowing::WindowHandle window, bool centred);
 
 // The entry before `from` (down to 1) that the layout placed in the same
 // parent (menus and file buttons take no room), or -1.

@@ -235,9 +235,14 @@ std::intptr_t on_paint(WidgetState *s, const ws::Message &m)
     return 0;
 }
 
+// The frame of an owner-drawn button is two pixels wide and its focus
+// rectangle a pixel line three pixels inside the item; text aligned to the
+// left or right keeps a pixel clear of that line, so that neither covers it.
+constexpr int kButtonTextInset = 5;
+
 // An owner-drawn button (OK, Quit, push buttons): its text by the entry's
-// alignment, centred on the line, a two-pixel frame raised or pressed, and
-// the focus rectangle.
+// alignment inside the frame, centred on the line, a two-pixel frame raised
+// or pressed, and the focus rectangle.
 std::intptr_t on_draw_item(WidgetState *s, const ws::Message &m)
 {
     auto *item = reinterpret_cast<controls::DrawItem *>(m.second);
@@ -249,8 +254,8 @@ std::intptr_t on_draw_item(WidgetState *s, const ws::Message &m)
         const drawing::Label label = drawing::parse_label(ws::window_text(item->control), true);
         const int width = drawing::text_extent(dc, label.text).width;
         const int align = entry_at(*s, index).textAlign;
-        const int x = align == 0   ? box.left
-                      : align == 2 ? box.right - width
+        const int x = align == 0   ? box.left + kButtonTextInset
+                      : align == 2 ? box.right - kButtonTextInset - width
                                    : box.left + (box.width() - width) / 2;
         drawing::draw_label(dc, x, box.top + (box.height() - s->lineHeight) / 2, label);
     }

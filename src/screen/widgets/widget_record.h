@@ -167,6 +167,9 @@ struct WidgetEntry {
     // the scale's minimum and maximum. Progress bars and tables keep their
     // records here (shared only so that this header need not define them).
     float scaleMinimum = 0.0f, scaleMaximum = 0.0f;
+    // The value label of a scale made under swgopt NOVA: it never shows the
+    // value, whatever status the scale is given later.
+    bool hidesScaleValue = false;
     std::shared_ptr<ProgressBarRecord> progressBar;  // value of progress bars
     std::shared_ptr<ProgressBarStyle> progressStyle; // extra of progress bars
     std::shared_ptr<TableRecord> table;              // value of tables

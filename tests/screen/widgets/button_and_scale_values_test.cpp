@@ -66,6 +66,33 @@ TEST_F(ButtonAndScaleValuesTest, SwgsclMovesTheBarByTruncationAndShowsTheValue)
     EXPECT_EQ(gwgscl(scale), 10.0);
 }
 
+TEST_F(ButtonAndScaleValuesTest, AScaleMovedWhileHiddenShowsItsValueAgainUnlessMadeWithoutOne)
+{
+    const int main = wgini("VERT");
+    const int hidden = wgscl(main, "hidden", 0.0, 10.0, 5.0, 1);
+    swgopt("NOVA", "SLID");
+    const int silent = wgscl(main, "silent", 0.0, 10.0, 5.0, 1);
+    swgopt("VALU", "SLID");
+    reawgt();
+    for (const int id : {hidden, silent}) {
+        swgatt(id, "INVI", "STAT");
+        swgscl(id, 7.0);
+        swgatt(id, "ACTI", "STAT");
+        EXPECT_EQ(scale_bar_position(id), 70);
+        EXPECT_EQ(gwgscl(id), 7.0);
+        EXPECT_TRUE(ws::is_window_visible(window_of_widget(id + 1)));
+    }
+    EXPECT_EQ(ws::window_text(window_of_widget(hidden + 1)), "7.0");
+    EXPECT_EQ(ws::window_text(window_of_widget(silent + 1)), "") << "made without its value";
+    run_dialog({ws::script::scroll(window_of_widget(silent), ws::ScrollBar::Horizontal,
+                                   ws::ScrollRequest::ToEnd),
+                ws::script::run([silent] {
+                    EXPECT_EQ(gwgscl(silent), 10.0);
+                    EXPECT_EQ(ws::window_text(window_of_widget(silent + 1)), "");
+                }),
+                ws::script::menu(kMenuOkId)});
+}
+
 TEST_F(ButtonAndScaleValuesTest, DrawWidgetsReadAndSetTheirScrollBarsBySign)
 {
     const int main = wgini("VERT");

@@ -146,18 +146,21 @@ TEST_F(ItemListTest, AppendsStayInsideTheCallersBuffer)
         {"AB", 6, "CD", "AB|CD", false},
         {"", 2, "X", "X", false}, // no separator before the first item
         {"", 2, "XY", "X", true},
-        {"ABCDEF", 4, "X", "ABC", true}, // a list longer than the buffer is cut
-        {"AB", 3, "CD", "AB", true},     // no room for the separator
-        {"AB", 1, "CD", "", true},
+        {"AB", 3, "CD", "AB", true}, // no room for the separator
+        // A list that fills the buffer already is left whole, unterminated as it came.
+        {"ABCDEF", 4, "X", "ABCD", true},
+        {"AB", 2, "CD", "AB", true},
+        {"AB", 1, "CD", "A", true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.list << " in " << c.size << " + " << c.item);
-        auto buffer = list_buffer(c.list, static_cast<std::size_t>(c.size));
+        const auto size = static_cast<std::size_t>(c.size);
+        auto buffer = list_buffer(c.list, size);
         const auto boxes = boxes_of([&] { itmncat(buffer.get(), c.size, c.item); }, c.box ? 1 : 0);
         EXPECT_EQ(boxes, c.box ? std::vector<std::string>{error_box(
                                      "itmncat", "Not enough space in first parameter")}
                                : std::vector<std::string>{});
-        EXPECT_STREQ(buffer.get(), c.result);
+        EXPECT_EQ(std::string(buffer.get(), strnlen(buffer.get(), size)), c.result);
     }
     // A size below 1 leaves no room even for the terminator: nothing is written.
     for (int size : {0, -1, INT_MIN}) {
@@ -177,9 +180,16 @@ TEST_F(ItemListTest, ItmcatKeepsToItsDocumentedListSize)
               std::vector<std::string>{error_box("itmcat", "Not enough space in first parameter")});
     EXPECT_EQ(std::strlen(buffer.get()), 4095u);
     EXPECT_EQ(std::string(buffer.get(), 3), "A|x");
-    auto unterminated = list_buffer(std::string(5000, 'L'), 4096);
+    // A list that holds the documented size already gets nothing and loses nothing,
+    // and nothing past its first 4096 bytes is read.
+    const std::string full(5000, 'L');
+    auto longer = list_buffer(full, full.size() + 1);
+    EXPECT_EQ(boxes_of([&] { itmcat(longer.get(), "NEW"); }),
+              std::vector<std::string>{error_box("itmcat", "Not enough space in first parameter")});
+    EXPECT_EQ(longer.get(), full);
+    auto unterminated = list_buffer(full, 4096);
     boxes_of([&] { itmcat(unterminated.get(), "B"); });
-    EXPECT_EQ(std::strlen(unterminated.get()), 4095u) << "nothing read or written past 4096 bytes";
+    EXPECT_EQ(std::string(unterminated.get(), 4096), full.substr(0, 4096));
 }
 
 TEST_F(ItemListTest, MissingTextsAreRefused)

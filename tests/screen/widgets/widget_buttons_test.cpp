@@ -145,6 +145,9 @@ TEST_F(WidgetButtonsTest, OwnerDrawnButtonsShowTheirTextByAlignmentAndARaisedOrP
     swgcbk(left, value_routine); // a callback keeps the alignment
     swgjus("RIGH", "BUTT");
     const int right = wgpbut(main, "Right");
+    swgjus("CENT", "BUTT");
+    const int centredLeft = wgpbut(main, "Left");
+    const int centredRight = wgpbut(main, "Right");
     reawgt();
     settle_widgets();
     const auto [leftInk, leftEmpty] = ink_sides(window_of_widget(left));
@@ -153,6 +156,18 @@ TEST_F(WidgetButtonsTest, OwnerDrawnButtonsShowTheirTextByAlignmentAndARaisedOrP
     const auto [rightEmpty, rightInk] = ink_sides(window_of_widget(right));
     EXPECT_EQ(rightEmpty, 0);
     EXPECT_GT(rightInk, 10);
+    // A text at the edge keeps clear of the frame and of the focus rectangle (the
+    // left button has the focus): inside that rectangle it shows all the ink it
+    // shows when centred.
+    const auto text_pixels = [](int id) {
+        const ws::WindowPicture picture = ws::window_picture(window_of_widget(id));
+        return controls::test::ink(picture,
+                                   ws::Rect{4, 4, picture.width - 4, picture.height - 4});
+    };
+    EXPECT_EQ(widgets().focusWidget, left - 1);
+    EXPECT_GT(text_pixels(centredLeft), 10);
+    EXPECT_EQ(text_pixels(left), text_pixels(centredLeft));
+    EXPECT_EQ(text_pixels(right), text_pixels(centredRight));
 
     const ws::WindowHandle button = window_of_widget(left);
     const auto corner = [button] {

@@ -98,6 +98,79 @@ TEST_F(WidgetMenusTest, TheBarFollowsSwgpopAndShowsImages)
     swgpop("QUIT");
 }
 
+TEST_F(WidgetMenusTest, BarItemsGoAfterAHelpItemSwitchedOffMeanwhile)
+{
+    const int main = wgini("VERT");
+    swgpop("NOHE");
+    wgpop(main, "&Late");
+    wgfil(main, "Open", "a.txt", "*.txt");
+    swgpop("HELP");
+    wgpop(main, "&Again");
+    EXPECT_EQ(item_texts(ws::window_menu(widgets().mainClientWindow)),
+              (std::vector<std::string>{"&Exit", "&Again", "&Help", "&Late", "File"}));
+    wgfin();
+}
+
+// The menu bar does not wrap: a main widget is made at least as wide as its
+// bar, whatever its contents, size or position, and also when a menu comes
+// after it is shown, so that a person can click every menu.
+TEST_F(WidgetMenusTest, EveryMenuOfTheBarLiesInsideTheWindowAndTakesAClick)
+{
+    struct Case {
+        const char *name;
+        std::function<void()> options;
+        bool menuAfterShowing;
+    };
+    const Case cases[] = {
+        {"sized to a narrow content", [] {}, false},
+        {"centred", [] { swgopt("CENT", "POSI"); }, false},
+        {"of a given size", [] { swgsiz(120, 200); }, false},
+        {"centred, of a given size",
+         [] {
+             swgopt("CENT", "POSI");
+             swgsiz(120, 200);
+         },
+         false},
+        {"scrolled, of a given size",
+         [] {
+             swgtyp("SCRO", "MAIN");
+             swgsiz(120, 200);
+         },
+         false},
+        {"a menu added when shown", [] {}, true},
+    };
+    swgtit("Menus");
+    swghlp("the help");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.options();
+        const int main = wgini("VERT");
+        wgpop(main, "Settings");
+        if (!c.menuAfterShowing) wgpop(main, "Tools");
+        wglab(main, "x");
+        reawgt();
+        const WidgetState &s = widgets();
+        const ws::WindowHandle frame = s.mainFrameWindow != 0 ? s.mainFrameWindow : s.mainClientWindow;
+        if (c.menuAfterShowing) wgpop(main, "Tools");
+        const ws::Rect at = ws::window_rect(frame);
+        if (s.centreThisMain == 1)
+            EXPECT_NEAR(at.left, (ws::screen_metric(ws::Metric::ScreenWidth) - at.width()) / 2, 1);
+        const int items = ws::menu_item_count(ws::window_menu(frame));
+        ASSERT_EQ(items, 4);
+        const ws::Rect bar = ws::frame_parts(frame).menuBar;
+        for (int i = 0; i < items; ++i) EXPECT_LE(ws::menu_bar_item_rect(frame, i).right, bar.right);
+        const ws::Rect help = ws::menu_bar_item_rect(frame, items - 1);
+        const ws::ScriptReport report = run_dialog(
+            {ws::script::click(frame, ws::Point{(help.left + help.right) / 2, (help.top + help.bottom) / 2}),
+             ws::script::answer_box(ws::BoxAnswer::Ok), ws::script::menu(kMenuOkId)});
+        EXPECT_EQ(report.boxes, std::vector<std::string>{"Menus: the help"});
+        swgopt("STAN", "POSI");
+        swgtyp("NOSC", "MAIN");
+    }
+    swghlp("");
+    swgtit("");
+}
+
 TEST_F(WidgetMenusTest, GreyedEntriesCannotBeChosenAndHelpShowsTheLevelsText)
 {
     swgtit("Title");
