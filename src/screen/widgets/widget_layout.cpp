@@ -289,8 +289,9 @@ void keep_menu_bar_in_view(ws::WindowHandle window, bool centred)
     const ws::Rect frame = ws::window_rect(window);
     const int needed = menu_bar_window_width(window);
     if (frame.width() >= needed) return;
-    const int x = centred ? layout_pixels(frame.left - (needed - static_cast<long long>(frame.width())) / 2)
-                          : frame.left;
+    const int x =
+        centred ? layout_pixels(frame.left - (needed - static_cast<long long>(frame.width())) / 2)
+                : frame.left;
     ws::move_window(window, x, frame.top, needed, frame.height());
 }
 

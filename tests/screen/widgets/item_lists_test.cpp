@@ -1,7 +1,8 @@
 // Item lists: counting, picking and appending items with the vertical bar
 // and with another separator, in the widget codings, and appends that
 // never write past the caller's buffer (the buffers are exactly as large
-// as the call says, so that AddressSanitizer sees any byte beyond).
+// as the call says, so that AddressSanitizer sees any byte beyond) nor cut
+// a list that fills it already.
 
 #include <cstdlib>
 #include <cstring>

@@ -161,8 +161,7 @@ TEST_F(WidgetButtonsTest, OwnerDrawnButtonsShowTheirTextByAlignmentAndARaisedOrP
     // shows when centred.
     const auto text_pixels = [](int id) {
         const ws::WindowPicture picture = ws::window_picture(window_of_widget(id));
-        return controls::test::ink(picture,
-                                   ws::Rect{4, 4, picture.width - 4, picture.height - 4});
+        return controls::test::ink(picture, ws::Rect{4, 4, picture.width - 4, picture.height - 4});
     };
     EXPECT_EQ(widgets().focusWidget, left - 1);
     EXPECT_GT(text_pixels(centredLeft), 10);

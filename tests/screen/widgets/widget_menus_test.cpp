@@ -1,7 +1,9 @@
 // The menus of main widgets: the bar of "&Exit" and "&Help" with the
-// program's pull-down menus before "&Help", command items in the bar,
-// sub-menus, image items, entries chosen by a person running their
-// callbacks, greyed entries, the help text, and the boxes of the routines.
+// program's pull-down menus before "&Help" (after it once swgpop has left
+// it out), a window wide enough for a person to click every menu of its
+// bar, command items in the bar, sub-menus, image items, entries chosen by
+// a person running their callbacks, greyed entries, the help text, and the
+// boxes of the routines.
 
 #include "widget_fixture.h"
 
@@ -150,7 +152,8 @@ TEST_F(WidgetMenusTest, EveryMenuOfTheBarLiesInsideTheWindowAndTakesAClick)
         wglab(main, "x");
         reawgt();
         const WidgetState &s = widgets();
-        const ws::WindowHandle frame = s.mainFrameWindow != 0 ? s.mainFrameWindow : s.mainClientWindow;
+        const ws::WindowHandle frame =
+            s.mainFrameWindow != 0 ? s.mainFrameWindow : s.mainClientWindow;
         if (c.menuAfterShowing) wgpop(main, "Tools");
         const ws::Rect at = ws::window_rect(frame);
         if (s.centreThisMain == 1)
@@ -158,11 +161,13 @@ TEST_F(WidgetMenusTest, EveryMenuOfTheBarLiesInsideTheWindowAndTakesAClick)
         const int items = ws::menu_item_count(ws::window_menu(frame));
         ASSERT_EQ(items, 4);
         const ws::Rect bar = ws::frame_parts(frame).menuBar;
-        for (int i = 0; i < items; ++i) EXPECT_LE(ws::menu_bar_item_rect(frame, i).right, bar.right);
+        for (int i = 0; i < items; ++i)
+            EXPECT_LE(ws::menu_bar_item_rect(frame, i).right, bar.right);
         const ws::Rect help = ws::menu_bar_item_rect(frame, items - 1);
-        const ws::ScriptReport report = run_dialog(
-            {ws::script::click(frame, ws::Point{(help.left + help.right) / 2, (help.top + help.bottom) / 2}),
-             ws::script::answer_box(ws::BoxAnswer::Ok), ws::script::menu(kMenuOkId)});
+        const ws::ScriptReport report =
+            run_dialog({ws::script::click(frame, ws::Point{(help.left + help.right) / 2,
+                                                           (help.top + help.bottom) / 2}),
+                        ws::script::answer_box(ws::BoxAnswer::Ok), ws::script::menu(kMenuOkId)});
         EXPECT_EQ(report.boxes, std::vector<std::string>{"Menus: the help"});
         swgopt("STAN", "POSI");
         swgtyp("NOSC", "MAIN");
