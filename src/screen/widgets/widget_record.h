@@ -163,13 +163,13 @@ struct WidgetEntry {
     std::shared_ptr<drawing::Surface> bitmap;
     std::shared_ptr<drawing::Icon> icon;        // extra of icon labels and icon push buttons
     std::unique_ptr<SeparatorRecord> separator; // value of separator lines
+    // The value label of a scale made under swgopt NOVA: it never shows the
+    // value, whatever status the scale is given later.
+    bool hidesScaleValue = false;
     // The value label of a scale (the entry after it): value and extra hold
     // the scale's minimum and maximum. Progress bars and tables keep their
     // records here (shared only so that this header need not define them).
     float scaleMinimum = 0.0f, scaleMaximum = 0.0f;
-    // The value label of a scale made under swgopt NOVA: it never shows the
-    // value, whatever status the scale is given later.
-    bool hidesScaleValue = false;
     std::shared_ptr<ProgressBarRecord> progressBar;  // value of progress bars
     std::shared_ptr<ProgressBarStyle> progressStyle; // extra of progress bars
     std::shared_ptr<TableRecord> table;              // value of tables

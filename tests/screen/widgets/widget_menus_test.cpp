@@ -156,13 +156,15 @@ TEST_F(WidgetMenusTest, EveryMenuOfTheBarLiesInsideTheWindowAndTakesAClick)
             s.mainFrameWindow != 0 ? s.mainFrameWindow : s.mainClientWindow;
         if (c.menuAfterShowing) wgpop(main, "Tools");
         const ws::Rect at = ws::window_rect(frame);
-        if (s.centreThisMain == 1)
+        if (s.centreThisMain == 1) {
             EXPECT_NEAR(at.left, (ws::screen_metric(ws::Metric::ScreenWidth) - at.width()) / 2, 1);
+        }
         const int items = ws::menu_item_count(ws::window_menu(frame));
         ASSERT_EQ(items, 4);
         const ws::Rect bar = ws::frame_parts(frame).menuBar;
-        for (int i = 0; i < items; ++i)
+        for (int i = 0; i < items; ++i) {
             EXPECT_LE(ws::menu_bar_item_rect(frame, i).right, bar.right);
+        }
         const ws::Rect help = ws::menu_bar_item_rect(frame, items - 1);
         const ws::ScriptReport report =
             run_dialog({ws::script::click(frame, ws::Point{(help.left + help.right) / 2,
