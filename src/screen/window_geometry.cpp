@@ -1,7 +1,8 @@
 // Where plot windows open and how large: sizes from the page's proportions
-// (within the screen) or the caller's request fitted to the screen, and the corner of each
-// screen device (XWIN bottom right, XWI2 top right, XWI3 top left, XWI4
-// bottom left, XWI5 centred, XWI6 to XWI8 cascading from the top left).
+// (within the screen) or the caller's request fitted to the screen, and the
+// corner of each screen device (XWIN bottom right, XWI2 top right, XWI3 top
+// left, XWI4 bottom left, XWI5 centred, XWI6 to XWI8 cascading from the top
+// left).
 
 #include <algorithm>
 

@@ -1,8 +1,9 @@
 // Writing into the installation: folders, plain copies, symbolic links and
 // small text files, each file made under a fresh name beside its target and
-// then renamed over it. rename() replaces a file or a symbolic link at the target itself, so
-// nothing is ever written through a link, a program still running from the
-// old file keeps it, and a failed write leaves the old target in place.
+// then renamed over it. rename() replaces a file or a symbolic link at the
+// target itself, so nothing is ever written through a link, a program still
+// running from the old file keeps it, and a failed write leaves the old
+// target in place.
 
 #include <cerrno>
 #include <string>

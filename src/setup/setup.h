@@ -203,7 +203,8 @@ struct SetupOptions {
 
 // Exit codes of a run.
 inline constexpr int kExitDone = 0;       // installed, or cancelled by the user
-inline constexpr int kExitFailed = 1;     // nothing installed: not all folders could be made
+inline constexpr int kExitFailed = 1;     // nothing installed: a bad file list or directory,
+                                          // or a folder that could not be made
 inline constexpr int kExitIncomplete = 2; // installed, but files or the settings failed
 
 int run_setup(const SetupOptions &options);

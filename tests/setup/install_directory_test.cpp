@@ -133,8 +133,7 @@ TEST_F(InstallDirectoryTest, MakesEveryFolderOfTheFilesAndTheSettings)
 // Runs f on a thread of its own without the capabilities that let the
 // administrator write where a folder's mode forbids it (capabilities belong
 // to a thread): a read-only folder stops it as it stops every other user.
-template <typename F>
-void without_administrator_rights(F f)
+template <typename F> void without_administrator_rights(F f)
 {
     std::thread plain([&] {
         __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
@@ -175,10 +174,7 @@ TEST_F(InstallDirectoryTest, AFolderThatCannotBeMadeStopsWithItsNameAndWhy)
          install_dir(),
          {{EntryKind::File, 1, "a", "file/x/y"}},
          install_dir() + "/file: File exists"},
-        {"a read-only parent",
-         readOnly + "/new",
-         {},
-         readOnly + "/new: Permission denied"},
+        {"a read-only parent", readOnly + "/new", {}, readOnly + "/new: Permission denied"},
         // Its folder for the settings file, when it has one, comes after "a".
         {"a read-only installation directory",
          readOnly,

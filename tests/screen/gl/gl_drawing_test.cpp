@@ -1,8 +1,8 @@
 // Drawing in OpenGL windows read back from what the window shows: boxes of
 // their whole size, pixels, triangles, quads, the scan fill by the
 // even-odd rule and within the pixel clip, wide lines and points of the
-// pen, curves in one piece with their corners and ends, symbols (the circles left to the device layer), Windows-font text
-// where the screen's own text goes, and a whole plot against its PNG.
+// pen, curves in one piece with their corners and ends, symbols (the circles left to the device
+// layer), Windows-font text where the screen's own text goes, and a whole plot against its PNG.
 
 #include <algorithm>
 #include <cmath>
@@ -163,24 +163,40 @@ int pieces_of(const test::GlPicture &p, int width, int colour)
 
 // A curve drawn segment by segment stays one piece: the pixels where its
 // segments meet are set, at peaks and valleys too, and so are its ends and
-// corners that lie off their pixels' centres; so is a noisy curve of a plot.
+// corners that lie off their pixels' centres; the same for the pen and for
+// the depth-tested lines of 3D output, and for a noisy curve of a plot.
 TEST_F(GlWindowTest, ACurveIsOnePieceWithItsCornersAndEnds)
 {
-    open_plot("GL");
-    qqwclr(ctx, explicit_colour(kRed));
-    const double zigzag[][2] = {{10, 80},     {20.45, 75.4}, {30, 80.45}, {40.4, 75},
-                                {50, 79.55},  {60, 70},      {61, 90},    {70.45, 89.55},
-                                {80.45, 60.45}, {90, 61},    {100.4, 59.6}};
-    const int n = static_cast<int>(std::size(zigzag));
-    for (int i = 1; i < n; ++i)
-        qqgllin(ctx, zigzag[i - 1][0], zigzag[i - 1][1], zigzag[i][0], zigzag[i][1]);
-    const test::GlPicture lines = shown();
-    EXPECT_EQ(pieces_of(lines, kGlWidth, kRed), 1);
-    for (const auto &p : zigzag) {
-        const int x = static_cast<int>(std::lround(p[0])), y = static_cast<int>(std::lround(p[1]));
-        EXPECT_EQ(test::picture_pixel(lines, kGlWidth, x, y), kRed) << "at " << x << ", " << y;
+    const double zigzag[][2] = {{10, 80},       {20.45, 75.4}, {30, 80.45},  {40.4, 75},
+                                {50, 79.55},    {60, 70},      {61, 90},     {70.45, 89.55},
+                                {80.45, 60.45}, {90, 61},      {100.4, 59.6}};
+    struct Way {
+        const char *name;
+        std::function<void(GlobalRecord *, const double *, const double *)> segment;
+    } const ways[] = {
+        {"the pen", [](GlobalRecord *record, const double *a,
+                       const double *b) { qqgllin(record, a[0], a[1], b[0], b[1]); }},
+        {"a line of 3D output",
+         [](GlobalRecord *record, const double *a, const double *b) {
+             const double x[2] = {a[0], b[0]}, y[2] = {a[1], b[1]}, z[2] = {0.5, 0.5};
+             draw_gl_depth_line(record->screen.screenState, x, y, explicit_colour(kRed), z);
+         }},
+    };
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
+        open_plot("GL");
+        qqwclr(ctx, explicit_colour(kRed));
+        for (std::size_t i = 1; i < std::size(zigzag); ++i)
+            way.segment(ctx, zigzag[i - 1], zigzag[i]);
+        const test::GlPicture lines = shown();
+        EXPECT_EQ(pieces_of(lines, kGlWidth, kRed), 1);
+        for (const auto &p : zigzag) {
+            const int x = static_cast<int>(std::lround(p[0]));
+            const int y = static_cast<int>(std::lround(p[1]));
+            EXPECT_EQ(test::picture_pixel(lines, kGlWidth, x, y), kRed) << "at " << x << ", " << y;
+        }
+        kavfin();
     }
-    kavfin();
 
     // A plot's noisy curve of 200 points about 2 pixels apart, rising and
     // falling by a pixel or two: many peaks between nearly level segments.
@@ -212,7 +228,7 @@ TEST_F(GlWindowTest, ASegmentDrawnEitherWayCoversTheSameStretch)
                               {5, 150, 5, 100}};
     // The pixels of the ends (a coordinate half way between two pixels
     // takes the right one).
-    const int endPixels[][2] = {{10, 10}, {60, 13}, {30, 40}, {32, 90},   {70, 70},
+    const int endPixels[][2] = {{10, 10},   {60, 13},  {30, 40},   {32, 90}, {70, 70},
                                 {120, 120}, {200, 30}, {140, 150}, {5, 150}, {5, 100}};
     long long inked[2] = {0, 0};
     for (int way = 0; way < 2; ++way) {
