@@ -111,8 +111,7 @@ void draw_gl_depth_line(ScreenState *s, const double x[2], const double y[2], in
     for (int i = 0; i < 2; ++i)
         v[i] = {window_coordinate(x[i]), window_coordinate(s->pictureHeight - 1 - y[i]),
                 depth_coordinate(z[i] - kLineDepthShift)};
-    put_in_drawing_order(v);
-    gl::draw_shape(*c, gl::Shape::LineStrip, v, 2);
+    draw_gl_segment(*s, *c, v);
     gl::set_colour(*c, s->currentColourRgb[0] / 255.0f, s->currentColourRgb[1] / 255.0f,
                    s->currentColourRgb[2] / 255.0f);
 }

@@ -80,9 +80,10 @@ void add_row_spans(const ScreenState &s, const std::vector<int> &crossings, int 
 
 } // namespace
 
-void put_in_drawing_order(gl::Vertex v[2])
+void draw_gl_segment(const ScreenState &s, gl::Canvas &c, const gl::Vertex v[2])
 {
-    if (v[1].y < v[0].y || (v[1].y == v[0].y && v[1].x < v[0].x)) std::swap(v[0], v[1]);
+    gl::draw_shape(c, gl::Shape::LineStrip, v, 2);
+    if (s.penWidth <= 1 && s.antiAliasOn != 1) gl::draw_shape(c, gl::Shape::Points, v, 2);
 }
 
 void select_gl_colour(ScreenState &s, gl::Canvas &c, int colour)
@@ -220,8 +221,7 @@ void qqgllin(GlobalRecord *ctx, double x1, double y1, double x2, double y2)
         gl::draw_shape(*c, gl::Shape::Points, v, 1);
         return;
     }
-    put_in_drawing_order(v);
-    gl::draw_shape(*c, gl::Shape::LineStrip, v, 2);
+    draw_gl_segment(*s, *c, v);
 }
 
 } // namespace kavrix

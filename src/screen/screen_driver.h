@@ -33,7 +33,8 @@ struct WindowFrame {
 WindowFrame plot_window_frame(bool popup);
 // Shrinks a requested size until the framed window fits the screen.
 void fit_window_to_screen(const WindowFrame &f, int screenW, int screenH, int &width, int &height);
-// The size a window of the device gets from the page's proportions.
+// The size a window of the device gets from the page's proportions, never
+// larger than the screen.
 void window_size_from_page(const WindowFrame &f, int screenW, int screenH, int deviceCode,
                            int pageW, int pageH, int &width, int &height);
 // Where the window of the device goes by the justification code (0 the

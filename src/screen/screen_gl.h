@@ -59,10 +59,13 @@ int qqPolyFillGL(ScreenState &s, gl::Canvas &c, const double *x, const double *y
 // Within a circle (not null) only the triangle's pixels inside it are filled.
 void fill_gl_triangle(ScreenState &s, gl::Canvas &c, const int *x, const int *y,
                       const PixelCircle *within = nullptr);
-// Orders a segment's ends (lower row first, then left): OpenGL leaves a
-// line's last pixel out, and a segment drawn either way must give the same
-// pixels, as the pen may draw a segment from either end.
-void put_in_drawing_order(gl::Vertex v[2]);
+// A segment of the pen from v[0] to v[1], its two end pixels set as well for
+// the plain pen: OpenGL leaves a line's last pixel out, and a line whose end
+// lies off its pixel's centre may miss that pixel too, so a curve drawn
+// segment by segment would lose the pixels where its segments meet (every
+// peak of a noisy curve). Wide and smoothed lines are left as OpenGL draws
+// them: a single solid pixel would stand out of them.
+void draw_gl_segment(const ScreenState &s, gl::Canvas &c, const gl::Vertex v[2]);
 // Options: the pen width, line smoothing and the clip (the scissor box).
 void apply_gl_line_width(const ScreenState &s, gl::Canvas &c);
 void apply_gl_smoothing(const ScreenState &s, gl::Canvas &c);

@@ -1,10 +1,12 @@
 // Where plot windows open and how large: sizes from the page's proportions
-// or the caller's request fitted to the screen, and the corner of each
-// screen device (XWIN bottom right, XWI2 top right, XWI3 top left, XWI4
-// bottom left, XWI5 centred, XWI6 to XWI8 cascading from the top left).
+// (within the screen) or the caller's request fitted to the screen, and the
+// corner of each screen device (XWIN bottom right, XWI2 top right, XWI3 top
+// left, XWI4 bottom left, XWI5 centred, XWI6 to XWI8 cascading from the top
+// left).
 
 #include <algorithm>
 
+#include "kernel/kernel.h"
 #include "screen/platform/window_system.h"
 #include "screen/screen_driver.h"
 
@@ -31,13 +33,26 @@ void window_size_from_page(const WindowFrame &f, int screenW, int screenH, int d
                            int pageW, int pageH, int &width, int &height)
 {
     const double ratio = static_cast<double>(std::max(pageW, 1)) / std::max(pageH, 1);
+    const int widest = screenW - 2 * f.x, tallest = screenH - f.caption - 2 * f.y;
     if (pageW > pageH) {
-        width = deviceCode == 80 ? screenW - 2 * f.x : 2 * screenW / 3;
-        height = static_cast<int>(width / ratio + 0.5);
-        return;
+        width = deviceCode == 80 ? widest : 2 * screenW / 3;
+        height = trunc_to_int(width / ratio);
+    } else {
+        height = deviceCode == 80 ? tallest : 2 * screenH / 3;
+        width = trunc_to_int(ratio * height);
     }
-    height = deviceCode == 80 ? screenH - f.caption - 2 * f.y : 2 * screenH / 3;
-    width = static_cast<int>(ratio * height + 0.5);
+    // A page less elongated than the screen (a landscape page on a wide
+    // screen) would reach beyond the screen's other edge: the window keeps
+    // the page's proportions within the screen instead, so that every part of
+    // the plot stays visible.
+    if (height > tallest) {
+        height = tallest;
+        width = trunc_to_int(ratio * height);
+    }
+    if (width > widest) {
+        width = widest;
+        height = trunc_to_int(width / ratio);
+    }
 }
 
 namespace {

@@ -25,7 +25,7 @@ constexpr const char *kUsage =
     "(DIR/etc/kavrix.conf, or the library's own for the build's prefix).\n"
     "\n"
     "  --prefix DIR   the installation directory (default " KAVRIX_SETUP_DEFAULT_PREFIX "): an\n"
-    "                 absolute path of letters, digits and / . _ - + , @ : whose parent\n"
+    "                 absolute path of letters, digits and / . _ - + , @ whose parent\n"
     "                 exists; the directory window starts with it\n"
     "  --unattended   no windows and no questions: installs into the --prefix directory\n"
     "                 and writes the messages on standard error\n"
@@ -36,8 +36,9 @@ constexpr const char *kUsage =
     "\n"
     "Without --unattended the setup shows its windows on the display of DISPLAY.\n"
     "Exit status: 0 installed, or cancelled by the user; 1 nothing installed (bad\n"
-    "arguments, file list or directory); 2 installed, but some files or the settings\n"
-    "file could not be written (each is named in a message).\n";
+    "arguments, file list or directory, or a folder that cannot be made); 2 installed,\n"
+    "but some files or the settings file could not be written (each is named in a\n"
+    "message).\n";
 
 enum class Parsed { Run, Help, Version, Error };
 

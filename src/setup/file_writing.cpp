@@ -1,8 +1,9 @@
-// Writing into the installation: plain copies, symbolic links and small text
-// files, each made under a fresh name beside its target and then renamed over
-// it. rename() replaces a file or a symbolic link at the target itself, so
-// nothing is ever written through a link, a program still running from the
-// old file keeps it, and a failed write leaves the old target in place.
+// Writing into the installation: folders, plain copies, symbolic links and
+// small text files, each file made under a fresh name beside its target and
+// then renamed over it. rename() replaces a file or a symbolic link at the
+// target itself, so nothing is ever written through a link, a program still
+// running from the old file keeps it, and a failed write leaves the old
+// target in place.
 
 #include <cerrno>
 #include <string>
@@ -170,6 +171,31 @@ bool make_link(const std::string &text, const std::filesystem::path &target)
     }
     report("Cannot create file", target);
     return false;
+}
+
+int make_public_folder(const std::filesystem::path &folder)
+{
+    if (::mkdir(folder.c_str(), 0755) != 0) return errno;
+    // mkdir takes away what the umask says; the mode is set on the folder
+    // just made, never through a link put in its place.
+    Descriptor made(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!made.valid()) return errno;
+    return ::fchmod(made.get(), 0755) == 0 ? 0 : errno;
+}
+
+int make_public_folders(const std::filesystem::path &folder, std::filesystem::path &failed)
+{
+    std::filesystem::path path;
+    for (const std::filesystem::path &part : folder) {
+        path /= part;
+        const int error = make_public_folder(path);
+        if (error == 0) continue;
+        struct stat info {};
+        if (error == EEXIST && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) continue;
+        failed = path;
+        return error;
+    }
+    return 0;
 }
 
 bool read_small_file(const std::filesystem::path &file, std::size_t maxBytes, std::string &text,

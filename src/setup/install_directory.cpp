@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <set>
+#include <system_error>
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -25,15 +26,16 @@ std::string below(const std::string &installDir, const char *subpath)
 }
 
 // The directory is written into the pkg-config file, the menu entry's
-// command line and the settings file: besides letters in any script it may
-// hold only characters that none of them reads as syntax (no blanks, quotes,
-// '$', '%', '#', '\', '~', ...).
+// command line, the settings file and the path lists the final box names
+// (LD_LIBRARY_PATH, PKG_CONFIG_PATH, RUBYLIB): besides letters in any script
+// it may hold only characters that none of them reads as syntax (no blanks,
+// quotes, '$', '%', '#', '\', '~', and no ':', which splits a path list).
 bool is_plain_path_character(char c)
 {
     const auto u = static_cast<unsigned char>(c);
     if (u >= 0x80) return true;
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
-    return std::string_view("/._-+,@:").find(c) != std::string_view::npos;
+    return std::string_view("/._-+,@").find(c) != std::string_view::npos;
 }
 
 bool is_existing_non_directory(const std::string &dir)
@@ -63,14 +65,23 @@ std::set<std::string> folders_below(const std::string &installDir,
     return folders;
 }
 
-// One level, as mkdir makes it. Only a folder that cannot be reached (a
-// missing or non-folder parent) stops the run; one that exists is used, and
-// one that cannot be made for another reason shows in the failures of the
-// files meant for it.
+bool is_directory(const std::string &path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// One level, as mkdir makes it; a folder that is there already (or a link to
+// one) is used. Any other failure stops the run before a file is copied: the
+// files meant for the folder could not be written, and the box names the
+// folder and the reason, where the files' own failures would not say why.
 bool make_folder(const std::string &folder)
 {
-    if (::mkdir(folder.c_str(), 0755) == 0 || (errno != ENOENT && errno != ENOTDIR)) return true;
-    show_message("Cannot create directory " + folder, kDirectoryCaption);
+    const int error = make_public_folder(folder);
+    if (error == 0 || (error == EEXIST && is_directory(folder))) return true;
+    show_message("Cannot create directory " + folder + ": " +
+                     std::generic_category().message(error),
+                 kDirectoryCaption);
     return false;
 }
 
@@ -182,12 +193,12 @@ std::string install_directory_problem(const std::string &dir)
     for (char c : dir)
         if (!is_plain_path_character(c))
             return "<<<< The installation directory may hold only letters, digits and / . _ - + , "
-                   "@ :\n" +
+                   "@\n" +
                    dir;
     const std::string library = library_directory_of(dir);
     if (library.size() > kMaxLibraryDirectoryLength)
         return "<<<< The installation directory is too long: its library directory\n" + library +
-               "\nhas more than " + std::to_string(kMaxLibraryDirectoryLength) + " characters";
+               "\nhas more than " + std::to_string(kMaxLibraryDirectoryLength) + " bytes";
     if (is_existing_non_directory(dir)) return "<<<< The installation directory is a file:\n" + dir;
     return std::string();
 }

@@ -7,6 +7,7 @@
 // folder, whatever the installation directory.
 
 #include <optional>
+#include <system_error>
 
 #include "setup/setup.h"
 
@@ -51,10 +52,13 @@ bool is_menu_entry(const ManifestEntry &entry)
 // that says why it could not be written.
 bool write_menu_copy(const std::filesystem::path &file, const std::string &text)
 {
-    std::error_code error;
-    std::filesystem::create_directories(file.parent_path(), error);
-    if (error) {
-        show_message("<<<< Cannot create the menu folder " + file.parent_path().string(), "Setup");
+    const std::filesystem::path folder = file.parent_path();
+    std::filesystem::path failed;
+    if (const int error = make_public_folders(folder, failed)) {
+        show_message("<<<< Cannot create the menu folder " + folder.string() +
+                         (failed == folder ? "" : " at " + failed.string()) + ": " +
+                         std::generic_category().message(error),
+                     "Setup");
         return false;
     }
     return write_text_file(file, text);

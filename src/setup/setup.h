@@ -32,7 +32,7 @@ inline constexpr const char *kManifestName = "kavrix-setup.manifest";
 // Most entries a manifest may hold; the build's holds about a hundred.
 inline constexpr std::size_t kManifestCapacity = 500;
 // The library directory written to the settings file may have at most this
-// many characters: the library's look-up reads no more (a longer value would
+// many bytes: the library's look-up reads no more (a longer value would
 // count as missing there).
 inline constexpr std::size_t kMaxLibraryDirectoryLength = 131;
 // The placeholder of the template files that stands for the installation directory.
@@ -124,10 +124,20 @@ std::string install_directory_problem(const std::string &dir);
 // cancelled or closed it.
 std::optional<std::string> ask_install_dir(const std::string &preset);
 // Creates the installation directory (its parent must exist) and every
-// folder the manifest's targets lie in; false after the error box.
+// folder the manifest's targets lie in; false after the box that names the
+// first folder that could not be made and why.
 bool create_install_dirs(const std::string &installDir, const std::vector<ManifestEntry> &entries);
 
 // ---- Writing files (file_writing.cpp) ------------------------------------
+
+// Makes one folder that everyone may read and enter (0755, as the files are
+// 0644), whatever the umask: 0 when it was made, else the errno of the
+// failure (EEXIST when something stands there already).
+int make_public_folder(const std::filesystem::path &folder);
+// Makes a folder and its missing parents in the same way; 0 when they all
+// are folders afterwards, else the errno and, in failed, the one that could
+// not be made.
+int make_public_folders(const std::filesystem::path &folder, std::filesystem::path &failed);
 
 // Each writes through a new file beside the target that is then renamed
 // over it, so an existing file or symbolic link at the target is replaced,
@@ -193,7 +203,8 @@ struct SetupOptions {
 
 // Exit codes of a run.
 inline constexpr int kExitDone = 0;       // installed, or cancelled by the user
-inline constexpr int kExitFailed = 1;     // nothing or not all folders could be made
+inline constexpr int kExitFailed = 1;     // nothing installed: a bad file list or directory,
+                                          // or a folder that could not be made
 inline constexpr int kExitIncomplete = 2; // installed, but files or the settings failed
 
 int run_setup(const SetupOptions &options);

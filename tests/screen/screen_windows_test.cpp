@@ -768,14 +768,27 @@ TEST(PlotWindowGeometryTest, SizesAndCornersOfTheScreenDevices)
 {
     const WindowFrame f{4, 4, 23};
     int w = 0, h = 0;
-    window_size_from_page(f, 1920, 1080, 72, 2969, 2099, w, h);
-    EXPECT_EQ(std::vector<int>({w, h}), std::vector<int>({1280, 905}));
-    window_size_from_page(f, 1920, 1080, 80, 2969, 2099, w, h);
-    EXPECT_EQ(std::vector<int>({w, h}), std::vector<int>({1912, 1352}));
-    window_size_from_page(f, 1920, 1080, 72, 2099, 2969, w, h);
-    EXPECT_EQ(std::vector<int>({w, h}), std::vector<int>({509, 720}));
-    window_size_from_page(f, 1920, 1080, 80, 2099, 2969, w, h);
-    EXPECT_EQ(std::vector<int>({w, h}), std::vector<int>({742, 1049}));
+    // Sizes from the page: two thirds of the screen, or all of it for
+    // device 80, but never beyond the screen's other edge, whose framed
+    // size the window then fills with the page's proportions.
+    struct SizeCase {
+        const char *name;
+        int screenW, screenH, code, pageW, pageH, width, height;
+    } const sizes[] = {
+        {"landscape", 1920, 1080, 72, 2969, 2099, 1280, 905},
+        {"portrait", 1920, 1080, 72, 2099, 2969, 509, 720},
+        {"portrait, screen size", 1920, 1080, 80, 2099, 2969, 742, 1049},
+        {"landscape, screen size: as tall as the screen", 1920, 1080, 80, 2969, 2099, 1484, 1049},
+        {"a nearly square landscape page", 1920, 1080, 72, 2000, 1900, 1104, 1049},
+        {"landscape on a portrait screen", 1080, 1920, 80, 2969, 2099, 1072, 758},
+        {"portrait on a portrait screen: as wide as the screen", 1080, 1920, 80, 2099, 2969, 1072,
+         1516},
+    };
+    for (const SizeCase &c : sizes) {
+        SCOPED_TRACE(c.name);
+        window_size_from_page(f, c.screenW, c.screenH, c.code, c.pageW, c.pageH, w, h);
+        EXPECT_EQ(std::vector<int>({w, h}), std::vector<int>({c.width, c.height}));
+    }
     w = 1915;
     h = 1060;
     fit_window_to_screen(f, 1920, 1080, w, h);

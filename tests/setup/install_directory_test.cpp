@@ -1,17 +1,29 @@
 // The installation directory: the checks a directory must pass before
 // anything is written (it goes into the pkg-config file, the menu entry's
 // command and the settings file, whose library directory the library reads
-// up to 131 characters), the folders made for the manifest's files, and the
+// up to 131 bytes), the folders made for the manifest's files, and the
 // menu folder of the desktop.
 
 #include "setup_fixture.h"
 
+#include <thread>
+
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace kavrix::setup::test {
 namespace {
 
 class InstallDirectoryTest : public SetupTest {};
+
+std::string repeated(const std::string &text, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
 
 TEST_F(InstallDirectoryTest, ChecksTheDirectoryBeforeAnythingIsWritten)
 {
@@ -24,7 +36,7 @@ TEST_F(InstallDirectoryTest, ChecksTheDirectoryBeforeAnythingIsWritten)
     } const cases[] = {
         {"a plain absolute path", "/opt/kavrix-11.5", ""},
         {"letters of other scripts", "/opt/k\xc3\xa4vrix", ""},
-        {"the signs that need no quoting", "/opt/a_b+c,d@e:f", ""},
+        {"the signs that need no quoting", "/opt/a_b+c,d@e", ""},
         {"the longest", longest, ""},
         {"empty", "", "No installation directory"},
         {"relative", "opt/kavrix", "absolute path"},
@@ -34,9 +46,13 @@ TEST_F(InstallDirectoryTest, ChecksTheDirectoryBeforeAnythingIsWritten)
         {"a percent sign (a field code of menu entries)", "/opt/%f", "may hold only"},
         {"a tilde", "/opt/~kavrix", "may hold only"},
         {"a backslash", "/opt/kav\\rix", "may hold only"},
+        {"a colon (it splits path lists)", "/opt/kav:rix", "may hold only"},
         {"a line feed", "/opt/kav\nExec=evil", "control character"},
         {"broken UTF-8", "/opt/k\xc3", "UTF-8"},
-        {"one character too long", longest + "d", "too long"},
+        {"one character too long", longest + "d", "has more than 131 bytes"},
+        // 61 characters, but the library directory has 134 bytes.
+        {"letters of two bytes count twice", "/" + repeated("\xc3\xa4", 60),
+         "has more than 131 bytes"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,37 +130,72 @@ TEST_F(InstallDirectoryTest, MakesEveryFolderOfTheFilesAndTheSettings)
     EXPECT_TRUE(create_install_dirs(install_dir(), entries));
 }
 
-TEST_F(InstallDirectoryTest, AFolderThatCannotBeReachedStopsWithItsName)
+// Runs f on a thread of its own without the capabilities that let the
+// administrator write where a folder's mode forbids it (capabilities belong
+// to a thread): a read-only folder stops it as it stops every other user.
+template <typename F> void without_administrator_rights(F f)
+{
+    std::thread plain([&] {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[2] = {};
+        if (::syscall(SYS_capget, &header, data) == 0) {
+            for (__user_cap_data_struct &d : data)
+                d.effective &= ~(CAP_TO_MASK(CAP_DAC_OVERRIDE) | CAP_TO_MASK(CAP_DAC_READ_SEARCH) |
+                                 CAP_TO_MASK(CAP_FOWNER));
+            ASSERT_EQ(::syscall(SYS_capset, &header, data), 0);
+        }
+        f();
+    });
+    plain.join();
+}
+
+// The first folder that cannot be made stops the run before any file is
+// copied, and the box names that folder and why.
+TEST_F(InstallDirectoryTest, AFolderThatCannotBeMadeStopsWithItsNameAndWhy)
 {
     touch("file");
+    std::filesystem::create_directory("read-only");
+    std::filesystem::create_directories(install_dir());
+    std::filesystem::copy_file("file", std::filesystem::path(install_dir()) / "file");
+    std::filesystem::permissions("read-only", std::filesystem::perms::owner_read |
+                                                  std::filesystem::perms::owner_exec);
+    const std::string readOnly = (dir() / "read-only").string();
     struct Case {
         const char *name;
         std::string dir;
         std::vector<ManifestEntry> entries;
-        std::string named;
+        std::string box;
     } const cases[] = {
         {"the parent of the installation is missing",
          (dir() / "missing/inst").string(),
          {},
-         (dir() / "missing/inst").string()},
+         (dir() / "missing/inst").string() + ": No such file or directory"},
         {"a file stands in the way",
          install_dir(),
          {{EntryKind::File, 1, "a", "file/x/y"}},
-         install_dir() + "/file/x"},
+         install_dir() + "/file: File exists"},
+        {"a read-only parent", readOnly + "/new", {}, readOnly + "/new: Permission denied"},
+        // Its folder for the settings file, when it has one, comes after "a".
+        {"a read-only installation directory",
+         readOnly,
+         {{EntryKind::File, 1, "a", "a/b/c"}},
+         readOnly + "/a: Permission denied"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.entries.size()) {
-            std::filesystem::create_directories(install_dir());
-            std::filesystem::copy_file("file", std::filesystem::path(install_dir()) / "file",
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
-        ws::install_script({ws::script::answer_box(ws::BoxAnswer::Ok)});
-        EXPECT_FALSE(create_install_dirs(c.dir, c.entries));
-        EXPECT_EQ(ws::script_report().boxes,
-                  (std::vector<std::string>{"Kavrix Setup: Cannot create directory " + c.named}));
-        ws::remove_script();
+        bool made = true;
+        ws::ScriptReport report;
+        without_administrator_rights([&] {
+            ws::install_script({ws::script::answer_box(ws::BoxAnswer::Ok)});
+            made = create_install_dirs(c.dir, c.entries);
+            report = ws::script_report();
+            ws::remove_script();
+        });
+        EXPECT_FALSE(made);
+        EXPECT_EQ(report.boxes,
+                  (std::vector<std::string>{"Kavrix Setup: Cannot create directory " + c.box}));
     }
+    std::filesystem::permissions("read-only", std::filesystem::perms::owner_all);
 }
 
 } // namespace

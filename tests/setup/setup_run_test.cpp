@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 namespace kavrix::setup::test {
 namespace {
 
@@ -261,7 +263,8 @@ TEST_F(SetupRunTest, ADirectoryThatCannotBeReachedStopsTheRun)
                                         script::key(ws::key::kReturn, 0, directory_window()),
                                         script::answer_box(BoxAnswer::Ok)});
     EXPECT_EQ(run.exitCode, kExitFailed);
-    EXPECT_EQ(run.report.boxes.back(), "Kavrix Setup: Cannot create directory " + unreachable);
+    EXPECT_EQ(run.report.boxes.back(), "Kavrix Setup: Cannot create directory " + unreachable +
+                                           ": No such file or directory");
 }
 
 TEST_F(SetupRunTest, AFileListThatCannotBeUsedStopsBeforeAnyWindow)
@@ -354,11 +357,39 @@ TEST_F(SetupRunTest, TheMenuEntryGoesWhereTheDesktopFindsIt)
     const auto [failedCode, failedMessage] = run_unattended(dist);
     EXPECT_EQ(failedCode, kExitIncomplete);
     EXPECT_NE(failedMessage.find("<<<< Cannot create the menu folder " +
-                                 (dir() / "plain/share/applications").string()),
+                                 (dir() / "plain/share/applications").string() + " at " +
+                                 (dir() / "plain").string() + ": File exists"),
               std::string::npos)
         << failedMessage;
     EXPECT_NE(failedMessage.find("incomplete: 1 file could not be installed"), std::string::npos);
     EXPECT_EQ(contents_of(std::filesystem::path(install_dir()) / entry), expected);
+}
+
+// Everyone may read what is installed whatever the umask: the folders made,
+// the menu folder and those made for it among them, are 0755 as the files
+// are 0644.
+TEST_F(SetupRunTest, FoldersAreOpenToEveryoneWhateverTheUmask)
+{
+    std::vector<FixtureFile> files = kSmallDistribution;
+    files.push_back(FixtureFile{"template",
+                                KAVRIX_SETUP_DATADIR "/applications/kavrix-manual.desktop",
+                                "[Desktop Entry]\n"});
+    const auto dist = make_distribution(files);
+    const mode_t kept = ::umask(077);
+    const auto [code, message] = run_unattended(dist);
+    ::umask(kept);
+    EXPECT_EQ(code, kExitDone) << message;
+    const std::filesystem::path inst = install_dir();
+    const auto mode_of = [](const std::filesystem::path &path) {
+        return static_cast<int>(std::filesystem::status(path).permissions());
+    };
+    for (const std::filesystem::path &folder :
+         {inst, inst / "lib/pkgconfig", inst / "share/kavrix/map",
+          settings_file_of(install_dir()).parent_path(), menu_folder().parent_path().parent_path(),
+          menu_folder()})
+        EXPECT_EQ(mode_of(folder), 0755) << folder;
+    EXPECT_EQ(mode_of(settings_file_of(install_dir())), 0644);
+    EXPECT_EQ(mode_of(menu_folder() / "kavrix-manual.desktop"), 0644);
 }
 
 // RUBYLIB in the final box names the folder the Ruby extension was installed

@@ -1,8 +1,8 @@
 // Drawing in OpenGL windows read back from what the window shows: boxes of
 // their whole size, pixels, triangles, quads, the scan fill by the
 // even-odd rule and within the pixel clip, wide lines and points of the
-// pen, symbols (the circles left to the device layer), Windows-font text
-// where the screen's own text goes, and a whole plot against its PNG.
+// pen, curves in one piece with their corners and ends, symbols (the circles left to the device
+// layer), Windows-font text where the screen's own text goes, and a whole plot against its PNG.
 
 #include <algorithm>
 #include <cmath>
@@ -131,18 +131,108 @@ TEST_F(GlWindowTest, ShapesReadBackWithTheirColours)
     }
 }
 
-// OpenGL leaves a line's last pixel out; a segment gives the same pixels
-// whichever end the pen starts from (an axis draws every second tick from
-// its far end).
-TEST_F(GlWindowTest, ASegmentDrawnEitherWayGivesTheSamePixels)
+// The pieces a colour's pixels make, neighbours along rows, columns and
+// diagonals counting as joined.
+int pieces_of(const test::GlPicture &p, int width, int colour)
+{
+    const int height = static_cast<int>(p.size()) / width;
+    std::vector<bool> seen(p.size(), false);
+    std::vector<int> todo;
+    int pieces = 0;
+    for (std::size_t start = 0; start < p.size(); ++start) {
+        if (p[start] != colour || seen[start]) continue;
+        ++pieces;
+        seen[start] = true;
+        todo.push_back(static_cast<int>(start));
+        while (!todo.empty()) {
+            const int at = todo.back(), x = at % width, y = at / width;
+            todo.pop_back();
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+                    const std::size_t n = static_cast<std::size_t>(ny) * width + nx;
+                    if (p[n] != colour || seen[n]) continue;
+                    seen[n] = true;
+                    todo.push_back(static_cast<int>(n));
+                }
+        }
+    }
+    return pieces;
+}
+
+// A curve drawn segment by segment stays one piece: the pixels where its
+// segments meet are set, at peaks and valleys too, and so are its ends and
+// corners that lie off their pixels' centres; the same for the pen and for
+// the depth-tested lines of 3D output, and for a noisy curve of a plot.
+TEST_F(GlWindowTest, ACurveIsOnePieceWithItsCornersAndEnds)
+{
+    const double zigzag[][2] = {{10, 80},       {20.45, 75.4}, {30, 80.45},  {40.4, 75},
+                                {50, 79.55},    {60, 70},      {61, 90},     {70.45, 89.55},
+                                {80.45, 60.45}, {90, 61},      {100.4, 59.6}};
+    struct Way {
+        const char *name;
+        std::function<void(GlobalRecord *, const double *, const double *)> segment;
+    } const ways[] = {
+        {"the pen", [](GlobalRecord *record, const double *a,
+                       const double *b) { qqgllin(record, a[0], a[1], b[0], b[1]); }},
+        {"a line of 3D output",
+         [](GlobalRecord *record, const double *a, const double *b) {
+             const double x[2] = {a[0], b[0]}, y[2] = {a[1], b[1]}, z[2] = {0.5, 0.5};
+             draw_gl_depth_line(record->screen.screenState, x, y, explicit_colour(kRed), z);
+         }},
+    };
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
+        open_plot("GL");
+        qqwclr(ctx, explicit_colour(kRed));
+        for (std::size_t i = 1; i < std::size(zigzag); ++i)
+            way.segment(ctx, zigzag[i - 1], zigzag[i]);
+        const test::GlPicture lines = shown();
+        EXPECT_EQ(pieces_of(lines, kGlWidth, kRed), 1);
+        for (const auto &p : zigzag) {
+            const int x = static_cast<int>(std::lround(p[0]));
+            const int y = static_cast<int>(std::lround(p[1]));
+            EXPECT_EQ(test::picture_pixel(lines, kGlWidth, x, y), kRed) << "at " << x << ", " << y;
+        }
+        kavfin();
+    }
+
+    // A plot's noisy curve of 200 points about 2 pixels apart, rising and
+    // falling by a pixel or two: many peaks between nearly level segments.
+    std::vector<double> x(200), y(200);
+    unsigned seed = 12345;
+    for (int i = 0; i < 200; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        x[i] = i;
+        y[i] = 0.5 + static_cast<double>((seed >> 16) % 1000) / 100000.0;
+    }
+    open_plot("GL", 600, 424);
+    pagera();
+    graf(0.0, 200.0, 0.0, 50.0, 0.0, 1.0, 0.0, 0.5);
+    color("RED");
+    curve(x.data(), y.data(), 200);
+    EXPECT_EQ(pieces_of(shown(), 600, kRed), 1);
+}
+
+// A segment covers the same stretch whichever end the pen starts from (an
+// axis draws every second tick from its far end): both its end pixels are
+// set either way, and it has as many pixels; only where the line passes
+// exactly between two pixels may the one taken differ.
+TEST_F(GlWindowTest, ASegmentDrawnEitherWayCoversTheSameStretch)
 {
     const double ends[][4] = {{10, 10, 60, 13},
                               {30, 40, 31.5, 90},
                               {70, 70, 120, 120},
                               {200, 30, 140, 150},
                               {5, 150, 5, 100}};
-    test::GlPicture pictures[2];
+    // The pixels of the ends (a coordinate half way between two pixels
+    // takes the right one).
+    const int endPixels[][2] = {{10, 10},   {60, 13},  {30, 40},   {32, 90}, {70, 70},
+                                {120, 120}, {200, 30}, {140, 150}, {5, 150}, {5, 100}};
+    long long inked[2] = {0, 0};
     for (int way = 0; way < 2; ++way) {
+        SCOPED_TRACE(way == 0 ? "forwards" : "backwards");
         open_plot("GL");
         qqwclr(ctx, explicit_colour(kRed));
         for (const auto &e : ends) {
@@ -151,11 +241,15 @@ TEST_F(GlWindowTest, ASegmentDrawnEitherWayGivesTheSamePixels)
             else
                 qqgllin(ctx, e[2], e[3], e[0], e[1]);
         }
-        pictures[way] = shown();
+        const test::GlPicture picture = shown();
         kavfin();
+        for (const auto &p : endPixels)
+            EXPECT_EQ(test::picture_pixel(picture, kGlWidth, p[0], p[1]), kRed)
+                << "at " << p[0] << ", " << p[1];
+        inked[way] = std::count(picture.begin(), picture.end(), kRed);
     }
-    EXPECT_TRUE(pictures[0] == pictures[1]);
-    EXPECT_GT(std::count(pictures[0].begin(), pictures[0].end(), kRed), 200);
+    EXPECT_EQ(inked[0], inked[1]);
+    EXPECT_GT(inked[0], 200);
 }
 
 // Line smoothing (option 34: 1 off, 2 on) reaches the canvas: a smooth
