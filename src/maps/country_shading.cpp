@@ -69,9 +69,9 @@ void shade_country(GlobalRecord *ctx, MapPolygon &p, int pattern, int colour)
 }
 
 // One window copy of the region file; false when it could not be opened.
-bool shade_region_copy(GlobalRecord *ctx, const int *codes, const int *patterns,
-                       const int *colours, int callColour, int n, int region, int fileNumber,
-                       double s, double o, double f, MapPolygon &p)
+bool shade_region_copy(GlobalRecord *ctx, const int *codes, const int *patterns, const int *colours,
+                       int callColour, int n, int region, int fileNumber, double s, double o,
+                       double f, MapPolygon &p)
 {
     int entry = -1;
     auto select = [&](int c) {
@@ -121,9 +121,8 @@ void qqshdmap(GlobalRecord *ctx, const int *codes, const int *patterns, const in
             bool opened = true;
             for (int i = 0; i < w.shifts && opened; ++i)
                 for (int k = 0; k < w.variants && opened; ++k)
-                    opened = shade_region_copy(ctx, codes, patterns, colours, callColour, n,
-                                               region, fileNumber, w.shift[i], w.offset[k],
-                                               w.factor[k], p);
+                    opened = shade_region_copy(ctx, codes, patterns, colours, callColour, n, region,
+                                               fileNumber, w.shift[i], w.offset[k], w.factor[k], p);
         }
         qqshdpat(ctx, pattern);
     }

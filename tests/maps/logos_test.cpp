@@ -117,8 +117,10 @@ TEST_F(LogoTest, SettersBeforeThePlotWarnOnceAndStore)
         std::function<void()> set;
         std::function<bool()> stored;
     } cases[] = {
-        {"zlgclr", [] { zlgclr(3, 2); }, [&] { return m.logoColours[0] == 3 && m.logoColoursSet == 1; }},
-        {"colzlg", [] { colzlg(0, 0); }, [&] { return m.logoColours[0] == 0 && m.logoColours[1] == 0; }},
+        {"zlgclr", [] { zlgclr(3, 2); },
+         [&] { return m.logoColours[0] == 3 && m.logoColoursSet == 1; }},
+        {"colzlg", [] { colzlg(0, 0); },
+         [&] { return m.logoColours[0] == 0 && m.logoColours[1] == 0; }},
         {"zlgang", [] { zlgang(30); }, [&] { return m.logoAngle == 30; }},
         {"zlgpos", [] { zlgpos(10, 20); }, [&] { return m.logoPosition[1] == 20; }},
         {"zlgcor", [] { zlgcor(30, 40); }, [&] { return m.logoPosition[1] == 40; }},

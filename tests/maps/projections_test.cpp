@@ -172,7 +172,8 @@ TEST_F(ProjectionTest, AzimuthalPointsATurnAwayLieWhereThePointLies)
     // east of the centre stays east whatever turn a longitude is given in.
     const struct {
         double centre, lon;
-    } cases[] = {{-170, -165}, {-170, 175}, {0, -170}, {0, 170}, {100, 160}, {100, 40}, {179, -178}};
+    } cases[] = {{-170, -165}, {-170, 175}, {0, -170},  {0, 170},
+                 {100, 160},   {100, 40},   {179, -178}};
     for (const auto &c : cases) {
         open_azimuthal(33, c.centre, 10);
         double x = 0, y = 0;
