@@ -68,16 +68,16 @@ struct CirclePiece {
     const GreatCirclePoints &points;
     double shift; // added to every longitude
     double endLon, endLat;
-    bool cut; // cut where it leaves the longitude range of an elliptical map
+    bool cut; // cut where it leaves the map's longitude range
 };
 
-// Draws a piece on from the pen. An elliptical map has no rectangle that
-// clips its lines: there a piece meant to end at the map's edge is cut where
-// it leaves the longitude range (the circle's points are at most 0.01
-// radian apart, so the crossing is taken on the straight step).
+// Draws a piece on from the pen. A piece meant to end at the map's edge is
+// cut where it leaves the longitude range, since elliptical and conical maps
+// have no rectangle that clips their lines there (the circle's points are
+// at most 0.01 radian apart, so the crossing is taken on the straight step).
 void draw_circle_piece(GlobalRecord *ctx, double lon0, double lat0, const CirclePiece &piece)
 {
-    const bool cut = piece.cut && is_elliptical(ctx->maps.projection);
+    const bool cut = piece.cut;
     const double *xs = ctx->axes.xScale;
     const double west = std::fmin(xs[0], xs[1]), east = std::fmax(xs[0], xs[1]);
     auto inside = [&](double lon) { return !cut || (lon >= west && lon <= east); };
@@ -111,8 +111,9 @@ void draw_circle_piece(GlobalRecord *ctx, double lon0, double lat0, const Circle
 // away, at the other edge. Where the projection cuts the globe there (every
 // map but the azimuthal ones), the circle is drawn on to the end's copy
 // beyond the edge and again, a turn shifted, from the start's copy beyond
-// the other edge to the end: the line leaves the map at one edge and comes
-// back at the other, where a straight end piece would cross the whole map.
+// the other edge to the end, each cut at the edge: the line leaves the map
+// at one edge and comes back at the other, where a straight end piece would
+// cross the whole map.
 void draw_great_circle(GlobalRecord *ctx, double lon, double lat)
 {
     MapFields &m = ctx->maps;

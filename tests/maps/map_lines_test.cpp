@@ -118,26 +118,29 @@ sys.exit(0 if worst < 1e-5 else 1)
 
 TEST_F(MapLinesTest, GreatCirclesAcrossTheDateLineLeaveAtOneEdgeAndComeBack)
 {
-    // Each line runs over the date line: it leaves a world map at one edge
-    // and comes back at the other, and no piece crosses the map. Elliptical
+    // Each line runs over the seam of the map (the date line, or Greenwich
+    // on a map from 0 to 360 degrees): it leaves the map at one edge and
+    // comes back at the other, and no piece crosses the map. Elliptical
     // maps, which do not clip lines, cut it at their outline.
     const struct {
         const char *projection;
+        double xa, xe;
         std::vector<double> lon, lat;
     } cases[] = {
-        {"CYLI", {170, -170, -160}, {0, 0, 10}},
-        {"CYLI", {-150, 160}, {40, 50}},
-        {"CYLI", {179, -179}, {-40, -40}}, // too close for points between
-        {"WINK", {170, -170}, {0, 0}},
-        {"AITO", {-170, 170}, {0, 0}},
+        {"CYLI", -180, 180, {170, -170, -160}, {0, 0, 10}},
+        {"CYLI", -180, 180, {-150, 160}, {40, 50}},
+        {"CYLI", -180, 180, {179, -179}, {-40, -40}}, // too close for points between
+        {"CYLI", 0, 360, {350, 10}, {20, 30}},
+        {"WINK", -180, 180, {170, -170}, {0, 0}},
+        {"AITO", -180, 180, {-170, 170}, {0, 0}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.projection << " from " << c.lon[0]);
-        open_map(c.projection, -180, 180, 90, -90, 90, 30);
+        open_map(c.projection, c.xa, c.xe, 90, -90, 90, 30);
         mapmod("GREA");
         double west = 0, east = 0, y = 0;
-        qqpos2(ctx, -180, 0, west, y);
-        qqpos2(ctx, 180, 0, east, y);
+        qqpos2(ctx, c.xa, 0, west, y);
+        qqpos2(ctx, c.xe, 0, east, y);
         draw(c.lon, c.lat);
         const std::vector<PenStep> steps = close_plot();
         ASSERT_GT(draws(steps), 0);
