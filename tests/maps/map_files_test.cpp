@@ -247,8 +247,11 @@ TEST_F(MapFileTest, TheAntarcticOutlineStopsAtTheCoast)
         "AZIM");
     EXPECT_EQ(messages->take(), "");
     EXPECT_GT(draws(steps), 500);
-    for (const test::PenStep &s : steps)
-        if (s.draw) EXPECT_GT(std::hypot(s.x - x, s.y - y), 15) << s.x << ", " << s.y;
+    for (const test::PenStep &s : steps) {
+        if (s.draw) {
+            EXPECT_GT(std::hypot(s.x - x, s.y - y), 15) << s.x << ", " << s.y;
+        }
+    }
 }
 
 TEST_F(MapFileTest, ARecordCutShortIsNotDrawn)
