@@ -3,7 +3,8 @@
 
   map0.dat               political borders         GSHHG border lines (gmt-gshhg-low)
   map1.dat               continents and lakes      Natural Earth 1:110m countries
-                                                   (python3-geopandas), joined by continent
+                                                   (python3-geopandas), joined by continent;
+                                                   lakes of GSHHG's low resolution (gmt-gshhg-low)
   map2.dat .. map8.dat   Europe, USA, Africa, Asia, Australia, North and South America:
                          countries (Natural Earth) and US states (DCW, gmt-dcw) by our codes
   gshhs_l.b .. gshhs_f.b shorelines of GSHHG's low, intermediate, high and full
@@ -21,7 +22,9 @@ into whole polygons and lines.
 The code tables are ours and printed by --tables (they are published in
 data/map/README.md). Shapes are decimated so that every file stays within what
 the shading routines hold (4,000 points a polygon and 25,000 in all for map1;
-the GSHHS limits of SHADING_LIMITS).
+the GSHHS limits of SHADING_LIMITS). Antarctica keeps Natural Earth's own points,
+its two points at the south pole last, so that the shading leaves its outline
+open there.
 
 --resolutions names the letters of the shoreline and river files to write
 (default: those whose GSHHG files are installed). --cache DIR keeps the files
@@ -208,25 +211,95 @@ class MapFile:
         return struct.pack("<%di" % len(words), *words)
 
 
-def write_map1(countries, output):
-    out = MapFile(CONTINENT_POLYGON_POINTS)
+# Shapes of map1.dat smaller than this (square degrees) are left out: islands,
+# and lakes alike.
+SMALLEST_AREA = 0.3
+# Tolerance of the simplified outlines of map1.dat, degrees.
+CONTINENT_TOLERANCE = 0.05
+# The shading outlines a polygon of code 1 with more than this many points
+# without its last two points and leaves it open: Antarctica, whose outline
+# is closed along the south pole, so that no line runs from its coast to the
+# pole on polar maps. Every other polygon of code 1 must stay at or below it.
+OPEN_OUTLINE_POINTS = 500
+ANTARCTICA = 1
+SOUTH_POLE = -90.0
+
+
+def antarctic_outline(polygon):
+    """The points of a polygon of code 1: Natural Earth's own points (more than
+    OPEN_OUTLINE_POINTS for the one that reaches the pole), its two points at the
+    pole last; the others simplified, within OPEN_OUTLINE_POINTS."""
+    coords = list(polygon.exterior.coords)[:-1]
+    at_pole = [i for i, (_, lat) in enumerate(coords) if lat <= SOUTH_POLE + 1e-9]
+    if not at_pole:
+        points = exterior(polygon, CONTINENT_TOLERANCE)
+        if len(points) > OPEN_OUTLINE_POINTS:
+            raise SystemExit("map1.dat: an Antarctic island of %d points would be left open"
+                             % len(points))
+        return points
+    n = len(coords)
+    last = [i for i in at_pole if (i + 1) % n not in at_pole]
+    if len(at_pole) != 2 or len(last) != 1:
+        raise SystemExit("map1.dat: Antarctica reaches the pole in %d points, not in two"
+                         % len(at_pole))
+    points = coords[last[0] + 1:] + coords[:last[0] + 1]
+    if len(points) <= OPEN_OUTLINE_POINTS:
+        raise SystemExit("map1.dat: Antarctica has %d points, too few to be left open at the pole"
+                         % len(points))
+    return points
+
+
+def gshhg_lakes(continent_shapes):
+    """The lakes (level 2) of GSHHG's low resolution of at least SMALLEST_AREA,
+    simplified as the continents are and cut to the continent polygons as
+    map1.dat holds them, so that the even-odd fills of LAND and SEA leave open
+    exactly the lakes: lists of points, largest first. GSHHG gives the wide
+    stretches of rivers it holds as polygons of level 2 too ("river-lakes",
+    the Amazon, the Ob), marked by a negative area: they are left out."""
+    from shapely.geometry import Polygon
+    shapes = shoreline_polygons(GSHHG / "binned_GSHHS_l.nc")
+    starts = shapes.starts()
     lakes = []
-    for code, polygon in continents(countries):
-        if polygon.area < 0.3:
+    for i in numpy.flatnonzero((shapes.levels == 2) & (shapes.area_full >= 0)).tolist():
+        a, b = starts[i], starts[i] + shapes.counts[i]
+        lon = shapes.lon[a:b] / MICRO
+        lon = numpy.where(lon > 180, lon - 360, lon)
+        lat = shapes.lat[a:b] / MICRO
+        if lon.max() - lon.min() > 180:
+            continue  # across the date line: none of the large lakes
+        lake = Polygon(numpy.column_stack((lon, lat))).buffer(0)
+        if lake.area < SMALLEST_AREA:
             continue
-        out.record(code, exterior(polygon, 0.05))
-        lakes += [i for i in polygon.interiors if abs(_ring_area(i.coords)) > 0.5]
-    for ring in lakes:
-        out.record(LAKE_CODE, list(ring.coords)[:-1])
+        lake = simplified(lake, CONTINENT_TOLERANCE)
+        for land in continent_shapes:
+            if not land.intersects(lake):
+                continue
+            for piece in rings_of(lake.intersection(land)):
+                if piece.area >= SMALLEST_AREA / 10:
+                    lakes.append((piece.area, exterior(piece, 0)))
+    lakes.sort(key=lambda r: -r[0])
+    return [points for _, points in lakes]
+
+
+def write_map1(countries, output):
+    from shapely.geometry import Polygon
+    out = MapFile(CONTINENT_POLYGON_POINTS)
+    written = []
+    for code, polygon in continents(countries):
+        if polygon.area < SMALLEST_AREA:
+            continue
+        if code == ANTARCTICA:
+            points = antarctic_outline(polygon)
+        else:
+            points = exterior(polygon, CONTINENT_TOLERANCE)
+        out.record(code, points)
+        written.append(Polygon(points).buffer(0))
+    for points in gshhg_lakes(written):
+        out.record(LAKE_CODE, points)
     if out.polygons > CONTINENT_POLYGONS or out.points > CONTINENT_POINTS:
         raise SystemExit("map1.dat: %d polygons of %d points are more than LAND and SEA hold"
                          % (out.polygons, out.points))
     (output / "map1.dat").write_bytes(out.data())
-
-
-def _ring_area(coords):
-    coords = list(coords)
-    return sum(x0 * y1 - x1 * y0 for (x0, y0), (x1, y1) in zip(coords, coords[1:] + coords[:1])) / 2
 
 
 def region_table(file_number, countries, states):
@@ -368,7 +441,8 @@ def input_files(letters):
     """What the files are made from: the sources' data and this generator."""
     here = pathlib.Path(__file__).resolve().parent
     files = sorted(pathlib.Path(NATURAL_EARTH).parent.glob("*"))
-    files += [pathlib.Path(DCW), pathlib.Path(DCW_STATES), GSHHG / "binned_border_l.nc"]
+    files += [pathlib.Path(DCW), pathlib.Path(DCW_STATES), GSHHG / "binned_border_l.nc",
+              GSHHG / "binned_GSHHS_l.nc"]
     files += [GSHHG / ("binned_%s_%s.nc" % (kind, r)) for r in letters for kind in ("GSHHS", "river")]
     return files + [here / "make_map_data.py", here / "gshhg_binned.py"]
 

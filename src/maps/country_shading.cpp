@@ -50,20 +50,27 @@ int entry_of(const int *codes, int n, int region, int c)
     return match;
 }
 
+// The colour of an entry: -1 stands for the colour current at the call, not
+// for whatever an entry before it set.
+int entry_colour(const int *colours, int j, int callColour)
+{
+    return colours[j] == -1 ? callColour : colours[j];
+}
+
 void shade_country(GlobalRecord *ctx, MapPolygon &p, int pattern, int colour)
 {
     if (!visible_map_polygon(ctx, p, true)) return;
     std::vector<double> px, py;
     project_map_polygon(ctx, p, px, py);
     qqshdpat(ctx, pattern);
-    if (colour != -1) qqsclr(ctx, colour);
+    if (ctx->device.currentColour != colour) qqsclr(ctx, colour);
     if (ctx->kernel.areaOutline == 1) outline_map_area(ctx, px, py, p.n);
     if (ctx->device.patternType != 0) fill_map_area(ctx, px, py, p.n);
 }
 
 // One window copy of the region file; false when it could not be opened.
-bool shade_region_copy(GlobalRecord *ctx, const int *codes, const int *patterns,
-                       const int *colours, int n, int region, int fileNumber, double s, double o,
+bool shade_region_copy(GlobalRecord *ctx, const int *codes, const int *patterns, const int *colours,
+                       int callColour, int n, int region, int fileNumber, double s, double o,
                        double f, MapPolygon &p)
 {
     int entry = -1;
@@ -71,7 +78,9 @@ bool shade_region_copy(GlobalRecord *ctx, const int *codes, const int *patterns,
         entry = entry_of(codes, n, region, c);
         return entry >= 0 ? RecordChoice::Take : RecordChoice::Skip;
     };
-    auto polygon = [&](MapPolygon &q) { shade_country(ctx, q, patterns[entry], colours[entry]); };
+    auto polygon = [&](MapPolygon &q) {
+        shade_country(ctx, q, patterns[entry], entry_colour(colours, entry, callColour));
+    };
     return walk_map_file(ctx, fileNumber, s, o, f, p, select, polygon);
 }
 
@@ -97,11 +106,13 @@ void qqshdmap(GlobalRecord *ctx, const int *codes, const int *patterns, const in
     MapPolygon p(kCountryPointLimit);
     {
         const int pattern = ctx->device.shadingPattern;
+        const int callColour = ctx->device.currentColour;
         ColourKeeper colour(ctx);
         ctx->axes.areaCurve = 1;
         for (int j = 0; j < n; ++j) {
             qqshdpat(ctx, patterns[j]);
-            if (colours[j] != -1) qqsclr(ctx, colours[j]);
+            const int c = entry_colour(colours, j, callColour);
+            if (ctx->device.currentColour != c) qqsclr(ctx, c);
             slegnd(ctx, j + 1);
         }
         {
@@ -110,7 +121,7 @@ void qqshdmap(GlobalRecord *ctx, const int *codes, const int *patterns, const in
             bool opened = true;
             for (int i = 0; i < w.shifts && opened; ++i)
                 for (int k = 0; k < w.variants && opened; ++k)
-                    opened = shade_region_copy(ctx, codes, patterns, colours, n, region,
+                    opened = shade_region_copy(ctx, codes, patterns, colours, callColour, n, region,
                                                fileNumber, w.shift[i], w.offset[k], w.factor[k], p);
         }
         qqshdpat(ctx, pattern);

@@ -119,9 +119,8 @@ void default_logo_colours(const GlobalRecord *ctx, int &emblem, int &background)
     }
 }
 
-void set_logo_colours(const char *routine, int background, int emblem, int low, int high)
+void set_logo_colours(GlobalRecord *ctx, int background, int emblem, int low, int high)
 {
-    GlobalRecord *ctx = chkini(routine);
     const int a = jqqval(ctx, background, low, high), b = jqqval(ctx, emblem, low, high);
     if (a != 0 || b != 0) return;
     ctx->maps.logoColours[0] = background;
@@ -171,14 +170,14 @@ KAVRIX_API void urnepl(int corner)
 
 KAVRIX_API void zlgclr(int background, int emblem)
 {
-    set_logo_colours("zlgclr", background, emblem, 0, 255);
+    set_logo_colours(chkini("zlgclr"), background, emblem, 0, 255);
 }
 
 KAVRIX_API void colzlg(int background, int emblem)
 {
     GlobalRecord *ctx = chkini("colzlg");
     const int *range = ctx->raster.colourUnderOver;
-    set_logo_colours("colzlg", background, emblem, range[0], range[1]);
+    set_logo_colours(ctx, background, emblem, range[0], range[1]);
 }
 
 KAVRIX_API void zlgang(double angle)

@@ -23,10 +23,6 @@ namespace {
 
 constexpr std::int32_t kFiller = -1000;
 constexpr std::int32_t kEndOfData = -9000;
-// The largest coordinate words: longitude + 180 and latitude + 90 in
-// thousandths of a degree.
-constexpr std::int32_t kLargestLongitudeWord = 360000;
-constexpr std::int32_t kLargestLatitudeWord = 180000;
 constexpr int kGshhsHeaderWords = 8;
 
 bool read_big_endian_words(std::FILE *file, std::int32_t *words, int n)
@@ -100,13 +96,14 @@ MapItem MapWordWalker::next(double &lon, double &lat, int &code)
             code = code_;
             return MapItem::Separator;
         }
+        // Words beyond 360 000 and 180 000 are points beyond the globe's
+        // ranges: the projections take them, and clipping cuts them like
+        // any other point off the map.
         if (pending_ == 0) {
-            if (v > kLargestLongitudeWord) return MapItem::Broken;
             first_ = v;
             pending_ = 1;
             continue;
         }
-        if (v > kLargestLatitudeWord) return MapItem::Broken;
         pending_ = 0;
         lon = first_ / 1000.0 - 180;
         lat = v / 1000.0 - 90;

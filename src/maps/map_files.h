@@ -50,7 +50,7 @@ enum class MapItem {
     Point,     // a complete pair: lon and lat in degrees
     Separator, // the end of a polyline or polygon; code names the records that follow
     End,       // -9000
-    Broken,    // the file ended before -9000, or a coordinate lies outside the globe
+    Broken,    // the file ended before -9000
 };
 
 // Walks the words of a mapN.dat file (filler words skipped, pairs joined).

@@ -63,14 +63,72 @@ void draw_interpolated(GlobalRecord *ctx, double lon, double lat)
     pjdraw(ctx, lon, lat);
 }
 
-// Great-circle connection: the intermediate points, then the end.
+// A piece of a great circle in degrees: the points after its start.
+struct CirclePiece {
+    const GreatCirclePoints &points;
+    double shift; // added to every longitude
+    double endLon, endLat;
+    bool cut; // cut where it leaves the map's longitude range
+};
+
+// Draws a piece on from the pen. A piece meant to end at the map's edge is
+// cut where it leaves the longitude range, since elliptical and conical maps
+// have no rectangle that clips their lines there (the circle's points are
+// at most 0.01 radian apart, so the crossing is taken on the straight step).
+void draw_circle_piece(GlobalRecord *ctx, double lon0, double lat0, const CirclePiece &piece)
+{
+    const bool cut = piece.cut;
+    const double *xs = ctx->axes.xScale;
+    const double west = std::fmin(xs[0], xs[1]), east = std::fmax(xs[0], xs[1]);
+    auto inside = [&](double lon) { return !cut || (lon >= west && lon <= east); };
+    double plon = lon0, plat = lat0;
+    auto step = [&](double lon, double lat) {
+        const bool was = inside(plon), is = inside(lon);
+        if (was && is) {
+            pjdraw(ctx, lon, lat);
+        } else if (was != is) {
+            const double edge = (was ? lon : plon) < west ? west : east;
+            const double t = (edge - plon) / (lon - plon);
+            const double elat = plat + t * (lat - plat);
+            if (was) {
+                pjdraw(ctx, edge, elat);
+            } else {
+                movemp(ctx, edge, elat);
+                pjdraw(ctx, lon, lat);
+            }
+        }
+        plon = lon;
+        plat = lat;
+    };
+    for (int i = 0; i < piece.points.n; ++i)
+        step(piece.points.lon[i] + piece.shift, piece.points.lat[i]);
+    step(piece.endLon + piece.shift, piece.endLat);
+}
+
+// Great-circle connection: the intermediate points, then the end. The
+// points stay within half a turn of the start, so a circle across the date
+// line runs on beyond the map's edge while the end as given may lie a turn
+// away, at the other edge. Where the projection cuts the globe there (every
+// map but the azimuthal ones), the circle is drawn on to the end's copy
+// beyond the edge and again, a turn shifted, from the start's copy beyond
+// the other edge to the end, each cut at the edge: the line leaves the map
+// at one edge and comes back at the other, where a straight end piece would
+// cross the whole map.
 void draw_great_circle(GlobalRecord *ctx, double lon, double lat)
 {
     MapFields &m = ctx->maps;
+    const double lon0 = m.mapPen[0], lat0 = m.mapPen[1];
     GreatCirclePoints points;
-    great_circle_points(ctx, m.mapPen[0], m.mapPen[1], lon, lat, points);
-    for (int i = 0; i < points.n; ++i) pjdraw(ctx, points.lon[i], points.lat[i]);
-    pjdraw(ctx, lon, lat);
+    great_circle_points(ctx, lon0, lat0, lon, lat, points);
+    const double arrival = points.n > 0 ? points.lon[points.n - 1] : lon0;
+    const double turn = 360 * std::round((arrival - lon) / 360);
+    if (turn == 0 || is_azimuthal(m.projection)) {
+        draw_circle_piece(ctx, lon0, lat0, {points, 0, lon, lat, false});
+    } else {
+        draw_circle_piece(ctx, lon0, lat0, {points, 0, lon + turn, lat, true});
+        movemp(ctx, lon0 - turn, lat0);
+        draw_circle_piece(ctx, lon0 - turn, lat0, {points, -turn, lon + turn, lat, true});
+    }
     m.mapPen[0] = lon;
     m.mapPen[1] = lat;
 }

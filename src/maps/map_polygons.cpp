@@ -28,36 +28,6 @@ void limited_polygon(const std::vector<double> &px, const std::vector<double> &p
     clip_polygon_to_plot_limit(x, y);
 }
 
-// The map of an elliptical projection is its outline, not its rectangle:
-// each line of a sea fill runs between the boundary meridians at the line's
-// height. The lines go down the page, so the latitude where the left
-// meridian crosses a line is sought from the one of the line before, down
-// from the pole in single-precision twentieths of a degree.
-class EllipticalOutline {
-public:
-    explicit EllipticalOutline(GlobalRecord *ctx) : ctx_(ctx) {}
-
-    void narrow(double line, double &left, double &right)
-    {
-        const AxisFields &a = ctx_->axes;
-        const KernelFields &k = ctx_->kernel;
-        constexpr double kLatitudeStep = 0.05000000074505806;
-        double x = 0, y = 0;
-        for (;;) {
-            true_map_position(ctx_, a.xScale[0], latitude_, x, y);
-            if (y + k.plotOffsetY > line || latitude_ == -90) break;
-            latitude_ = std::max(latitude_ - kLatitudeStep, -90.0);
-        }
-        left = x + k.plotOffsetX;
-        true_map_position(ctx_, a.xScale[1], latitude_, x, y);
-        right = x + k.plotOffsetX;
-    }
-
-private:
-    GlobalRecord *ctx_;
-    double latitude_ = 90;
-};
-
 } // namespace
 
 MapPolygon::MapPolygon(int limit_)
@@ -187,22 +157,16 @@ void fill_polygon_store(GlobalRecord *ctx, const PolygonStore &store, int mode)
     }
     // A scan line crosses at most every edge once.
     const int maxCuts = int(px.size()) + 20 * int(counts.size()) + 20;
-    OutsideLineRange range;
-    EllipticalOutline outline(ctx);
-    if (mode == 1 && is_elliptical(ctx->maps.projection))
-        range = [&outline](double line, double &left, double &right) {
-            outline.narrow(line, left, right);
-        };
     const int saved = ctx->kernel.internalCoordinates;
     ctx->kernel.internalCoordinates = 1;
     if (counts.empty()) {
         // The whole rectangle is sea: one polygon outside the rectangle leaves it whole.
         const double far = -1e6;
         const int one = 1;
-        gkwfa2(ctx, mode, &far, &far, &one, 1, kStoreLineDistance, maxCuts, range);
+        gkwfa2(ctx, mode, &far, &far, &one, 1, kStoreLineDistance, maxCuts);
     } else {
         gkwfa2(ctx, mode, px.data(), py.data(), counts.data(), int(counts.size()),
-               kStoreLineDistance, maxCuts, range);
+               kStoreLineDistance, maxCuts);
     }
     ctx->kernel.internalCoordinates = saved;
 }

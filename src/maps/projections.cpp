@@ -55,12 +55,15 @@ void conic_constants(MapFields &m)
     k[5] = std::sin(c2) / (std::pow(std::tan(c2 / 2), k[2]) * k[2]);
 }
 
-// Whether a point lies east of the centre meridian lon0 of an azimuthal map.
+// Whether a point lies east of the centre meridian lon0 of an azimuthal map:
+// less than half a turn east of it, whichever turn the longitudes are given
+// in (great circles across the date line run on beyond 180 degrees). On the
+// meridian opposite the centre the point lies due north or south, so either
+// answer gives it the same place.
 bool east_of_centre(double lon0, double lon)
 {
-    const double d = lon - lon0;
-    if (lon0 >= 0) return d > 0 || d < -180;
-    return d > 0 && d < 180;
+    const double d = std::fmod(lon - lon0, 360.0);
+    return (d > 0 && d < 180) || d < -180;
 }
 
 } // namespace

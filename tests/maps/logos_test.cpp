@@ -3,6 +3,7 @@
 // the checks of its setters.
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,38 @@ TEST_F(LogoTest, BadValuesAreRefused)
     EXPECT_NE(text.find("Warning 2"), std::string::npos) << text;
     const Box nothing = box_of(close_plot());
     EXPECT_EQ(nothing.draws, 0);
+}
+
+TEST_F(LogoTest, SettersBeforeThePlotWarnOnceAndStore)
+{
+    const MapFields &m = test::record()->maps;
+    const struct {
+        const char *name;
+        std::function<void()> set;
+        std::function<bool()> stored;
+    } cases[] = {
+        {"zlgclr", [] { zlgclr(3, 2); },
+         [&] { return m.logoColours[0] == 3 && m.logoColoursSet == 1; }},
+        {"colzlg", [] { colzlg(0, 0); },
+         [&] { return m.logoColours[0] == 0 && m.logoColours[1] == 0; }},
+        {"zlgang", [] { zlgang(30); }, [&] { return m.logoAngle == 30; }},
+        {"zlgpos", [] { zlgpos(10, 20); }, [&] { return m.logoPosition[1] == 20; }},
+        {"zlgcor", [] { zlgcor(30, 40); }, [&] { return m.logoPosition[1] == 40; }},
+        {"zlgsiz", [] { zlgsiz(123); }, [&] { return m.logoSize == 123; }},
+        {"nofill", [] { nofill(); }, [&] { return m.logoFill == 0; }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.set();
+        const std::string text = messages->take();
+        std::size_t count = 0;
+        for (std::size_t at = text.find("Warning 3:"); at != std::string::npos;
+             at = text.find("Warning 3:", at + 1))
+            ++count;
+        EXPECT_EQ(count, 1u) << text;
+        EXPECT_NE(text.find(c.name), std::string::npos) << text;
+        EXPECT_TRUE(c.stored());
+    }
 }
 
 } // namespace

@@ -102,6 +102,7 @@ protected:
         axspos(300, 1800);
         axslen(2400, 1200);
         projct(projection);
+        if (beforeMap) beforeMap();
         noclip();
         nograf(); // only what the calls draw reaches the file
         grafmp(xa, xe, xa, 90, ya, ye, ya, 30);
@@ -116,6 +117,8 @@ protected:
         for (const test::PenStep &s : steps) n += s.draw ? 1 : 0;
         return n;
     }
+
+    std::function<void()> beforeMap; // setters of the page level, before grafmp
 
 private:
     std::string saved_;
@@ -147,9 +150,6 @@ TEST_F(MapFileTest, DamagedFilesGiveTheirWarningAndNoCrash)
              return map_words(w);
          },
          [] { shdmap("ALL"); }, "Warning 119: Read error"},
-        {"coordinate beyond the globe", "map1.dat",
-         [&] { auto w = whole; w.insert(w.end() - 2, 2147483647); return map_words(ended(w)); },
-         [] { shdmap("LAND"); }, "Warning 119"},
         {"empty border file", "map0.dat", [] { return std::vector<std::uint8_t>{}; },
          [] { mapopt("BORD", "WORL"); world(); }, "Warning 119"},
         {"negative GSHHS point count", "gshhs_l.b",
@@ -189,6 +189,68 @@ TEST_F(MapFileTest, DamagedFilesGiveTheirWarningAndNoCrash)
         const std::string text = messages->take();
         EXPECT_NE(text.find(c.message), std::string::npos) << text;
         std::filesystem::remove(std::string("lib/map/") + c.file);
+    }
+}
+
+TEST_F(MapFileTest, PointsBeyondTheGlobesRangesAreOrdinaryPoints)
+{
+    // (200, 5) lies beyond the range of longitudes: the border runs to its
+    // true place (this map does not clip) and the file goes on.
+    auto w = map_record(0, {{170, 5}, {200, 5}, {170, 10}});
+    const auto next = map_record(0, {{0, 0}, {10, 0}});
+    w.insert(w.end(), next.begin(), next.end());
+    put("map0.dat", map_words(ended(w)));
+    double beyond = 0;
+    const auto steps = draw([&] {
+        double y = 0;
+        qqpos2(ctx, 200, 5, beyond, y);
+        mapopt("BORD", "WORL");
+        world();
+    });
+    EXPECT_EQ(messages->take(), "");
+    EXPECT_EQ(draws(steps), 3);
+    double east = 0;
+    for (const test::PenStep &s : steps) east = std::max(east, s.x);
+    EXPECT_NEAR(east, beyond, 0.5);
+
+    // The largest words, far beyond the globe, in every projection family.
+    auto far = map_record(2, square(10, 10, 20));
+    far[3] = far[4] = 2147483647;
+    put("map1.dat", map_words(ended(far)));
+    for (const char *projection : {"CYLI", "WINK", "CONF", "ORTH", "GNOM"}) {
+        SCOPED_TRACE(projection);
+        const bool cone = std::string(projection) == "CONF";
+        draw(
+            [] {
+                shdmap("LAND");
+                shdpat(16);
+                shdmap("ALL");
+                shdmap("SEA");
+            },
+            projection, cone ? -30 : -180, cone ? 50 : 180, cone ? 30 : -90, cone ? 70 : 90);
+        EXPECT_EQ(messages->take(), "");
+    }
+}
+
+TEST_F(MapFileTest, TheAntarcticOutlineStopsAtTheCoast)
+{
+    // Antarctica is closed along the pole for its fill; its outline is not:
+    // on a map round the south pole no line runs from the coast to the pole.
+    use_library_data();
+    beforeMap = [] { mappol(0, -90); };
+    double x = 0, y = 0;
+    const auto steps = draw(
+        [&] {
+            qqpos2(ctx, 0, -90, x, y);
+            world();
+        },
+        "AZIM");
+    EXPECT_EQ(messages->take(), "");
+    EXPECT_GT(draws(steps), 500);
+    for (const test::PenStep &s : steps) {
+        if (s.draw) {
+            EXPECT_GT(std::hypot(s.x - x, s.y - y), 15) << s.x << ", " << s.y;
+        }
     }
 }
 

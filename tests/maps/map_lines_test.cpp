@@ -3,6 +3,7 @@
 // undefined points, the grid of meridians and parallels, and great circles
 // checked against pyproj's geodesic.
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <string>
@@ -113,6 +114,48 @@ sys.exit(0 if worst < 1e-5 else 1)
     std::ofstream("great_circles.py") << script;
     const test::ToolRun run = test::run_tool("/usr/bin/python3 great_circles.py great_circles.txt");
     EXPECT_TRUE(run.ok) << run.output;
+}
+
+TEST_F(MapLinesTest, GreatCirclesAcrossTheDateLineLeaveAtOneEdgeAndComeBack)
+{
+    // Each line runs over the seam of the map (the date line, or Greenwich
+    // on a map from 0 to 360 degrees): it leaves the map at one edge and
+    // comes back at the other, and no piece crosses the map. Elliptical
+    // maps, which do not clip lines, cut it at their outline.
+    const struct {
+        const char *projection;
+        double xa, xe;
+        std::vector<double> lon, lat;
+    } cases[] = {
+        {"CYLI", -180, 180, {170, -170, -160}, {0, 0, 10}},
+        {"CYLI", -180, 180, {-150, 160}, {40, 50}},
+        {"CYLI", -180, 180, {179, -179}, {-40, -40}}, // too close for points between
+        {"CYLI", 0, 360, {350, 10}, {20, 30}},
+        {"WINK", -180, 180, {170, -170}, {0, 0}},
+        {"AITO", -180, 180, {-170, 170}, {0, 0}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.projection << " from " << c.lon[0]);
+        open_map(c.projection, c.xa, c.xe, 90, -90, 90, 30);
+        mapmod("GREA");
+        double west = 0, east = 0, y = 0;
+        qqpos2(ctx, c.xa, 0, west, y);
+        qqpos2(ctx, c.xe, 0, east, y);
+        draw(c.lon, c.lat);
+        const std::vector<PenStep> steps = close_plot();
+        ASSERT_GT(draws(steps), 0);
+        bool atWest = false, atEast = false;
+        for (std::size_t i = 1; i < steps.size(); ++i) {
+            const PenStep &s = steps[i], &from = steps[i - 1];
+            if (!s.draw) continue;
+            EXPECT_LT(std::fabs(s.x - from.x), (east - west) / 4) << "across the map";
+            EXPECT_GE(s.x, west - 0.5);
+            EXPECT_LE(s.x, east + 0.5);
+            atWest = atWest || std::min(s.x, from.x) < west + 2;
+            atEast = atEast || std::max(s.x, from.x) > east - 2;
+        }
+        EXPECT_TRUE(atWest && atEast);
+    }
 }
 
 TEST_F(MapLinesTest, HemisphereLinesStopOnTheCircle)

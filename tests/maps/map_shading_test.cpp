@@ -1,7 +1,8 @@
 // Shading of continents, seas and countries on raster pages read back by
-// Pillow: LAND and SEA cover the axis rectangle once, the country shaders
-// colour the countries their codes name (probes at capitals), and GSHHS land
-// is filled in pieces at the date line and down to the pole.
+// Pillow: LAND and SEA cover the axis rectangle once, also on elliptical
+// maps, the lakes are where the lakes are, the country shaders colour the
+// countries their codes name (probes at capitals), and GSHHS land is filled
+// in pieces at the date line and down to the pole.
 
 #include <algorithm>
 #include <array>
@@ -63,27 +64,55 @@ TEST_F(ShadedMapTest, LandAndSeaCoverTheAxisRectangleOnce)
     EXPECT_GT(sea, w * h / 2);
 }
 
-TEST_F(ShadedMapTest, TheSeaOfAnEllipticalMapStaysWithinItsOutline)
+TEST_F(ShadedMapTest, TheSeaOfAnEllipticalMapFillsTheRectangleAroundTheLand)
 {
-    // The corners of the axis rectangle lie outside the outline of an
-    // elliptical world map: no sea there, nor just left of the outline at
-    // 45 degrees north (within the rectangle), while the oceans are filled.
+    // The sea is the axis rectangle outside the land: on an elliptical world
+    // map also the rectangle's corners beyond the outline.
     const int x0 = 300 * 853 / 2969 + 4, x1 = 2700 * 853 / 2969 - 4;
     const int y0 = 300 * 853 / 2969 + 4, y1 = 1800 * 853 / 2969 - 4;
-    for (const char *projection : {"AITO", "HAMM", "WINK"}) {
-        SCOPED_TRACE(projection);
-        open_map(projection, -180, 180, -90, 90);
+    for (const char *kind : {"SEA", "LSEA"}) {
+        for (const char *projection : {"AITO", "WINK"}) {
+            SCOPED_TRACE(testing::Message() << kind << " on " << projection);
+            open_map(projection, -180, 180, -90, 90);
+            setclr(explicit_colour(kRed));
+            shdmap(kind);
+            const std::array<int, 2> pacific = where(-150, -20), africa = where(20, 10);
+            const test::DecodedImage image = close_map();
+            EXPECT_EQ(messages->take(), "");
+            EXPECT_EQ(test::rgb_at(image, pacific[0], pacific[1]), kRed);
+            EXPECT_NE(test::rgb_at(image, africa[0], africa[1]), kRed);
+            for (const auto &[x, y] : {std::array<int, 2>{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}})
+                EXPECT_EQ(test::rgb_at(image, x, y), kRed) << "at " << x << ", " << y;
+        }
+    }
+}
+
+TEST_F(ShadedMapTest, LakesAreTheLakesOfTheShorelines)
+{
+    // LAKE fills the lakes; LAND leaves them open in the land around them.
+    struct Probe {
+        const char *lake;
+        double lon, lat;
+    };
+    const Probe lakes[] = {{"Caspian Sea", 51, 42},
+                           {"Lake Superior", -87.5, 47.7},
+                           {"Lake Victoria", 33, -1},
+                           {"Great Bear Lake", -121, 66}};
+    for (const char *kind : {"LAKE", "LAND"}) {
+        SCOPED_TRACE(kind);
+        open_map("CYLI", -180, 180, -90, 90);
         setclr(explicit_colour(kRed));
-        shdmap("SEA");
-        const std::array<int, 2> pacific = where(-150, -20), atlantic = where(-30, 0);
-        std::array<int, 2> beyond = where(-180, 45);
-        beyond[0] -= 4;
+        shdpat(16);
+        shdmap(kind);
+        std::vector<std::array<int, 2>> at;
+        for (const Probe &p : lakes) at.push_back(where(p.lon, p.lat));
+        const std::array<int, 2> land = where(-95, 40);
         const test::DecodedImage image = close_map();
         EXPECT_EQ(messages->take(), "");
-        EXPECT_EQ(test::rgb_at(image, pacific[0], pacific[1]), kRed);
-        EXPECT_EQ(test::rgb_at(image, atlantic[0], atlantic[1]), kRed);
-        for (const auto &[x, y] : {std::array<int, 2>{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}, beyond})
-            EXPECT_NE(test::rgb_at(image, x, y), kRed) << "at " << x << ", " << y;
+        const bool lake = std::string(kind) == "LAKE";
+        for (std::size_t i = 0; i < at.size(); ++i)
+            EXPECT_EQ(test::rgb_at(image, at[i][0], at[i][1]) == kRed, lake) << lakes[i].lake;
+        EXPECT_EQ(test::rgb_at(image, land[0], land[1]) == kRed, !lake);
     }
 }
 
@@ -151,6 +180,28 @@ TEST_F(ShadedMapTest, CountryShadersColourTheCountriesOfTheirCodes)
     EXPECT_EQ(messages->take(), "");
     for (std::size_t i = 0; i < at.size(); ++i)
         EXPECT_EQ(test::rgb_at(image, at[i][0], at[i][1]), probes[i].colour) << probes[i].capital;
+}
+
+TEST_F(ShadedMapTest, ColourMinusOneIsTheColourOfTheCall)
+{
+    // An entry -1 takes the colour current when the call began, whatever
+    // colour the entries before it set, for its countries and its legend slot.
+    open_map("CYLI", -30, 50, 30, 70);
+    const int red = explicit_colour(kRed), blue = explicit_colour(kBlue);
+    setclr(red);
+    const int codes[3] = {7, 8, 21}, patterns[3] = {16, 16, 16}, colours[3] = {-1, blue, -1};
+    shdeur(codes, patterns, colours, 3);
+    EXPECT_EQ(ctx->axes.legendColour[0], red);
+    EXPECT_EQ(ctx->axes.legendColour[1], blue);
+    EXPECT_EQ(ctx->axes.legendColour[2], red);
+    EXPECT_EQ(ctx->device.currentColour, red);
+    const std::array<int, 2> paris = where(2.35, 48.86), berlin = where(13.40, 52.52),
+                             madrid = where(-3.70, 40.42);
+    const test::DecodedImage image = close_map();
+    EXPECT_EQ(messages->take(), "");
+    EXPECT_EQ(test::rgb_at(image, paris[0], paris[1]), kRed);
+    EXPECT_EQ(test::rgb_at(image, berlin[0], berlin[1]), kBlue);
+    EXPECT_EQ(test::rgb_at(image, madrid[0], madrid[1]), kRed);
 }
 
 TEST_F(ShadedMapTest, EntriesBecomeLegendSlots)

@@ -166,6 +166,28 @@ TEST_F(ProjectionTest, PolarCentresTurnTheCentreMeridian)
     EXPECT_GT(y, 0); // above the pole
 }
 
+TEST_F(ProjectionTest, AzimuthalPointsATurnAwayLieWhereThePointLies)
+{
+    // Great circles across the date line give longitudes beyond 180 degrees:
+    // east of the centre stays east whatever turn a longitude is given in.
+    const struct {
+        double centre, lon;
+    } cases[] = {{-170, -165}, {-170, 175}, {0, -170},  {0, 170},
+                 {100, 160},   {100, 40},   {179, -178}};
+    for (const auto &c : cases) {
+        open_azimuthal(33, c.centre, 10);
+        double x = 0, y = 0;
+        project(c.lon, 5, x, y);
+        for (double turn : {-360.0, 360.0}) {
+            SCOPED_TRACE(testing::Message() << "centre " << c.centre << ", " << c.lon + turn);
+            double xt = 0, yt = 0;
+            project(c.lon + turn, 5, xt, yt);
+            EXPECT_NEAR(xt, x, 1e-6); // the single-precision degree
+            EXPECT_NEAR(yt, y, 1e-6);
+        }
+    }
+}
+
 TEST_F(ProjectionTest, OrthographicFarSideLiesOutsideTheUnitCircle)
 {
     open_azimuthal(31, 0, 0);

@@ -26,7 +26,7 @@ constexpr double kCaspian[2] = {51, 42};
 // One map per projection family, each with a land and a sea probe.
 const FamilyMap kFamilyMaps[4] = {
     {"CYLI", -180, 180, 90, -90, 90, 30, {20, 10}, {-35, 5}},
-    {"AITO", -180, 180, 90, -90, 90, 30, {100, 55}, {-150, -20}},
+    {"AITO", -180, 180, 90, -90, 90, 30, {100, 65}, {-150, -20}},
     {"CONF", -30, 50, 20, 30, 70, 10, {2, 47}, {-20, 45}},
     {"ORTH", -180, 180, 30, -90, 90, 30, {20, 8}, {-35, -20}},
 };

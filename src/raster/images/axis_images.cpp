@@ -13,7 +13,7 @@
 #include "device/device.h"
 #include "graf3d/graf3d.h"
 #include "kavrix.h"
-#include "maps/map_lines.h"
+#include "maps/maps.h"
 #include "maps/projections.h"
 #include "raster/readers/file_checker.h"
 #include "raster/image_mode.h"
@@ -99,16 +99,6 @@ int open_projection(const GlobalRecord *ctx)
     return ctx->axes.axisSystemType == 2 ? ctx->maps.projection : -1;
 }
 
-// The angular distance of a map point from the centre of an azimuthal map.
-double distance_from_pole(const GlobalRecord *ctx, double lon, double lat)
-{
-    const double k = ctx->kernel.degToRad;
-    const double lat0 = ctx->maps.mapPole[1] * k, lon0 = ctx->maps.mapPole[0] * k;
-    const double c = std::sin(lat0) * std::sin(lat * k) +
-                     std::cos(lat0) * std::cos(lat * k) * std::cos(lon * k - lon0);
-    return std::acos(std::fmax(-1.0, std::fmin(1.0, c)));
-}
-
 // A corner of a pixel's cell in user and in plot coordinates.
 struct CellCorner {
     double u, v; // user
@@ -134,20 +124,21 @@ CellEdge cell_edge(GlobalRecord *ctx, const AffineMapping &m, int k, int j)
 }
 
 // Whether a cell between two edges must be left out of the map: on a round
-// azimuthal map a corner behind the visible circle would be projected onto
-// the wrong side; on an elliptical map a cell wholly beyond the axis range
-// has no place on it.
+// azimuthal map a cell none of whose four corners lies within the visible
+// circle; a cell across the circle is painted, and the circle's clipping
+// cuts it, so that the picture reaches the map's outline. On an elliptical
+// map a cell wholly beyond the axis range has no place on it.
 bool cell_hidden(const GlobalRecord *ctx, const CellEdge &left, const CellEdge &right)
 {
     const CellCorner *corners[4] = {&left.top, &right.top, &right.bottom, &left.bottom};
     const int code = open_projection(ctx);
     if (is_azimuthal(code) && ctx->maps.mapCurvedOutline == 1) {
-        for (int k = 0; k < 4; k += 2) {
-            const CellCorner &a = *corners[k], &b = *corners[k + 1];
-            double c1 = distance_from_pole(ctx, a.u, a.v), c2 = distance_from_pole(ctx, b.u, b.v);
-            if (aziclp(ctx, c1, c2) != 0) return true;
+        double u[4], v[4];
+        for (int k = 0; k < 4; ++k) {
+            u[k] = corners[k]->u;
+            v[k] = corners[k]->v;
         }
-        return false;
+        return qqchkazi(ctx, u, v, 4) == 1;
     }
     if (!is_elliptical(code)) return false;
     const double *xs = ctx->axes.xScale, *ys = ctx->axes.yScale;

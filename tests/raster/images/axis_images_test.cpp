@@ -238,35 +238,51 @@ TEST_F(AxisImageTest, MapimgBendsPolarCellsRoundTheCentre)
 }
 
 // On a curved map every corner of a cell is projected, so neighbouring
-// cells meet: a picture of 10 degree cells covers the globe's disk without
-// gaps, up to the cells at its rim.
-TEST_F(AxisImageTest, MapimgCellsMeetOnACurvedMap)
+// cells meet, and a cell across the visible circle is painted and cut by the
+// circle: a picture of 10 degree cells covers the disk of a round map up to
+// its outline, also where the circle runs across the cells (off the equator,
+// or at a radius of 60 degrees).
+TEST_F(AxisImageTest, MapimgCellsCoverTheDiskOfARoundMap)
 {
     make_red_globe();
-    open_raster();
-    projct("ORTH");
-    grafmp(-180.0, 180.0, -180.0, 90.0, -90.0, 90.0, -90.0, 30.0);
-    mapimg("red.png", 10.0, 0.0, 0.0, -10.0, -175.0, 85.0);
-    double cx = 0, cy = 0, rim = 0, unused = 0;
-    pos2pt(0.0, 0.0, &cx, &cy);
-    pos2pt(80.0, 0.0, &rim, &unused);
-    const double s = test::record()->device.deviceScale;
-    const double px = cx * s, py = cy * s, radius = (rim - cx) * s - 2.0;
-    int gaps = 0, inside = 0;
-    imgini();
-    for (int y = static_cast<int>(py - radius); y <= static_cast<int>(py + radius); ++y)
-        for (int x = static_cast<int>(px - radius); x <= static_cast<int>(px + radius); ++x) {
-            if ((x - px) * (x - px) + (y - py) * (y - py) > radius * radius) continue;
-            int c = 0;
-            rpixel(x, y, &c);
-            ++inside;
-            gaps += c != kCellRed;
-        }
-    imgfin();
-    endgrf();
-    kavfin();
-    EXPECT_GT(inside, 10000);
-    EXPECT_EQ(gaps, 0);
+    const struct {
+        const char *projection;
+        double lon0, lat0, radius;
+        double rimLat; // the latitude where the circle crosses the centre meridian
+    } cases[] = {
+        {"ORTH", 0, 0, 90, 90},     {"ORTH", 30, 40, 90, -50}, {"LAMB", -100, -60, 90, 30},
+        {"AZIM", 100, 20, 90, -70}, {"STER", 0, 0, 60, 60},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.projection << " round " << c.lon0 << ", " << c.lat0);
+        open_raster();
+        projct(c.projection);
+        mappol(c.lon0, c.lat0);
+        mapsph(c.radius);
+        grafmp(-180.0, 180.0, -180.0, 90.0, -90.0, 90.0, -90.0, 30.0);
+        mapimg("red.png", 10.0, 0.0, 0.0, -10.0, -175.0, 85.0);
+        double cx = 0, cy = 0, rx = 0, ry = 0;
+        pos2pt(c.lon0, c.lat0, &cx, &cy);
+        pos2pt(c.lon0, c.rimLat, &rx, &ry);
+        const double s = test::record()->device.deviceScale;
+        const double px = cx * s, py = cy * s, radius = std::hypot(rx - cx, ry - cy) * s - 2.0;
+        int gaps = 0, inside = 0;
+        imgini();
+        for (int y = static_cast<int>(py - radius); y <= static_cast<int>(py + radius); ++y)
+            for (int x = static_cast<int>(px - radius); x <= static_cast<int>(px + radius); ++x) {
+                if ((x - px) * (x - px) + (y - py) * (y - py) > radius * radius) continue;
+                int colour = 0;
+                rpixel(x, y, &colour);
+                ++inside;
+                gaps += colour != kCellRed;
+            }
+        imgfin();
+        endgrf();
+        kavfin();
+        EXPECT_EQ(warnings().find("<<<< Warning"), std::string::npos);
+        EXPECT_GT(inside, 10000);
+        EXPECT_EQ(gaps, 0);
+    }
 }
 
 // The pixel triangles of the raster leave no seam between neighbouring
