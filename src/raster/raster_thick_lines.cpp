@@ -48,11 +48,11 @@ public:
     {
         const bool closed = x[0] == x[n - 1] && y[0] == y[n - 1];
         // Square caps lengthen the first and the last quadrangle by h, so
-        // that each end of the line is the quadrangle's own end, whose tilt
-        // (side_of) covers the end row at both ends of a vertical line. A cap
-        // filled as a rectangle of its own has the tilt reversed at one of
-        // the two ends, where the filler then sets a single pixel of the
-        // cap's last row.
+        // that each end of the line is the quadrangle's own end, which covers
+        // the end row at both ends of a vertical line (side_of). A cap filled
+        // as a rectangle of its own runs its outer edge the other way round;
+        // as the filler puts a flat edge's crossing at the edge's first point,
+        // one of the two caps then kept a single pixel of its last row.
         const bool square = !closed && s_.penCap == 2;
         Side previous{};
         for (int k = 1; k < n; ++k) {
