@@ -1,6 +1,7 @@
 // The memory raster's hot paths on an A4 page at 300 dpi (3508 x 2480
-// pixels): a million random line segments, 100,000 filled polygons, the
-// PNG encoding of a full page, the other file formats and the quantiser. Each is reported beside
+// pixels): a million random line segments, 100,000 wide polylines, 100,000
+// filled polygons, the PNG encoding of a full page, the other file formats
+// and the quantiser. Each is reported beside
 // what the machine itself reaches in the same run: the memory fill rate (memset over the raster)
 // for drawing, libdeflate's own deflate of the same bytes for PNG (and zlib's, for comparison).
 
@@ -116,6 +117,40 @@ void random_line_segments(benchmark::State &state)
     qqvfin(ctx);
 }
 BENCHMARK(random_line_segments)->ArgName("rgba")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Wide polylines (8 pixels) of one to three segments with square caps and
+// miter joins, the filled-polygon path of thick lines.
+void thick_polylines(benchmark::State &state)
+{
+    const bool rgba = state.range(0) == 1;
+    constexpr int kPolylines = 100000;
+    std::mt19937 random(3);
+    std::uniform_int_distribution<int> x(0, kWidth - 1), y(0, kHeight - 1), step(-60, 60);
+    std::uniform_int_distribution<int> segments(1, 3);
+    std::vector<std::vector<int>> xs(kPolylines), ys(kPolylines);
+    for (int i = 0; i < kPolylines; ++i) {
+        xs[i].push_back(x(random));
+        ys[i].push_back(y(random));
+        for (int k = segments(random); k > 0; --k) {
+            xs[i].push_back(xs[i].back() + step(random));
+            ys[i].push_back(ys[i].back() + step(random));
+        }
+    }
+    GlobalRecord *ctx = a4_raster(rgba);
+    ScreenState &s = *ctx->screen.screenState;
+    s.penWidth = 8;
+    s.penCap = 2;
+    s.penJoin = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < kPolylines; ++i) {
+            qqvclr(ctx, 1 + (i & 0x7F));
+            qqvdraw(&s, xs[i].data(), ys[i].data(), static_cast<int>(xs[i].size()));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kPolylines);
+    qqvfin(ctx);
+}
+BENCHMARK(thick_polylines)->ArgName("rgba")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void filled_polygons(benchmark::State &state)
 {

@@ -5,7 +5,8 @@ include Kavrix
 
 metafl("png")
 kavini
-# The default page is 2969 by 2099 plot units (0.1 mm), origin at the top left.
+# The default page is 2970 by 2100 plot units (0.1 mm; getpag gives them),
+# with the origin at the top left: points run from 0 to 2969 and 0 to 2099.
 line(100, 100, 2869, 100)
 line(2869, 100, 2869, 1999)
 line(2869, 1999, 100, 1999)

@@ -1,5 +1,5 @@
 /* A vortex with a drift, drawn three ways into vector_fields.pdf: its
- * vectors on a pos, coloured by length; evenly spaced stream lines with
+ * vectors on a grid, coloured by length; evenly spaced stream lines with
  * arrows; and stream lines through a row of given start points.
  * Run: <build>/examples/vector_fields */
 

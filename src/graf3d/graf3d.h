@@ -172,11 +172,12 @@ ClipPoint qqgsc3(const GlobalRecord *ctx, double x, double y, double z);
 // point behind the eye is never mirrored into the picture.
 [[nodiscard]] bool project_clip_point(const GlobalRecord *ctx, const ClipPoint &p, double &xp,
                                       double &yp);
-// Cuts the segment a-b to the part in front of the near plane of a
-// perspective view (Z >= 0); false when none is left. Orthographic views keep
-// the segment. The flags tell whether an end was moved.
-[[nodiscard]] bool clip_to_near_plane(const GlobalRecord *ctx, ClipPoint &a, ClipPoint &b,
-                                      bool &start_moved, bool &end_moved);
+// Cuts the segment a-b of a perspective view where it passes behind the eye
+// (W no longer positive), keeping all that lies in front of the eye, also
+// before the near plane; false when none is left. Orthographic views keep the
+// segment. The flags tell whether an end was moved.
+[[nodiscard]] bool cut_behind_eye(const GlobalRecord *ctx, ClipPoint &a, ClipPoint &b,
+                                  bool &start_moved, bool &end_moved);
 
 // ---- Conversions (conversions_3d.cpp) ----------------------------------------------------
 

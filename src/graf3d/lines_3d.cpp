@@ -1,6 +1,7 @@
 // The 3D pen: moves and draws in box coordinates, clipped by the clip mode
-// (box, view volume or none), always cut at the near plane of a perspective
-// view, projected and handed to the 2D pen; strt3d, conn3d and box3d on top.
+// (box, view volume or none), always cut where a line of a perspective view
+// passes behind the eye, projected and handed to the 2D pen; strt3d, conn3d
+// and box3d on top.
 
 #include <cmath>
 
@@ -16,10 +17,10 @@ bool depth_tested(const GlobalRecord *ctx)
 
 namespace {
 
-// In front of the near plane (always true for orthographic views).
+// In front of the eye (always true for orthographic views).
 bool in_front(const GlobalRecord *ctx, const ClipPoint &c)
 {
-    return ctx->graf3d.orthographic == 1 || (c.z >= 0 && c.w > 0);
+    return ctx->graf3d.orthographic == 1 || c.w > 0;
 }
 
 // Pen up (draw false) or down to the image of a clip point; false when the
@@ -57,7 +58,7 @@ void draw_in_box_space(GlobalRecord *ctx, double x, double y, double z)
         const bool visible = g.clipMode3d != 0 || qqclp1(ctx, xs, ys, zs) == 1;
         ClipPoint a = qqgsc3(ctx, xs[0], ys[0], zs[0]), b = qqgsc3(ctx, xs[1], ys[1], zs[1]);
         bool start_moved = false, end_moved = false;
-        if (visible && clip_to_near_plane(ctx, a, b, start_moved, end_moved)) {
+        if (visible && cut_behind_eye(ctx, a, b, start_moved, end_moved)) {
             bool ok = true;
             if (g.currentPointOutside != 0 || start_moved) ok = pen_to(ctx, a, false);
             pen_lost = !ok || !pen_to(ctx, b, true);

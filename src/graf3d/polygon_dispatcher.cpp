@@ -197,7 +197,7 @@ void qqdl3d(GlobalRecord *ctx, const double *x, const double *y, const double *z
             e = {cx[1], cy[1], cz[1], cw[1]};
         }
         bool start_moved = false, end_moved = false;
-        if (!clip_to_near_plane(ctx, a, e, start_moved, end_moved)) continue;
+        if (!cut_behind_eye(ctx, a, e, start_moved, end_moved)) continue;
         double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         if (!project_clip_point(ctx, a, x0, y0) || !project_clip_point(ctx, e, x1, y1)) continue;
         if (depth_tested(ctx)) {

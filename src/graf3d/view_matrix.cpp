@@ -2,6 +2,7 @@
 // onto the page: perspective (a cone of the view half angle spans half the
 // shorter side of the 2D axis rectangle) or orthographic.
 
+#include <algorithm>
 #include <cmath>
 
 #include "kernel/global_record.h"
@@ -93,24 +94,33 @@ bool project_clip_point(const GlobalRecord *ctx, const ClipPoint &p, double &xp,
     return std::isfinite(xp) && std::isfinite(yp);
 }
 
-bool clip_to_near_plane(const GlobalRecord *ctx, ClipPoint &a, ClipPoint &b, bool &start_moved,
-                        bool &end_moved)
+bool cut_behind_eye(const GlobalRecord *ctx, ClipPoint &a, ClipPoint &b, bool &start_moved,
+                    bool &end_moved)
 {
     start_moved = end_moved = false;
     if (ctx->graf3d.orthographic == 1) return true;
-    // Z >= 0 is the near plane; W = tan(h) * depth stays positive there.
-    if (a.z < 0 && b.z < 0) return false;
-    if (a.z >= 0 && b.z >= 0) return a.w > 0 && b.w > 0;
-    const double t = a.z / (a.z - b.z);
-    const ClipPoint cut{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), 0.0, a.w + t * (b.w - a.w)};
-    if (a.z < 0) {
+    // W = tan(h) * depth, the depth measured from the eye: W <= 0 lies at or
+    // behind the eye and its image would be mirrored. The image of a point
+    // just in front of the eye lies arbitrarily far out, so an end nearer to
+    // the eye than a millionth of the other end's W is cut back to there:
+    // far beyond the picture, but finite. Z / W stays exact along the cut
+    // line, so the depths of the part before the near plane (below 0) still
+    // order it in front of everything else.
+    const double least = 1e-6 * std::max(a.w, b.w);
+    if (!(least > 0.0)) return false;
+    const bool a_behind = !(a.w >= least), b_behind = !(b.w >= least);
+    if (a_behind && b_behind) return false;
+    if (!a_behind && !b_behind) return true;
+    const double t = (a.w - least) / (a.w - b.w);
+    const ClipPoint cut{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z + t * (b.z - a.z), least};
+    if (a_behind) {
         a = cut;
         start_moved = true;
     } else {
         b = cut;
         end_moved = true;
     }
-    return a.w > 0 && b.w > 0;
+    return true;
 }
 
 } // namespace kavrix

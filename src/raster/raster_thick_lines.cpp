@@ -47,11 +47,19 @@ public:
     void draw(const int *x, const int *y, int n)
     {
         const bool closed = x[0] == x[n - 1] && y[0] == y[n - 1];
+        // Square caps lengthen the first and the last quadrangle by h, so
+        // that each end of the line is the quadrangle's own end, which covers
+        // the end row at both ends of a vertical line (side_of). A cap filled
+        // as a rectangle of its own runs its outer edge the other way round;
+        // as the filler puts a flat edge's crossing at the edge's first point,
+        // one of the two caps then kept a single pixel of its last row.
+        const bool square = !closed && s_.penCap == 2;
         Side previous{};
         for (int k = 1; k < n; ++k) {
             const Side side = side_of(h_, x[k - 1], y[k - 1], x[k], y[k]);
             if (k >= 2) join(x[k - 2], y[k - 2], x[k - 1], y[k - 1], x[k], y[k], previous, side);
-            fill_quadrangle(x[k - 1], y[k - 1], x[k], y[k], side);
+            fill_quadrangle(x[k - 1], y[k - 1], x[k], y[k], side, square && k == 1,
+                            square && k == n - 1);
             if (s_.penJoin == 1 && k < n - 1) disc(x[k], y[k]);
             previous = side;
         }
@@ -63,7 +71,10 @@ public:
                      side_of(h_, x[0], y[0], x[1], y[1]));
             return;
         }
-        caps(x, y, n, previous);
+        if (s_.penCap == 1) {
+            disc(x[0], y[0]);
+            disc(x[n - 1], y[n - 1]);
+        }
     }
 
 private:
@@ -77,10 +88,19 @@ private:
             (void)fill_polygon(s_, paint_, px, py, n);
     }
 
-    void fill_quadrangle(int x0, int y0, int x1, int y1, const Side &d)
+    // The quadrangle of the segment from (x0, y0) to (x1, y1), lengthened by
+    // h backwards at its start and forwards at its end where asked; the
+    // direction of a segment is (c, -s) / h. The corner is formed before the
+    // lengthening is added, so that a sine that should be 0 (4e-16 for a
+    // leftward segment) vanishes against the integer end point and both
+    // directions of a segment round to the same columns.
+    void fill_quadrangle(int x0, int y0, int x1, int y1, const Side &d, bool start_cap,
+                         bool end_cap)
     {
-        const double px[4] = {x0 - d.s, x1 - d.s, x1 + d.s, x0 + d.s};
-        const double py[4] = {y0 - d.c, y1 - d.c, y1 + d.c, y0 + d.c};
+        const double bx = start_cap ? -d.c : 0.0, by = start_cap ? d.s : 0.0;
+        const double fx = end_cap ? d.c : 0.0, fy = end_cap ? -d.s : 0.0;
+        const double px[4] = {x0 - d.s + bx, x1 - d.s + fx, x1 + d.s + fx, x0 + d.s + bx};
+        const double py[4] = {y0 - d.c + by, y1 - d.c + fy, y1 + d.c + fy, y0 + d.c + by};
         fill(px, py, 4);
     }
 
@@ -108,29 +128,6 @@ private:
                 fill(tx, ty, 3);
             }
         }
-    }
-
-    void caps(const int *x, const int *y, int n, const Side &last)
-    {
-        if (s_.penCap == 0) return;
-        if (s_.penCap == 1) {
-            disc(x[0], y[0]);
-            disc(x[n - 1], y[n - 1]);
-            return;
-        }
-        // Square caps continue the first segment backwards and the last one
-        // forwards by h; the direction of a segment is (c, -s) / h.
-        const Side first = side_of(h_, x[0], y[0], x[1], y[1]);
-        cap(x[0], y[0], first, -1.0);
-        cap(x[n - 1], y[n - 1], last, 1.0);
-    }
-
-    void cap(int x, int y, const Side &d, double direction)
-    {
-        const double fx = direction * d.c, fy = -direction * d.s;
-        const double px[4] = {x - d.s, x + d.s, x + d.s + fx, x - d.s + fx};
-        const double py[4] = {y - d.c, y + d.c, y + d.c + fy, y - d.c + fy};
-        fill(px, py, 4);
     }
 
     ScreenState &s_;

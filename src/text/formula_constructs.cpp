@@ -242,9 +242,10 @@ FormulaParser::Flow FormulaParser::accent(int op)
         mark_extent(y, b);
         line(group.start, 0, y - low, end, y - low);
         if (op == kOpVec) {
-            // The default font has no gap after characters: the barbs keep a
-            // size of their own.
-            const double barb = std::max(g, t_.texGapUnit);
+            // The barbs run 2g back and g across. The default font has no gap
+            // after characters (and a negative spacing would turn the head
+            // round): there the barbs take the gap unit of formulas instead.
+            const double barb = g > 0 ? g : t_.texGapUnit;
             line(group.start, end, y - low, end - 2 * barb, y - low + barb);
             line(group.start, end, y - low, end - 2 * barb, y - low - barb);
         }

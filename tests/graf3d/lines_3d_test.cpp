@@ -2,6 +2,8 @@
 // view volume, moves and draws as a plotter carries them out, and lines that
 // pass behind the eye.
 
+#include <cmath>
+
 #include "graf3d/plot_3d_fixture.h"
 
 namespace kavrix {
@@ -108,7 +110,7 @@ TEST_F(Lines3dTest, BoxClippingEndsAndRestartsOnTheFace)
                                 at(true, 0, 0.5, 0)});
 }
 
-TEST_F(Lines3dTest, NoClippingStillCutsAtTheNearPlane)
+TEST_F(Lines3dTest, NoClippingCutsLinesWhereTheyPassTheEye)
 {
     // The eye just in front of the box; the second point lies behind it.
     open_3d(0, -3, 0);
@@ -117,9 +119,20 @@ TEST_F(Lines3dTest, NoClippingStillCutsAtTheNearPlane)
     conn3d(0, -10, 0.1);
     conn3d(0.2, 0, 0);
     EXPECT_EQ(messages->take(), "");
-    // Depth is y + 3: the near plane (depth 1) lies at y = -2.
-    expect_steps(close_plot(), {at(false, 0, 0, 0), at(true, 0, -2, 0.02), at(false, 0.16, -2, 0.02),
-                                at(true, 0.2, 0, 0)});
+    // Depth is y + 3. The part before the near plane (depth 1, y = -2) is
+    // drawn too: the first line rises from the centre to the top of the page,
+    // the second comes from beyond the right edge, along the image of its
+    // part just in front of the eye, and nothing reaches the mirrored side.
+    const std::vector<test::PenStep> steps = close_plot();
+    ASSERT_EQ(steps.size(), 4u);
+    const test::PenStep centre = at(false, 0, 0, 0), end = at(true, 0.2, 0, 0);
+    expect_steps({steps[0], steps[1], steps[3]}, {centre, {true, centre.x, 0}, end});
+    EXPECT_FALSE(steps[2].draw);
+    EXPECT_EQ(steps[2].x, 2969);
+    const test::PenStep near_eye = at(true, 0.1402, -2.99, 0.0299); // depth 0.01
+    EXPECT_NEAR((steps[2].x - end.x) * (near_eye.y - end.y) - (steps[2].y - end.y) * (near_eye.x - end.x),
+                0, 1e-3 * std::hypot(steps[2].x - end.x, steps[2].y - end.y) *
+                       std::hypot(near_eye.x - end.x, near_eye.y - end.y));
 }
 
 TEST_F(Lines3dTest, ViewVolumeClipping)

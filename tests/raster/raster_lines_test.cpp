@@ -123,10 +123,24 @@ TEST_F(RasterLinesTest, ThickCapsAndJoins)
         qqvcrp(ctx(), b[0], b[1], b[2], b[3]);
         return std::vector<int>(b, b + 4);
     };
+    // Square caps reach 3 pixels beyond both ends, each as wide as the line,
+    // whichever way the segment runs.
+    const struct {
+        Pixel from, to;
+        PixelSet covered;
+    } square_caps[] = {
+        {{10, 10}, {10, 20}, box(7, 7, 13, 23)},
+        {{10, 20}, {10, 10}, box(7, 7, 13, 23)},
+        {{10, 10}, {20, 10}, box(7, 8, 23, 13)},
+        {{20, 10}, {10, 10}, box(7, 8, 23, 13)},
+    };
     pen(6, 2);
-    polyline({{10, 10}, {10, 20}}); // square caps reach 3 pixels beyond both ends
-    EXPECT_EQ(bounds(), (std::vector<int>{7, 7, 13, 23})) << picture();
-    for (int y = 7; y <= 22; ++y) EXPECT_TRUE(is_set(7, y) && is_set(13, y)) << y << picture();
+    for (const auto &c : square_caps) {
+        clear();
+        polyline({c.from, c.to});
+        EXPECT_EQ(set_pixels(), c.covered)
+            << "from " << c.from.first << "," << c.from.second << picture();
+    }
 
     clear();
     pen(6, 0);

@@ -372,6 +372,38 @@ TEST_F(Formula, OverlinesAndUnderlines)
     EXPECT_EQ(s.size(), draw("$v$", 30).size() + 3);
 }
 
+// The barbs of \vec run two character gaps back from the shaft's end and
+// one gap above and below it; without a gap (the default font) they keep
+// the length of a gap of 0.2 h, or the arrow would have no head.
+TEST_F(Formula, VecBarbsFollowTheCharacterGap)
+{
+    const struct {
+        double spacing; // chaspc: the gap as a factor of the height
+        double barb;    // at height 100
+    } cases[] = {{0, 20}, {0.1, 10}, {0.05, 5}, {0.3, 30}};
+    static double spacing = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.spacing);
+        spacing = c.spacing;
+        const auto s = draw("$\\vec{v}$", 100, true, "STAN", [] { chaspc(spacing); });
+        const auto shaft = level_lines(s, 100);
+        ASSERT_EQ(shaft.size(), 1u);
+        const double end = std::max(shaft[0].u0, shaft[0].u1);
+        // The barbs: the segments that leave the shaft's end downwards or upwards.
+        std::vector<double> rises;
+        for (const Segment &g : s) {
+            const bool from_end = std::abs(g.u0 - end) < kTol && std::abs(g.v0 - 100) < kTol;
+            if (!from_end || std::abs(g.v1 - 100) < kTol) continue;
+            EXPECT_NEAR(g.u1, end - 2 * c.barb, kTol);
+            rises.push_back(g.v1 - 100);
+        }
+        std::sort(rises.begin(), rises.end());
+        ASSERT_EQ(rises.size(), 2u);
+        EXPECT_NEAR(rises[0], -c.barb, kTol);
+        EXPECT_NEAR(rises[1], c.barb, kTol);
+    }
+}
+
 // \left( \frac{a}{b} \right) at height 30: the contents reach 51.6 above and
 // 26.4 below the base line, so both brackets are (int)(0.9 x 78 + 0.5) = 70
 // high on a base line 0.9 x 26.4 lower; the left one leaves room for itself.

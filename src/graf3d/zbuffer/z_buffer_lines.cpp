@@ -165,9 +165,10 @@ void qqln3d(GlobalRecord *ctx, double x1, double y1, double z1, double x2, doubl
         a = {cx[0], cy[0], cz[0], cw[0]};
         b = {cx[1], cy[1], cz[1], cw[1]};
     }
-    // A point behind the eye has no image; the segment is cut at the near plane.
+    // A point behind the eye has no image; the segment is cut where it passes
+    // the eye, and what lies before the near plane is drawn in front of all.
     bool start_moved = false, end_moved = false;
-    if (!clip_to_near_plane(ctx, a, b, start_moved, end_moved)) return;
+    if (!cut_behind_eye(ctx, a, b, start_moved, end_moved)) return;
     double px[2], py[2], pz[2];
     if (!clip_point_to_pixels(ctx, a, px[0], py[0], pz[0]) || !clip_point_to_pixels(ctx, b, px[1], py[1], pz[1]))
         return;

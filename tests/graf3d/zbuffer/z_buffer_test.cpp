@@ -235,6 +235,55 @@ TEST_F(ZBufferTest, LinesWinOnTheSurfaceAndHideBehindIt)
     EXPECT_FALSE(drawn(9, 5) || drawn(12, 5));
 }
 
+// A line along the view, with the eye half a unit before the box: the box
+// and no clipping keep it up to where it passes the eye, also before the
+// near plane (depth 1 from the eye, y = -0.5); the view volume cuts it there.
+// Nothing is mirrored to the other side of the centre.
+TEST_F(ZBufferTest, LinesNearTheEyeAreCutOnlyWhereTheyPassIt)
+{
+    open_raster();
+    nograf();
+    view3d(0, -1.5, 0, "ABS");
+    graf3d(0, 10, 0, 2, 0, 10, 0, 2, 0, 10, 0, 2); // box -1..1: x = 5 + 5 xb
+    ASSERT_EQ(zbfini(), 0);
+    auto image = [&](double yb, double &px, double &py) {
+        double xp = 0, yp = 0;
+        ASSERT_TRUE(project_clip_point(ctx, qqgsc3(ctx, 0.05, yb, 0.05), xp, yp));
+        plot_to_pixels(ctx, xp, yp, px, py);
+    };
+    auto drawn_at = [&](double yb) {
+        double px = 0, py = 0;
+        image(yb, px, py);
+        if (!(px >= 1 && px < 851 && py >= 1 && py < 601)) return false;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (drawn(int(px + 0.5) + dx, int(py + 0.5) + dy)) return true;
+        return false;
+    };
+    double cx = 0, cy = 0;
+    image(1e6, cx, cy); // the vanishing point of the line
+    const struct {
+        const char *clip;
+        double from; // box y of the first end; the eye lies at -1.5
+        bool near_end;
+    } cases[] = {{"WORL", -1, true}, {"NONE", -1, true}, {"NONE", -3, true}, {"EYE", -1, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.clip << " from " << c.from);
+        zbfres();
+        zbfers();
+        clip3d(c.clip);
+        zbflin(5.25, 5 + 5 * c.from, 5.25, 5.25, 10, 5.25);
+        EXPECT_TRUE(drawn_at(1) && drawn_at(-0.5));
+        EXPECT_EQ(drawn_at(-1), c.near_end);
+        int mirrored = 0;
+        for (int y = int(cy) + 2; y < 603; ++y)
+            for (int x = 0; x < int(cx) - 1; ++x) mirrored += drawn(x, y) ? 1 : 0;
+        EXPECT_EQ(mirrored, 0);
+    }
+    zbffin();
+    EXPECT_EQ(messages->take(), "");
+}
+
 TEST_F(ZBufferTest, StartAndEndKeepTheirOrder)
 {
     open_raster();
