@@ -171,8 +171,8 @@ TEST_F(AxisSystemTest, WideScalingsOpenAndGuardOnlyWhatIsDrawn)
         EXPECT_EQ(count("Warning 155: Too many ticks"), c.ticks) << text;
         EXPECT_EQ(count("Warning 155: Too many labels"), c.labels) << text;
         EXPECT_EQ(count("Warning"), c.ticks + c.labels) << text;
-        EXPECT_NEAR(xposn(c.xe / 2), ctx->axes.axisPosition[0] + (ctx->axes.axisLength[0] - 1) / 2.0,
-                    1.0);
+        EXPECT_NEAR(xposn(c.xe / 2),
+                    ctx->axes.axisPosition[0] + (ctx->axes.axisLength[0] - 1) / 2.0, 1.0);
         const double x[2] = {0, c.xe}, y[2] = {0, 1};
         curve(x, y, 2);
         EXPECT_EQ(messages->take(), "");

@@ -79,8 +79,7 @@ TEST_F(ArrowTest, DigitCodesDrawTheirShaftsAndHeads)
         {"shaft drawn by the caller", 1000, 1000, 1600, 1000, 2411, 0, 1,
          "L 1550,972 1600,1000 1550,1028 1550,972"},
         // The solid arrows of 3D lines (-2) have no head digit in 2D.
-        {"solid code: the shaft alone", 1000, 1000, 1600, 1000, -2, 0, 0,
-         "L 1000,1000 1600,1000"},
+        {"solid code: the shaft alone", 1000, 1000, 1600, 1000, -2, 0, 0, "L 1000,1000 1600,1000"},
         {"solid code as a stream-line mark: nothing", 1000, 1000, 1600, 1000, -2, 2, 0, ""},
     };
     for (const Case &c : cases) {

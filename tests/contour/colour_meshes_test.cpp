@@ -326,10 +326,15 @@ TEST_F(ColourMeshTest, RefusedAndEmptyCalls)
         {"three points", [&] { crvqdr(r.qx.data(), r.qy.data(), r.qz.data(), 3); }, nullptr},
         {"no values", [&] { crvqdr(r.qx.data(), r.qy.data(), nullptr, 8); }, "Warning 2: "},
         {"no triangles",
-         [&] { crvtri(r.px.data(), r.py.data(), r.pz.data(), n, r.i1.data(), r.i2.data(), r.i3.data(), 0); },
+         [&] {
+             crvtri(r.px.data(), r.py.data(), r.pz.data(), n, r.i1.data(), r.i2.data(), r.i3.data(),
+                    0);
+         },
          nullptr},
         {"point beyond n",
-         [&] { crvtri(r.px.data(), r.py.data(), r.pz.data(), n, beyond, r.i2.data(), r.i3.data(), 1); },
+         [&] {
+             crvtri(r.px.data(), r.py.data(), r.pz.data(), n, beyond, r.i2.data(), r.i3.data(), 1);
+         },
          "Warning 2: "},
         {"triflc on SVG",
          [&] {

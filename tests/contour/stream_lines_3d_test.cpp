@@ -328,9 +328,8 @@ TEST_F(StreamTrianglesTest, PointsOutsideEveryTriangleChangeNothing)
             SquareField g;
             g.x.push_back(far), g.y.push_back(-far), g.u.push_back(0), g.v.push_back(1);
             const std::vector<test::PenStep> with = steps_of([&] {
-                stmtri(g.u.data(), g.v.data(), g.x.data(), g.y.data(), g.n * g.n + 1,
-                       g.i1.data(), g.i2.data(), g.i3.data(), static_cast<int>(g.i1.size()),
-                       xp, yp, nseed);
+                stmtri(g.u.data(), g.v.data(), g.x.data(), g.y.data(), g.n * g.n + 1, g.i1.data(),
+                       g.i2.data(), g.i3.data(), static_cast<int>(g.i1.size()), xp, yp, nseed);
             });
             EXPECT_EQ(messages->take(), "");
             ASSERT_EQ(with.size(), alone.size());

@@ -244,8 +244,7 @@ TEST_F(StreamTest, GivenStartPointsWithArrowsPointingDownstream)
         const StreamField f(uniform);
         const double xp[] = {5, 12}, yp[] = {5, 5};
         stream(f.u, f.v, f.n, f.n, f.x, f.y, xp, yp, 2);
-        EXPECT_EQ(messages->take(),
-                  " <<<< Warning 180: Starting point is outside in stream!\n");
+        EXPECT_EQ(messages->take(), " <<<< Warning 180: Starting point is outside in stream!\n");
         int heads = 0, lines = 0;
         for (const test::Element &e : close_svg()) {
             if (!e.filled) {
