@@ -204,13 +204,33 @@ bool exponent_mode(const AxisFields &a, int i, int scaling)
     return scaling == 1 && a.logLabelStyle[i] == 1;
 }
 
+namespace {
+
+// Whether a linear or logarithmic axis would have more label intervals than
+// it can show (a step tiny against the range, or a first label far outside).
+bool too_many_labels(const AxisFields &a, double e, double org, double step, int i)
+{
+    if (calendar_axis(a, i)) return false;
+    const double n = std::trunc((e - org) / step + kCountTolerance);
+    return !(std::fabs(n) <= kMaxAxisLabels);
+}
+
+} // namespace
+
+bool labels_countable(GlobalRecord *ctx, double e, double org, double step, int i)
+{
+    if (!too_many_labels(ctx->axes, e, org, step, i)) return true;
+    qqerror(ctx, 155, "Too many labels: the step is too small for the scaling");
+    return false;
+}
+
 // Number of label intervals from the first label to the end.
 double label_count(GlobalRecord *ctx, double e, double org, double step, int i)
 {
     const AxisFields &a = ctx->axes;
     if (calendar_axis(a, i)) return jqqnlb(ctx, org, e, a.dateStep[i]);
-    const double n = std::trunc((e - org) / step + kCountTolerance);
-    return std::isfinite(n) && std::fabs(n) <= kMaxAxisLabels ? n : -1.0;
+    if (too_many_labels(a, e, org, step, i)) return -1.0;
+    return std::trunc((e - org) / step + kCountTolerance);
 }
 
 double label_value(GlobalRecord *ctx, double org, double e, double step, int k, int i)
@@ -257,6 +277,7 @@ int labelx(GlobalRecord *ctx, const TickGeometry &g, double step, int n, int sid
     const int w10 = expo ? measure_text(ctx, "10") : 0;
     const int d =
         (g.axis == 2 ? g.px : g.py) + bounded_distance(a.labelDistance[i]) + tick_extent(a, i);
+    if (!labels_countable(ctx, g.e, g.org, step, i)) return 0;
     double count = label_count(ctx, g.e, g.org, step, i);
     if (count < 0) return 0;
     if (a.labelPosition[i] == 1) count -= 1;

@@ -51,6 +51,11 @@ bool tick_range(GlobalRecord *ctx, double first, double last, TickRange &range);
 
 // Whether the labels of axis i are powers of ten.
 bool exponent_mode(const AxisFields &a, int i, int scaling);
+// Whether the labels of axis i fit the loops that draw them; false after
+// warning 155 when a step tiny against the range (or a first label far
+// outside it) would give more than an axis can show. Only an axis that
+// draws its labels asks: the axis system itself opens with such a scaling.
+bool labels_countable(GlobalRecord *ctx, double e, double org, double step, int i);
 // Number of label intervals from the first label org to the end e, -1 when
 // there would be too many.
 double label_count(GlobalRecord *ctx, double e, double org, double step, int i);

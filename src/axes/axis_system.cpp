@@ -213,12 +213,6 @@ int erraxs(GlobalRecord *ctx, double a, double e, double org, double step, int n
         warnin(ctx, 11);
         fault = 1;
     }
-    // A step tiny against the range would give more labels than any axis
-    // can show and keep the label loops busy for minutes.
-    if (fault == 0 && std::fabs(e - a) / std::fabs(step) > kMaxAxisLabels) {
-        qqerror(ctx, 155, "Too many labels: the step is too small for the scaling");
-        fault = 1;
-    }
     if (fault != 0) return 1;
     const long long x = nx + ctx->kernel.plotOffsetX;
     const long long y = ny + ctx->kernel.plotOffsetY;

@@ -39,15 +39,18 @@ KAVRIX_API void errbar(const double *x, const double *y, const double *e1, const
         double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
         qqrel2(ctx, x[i] - e1[i], y[i] - e1[i], x1, y1);
         qqrel2(ctx, x[i] + e2[i], y[i] + e2[i], x2, y2);
-        // A NaN error leaves the point without its bar.
-        if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
-            continue;
+        // A bar whose end has no place on the axis (a NaN error, or an end at
+        // or below 0 on a logarithmic axis) is left out. Only the coordinates
+        // along the bar count: a vertical bar on a logarithmic X axis stays
+        // when x - e1 is not positive.
         if (a.barType == 0) {
+            if (!std::isfinite(y1) || !std::isfinite(y2)) continue;
             const int b1 = trunc_to_int(y1), b2 = trunc_to_int(y2);
             lineqq(ctx, ix, b1, ix, b2);
             lineqq(ctx, ix - cap, b1, ix + cap, b1);
             lineqq(ctx, ix - cap, b2, ix + cap, b2);
         } else {
+            if (!std::isfinite(x1) || !std::isfinite(x2)) continue;
             const int b1 = trunc_to_int(x1), b2 = trunc_to_int(x2);
             lineqq(ctx, b1, iy, b2, iy);
             lineqq(ctx, b1, iy - cap, b1, iy + cap);

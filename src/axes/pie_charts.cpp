@@ -344,7 +344,13 @@ void draw_pie(GlobalRecord *ctx, const Pie &p, const char *cbuf, const double *x
                 }
             }
             int px = 0, py = 0, tx = 0, ty = 0;
-            const bool left_half = mid > 90 && mid <= 270;
+            // The first segment's middle lies a turn up (360 + rotation) and
+            // may lie below 0 with a negative rotation: reduced into 0..360 it
+            // gives the side the segment is on, so that its label sits beside
+            // the pie and not over it.
+            double side_angle = std::fmod(mid, 360.0);
+            if (side_angle < 0) side_angle += 360.0;
+            const bool left_half = side_angle > 90 && side_angle <= 270;
             if (!inside) {
                 if (a.pieLabelPosition == 2) box.w = common_width;
                 px = x0 + clamped_trunc(std::cos(m) * (p.d0 + rho));
@@ -357,9 +363,8 @@ void draw_pie(GlobalRecord *ctx, const Pie &p, const char *cbuf, const double *x
                     py += drop;
                     ty += drop;
                 }
-                const double mm = std::fmod(mid, 360.0);
-                const double off =
-                    std::min({std::fabs(mm), std::fabs(mm - 180), std::fabs(mm - 360)});
+                const double off = std::min(
+                    {side_angle, std::fabs(side_angle - 180), std::fabs(side_angle - 360)});
                 const int gap = off <= 10   ? p.d1 / 2
                                 : off <= 30 ? clamped_trunc((2 * p.d1 / 3.0))
                                             : p.d1;

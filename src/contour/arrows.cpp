@@ -128,7 +128,10 @@ void draw_digit_arrow(GlobalRecord *ctx, double x1, double y1, double x2, double
     const bool full_shaft =
         heads == 0 || form == kFilledTriangle || form == kOpenHead || form == kTriangleFullShaft;
     if (full_shaft && kind != kStreamArrow && !no_shaft) draw_line(ctx, x1, y1, x2, y2);
-    if (heads == 0) return;
+    // A code below -1 (the solid arrows -2 of the 3D routines, which a 2D
+    // line can also be given) has no head digit: its arrows are the shaft
+    // alone, and along a stream line nothing.
+    if (heads <= 0) return;
     if (form > kNotch) {
         warni1(ctx, 2, form);
         return;
@@ -177,10 +180,6 @@ void qqvec(GlobalRecord *ctx, double x1, double y1, double x2, double y2, int co
     // overflows, give no arrow rather than a stray head.
     if (!std::isfinite(dx) || !std::isfinite(dy)) return;
     if (std::fabs(dx) < kArrowTolerance && std::fabs(dy) < kArrowTolerance) return;
-    if (code < -1) {
-        warni1(ctx, 2, code);
-        return;
-    }
     const int colour = ctx->device.currentColour;
     const bool no_shaft = noShaft != 0;
     if (code == -1) {

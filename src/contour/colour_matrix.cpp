@@ -59,7 +59,7 @@ void linearise_cell_axes(GlobalRecord *ctx)
 }
 
 // The rectangle size: from the point counts of autres over the extent of
-// the grid, or the size of setres.
+// the grid (the node range g holds), or the size of setres.
 void cell_rectangle_size(GlobalRecord *ctx, ColourGrid &g)
 {
     const AxisFields &a = ctx->axes;
@@ -68,11 +68,10 @@ void cell_rectangle_size(GlobalRecord *ctx, ColourGrid &g)
     g.h = a.rectSize[1];
     if (mode != 1 && mode < 3) return;
     int lx = a.axisLength[0], ly = a.axisLength[1];
-    const Graf3dFields &f = ctx->graf3d;
-    if (f.surfaceSizeSet == 1) {
+    if (ctx->graf3d.surfaceSizeSet == 1) {
         double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-        qqrel2(ctx, f.surfaceSize[0], f.surfaceSize[2], x1, y1);
-        qqrel2(ctx, f.surfaceSize[1], f.surfaceSize[3], x2, y2);
+        qqrel2(ctx, g.xb, g.yb, x1, y1);
+        qqrel2(ctx, g.xe, g.ye, x2, y2);
         lx = static_cast<int>(std::min(std::fabs(x2 - x1) + 1.5, 1e9));
         ly = static_cast<int>(std::min(std::fabs(y2 - y1) + 1.5, 1e9));
     }
@@ -82,8 +81,9 @@ void cell_rectangle_size(GlobalRecord *ctx, ColourGrid &g)
            static_cast<int>(std::min<long long>(cy, INT_MAX)), lx, ly);
 }
 
-// The node range: the sursze region or the axis scaling, in plain values on
-// an axis that is still logarithmic.
+// The node range: the sursze region or the axis scaling. Both are given as
+// exponents on a logarithmic axis (as for conmat and surmat), so an axis
+// that is still logarithmic takes their powers of ten.
 void colour_node_range(const GlobalRecord *ctx, ColourGrid &g)
 {
     const AxisFields &a = ctx->axes;
@@ -93,11 +93,11 @@ void colour_node_range(const GlobalRecord *ctx, ColourGrid &g)
     g.xe = region ? f.surfaceSize[1] : a.xScale[1];
     g.yb = region ? f.surfaceSize[2] : a.yScale[0];
     g.ye = region ? f.surfaceSize[3] : a.yScale[1];
-    if (!region && a.scalingType[0] == 1) {
+    if (a.scalingType[0] == 1) {
         g.xb = std::pow(10.0, g.xb);
         g.xe = std::pow(10.0, g.xe);
     }
-    if (!region && a.scalingType[1] == 1) {
+    if (a.scalingType[1] == 1) {
         g.yb = std::pow(10.0, g.yb);
         g.ye = std::pow(10.0, g.ye);
     }
@@ -261,8 +261,8 @@ KAVRIX_API void crvmat(const double *zmat, int nx, int ny, int ixpts, int iypts)
     ColourGrid g{
         zmat, nx, ny, ixpts, iypts, 0, 0, 0, 0, 0, 0, point_mode == 1, a.rectSizeMode == 2};
     if (!g.symbols) linearise_cell_axes(ctx);
-    cell_rectangle_size(ctx, g);
     colour_node_range(ctx, g);
+    cell_rectangle_size(ctx, g);
     sclpax(ctx, 0);
     const int colour = ctx->device.currentColour;
     const int mesh = ctx->graf3d.meshMode;

@@ -198,8 +198,10 @@ KAVRIX_API void crvqdr(const double *x, const double *y, const double *z, int n)
 {
     GlobalRecord *ctx = jqqlev(3, 3, "crvqdr");
     if (ctx == nullptr || !in_colour_system(ctx)) return;
-    if (x == nullptr || y == nullptr || z == nullptr || n < 4) {
-        warni1(ctx, 2, n);
+    // Fewer than four points make no quadrilateral: nothing to draw, no fault.
+    if (n < 4) return;
+    if (x == nullptr || y == nullptr || z == nullptr) {
+        warnin(ctx, 2);
         return;
     }
     draw_colour_mesh(ctx, n / 4, [&](int k, ColourCell &c) {
@@ -218,7 +220,10 @@ KAVRIX_API void crvtri(const double *x, const double *y, const double *z, int n,
 {
     GlobalRecord *ctx = jqqlev(3, 3, "crvtri");
     const TriangleMesh m{x, y, z, n, i1, i2, i3, ntri};
-    if (ctx == nullptr || !in_colour_system(ctx) || !triangle_mesh_usable(ctx, m)) return;
+    if (ctx == nullptr || !in_colour_system(ctx)) return;
+    // No triangles: nothing to draw, no fault.
+    if (ntri < 1) return;
+    if (!triangle_mesh_usable(ctx, m)) return;
     draw_colour_mesh(ctx, ntri, [&](int k, ColourCell &c) {
         c.n = 3;
         const int v[3] = {i1[k] - 1, i2[k] - 1, i3[k] - 1};

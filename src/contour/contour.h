@@ -70,8 +70,9 @@ inline constexpr int kStreamArrow = 2;
 // Draws one arrow from (x1, y1) to (x2, y2), plot coordinates without the
 // origin shift. code -1: shaft and a two-stroke head of arrowAngle and
 // arrowLength; else up to four digits: head width, head length, head form
-// 0..5 and heads 0..3 (warning 2 with a bad form or head digit, and for a
-// code below -1). noShaft 1: the caller has drawn the shaft. Nothing for an
+// 0..5 and heads 0..3 (warning 2 with a bad form or head digit; a code
+// below -1 has no head: the full shaft alone, nothing for a stream-line
+// arrow). noShaft 1: the caller has drawn the shaft. Nothing for an
 // arrow shorter than 0.001 in both directions. Heads take arrowColour when
 // it is 0 or more; colour and shading pattern are restored.
 void qqvec(GlobalRecord *ctx, double x1, double y1, double x2, double y2, int code, int kind,

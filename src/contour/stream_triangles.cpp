@@ -226,21 +226,41 @@ bool triangles_usable(GlobalRecord *ctx, const TriangleField &f)
             }
         }
     }
-    for (int i = 0; i < f.n; ++i) {
-        if (!std::isfinite(f.x[i]) || !std::isfinite(f.y[i])) {
-            warnin(ctx, 2);
-            return false;
+    // Only the triangles' vertices are read: a point no triangle uses may be
+    // anything.
+    for (int k = 0; k < f.ntri; ++k) {
+        for (const int i : {f.i1[k], f.i2[k], f.i3[k]}) {
+            if (!std::isfinite(f.x[i - 1]) || !std::isfinite(f.y[i - 1])) {
+                warnin(ctx, 2);
+                return false;
+            }
         }
     }
     return true;
 }
 
+// The bounding box (x min, x max, y min, y max) of the triangles' vertices:
+// the domain of the field, which sets the step, the seed grid and the
+// spacing of the lines whatever other points the arrays hold.
+void triangle_bounding_box(const TriangleField &f, double box[4])
+{
+    box[0] = box[2] = HUGE_VAL;
+    box[1] = box[3] = -HUGE_VAL;
+    for (int k = 0; k < f.ntri; ++k) {
+        for (const int i : {f.i1[k], f.i2[k], f.i3[k]}) {
+            box[0] = std::min(box[0], f.x[i - 1]);
+            box[1] = std::max(box[1], f.x[i - 1]);
+            box[2] = std::min(box[2], f.y[i - 1]);
+            box[3] = std::max(box[3], f.y[i - 1]);
+        }
+    }
+}
+
 void draw_triangle_streams(GlobalRecord *ctx, const TriangleField &f, const double *xp,
                            const double *yp, int nseed)
 {
-    const auto [xlo, xhi] = std::minmax_element(f.x, f.x + f.n);
-    const auto [ylo, yhi] = std::minmax_element(f.y, f.y + f.n);
-    const double box[4] = {*xlo, *xhi, *ylo, *yhi};
+    double box[4];
+    triangle_bounding_box(f, box);
     const ContourFields &c = ctx->contour;
     const StreamPace pace =
         stream_pace(ctx, (box[1] - box[0]) * c.streamStep, (box[1] - box[0]) * c.streamCloseFactor);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <string>
 
 #include "device/plot_fixture.h"
 
@@ -110,7 +111,6 @@ TEST_F(AxisSystemTest, ScalingChecks)
         {{0, 10, 0, 0, 0, 5, 0, 1}, 1, "Warning 9: Step equal zero in graf", 1},
         {{0, 10, 11, 2, 0, 5, 0, 1}, 2, "Warning 12: Startlabel out of scaling in graf", 1},
         {{10, 0, 10, 2, 0, 5, 0, 1}, 2, "Warning 50: Incorrect sign for step in graf", 1},
-        {{0, 1e9, 0, 1, 0, 5, 0, 1}, 1, "Warning 155: Too many labels", 1},
         {{0, 10, std::nan(""), 2, 0, 5, 0, 1}, 1, "Warning 2:", 1},
     };
     for (const auto &c : cases) {
@@ -134,6 +134,51 @@ TEST_F(AxisSystemTest, ScalingChecks)
     messages->take();
     xaxis(0, 10, 0, 2, 1, "", 0, 300, 1800);
     EXPECT_NE(messages->take().find("Warning 11: Axis length < 2 in xaxis"), std::string::npos);
+}
+
+// A step tiny against its range is no fault of the scaling: the system opens
+// and works, and only ticks and labels that would really be drawn are left
+// out with warning 155.
+TEST_F(AxisSystemTest, WideScalingsOpenAndGuardOnlyWhatIsDrawn)
+{
+    const struct {
+        const char *setup;
+        double xe;
+        int ticks;  // warnings 155 on too many ticks
+        int labels; // and on too many labels
+    } cases[] = {
+        {"NOGRAF", 1e6, 0, 0},
+        {"NONE, no ticks", 2e5, 0, 0},
+        {"no ticks", 2e5, 0, 1},
+        {"", 1e9, 2, 1}, // ticks on both X sides, labels below
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.setup);
+        const std::string setup = c.setup;
+        if (setup == "NOGRAF") nograf();
+        if (setup.find("NONE") != std::string::npos) labels("NONE", "X");
+        if (setup.find("no ticks") != std::string::npos) ticks(0, "X");
+        graf(0, c.xe, 0, 1, 0, 1, 0, 0.5);
+        EXPECT_EQ(ctx->kernel.level, 2);
+        const std::string text = messages->take();
+        auto count = [&text](const std::string &what) {
+            int n = 0;
+            for (std::size_t at = text.find(what); at != std::string::npos;
+                 at = text.find(what, at + 1))
+                ++n;
+            return n;
+        };
+        EXPECT_EQ(count("Warning 155: Too many ticks"), c.ticks) << text;
+        EXPECT_EQ(count("Warning 155: Too many labels"), c.labels) << text;
+        EXPECT_EQ(count("Warning"), c.ticks + c.labels) << text;
+        EXPECT_NEAR(xposn(c.xe / 2),
+                    ctx->axes.axisPosition[0] + (ctx->axes.axisLength[0] - 1) / 2.0, 1.0);
+        const double x[2] = {0, c.xe}, y[2] = {0, 1};
+        curve(x, y, 2);
+        EXPECT_EQ(messages->take(), "");
+        close_plot();
+        open_plot();
+    }
 }
 
 // Lengths, starts and distances at the ends of the int range are refused or

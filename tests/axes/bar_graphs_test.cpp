@@ -147,6 +147,38 @@ TEST_F(BarTest, ErrorBarsHaveCaps)
     EXPECT_NEAR(hi, px(7), 1);
 }
 
+// On a logarithmic axis a bar end at or below 0 has no place; only the
+// axis the bar runs along decides whether a bar is left out.
+TEST_F(BarTest, ErrorBarsOnLogarithmicAxesKeepWhatTheyCanDraw)
+{
+    const struct {
+        const char *logAxis, *type;
+        int bars;
+    } cases[] = {
+        {"X", "VERT", 3}, // x - e1 <= 0 for x = 1 is not on the bar
+        {"Y", "HORI", 3},
+        {"X", "HORI", 2}, // x - e1 <= 0 for x = 1 is the bar's left end
+        {"Y", "VERT", 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.logAxis) + " " + c.type);
+        open_plot();
+        nograf();
+        axsscl("LOG", c.logAxis);
+        if (c.logAxis[0] == 'X')
+            graf(-1, 3, -1, 1, 0, 10, 0, 2);
+        else
+            graf(0, 10, 0, 2, -1, 3, -1, 1);
+        bartyp(c.type);
+        marker(-1);
+        const double small[3] = {1, 10, 100}, mid[3] = {5, 5, 5}, e[3] = {2, 2, 2};
+        const bool logX = c.logAxis[0] == 'X';
+        errbar(logX ? small : mid, logX ? mid : small, e, e, 3);
+        EXPECT_EQ(messages->take(), "");
+        EXPECT_EQ(draws(close_plot()), 3 * c.bars); // a bar and two caps each
+    }
+}
+
 TEST_F(BarTest, ShadedCurvesStepThroughThePatterns)
 {
     open_axes();

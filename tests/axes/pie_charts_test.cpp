@@ -146,6 +146,48 @@ TEST_F(PieTest, AnglesPastAFullTurnAreTakenBack)
     EXPECT_EQ(messages->take(), "");
 }
 
+// Rotated, the first segment keeps its middle a turn up (360 + rotation);
+// its outside label still goes to the side of the pie the segment is on,
+// with the gap that the middle's distance from the horizontal gives.
+TEST_F(PieTest, TheFirstLabelOfARotatedPieSitsOnItsSegmentsSide)
+{
+    const struct {
+        double rotation;
+        bool left;
+        int gap; // d1 = 80: 40 within 10 degrees of the horizontal, 53 within 30
+    } cases[] = {
+        {175, true, 40}, {200, true, 53}, {135, true, 80}, {-450, true, 80}, {0, false, 40},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.rotation);
+        open_svg();
+        ctx->axes.frameColour = 0x01FF0000; // the label frames in blue
+        labpos("EXTE", "PIE");
+        chnpie("NONE");
+        pierot(c.rotation);
+        const double values[3] = {1, 1, 2};
+        piegrf(" ", 0, values, 3);
+        const AxisFields &a = ctx->axes;
+        const int cx = a.axisPosition[0] + a.axisLength[0] / 2;
+        const int radius = std::min(a.axisLength[0], a.axisLength[1]) / 2;
+        endgrf();
+        const double mid = c.rotation * 3.1415927410125732 / 180;
+        const int anchor = cx + static_cast<int>(std::cos(mid) * (80 + radius + 20));
+        double lo = 1e9, hi = -1e9;
+        for (const test::Element &e : close_svg()) {
+            if (e.colour != "#0000ff") continue;
+            for (const auto &[x, y] : e.points) lo = std::min(lo, x), hi = std::max(hi, x);
+            break; // the first segment's frame
+        }
+        // The frame of thickness 1 lies one unit inside the label box.
+        if (c.left)
+            EXPECT_NEAR(anchor - c.gap - 1, hi, 1.0);
+        else
+            EXPECT_NEAR(anchor + c.gap + 1, lo, 1.0);
+    }
+    EXPECT_EQ(messages->take(), "");
+}
+
 // A tilted pie is built on its radius R whatever the segment routine hands
 // back: its top faces, walls and labels come out as without the routine,
 // where a flat pie takes the routine's radius.

@@ -78,6 +78,9 @@ TEST_F(ArrowTest, DigitCodesDrawTheirShaftsAndHeads)
          "L 1000,1000 1550,1000 | L 1550,972 1600,1000 1550,1028 1550,972"},
         {"shaft drawn by the caller", 1000, 1000, 1600, 1000, 2411, 0, 1,
          "L 1550,972 1600,1000 1550,1028 1550,972"},
+        // The solid arrows of 3D lines (-2) have no head digit in 2D.
+        {"solid code: the shaft alone", 1000, 1000, 1600, 1000, -2, 0, 0, "L 1000,1000 1600,1000"},
+        {"solid code as a stream-line mark: nothing", 1000, 1000, 1600, 1000, -2, 2, 0, ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -117,7 +120,7 @@ TEST_F(ArrowTest, BadDigitsWarnWithTheDigit)
         {61, "", "!   ( 6)"},                     // form 6: no shaft, no head
         {60, "L 1000,1000 1600,1000", ""},        // no heads: form not looked at
         {8, "L 1000,1000 1600,1000", "!   ( 8)"}, // the shaft comes first
-        {-5, "", "!   ( -5)"},                    // below -1: no digits to split
+        {-5, "L 1000,1000 1600,1000", ""},        // below -1: no head digit, no fault
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.code);

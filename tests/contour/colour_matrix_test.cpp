@@ -178,6 +178,41 @@ TEST_F(ColourMatrixTest, SymbolsSitOnTheNodesRoundedToWholeUnits)
     }
 }
 
+// On a logarithmic axis the sursze limits are exponents, as the axis
+// scaling is: a region equal to the scaling puts the cells, and sizes them
+// by autres, exactly as the scaling alone does.
+TEST_F(ColourMatrixTest, SurszeLimitsAreExponentsOnALogarithmicAxis)
+{
+    const std::vector<double> z = colour_ramp();
+    for (const bool automatic : {false, true}) {
+        SCOPED_TRACE(automatic ? "autres" : "setres");
+        std::vector<Cell> drawn[2];
+        for (const bool region : {false, true}) {
+            open_svg();
+            nobar();
+            axsscl("LOG", "X");
+            graf3(0, 2, 0, 1, 0, 2, 0, 1, 0, 4, 0, 1); // X from 1 to 100
+            if (automatic)
+                autres(5, 3);
+            else
+                setres(20, 20);
+            if (region) sursze(0, 2, 0, 2);
+            crvmat(z.data(), 5, 3, 1, 1);
+            EXPECT_EQ(messages->take(), "");
+            drawn[region ? 1 : 0] = close_cells();
+        }
+        ASSERT_EQ(drawn[0].size(), 15u);
+        ASSERT_EQ(drawn[1].size(), drawn[0].size());
+        for (std::size_t k = 0; k < drawn[0].size(); ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_EQ(drawn[1][k].x, drawn[0][k].x);
+            EXPECT_EQ(drawn[1][k].y, drawn[0][k].y);
+            EXPECT_EQ(drawn[1][k].w, drawn[0][k].w);
+            EXPECT_EQ(drawn[1][k].h, drawn[0][k].h);
+        }
+    }
+}
+
 TEST_F(ColourMatrixTest, MeshOnlyDrawsNoCells)
 {
     const std::vector<double> z = colour_ramp();

@@ -311,7 +311,9 @@ TEST_F(ColourMeshTest, FlatCellsAndMeshOutlines)
     EXPECT_FALSE(all.back().filled);
 }
 
-TEST_F(ColourMeshTest, RefusedCalls)
+// Bad arguments warn; too few points for a cell and no triangles are no
+// fault and draw nothing, silently (message nullptr).
+TEST_F(ColourMeshTest, RefusedAndEmptyCalls)
 {
     const Ramp &r = value_ramp();
     const int n = static_cast<int>(r.px.size());
@@ -321,13 +323,18 @@ TEST_F(ColourMeshTest, RefusedCalls)
         std::function<void()> call;
         const char *message;
     } cases[] = {
-        {"three points", [&] { crvqdr(r.qx.data(), r.qy.data(), r.qz.data(), 3); }, "Warning 2: "},
+        {"three points", [&] { crvqdr(r.qx.data(), r.qy.data(), r.qz.data(), 3); }, nullptr},
         {"no values", [&] { crvqdr(r.qx.data(), r.qy.data(), nullptr, 8); }, "Warning 2: "},
         {"no triangles",
-         [&] { crvtri(r.px.data(), r.py.data(), r.pz.data(), n, r.i1.data(), r.i2.data(), r.i3.data(), 0); },
-         "Warning 2: "},
+         [&] {
+             crvtri(r.px.data(), r.py.data(), r.pz.data(), n, r.i1.data(), r.i2.data(), r.i3.data(),
+                    0);
+         },
+         nullptr},
         {"point beyond n",
-         [&] { crvtri(r.px.data(), r.py.data(), r.pz.data(), n, beyond, r.i2.data(), r.i3.data(), 1); },
+         [&] {
+             crvtri(r.px.data(), r.py.data(), r.pz.data(), n, beyond, r.i2.data(), r.i3.data(), 1);
+         },
          "Warning 2: "},
         {"triflc on SVG",
          [&] {
@@ -347,7 +354,10 @@ TEST_F(ColourMeshTest, RefusedCalls)
         SCOPED_TRACE(c.name);
         open_colour_svg();
         c.call();
-        EXPECT_NE(messages->take().find(c.message), std::string::npos);
+        if (c.message == nullptr)
+            EXPECT_EQ(messages->take(), "");
+        else
+            EXPECT_NE(messages->take().find(c.message), std::string::npos);
         const std::vector<test::Element> all = close_svg();
         EXPECT_TRUE(std::none_of(all.begin(), all.end(), [](const auto &e) { return e.filled; }));
     }

@@ -314,6 +314,34 @@ TEST_F(StreamTrianglesTest, AutomaticSeedingStartsAtTheTriangles)
     EXPECT_EQ(messages->take(), "");
 }
 
+// The field's domain is its triangles: a point that no triangle uses,
+// far off or not even a number, changes neither the step nor the seeds.
+TEST_F(StreamTrianglesTest, PointsOutsideEveryTriangleChangeNothing)
+{
+    const SquareField f;
+    const double xp[2] = {1, 5}, yp[2] = {1, 5};
+    for (const int nseed : {2, 0}) {
+        const std::vector<test::PenStep> alone = steps_of([&] { f.triangles(xp, yp, nseed); });
+        ASSERT_GT(alone.size(), 10u);
+        for (const double far : {100.0, std::nan("")}) {
+            SCOPED_TRACE(std::to_string(nseed) + " " + std::to_string(far));
+            SquareField g;
+            g.x.push_back(far), g.y.push_back(-far), g.u.push_back(0), g.v.push_back(1);
+            const std::vector<test::PenStep> with = steps_of([&] {
+                stmtri(g.u.data(), g.v.data(), g.x.data(), g.y.data(), g.n * g.n + 1, g.i1.data(),
+                       g.i2.data(), g.i3.data(), static_cast<int>(g.i1.size()), xp, yp, nseed);
+            });
+            EXPECT_EQ(messages->take(), "");
+            ASSERT_EQ(with.size(), alone.size());
+            for (std::size_t k = 0; k < alone.size(); ++k) {
+                EXPECT_EQ(with[k].draw, alone[k].draw);
+                EXPECT_EQ(with[k].x, alone[k].x);
+                EXPECT_EQ(with[k].y, alone[k].y);
+            }
+        }
+    }
+}
+
 TEST_F(StreamTrianglesTest, BadArgumentsWarnAndDrawNothing)
 {
     SquareField bad_vertex, nan_point, f;

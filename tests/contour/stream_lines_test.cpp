@@ -229,27 +229,40 @@ TEST_F(StreamTest, SeededLinesKeepTheirDistance)
     }
 }
 
+// The arrow code -2 (solid arrows, meant for 3D lines) has no head digit:
+// the 2D lines keep no arrows, silently.
 TEST_F(StreamTest, GivenStartPointsWithArrowsPointingDownstream)
 {
-    open_svg();
-    nograf();
-    graf(0, 10, 0, 2, 0, 10, 0, 2);
-    messages->take();
-    stmmod("ON", "ARRO");
-    const StreamField f(uniform);
-    const double xp[] = {5, 12}, yp[] = {5, 5};
-    stream(f.u, f.v, f.n, f.n, f.x, f.y, xp, yp, 2);
-    EXPECT_NE(messages->take().find("Starting point is outside"), std::string::npos);
-    int heads = 0;
-    for (const test::Element &e : close_svg()) {
-        if (!e.filled) continue;
-        ++heads;
-        // The tip (second corner) lies right of both base corners.
-        ASSERT_EQ(e.points.size(), 3u);
-        EXPECT_GT(e.points[1].first, e.points[0].first);
-        EXPECT_GT(e.points[1].first, e.points[2].first);
+    for (const bool solid : {false, true}) {
+        SCOPED_TRACE(solid);
+        open_svg();
+        nograf();
+        graf(0, 10, 0, 2, 0, 10, 0, 2);
+        messages->take();
+        stmmod("ON", "ARRO");
+        if (solid) stmopt(-2, "ARRO");
+        const StreamField f(uniform);
+        const double xp[] = {5, 12}, yp[] = {5, 5};
+        stream(f.u, f.v, f.n, f.n, f.x, f.y, xp, yp, 2);
+        EXPECT_EQ(messages->take(), " <<<< Warning 180: Starting point is outside in stream!\n");
+        int heads = 0, lines = 0;
+        for (const test::Element &e : close_svg()) {
+            if (!e.filled) {
+                ++lines;
+                continue;
+            }
+            ++heads;
+            // The tip (second corner) lies right of both base corners.
+            ASSERT_EQ(e.points.size(), 3u);
+            EXPECT_GT(e.points[1].first, e.points[0].first);
+            EXPECT_GT(e.points[1].first, e.points[2].first);
+        }
+        EXPECT_GE(lines, 1);
+        if (solid)
+            EXPECT_EQ(heads, 0);
+        else
+            EXPECT_GE(heads, 4);
     }
-    EXPECT_GE(heads, 4);
 }
 
 class SeedGridTest : public test::StartedPlotTest {};
