@@ -383,7 +383,12 @@ bool menu_offers(MenuHandle menu, int id);
 // menu. A press on a bar item opens its pop-up menu (a floating window of the
 // class kMenuWindowClass) or arms a command item; choosing an item posts
 // Command with its ID to the window, greyed items cannot be chosen. Keys in
-// an open menu: arrows, Return, Escape.
+// an open menu: arrows, Return, Escape. The bar works from the keyboard as
+// well: dispatch_message gives Alt with a bar item's underlined letter (its
+// menu opens, a command item is chosen) and F10 (the first item is
+// selected; Left and Right move along the bar, Down and Return open the
+// menu, Escape leaves) to the focus window's top-level window's bar instead
+// of the focus window.
 inline constexpr const char *kMenuWindowClass = "KavrixMenu";
 // The box of a bar item in the window's client coordinates (empty for none).
 Rect menu_bar_item_rect(WindowHandle window, int position);
