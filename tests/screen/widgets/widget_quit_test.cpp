@@ -114,12 +114,22 @@ bool closed_text_dialog_cancels()
     return kept;
 }
 
+bool closed_file_dialog_cancels()
+{
+    char *name = dwgfil("Open", "kept.dat", "*.dat");
+    const bool kept = name != nullptr && std::string(name) == "kept.dat";
+    std::free(name);
+    return kept;
+}
+
 TEST_F(WidgetQuitTest, TheCloseBoxOfAStandAloneDialogCancelsIt)
 {
     const struct {
         const char *what;
         bool (*call)();
-    } cases[] = {{"dwglis", closed_list_dialog_cancels}, {"dwgtxt", closed_text_dialog_cancels}};
+    } cases[] = {{"dwglis", closed_list_dialog_cancels},
+                 {"dwgtxt", closed_text_dialog_cancels},
+                 {"dwgfil", closed_file_dialog_cancels}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         test::reset_record();
