@@ -5,7 +5,9 @@
 // rb_protect, so that a Ruby exception never unwinds through library code: the jump
 // state is kept in the binding state, further callbacks of the same routine call no
 // Ruby code, and the module function raises the exception again when the routine
-// has returned (Call::routine_returned).
+// has returned (Call::routine_returned). A widget's method that raises also ends
+// its dialog at once (as sendok does), so that wgfin returns and raises then,
+// rather than leaving the person a dialog whose methods no longer run.
 //
 // The method is called as a function, with nil as receiver: like a call without a
 // receiver in the program, it reaches private methods too, such as the methods
@@ -66,6 +68,14 @@ void call_widget_methods(int id, int argc, const VALUE *args)
         auto fn = [&] { call_method(name, argc, args); };
         run_callback(fn);
     }
+}
+
+// Runs the methods of a widget; the first exception ends the running dialog.
+template <class F> void run_widget_callback(F &fn)
+{
+    const bool failedBefore = binding_state().callback_error() != 0;
+    run_callback(fn);
+    if (!failedBefore && binding_state().callback_error() != 0) ::sendok();
 }
 
 } // namespace
@@ -169,7 +179,7 @@ KAVRIX_RUBY_EXPORT void kav_callbck2(int id)
         const VALUE args[1] = {INT2NUM(id)};
         call_widget_methods(id, 1, args);
     };
-    run_callback(fn);
+    run_widget_callback(fn);
 }
 
 KAVRIX_RUBY_EXPORT void kav_callbck3(int id, int value1, int value2)
@@ -178,7 +188,7 @@ KAVRIX_RUBY_EXPORT void kav_callbck3(int id, int value1, int value2)
         const VALUE args[3] = {INT2NUM(id), INT2NUM(value1), INT2NUM(value2)};
         call_widget_methods(id, 3, args);
     };
-    run_callback(fn);
+    run_widget_callback(fn);
 }
 
 KAVRIX_RUBY_EXPORT void kav_callbck4(int id, int value)
@@ -187,7 +197,7 @@ KAVRIX_RUBY_EXPORT void kav_callbck4(int id, int value)
         const VALUE args[2] = {INT2NUM(id), INT2NUM(value)};
         call_widget_methods(id, 2, args);
     };
-    run_callback(fn);
+    run_widget_callback(fn);
 }
 
 } // extern "C"

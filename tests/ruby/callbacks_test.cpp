@@ -231,8 +231,8 @@ TEST_F(CallbackTest, ErrorStopsFurtherCallbacksUntilTheRoutineReturns)
 
 // A dialog built from Ruby whose widgets call Ruby methods as a person uses it
 // (a script stands for the person): the push button's method with its ID, the
-// main widget's with its new size, and an exception of a method raised by wgfin
-// once the dialog has ended.
+// main widget's with its new size, and an exception of a method, which ends the
+// dialog at once: wgfin raises it without the person's further clicks.
 TEST_F(CallbackTest, RubyMethodsAnswerADialogThatAPersonUses)
 {
     // The binding's table is the process's; this dialog starts it afresh.
@@ -253,20 +253,22 @@ TEST_F(CallbackTest, RubyMethodsAnswerADialogThatAPersonUses)
     const WidgetState &s = *qqgglb()->screen.widgetState;
     namespace ws = windowing;
     const ws::WindowHandle push = s.widgetWindows[1], fail = s.widgetWindows[2];
+    const ws::WindowHandle main = s.mainClientWindow;
     ws::install_script({ws::script::click(push, ws::Point{5, 5}),
-                        ws::script::resize(s.mainClientWindow, 320, 200),
+                        ws::script::resize(main, 320, 200),
                         ws::script::click(fail, ws::Point{5, 5}),
                         ws::script::click(push, ws::Point{5, 5}), ws::script::menu(901)});
     int state = 0;
     rb_eval_string_protect("Kavrix.wgfin", &state);
     const ws::ScriptReport report = ws::script_report();
     ws::remove_script();
-    EXPECT_FALSE(report.ranOut) << "the dialog ran to its OK";
+    EXPECT_EQ(report.actionsTaken, 3) << "the dialog ended at the exception";
+    EXPECT_FALSE(report.ranOut);
+    EXPECT_FALSE(ws::is_window(main));
     EXPECT_NE(state, 0);
     EXPECT_EQ(inspect(rb_errinfo()), "#<RuntimeError: broken 3>");
     rb_set_errinfo(Qnil);
-    EXPECT_EQ(calls(), "[[:pressed, 2], [:resized, 1, 320, 200]]")
-        << "after the exception no Ruby runs until wgfin returns";
+    EXPECT_EQ(calls(), "[[:pressed, 2], [:resized, 1, 320, 200]]");
     delglb();
 }
 

@@ -1,7 +1,8 @@
 // The directory window on a virtual X server without a window manager: the
 // X window shows the controls' picture, and a person at a second X
 // connection answers it with X events, Return at once or a click into the
-// field, typing and a click on OK.
+// field, typing and a click on OK. The welcome box is answered from the
+// keyboard: Tab to Cancel and Space.
 
 #include <atomic>
 #include <optional>
@@ -165,6 +166,49 @@ TEST_F(SetupX11Test, APersonChoosesTheDirectoryThroughXEvents)
         EXPECT_TRUE(report.labelShown) << "no X window with the setup's title shows the label";
         EXPECT_EQ(chosen.value_or("(cancelled)"), c.chosen);
     }
+}
+
+// Tab moves the welcome box's focus from OK to Cancel, and Space presses
+// Cancel: the setup ends without asking for a directory. A box still there
+// once the keys had their time is closed (its Cancel, too), which the report
+// tells.
+void cancel_welcome_with_keys(const std::string &display, const std::atomic<bool> &done,
+                              bool &fellBack)
+{
+    Display *peer = x11::test::open_peer(display);
+    const Window box = peer ? x11::test::find_by_title(peer, kSetupTitle) : 0;
+    for (const KeySym key : box ? std::vector<KeySym>{XK_Tab, XK_space} : std::vector<KeySym>{}) {
+        wait_for_idle_loop(done);
+        x11::test::send_key(peer, box, key, 0);
+    }
+    kavrix::test::wait_until([&] { return done.load(); });
+    fellBack = !done;
+    if (peer)
+        kavrix::test::wait_until([&] {
+            if (const Window shown = x11::test::window_titled(peer, kSetupTitle))
+                x11::test::send_close(peer, shown);
+            return done.load();
+        });
+    x11::test::close_peer(peer);
+}
+
+TEST_F(SetupX11Test, APersonCancelsTheWelcomeBoxWithTabAndSpace)
+{
+    SetupOptions options;
+    options.source = make_distribution({{"file", "lib/libdemo.so.1.0", "L"}});
+    options.prefix = install_dir();
+    std::atomic<bool> done{false};
+    bool fellBack = false;
+    std::thread person(cancel_welcome_with_keys, server_->display(), std::cref(done),
+                       std::ref(fellBack));
+    ws::set_timer(0, kIdleTimer, 5, look_whether_idle);
+    const int code = run_setup(options);
+    ws::kill_timer(0, kIdleTimer);
+    done = true;
+    person.join();
+    EXPECT_FALSE(fellBack) << "Tab and Space did not answer the box";
+    EXPECT_EQ(code, kExitDone);
+    EXPECT_FALSE(std::filesystem::exists(install_dir())) << "nothing was installed";
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // Paints the window layer's message boxes and their buttons with the
 // drawing layer and hands the pixels to the presenter: the box's text one
-// line under the other, the buttons as framed labels, the default one with
-// a double frame.
+// line under the other, the buttons as framed labels, the focused one with
+// a double frame and a focus rectangle.
 
 #include <algorithm>
 
@@ -109,14 +109,17 @@ void paint_message_box(WindowHandle box, const std::string &text, int margin, in
     });
 }
 
-void paint_box_button(WindowHandle button, bool isDefault)
+void paint_box_button(WindowHandle button, bool focused)
 {
     const std::u32string label = utf8_text(windowing::window_text(button));
     paint_window(button, [&](DeviceContext &dc, int width, int height) {
         dc.state.pen = Pen{PenStyle::Solid, 1, kBoxFrame, LineCap::Round, LineJoin::Round, false};
         dc.state.brush.style = BrushStyle::Null;
         rectangle(dc, Rect{0, 0, width, height});
-        if (isDefault) rectangle(dc, Rect{1, 1, width - 1, height - 1});
+        if (focused) {
+            rectangle(dc, Rect{1, 1, width - 1, height - 1});
+            draw_focus_rect(dc, Rect{4, 4, width - 4, height - 4});
+        }
         const TextMetrics m = text_metrics(dc);
         dc.state.textAlign = kAlignCenter | kAlignTop;
         text_out(dc, width / 2, (height - m.height) / 2, label);

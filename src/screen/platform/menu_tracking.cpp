@@ -3,6 +3,9 @@
 // item is chosen or the menu is left: the pointer highlights and chooses,
 // a press outside leaves, the arrows, Return, Escape and mnemonics work. The
 // chosen ID reaches the owner as a posted Command once the menus are gone.
+// The keyboard reaches the bar too: Alt with a bar item's underlined letter
+// opens its menu (or chooses a command item), and F10 selects the first
+// item, from which the arrows move along the bar and open its menus.
 
 #include <algorithm>
 #include <cwctype>
@@ -13,6 +16,8 @@
 
 namespace kavrix::windowing {
 namespace {
+
+constexpr int kF10Key = key::kF1 + 9;
 
 // One pop-up menu on the screen.
 struct OpenMenu {
@@ -25,6 +30,9 @@ struct OpenMenu {
 struct MenuRun {
     WindowHandle owner = 0;
     bool fromBar = false;
+    // Started from the keyboard: Escape in a menu goes back to the bar item,
+    // which stays selected without a menu until the person goes on or leaves.
+    bool keyboard = false;
     int barItem = -1; // the bar item whose menu is open, or the armed command item
     std::vector<std::unique_ptr<OpenMenu>> open; // outermost first
     int chosen = 0;
@@ -154,6 +162,14 @@ void switch_bar_item(MenuRun &run, int item)
     refresh_picture(run.owner);
 }
 
+// Selects a bar item without opening its menu.
+void select_bar_item(MenuRun &run, int item)
+{
+    close_menus_from(run, 0);
+    run.barItem = item;
+    refresh_picture(run.owner);
+}
+
 void choose(MenuRun &run, const MenuItem &item)
 {
     run.chosen = item.id;
@@ -201,11 +217,13 @@ int next_bar_item(const MenuRun &run, int step)
     return run.barItem;
 }
 
-int mnemonic_item(const OpenMenu &open, int code)
+// The first item whose underlined letter is the key's; -1 for none.
+int mnemonic_in(const std::vector<MenuItem> &items, int code)
 {
     const auto wanted = std::towlower(static_cast<wint_t>(code));
-    for (std::size_t i = 0; i < open.items.size(); ++i) {
-        const drawing::Label label = drawing::parse_label(open.items[i].text, true);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i].flags & kMenuSeparator) continue;
+        const drawing::Label label = drawing::parse_label(items[i].text, true);
         if (label.mnemonic >= 0 &&
             std::towlower(static_cast<wint_t>(
                 label.text[static_cast<std::size_t>(label.mnemonic)])) == wanted)
@@ -214,10 +232,87 @@ int mnemonic_item(const OpenMenu &open, int code)
     return -1;
 }
 
+int mnemonic_item(const OpenMenu &open, int code)
+{
+    return mnemonic_in(open.items, code);
+}
+
+bool is_mnemonic_key(int code)
+{
+    return (code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9');
+}
+
+// A bar item opened from the keyboard: its menu opens with its first item
+// (its last for Up) highlighted, a command item is chosen, a greyed item
+// only stays selected.
+void open_bar_item_by_key(MenuRun &run, int item, int step)
+{
+    MenuItem entry;
+    if (!menu_item_at(window_menu(run.owner), item, entry) ||
+        (entry.flags & (kMenuSeparator | kMenuDisabled))) {
+        select_bar_item(run, item);
+        return;
+    }
+    if (is_choosable(entry)) {
+        run.barItem = item;
+        choose(run, entry);
+        return;
+    }
+    switch_bar_item(run, item);
+    if (!run.open.empty()) highlight(*run.open.back(), next_item(*run.open.back(), step));
+}
+
+// Left or Right in an open menu of the bar: the next item's menu opens, with
+// its first item highlighted when the keyboard opened the menus.
+void move_along_bar(MenuRun &run, int step)
+{
+    const int item = next_bar_item(run, step);
+    if (run.keyboard)
+        open_bar_item_by_key(run, item, 1);
+    else
+        switch_bar_item(run, item);
+}
+
+// Keys while a bar item is selected with no menu open (after F10, or Escape
+// in a menu opened from the keyboard).
+void take_bar_key(MenuRun &run, const Message &message)
+{
+    const auto code = static_cast<int>(message.first);
+    if (message.kind == MessageKind::Character ||
+        (message.kind == MessageKind::KeyDown && is_mnemonic_key(code))) {
+        const int item = mnemonic_in(items_of(window_menu(run.owner)), code);
+        if (item >= 0) open_bar_item_by_key(run, item, 1);
+        return;
+    }
+    if (message.kind != MessageKind::KeyDown) return;
+    switch (code) {
+    case key::kEscape:
+    case kF10Key: // F10 again
+        run.done = true;
+        return;
+    case key::kLeft:
+    case key::kRight:
+        select_bar_item(run, next_bar_item(run, code == key::kRight ? 1 : -1));
+        return;
+    case key::kDown:
+    case key::kReturn:
+        open_bar_item_by_key(run, run.barItem, 1);
+        return;
+    case key::kUp:
+        open_bar_item_by_key(run, run.barItem, -1);
+        return;
+    default:
+        return;
+    }
+}
+
 void take_key(MenuRun &run, const Message &message)
 {
     if (run.open.empty()) {
-        if (message.kind == MessageKind::KeyDown && message.first == key::kEscape) run.done = true;
+        if (run.keyboard)
+            take_bar_key(run, message);
+        else if (message.kind == MessageKind::KeyDown && message.first == key::kEscape)
+            run.done = true;
         return;
     }
     const std::size_t level = run.open.size() - 1;
@@ -230,16 +325,23 @@ void take_key(MenuRun &run, const Message &message)
     // Keys are not translated while a menu runs: a letter or digit key is
     // the mnemonic itself.
     const auto code = static_cast<int>(message.first);
-    if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9')) {
+    if (is_mnemonic_key(code)) {
         activate(run, level, mnemonic_item(open, code));
         return;
     }
     switch (message.first) {
+    case kF10Key:
+        run.done = true;
+        return;
     case key::kEscape:
-        if (level == 0)
-            run.done = true;
-        else
+        if (level > 0) {
             close_menus_from(run, level);
+        } else if (run.keyboard && run.fromBar) {
+            close_menus_from(run, 0);
+            refresh_picture(run.owner);
+        } else {
+            run.done = true;
+        }
         return;
     case key::kUp:
     case key::kDown:
@@ -253,13 +355,13 @@ void take_key(MenuRun &run, const Message &message)
             opens_submenu(open.items[static_cast<std::size_t>(open.highlighted)]))
             activate(run, level, open.highlighted);
         else if (run.fromBar)
-            switch_bar_item(run, next_bar_item(run, 1));
+            move_along_bar(run, 1);
         return;
     case key::kLeft:
         if (level > 0)
             close_menus_from(run, level);
         else if (run.fromBar)
-            switch_bar_item(run, next_bar_item(run, -1));
+            move_along_bar(run, -1);
         return;
     default:
         return;
@@ -359,14 +461,16 @@ int run_menus(MenuRun &run)
     MenuRun *outer = running_menu;
     running_menu = &run;
     if (run.fromBar) refresh_picture(run.owner);
-    run_modal_input([&](const Message &message) {
-        if (message.kind == MessageKind::KeyDown || message.kind == MessageKind::KeyUp ||
-            message.kind == MessageKind::Character)
-            take_key(run, message);
-        else
-            take_mouse(run, message);
-        return !run.done && is_window(run.owner);
-    });
+    // A command item chosen by its letter is done before any input.
+    if (!run.done)
+        run_modal_input([&](const Message &message) {
+            if (message.kind == MessageKind::KeyDown || message.kind == MessageKind::KeyUp ||
+                message.kind == MessageKind::Character)
+                take_key(run, message);
+            else
+                take_mouse(run, message);
+            return !run.done && is_window(run.owner);
+        });
     close_menus_from(run, 0);
     running_menu = outer;
     if (run.fromBar) refresh_picture(run.owner);
@@ -412,6 +516,40 @@ void track_menu_bar(WindowHandle window, int position)
     run.fromBar = true;
     switch_bar_item(run, position);
     run_menus(run);
+}
+
+bool take_menu_bar_key(const Message &keyDown)
+{
+    const auto code = static_cast<int>(keyDown.first);
+    const auto modifiers = static_cast<int>(keyDown.second);
+    const bool f10 =
+        code == kF10Key && (modifiers & (kModifierShift | kModifierControl | kModifierAlt)) == 0;
+    const bool altLetter = (modifiers & kModifierAlt) != 0 && (modifiers & kModifierControl) == 0 &&
+                           is_mnemonic_key(code);
+    if (running_menu || (!f10 && !altLetter)) return false;
+    const WindowHandle top = top_level_window(keyDown.window);
+    if (!is_window_of_this_thread(top) || !is_window_enabled(top)) return false;
+    const std::vector<MenuItem> bar = items_of(window_menu(top));
+    int item = -1;
+    if (f10) {
+        for (std::size_t i = 0; i < bar.size() && item < 0; ++i)
+            if (!(bar[i].flags & kMenuSeparator)) item = static_cast<int>(i);
+    } else {
+        item = mnemonic_in(bar, code);
+    }
+    if (item < 0) return false;
+    register_menu_class();
+    MenuRun run;
+    run.owner = top;
+    run.fromBar = true;
+    run.keyboard = true;
+    if (f10) {
+        select_bar_item(run, item);
+    } else {
+        open_bar_item_by_key(run, item, 1);
+    }
+    run_menus(run);
+    return true;
 }
 
 int track_popup_menu(MenuHandle menu, WindowHandle owner, Point screenPoint)

@@ -26,6 +26,8 @@ constexpr int kBoxMargin = 12;
 struct BoxRun {
     const BoxRequest *request;
     BoxAnswer answer = BoxAnswer::None;
+    // The button Return and Space press: the default one, until Tab moves on.
+    int focused = 0;
 };
 
 // The answer of Escape and the close box: Cancel, or OK for a box with
@@ -68,6 +70,15 @@ bool offers(BoxButtons buttons, BoxAnswer answer)
     return false;
 }
 
+// Tab and Shift+Tab move the focus round the buttons, which show it.
+void move_box_focus(WindowHandle box, BoxRun &run, bool backwards)
+{
+    const int count = box_button_count(run.request->buttons);
+    run.focused = (run.focused + (backwards ? count - 1 : 1)) % count;
+    for (WindowHandle button = first_child(box); button; button = next_sibling(button))
+        invalidate(button, nullptr);
+}
+
 std::intptr_t box_procedure(const Message &message)
 {
     auto *run = reinterpret_cast<BoxRun *>(window_user_data(message.window));
@@ -80,8 +91,11 @@ std::intptr_t box_procedure(const Message &message)
         return 0;
     }
     case MessageKind::KeyDown:
-        if (message.first == key::kReturn) run->answer = box_default_answer(*run->request);
+        if (message.first == key::kReturn || message.first == key::kSpace)
+            run->answer = box_button_answer(buttons, run->focused);
         if (message.first == key::kEscape) run->answer = escape_answer(buttons);
+        if (message.first == key::kTab)
+            move_box_focus(message.window, *run, (message.second & kModifierShift) != 0);
         return 0;
     case MessageKind::Close:
         run->answer = escape_answer(buttons);
@@ -110,9 +124,9 @@ std::intptr_t box_button_procedure(const Message &message)
     }
     if (message.kind == MessageKind::Paint) {
         auto *run = reinterpret_cast<BoxRun *>(window_user_data(box));
-        const bool isDefault = run && box_button_answer(run->request->buttons, run->request->defaultButton) ==
-                                          static_cast<BoxAnswer>(control_id_of(message.window));
-        drawing::paint_box_button(message.window, isDefault);
+        const bool focused = run && box_button_answer(run->request->buttons, run->focused) ==
+                                        static_cast<BoxAnswer>(control_id_of(message.window));
+        drawing::paint_box_button(message.window, focused);
         return 0;
     }
     return default_procedure(message);
@@ -253,9 +267,15 @@ BoxAnswer message_box(const BoxRequest &request)
     }
     register_box_classes();
     BoxRun run{&request};
+    const int count = box_button_count(request.buttons);
+    run.focused =
+        request.defaultButton >= 0 && request.defaultButton < count ? request.defaultButton : 0;
     WindowHandle box = open_box_window(request, run);
     if (!box) return fallback;
     WindowHandle owner = request.owner;
+    // The control of the owner's window that had the keyboard focus gets it
+    // back once the box is answered, so that the person types on where they were.
+    const WindowHandle focusBefore = focus_window();
     bool ownerWasEnabled = owner && is_window_enabled(owner);
     if (ownerWasEnabled) enable_window(owner, false);
     ThreadQueue &q = this_queue();
@@ -265,7 +285,11 @@ BoxAnswer message_box(const BoxRequest &request)
     std::erase(q.openBoxes, box);
     if (ownerWasEnabled) enable_window(owner, true);
     destroy_window(box);
-    if (owner && is_window(owner)) bring_to_front(owner);
+    if (owner && is_window(owner))
+        bring_to_front(is_window(focusBefore) &&
+                               top_level_window(focusBefore) == top_level_window(owner)
+                           ? focusBefore
+                           : owner);
     return answer;
 }
 

@@ -374,6 +374,9 @@ std::intptr_t dispatch_message(const Message &message)
     }
     if (message.window == 0) return 0;
     if (message.kind == MessageKind::ButtonDown) notify_parents(message);
+    // The keys of the menu bar belong to the top-level window, whichever of
+    // its controls has the focus.
+    if (message.kind == MessageKind::KeyDown && take_menu_bar_key(message)) return 0;
     return call_window(message);
 }
 

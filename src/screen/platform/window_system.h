@@ -383,7 +383,12 @@ bool menu_offers(MenuHandle menu, int id);
 // menu. A press on a bar item opens its pop-up menu (a floating window of the
 // class kMenuWindowClass) or arms a command item; choosing an item posts
 // Command with its ID to the window, greyed items cannot be chosen. Keys in
-// an open menu: arrows, Return, Escape.
+// an open menu: arrows, Return, Escape. The bar works from the keyboard as
+// well: dispatch_message gives Alt with a bar item's underlined letter (its
+// menu opens, a command item is chosen) and F10 (the first item is
+// selected; Left and Right move along the bar, Down and Return open the
+// menu, Escape leaves) to the focus window's top-level window's bar instead
+// of the focus window.
 inline constexpr const char *kMenuWindowClass = "KavrixMenu";
 // The box of a bar item in the window's client coordinates (empty for none).
 Rect menu_bar_item_rect(WindowHandle window, int position);
@@ -521,9 +526,12 @@ struct BoxRequest {
 };
 
 // A modal window of the layer with its own loop: the answer of the button
-// pressed, Return for the default button, Escape and the close box for
-// Cancel (or the only button). In the unattended mode the caption and text
-// go to standard error and the default button answers.
+// pressed; Tab and Shift+Tab move the focus between the buttons (it starts
+// on the default one) and Return or Space answers the one that has it;
+// Escape and the close box answer Cancel (or the only button). Afterwards
+// the owner's window that had the focus has it again. In the unattended
+// mode the caption and text go to standard error and the default button
+// answers.
 BoxAnswer message_box(const BoxRequest &request);
 // The text of a running box's window, for the painter that draws it.
 std::string message_box_text(WindowHandle box);

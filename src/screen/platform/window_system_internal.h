@@ -242,6 +242,10 @@ void run_modal_input(const std::function<bool(const Message &)> &take,
 // Menu tracking (menu_tracking.cpp): opens the bar item's pop-up menu, or
 // arms a command item, and runs the menu until it is left.
 void track_menu_bar(WindowHandle window, int position);
+// Alt with the underlined letter of a bar item of the key's top-level
+// window, or F10: runs that window's menu bar from the keyboard and returns
+// true; false (nothing done) for other keys and windows without such an item.
+bool take_menu_bar_key(const Message &keyDown);
 // The bar item of the window shown pressed while its menu is open; -1 none.
 int pressed_bar_item(WindowHandle window);
 // True when the calling thread owns a window.

@@ -151,7 +151,7 @@ void give_focus(WidgetState *s, int index)
 }
 
 // Steps 7 and 8: shows the dialog and runs it until its window has gone
-// (OK, Cancel, or nobody left to answer).
+// (OK, Cancel, its close box, which cancels it, or nobody left to answer).
 void run_dialog(WidgetState *s, const DialogFrame &f)
 {
     ws::show_window(f.window, ws::ShowCommand::Show);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <iterator>
 #include <mutex>
 #include <system_error>
 
@@ -67,8 +68,10 @@ struct ChooserRun {
     bool accepted = false;
 };
 
-// The class procedure of the name field under the dialog's Return and Escape.
-std::atomic<ws::WindowProcedure> nameFieldProcedure{nullptr};
+// The controls the keyboard reaches, in the order of Tab.
+constexpr int kFocusOrder[] = {kFolderListId, kNameFieldId, kFilterListId, kAcceptId, kCancelId};
+// The class procedures of those controls under the dialog's keys, by control ID.
+std::atomic<ws::WindowProcedure> controlProcedures[kCancelId + 1] = {};
 
 ChooserRun *run_of(ws::WindowHandle window)
 {
@@ -185,6 +188,15 @@ std::vector<ListedName> list_folder(const ChooserRun &run)
     return listed;
 }
 
+// The name field shows a text the dialog put there selected, so that what
+// the person types next replaces it.
+void show_in_name_field(const ChooserRun &run, const std::string &text)
+{
+    const ws::WindowHandle field = child(run, kNameFieldId);
+    ws::set_window_text(field, text);
+    controls::set_edit_selection(field, 0, -1);
+}
+
 void show_folder(ChooserRun &run)
 {
     run.listed = list_folder(run);
@@ -201,7 +213,7 @@ void go_to_folder(ChooserRun &run, const std::string &path)
 {
     run.folder = normal_folder(path);
     show_folder(run);
-    ws::set_window_text(child(run, kNameFieldId), run.typedFilter);
+    show_in_name_field(run, run.typedFilter);
 }
 
 void finish(ChooserRun &run, bool accepted, const std::string &chosen)
@@ -244,10 +256,12 @@ void take_typed_filter(ChooserRun &run, const std::string &typed)
     }
     run.typedPatterns = split_patterns(pattern);
     run.typedFilter = pattern;
-    if (slash == std::string::npos)
+    if (slash == std::string::npos) {
         show_folder(run);
-    else
+        controls::set_edit_selection(child(run, kNameFieldId), 0, -1);
+    } else {
         go_to_folder(run, folder);
+    }
 }
 
 // Open or Save (also Return in the name field): a folder is opened, a name
@@ -342,22 +356,70 @@ std::intptr_t chooser_procedure(const ws::Message &m)
     return ws::default_procedure(m);
 }
 
-// Return in the name field is Open, Escape is Cancel.
-std::intptr_t name_field_keys(const ws::Message &m)
+// Tab and Shift+Tab: the focus goes to the next (previous) control of the
+// order that is enabled.
+void move_chooser_focus(ws::WindowHandle from, bool backwards)
 {
-    if (m.kind == ws::MessageKind::KeyDown &&
-        (m.first == ws::key::kReturn || m.first == ws::key::kEscape)) {
-        const int id = m.first == ws::key::kReturn ? kAcceptId : kCancelId;
-        ws::send_message(ws::Message{ws::parent_window(m.window),
-                                     ws::MessageKind::Command,
-                                     id,
-                                     controls::notify::kClicked,
-                                     {},
-                                     m.window});
-        return 0;
+    const ws::WindowHandle dialog = ws::parent_window(from);
+    constexpr int count = static_cast<int>(std::size(kFocusOrder));
+    int at = 0;
+    while (at < count && kFocusOrder[at] != ws::control_id_of(from)) ++at;
+    for (int step = 1; step < count; ++step) {
+        const int next = ((backwards ? at - step : at + step) % count + count) % count;
+        const ws::WindowHandle control = ws::child_with_id(dialog, kFocusOrder[next]);
+        if (ws::is_window_enabled(control)) {
+            ws::set_focus(control);
+            return;
+        }
     }
-    const ws::WindowProcedure previous = nameFieldProcedure.load();
-    return previous != nullptr ? ws::call_procedure(previous, m) : ws::default_procedure(m);
+}
+
+void press_chooser_button(ws::WindowHandle from, int buttonId)
+{
+    ws::send_message(ws::Message{ws::parent_window(from),
+                                 ws::MessageKind::Command,
+                                 buttonId,
+                                 controls::notify::kClicked,
+                                 {},
+                                 from});
+}
+
+// The dialog's keys on its controls: Tab moves the focus along them, Return
+// is Open (on the buttons, the button's own), Escape is Cancel; a dropped
+// list of filters takes its keys itself. The name field selects its text
+// when it takes the focus.
+std::intptr_t chooser_control_keys(const ws::Message &m)
+{
+    const int id = ws::control_id_of(m.window);
+    const ws::WindowProcedure previous =
+        id >= 0 && id <= kCancelId ? controlProcedures[id].load() : nullptr;
+    const auto pass = [&] {
+        return previous != nullptr ? ws::call_procedure(previous, m) : ws::default_procedure(m);
+    };
+    if (m.kind == ws::MessageKind::GainedFocus && id == kNameFieldId) {
+        const std::intptr_t result = pass();
+        controls::set_edit_selection(m.window, 0, -1);
+        return result;
+    }
+    if (m.kind != ws::MessageKind::KeyDown) return pass();
+    const bool dropped = id == kFilterListId && controls::drop_down_shown(m.window);
+    const bool button = id == kAcceptId || id == kCancelId;
+    switch (m.first) {
+    case ws::key::kTab:
+        if (dropped) controls::show_drop_down(m.window, false);
+        move_chooser_focus(m.window, (m.second & ws::kModifierShift) != 0);
+        return 0;
+    case ws::key::kReturn:
+        if (dropped || button) return pass();
+        press_chooser_button(m.window, kAcceptId);
+        return 0;
+    case ws::key::kEscape:
+        if (dropped) return pass();
+        press_chooser_button(m.window, kCancelId);
+        return 0;
+    default:
+        return pass();
+    }
 }
 
 // Where the dialog starts: the folder a name ending in '/' names, else the
@@ -431,7 +493,6 @@ ws::WindowHandle open_chooser(ChooserRun &run, const std::string &name)
         add_child(dialog, kEditClass, name, ws::kStyleBorder | kEditAutoHScroll, kNameFieldId,
                   m + labelWidth, nameTop, w - labelWidth, field);
     limit_edit_text(nameField, static_cast<int>(kMostChosenCharacters));
-    nameFieldProcedure.store(ws::set_window_procedure(nameField, name_field_keys));
     add_child(dialog, kStaticClass, "Files of type:", kStaticLeft, 0, m, filterTop, labelWidth,
               field);
     const ws::WindowHandle types = add_child(
@@ -444,6 +505,9 @@ ws::WindowHandle open_chooser(ChooserRun &run, const std::string &name)
               kAcceptId, m + w - 2 * buttonWidth - m, buttonTop, buttonWidth, field);
     add_child(dialog, kButtonClass, "Cancel", kButtonPush, kCancelId, m + w - buttonWidth,
               buttonTop, buttonWidth, field);
+    for (const int id : kFocusOrder)
+        controlProcedures[id].store(
+            ws::set_window_procedure(ws::child_with_id(dialog, id), chooser_control_keys));
     show_folder(run);
     ws::set_focus(nameField);
     return dialog;

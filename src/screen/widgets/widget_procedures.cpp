@@ -89,6 +89,10 @@ std::intptr_t on_close(WidgetState *s, const ws::Message &m)
         }
         ws::destroy_window(main_frame_of(*s, main));
     } else {
+        // A stand-alone dialog (dwglis, dwgtxt) closed by its close box is
+        // cancelled, as its Cancel button would: the caller gets its answer
+        // with dwgerr 1, and nothing the program holds is lost.
+        s->exitOnDestroy = 0;
         ws::destroy_window(m.window);
     }
     // Closed without taking the values: the program ends, as a person asked.

@@ -139,6 +139,46 @@ TEST_F(MenuWindowsTest, TheKeysWorkAnOpenMenu)
     EXPECT_EQ(journal_of("Command").size(), 2u);
 }
 
+// The bar from the keyboard, whatever has the focus: Alt with an item's
+// letter opens its menu on the first item or chooses a command item, F10
+// selects the first item for the arrows, Return and Escape; the keys the bar
+// takes never reach the window, and a letter no item has goes on to it.
+TEST_F(MenuWindowsTest, TheBarWorksFromTheKeyboard)
+{
+    const auto alt = [](int letter) { return script::key(letter, kModifierAlt); };
+    const ScriptAction f10 = script::key(key::kF1 + 9), ret = script::key(key::kReturn),
+                       escape = script::key(key::kEscape);
+    struct Case {
+        const char *name;
+        std::vector<ScriptAction> keys;
+        std::vector<std::string> commands;
+        std::size_t keysToWindow;
+    };
+    const Case cases[] = {
+        {"Alt+F and Return", {alt('F'), ret}, {"Command:menus:11"}, 0},
+        {"Alt+H chooses at once", {alt('H')}, {"Command:menus:99"}, 0},
+        {"F10, Right and Return", {f10, script::key(key::kRight), ret}, {"Command:menus:99"}, 0},
+        {"Up opens the menu on its last item",
+         {f10, script::key(key::kUp), ret, ret},
+         {"Command:menus:31"},
+         0},
+        {"Escape goes back to the bar, then leaves",
+         {alt('F'), escape, escape, script::key('Q')},
+         {},
+         1},
+        {"a letter no item has", {alt('Z')}, {}, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        set_focus(window_);
+        test::journal().clear();
+        run(c.keys);
+        EXPECT_EQ(journal_of("Command"), c.commands);
+        EXPECT_EQ(journal_of("KeyDown").size(), c.keysToWindow);
+        EXPECT_EQ(find_window(kMenuWindowClass, ""), 0u);
+    }
+}
+
 TEST_F(MenuWindowsTest, CheckedItemsShowTheTickAndGreyedOnesGreyText)
 {
     std::vector<WindowPicture> shown;

@@ -1,8 +1,9 @@
 // The ways a person ends the program from a dialog: the Quit entry of the
 // menu, the Quit button and the close box of a dialog whose values are not
 // taken end the process with exit code 0 once the plot file that is open is
-// complete; a close box that takes the values, and a Quit that nobody
-// chose, let the program go on. Each case runs in a child process.
+// complete; a close box that takes the values, a Quit that nobody chose, and
+// the close box of a stand-alone dialog (which cancels it) let the program go
+// on. Each case runs in a child process.
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -93,6 +94,59 @@ TEST_F(WidgetQuitTest, APersonsQuitEndsTheProgramWithItsPlotFileComplete)
             const std::string ps = file_text("quit.ps");
             EXPECT_NE(ps.find("%%EOF"), std::string::npos) << "the plot file was finished";
         }
+    }
+}
+
+// The child's exit code when a stand-alone dialog returned something else
+// than its answer to Cancel.
+constexpr int kWrongAnswer = 9;
+
+bool closed_list_dialog_cancels()
+{
+    return dwglis("Choose", "A|B|C", 2) == 2;
+}
+
+bool closed_text_dialog_cancels()
+{
+    char *text = dwgtxt("Name", "default");
+    const bool kept = text != nullptr && std::string(text) == "default";
+    std::free(text);
+    return kept;
+}
+
+bool closed_file_dialog_cancels()
+{
+    char *name = dwgfil("Open", "kept.dat", "*.dat");
+    const bool kept = name != nullptr && std::string(name) == "kept.dat";
+    std::free(name);
+    return kept;
+}
+
+TEST_F(WidgetQuitTest, TheCloseBoxOfAStandAloneDialogCancelsIt)
+{
+    const struct {
+        const char *what;
+        bool (*call)();
+    } cases[] = {{"dwglis", closed_list_dialog_cancels},
+                 {"dwgtxt", closed_text_dialog_cancels},
+                 {"dwgfil", closed_file_dialog_cancels}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        test::reset_record();
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ws::install_script({ws::script::close()});
+            const bool cancelled =
+                c.call() && dwgerr() == 1 && test::record()->screen.widgetState->exitOnDestroy == 1;
+            std::fflush(nullptr);
+            _exit(cancelled ? kProgramWentOn : kWrongAnswer);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+        EXPECT_EQ(WEXITSTATUS(status), kProgramWentOn) << "0: the close box ended the program";
     }
 }
 
