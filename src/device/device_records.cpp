@@ -3,7 +3,6 @@
 // selection of shading patterns (the pattern fields that the fill routines
 // read).
 
-#include "device/out_stream.h"
 #include "kernel/global_record.h"
 
 namespace kavrix {
@@ -133,7 +132,8 @@ void release_device_records(GlobalRecord *ctx)
     qqpfree(ctx);
     release_wmf_writer(ctx);
     release_horizon(ctx);
-    if (ctx->device.outputFile.file != nullptr) (void)out_close(ctx->device.outputFile);
+    // A plot file still open is not complete.
+    (void)finish_plot_file(ctx, false);
 }
 
 void mark_plot_file_deleted(GlobalRecord *ctx) { ctx->device.kavfinCalled = kPlotFileDeleted; }

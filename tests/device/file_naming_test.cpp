@@ -73,7 +73,7 @@ TEST_F(FileNamingTest, NumberedNames)
         EXPECT_EQ(status, c.status);
         EXPECT_EQ(chosen, c.chosen);
     }
-    EXPECT_FALSE(exists("kavrix.met")) << "delete mode removed the file";
+    EXPECT_TRUE(exists("kavrix.met")) << "delete mode removed the file before a new one was made";
 }
 
 TEST_F(FileNamingTest, TooManyVersions)
@@ -103,9 +103,9 @@ TEST_F(FileNamingTest, ExistingEntriesAreNeverOverwritten)
     touch("kavrix_1.met");
     chmod("kavrix_1.met", 0);
     char name[257] = "kavrix.met";
-    std::FILE *file = nullptr;
-    ASSERT_EQ(create_named_file(ctx, name, sizeof name, false, &file), 0);
-    std::fclose(file);
+    NewFile file;
+    ASSERT_EQ(create_named_file(ctx, name, sizeof name, false, file), 0);
+    EXPECT_EQ(finish_new_file(name, file, true), 0);
     EXPECT_STREQ(name, "kavrix_2.met");
     EXPECT_FALSE(exists("nowhere/target"));
 }
@@ -113,9 +113,9 @@ TEST_F(FileNamingTest, ExistingEntriesAreNeverOverwritten)
 TEST_F(FileNamingTest, UnwritableDirectoryGivesFileError)
 {
     char name[257] = "missing-folder/kavrix.met";
-    std::FILE *file = nullptr;
-    EXPECT_EQ(create_named_file(ctx, name, sizeof name, false, &file), 36);
-    EXPECT_EQ(file, nullptr);
+    NewFile file;
+    EXPECT_EQ(create_named_file(ctx, name, sizeof name, false, file), 36);
+    EXPECT_EQ(file.file, nullptr);
 }
 
 } // namespace
