@@ -3,6 +3,7 @@
 // selection of shading patterns (the pattern fields that the fill routines
 // read).
 
+#include "device/out_stream.h"
 #include "kernel/global_record.h"
 
 namespace kavrix {
@@ -132,8 +133,13 @@ void release_device_records(GlobalRecord *ctx)
     qqpfree(ctx);
     release_wmf_writer(ctx);
     release_horizon(ctx);
-    // A plot file still open is not complete.
-    (void)finish_plot_file(ctx, false);
+    // A plot file still open is not complete: one written to replace an
+    // older file is dropped, so that the older file stays.
+    DeviceFields &d = ctx->device;
+    if (d.outputTemporaryName[0] != '\0')
+        (void)finish_plot_file(ctx, false);
+    else if (d.outputFile.file != nullptr)
+        (void)out_close(d.outputFile);
 }
 
 void mark_plot_file_deleted(GlobalRecord *ctx) { ctx->device.kavfinCalled = kPlotFileDeleted; }
