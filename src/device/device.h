@@ -269,7 +269,6 @@ int open_plot_file(GlobalRecord *ctx, bool binary);
 // left (an older file of its name stays). The caller gives the warning.
 [[nodiscard]] int finish_plot_file(GlobalRecord *ctx, bool written);
 
-
 // ---- Plot opening and closing ------------------------------------------------------------
 
 // Shows the end-of-plot protocol of mode m in a message box (windowed

@@ -155,7 +155,8 @@ int create_named_file(GlobalRecord *ctx, char *name, int capacity, bool binary, 
 int finish_new_file(const char *name, NewFile &f, bool written)
 {
     int error = written ? 0 : EIO;
-    if (f.file != nullptr && std::fclose(f.file) != 0 && error == 0) error = errno != 0 ? errno : EIO;
+    if (f.file != nullptr && std::fclose(f.file) != 0 && error == 0)
+        error = errno != 0 ? errno : EIO;
     f.file = nullptr;
     const bool temporary = !f.temporary.empty();
     const char *made = temporary ? f.temporary.c_str() : name;
@@ -181,7 +182,8 @@ int open_plot_file(GlobalRecord *ctx, bool binary)
 {
     DeviceFields &d = ctx->device;
     NewFile file;
-    const int status = create_named_file(ctx, d.outputFileName, sizeof d.outputFileName, binary, file);
+    const int status =
+        create_named_file(ctx, d.outputFileName, sizeof d.outputFileName, binary, file);
     if (status != 0) {
         if (status == 36 || status == 37)
             warnc1(ctx, status, d.outputFileName);

@@ -225,7 +225,7 @@ TEST_F(PlotFilesTest, DeleteModeReplacesAFileOnlyWithAWholeOne)
     const struct {
         const char *what, *device, *file;
         int width, height;   // the picture, pixels
-        bool fail_writes;   // the file's writes go to a full disk
+        bool fail_writes;    // the file's writes go to a full disk
         const char *warning; // nullptr: the new file replaces the old one
     } cases[] = {
         {"vector file", "GKSL", "plot.met", 853, 603, false, nullptr},
@@ -283,7 +283,8 @@ TEST_F(PlotFilesTest, DeleteModeReplacesAFileOnlyWithAWholeOne)
 // written, and an export that fails keeps it.
 TEST_F(PlotFilesTest, DeleteModeReplacesTheOtherFilesOnlyWithWholeOnes)
 {
-    for (const char *name : {"picture.png", "too_wide.gif", "mesh.ply", "table.txt", "kavrix.err"}) {
+    for (const char *name :
+         {"picture.png", "too_wide.gif", "mesh.ply", "table.txt", "kavrix.err"}) {
         std::FILE *old = std::fopen(name, "w");
         std::fputs("old", old);
         std::fclose(old);

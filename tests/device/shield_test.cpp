@@ -99,7 +99,7 @@ TEST_F(ShieldTest, ASegmentTakesTheCutsOfEveryRegionItCrosses)
         void (*define)();
         double x1, x2, y;
         std::vector<std::pair<double, double>> pieces; // first and last drawn piece
-        std::size_t count;                              // drawn pieces
+        std::size_t count;                             // drawn pieces
     } cases[] = {
         {"polygon of 498 points on a circle of radius 300",
          [] {

@@ -242,7 +242,8 @@ TEST_F(SvgTest, CharactersTurnWithTheTextAndThePage)
         int angle;
         char bar;
     } cases[] = {
-        {"LAND", 0, 't'}, {"LAND", 90, 'l'}, {"PORT", 0, 'l'}, {"PORT", 90, 'b'}, {"PORT", 270, 't'},
+        {"LAND", 0, 't'},  {"LAND", 90, 'l'},  {"PORT", 0, 'l'},
+        {"PORT", 90, 'b'}, {"PORT", 270, 't'},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.page) + " " + std::to_string(c.angle));
