@@ -61,6 +61,10 @@ struct DeviceFields {
     char savedPlotFileName[257]; // the setfil name kept for later plots
     int plotFileNameState;       // 0 default name, 1 given by setfil, 2 kept for later plots
     OutStream outputFile;        // the open plot file
+    // The name the open plot file is written under while it is to replace an
+    // existing file (file mode DELETE): outputFileName plus ".part" and a
+    // number, or empty when the file is written under its own name.
+    char outputTemporaryName[272];
     int writerOpen;              // 1 while the device's writer has its output open (kavini to kavfin)
     int fileMode;             // filmod: 0 COUNT, 1 DELETE, 2 BREAK, 3 VERSION
     int fileNameSeparator;    // filopt SEPA: 0 "_", 1 "-", 2 none
@@ -222,22 +226,48 @@ void qqmypat(GlobalRecord *ctx, int angle, int type, int density, int cross);
 void release_device_records(GlobalRecord *ctx);
 
 // Makes a plot or error file name unique according to fileMode. 0 when the
-// (possibly changed) name may be created; otherwise the number of the warning
-// to give (37, 168, 169 or 170), with its text stored by qqserr for numbers
-// above 100. The caller holds the library lock.
+// (possibly changed) name may be created, or, in DELETE mode, when the
+// existing file of that name may be replaced (a plain file or link);
+// otherwise the number of the warning to give (37, 168, 169 or 170), with its
+// text stored by qqserr for numbers above 100. Nothing is removed here. The
+// caller holds the library lock.
 int gfilnn(GlobalRecord *ctx, char *name, int capacity);
+
+// An output file made by create_named_file. One that is to replace an
+// existing file (DELETE mode) is written under a temporary name beside it,
+// so that the old file stays until the new one is complete.
+struct NewFile {
+    std::FILE *file = nullptr;
+    std::string temporary; // the name written under, empty for the file's own name
+};
 
 // Names and creates a new output file under the library lock: gfilnn, then an
 // exclusive creation, naming again when another process took the name first.
-// 0 with *file set, or the warning number (36 when the file cannot be made).
-int create_named_file(GlobalRecord *ctx, char *name, int capacity, bool binary,
-                      std::FILE **file);
+// 0 with out.file set, or the warning number (36 when the file cannot be
+// made). The file is finished with finish_new_file.
+int create_named_file(GlobalRecord *ctx, char *name, int capacity, bool binary, NewFile &out);
+
+// Closes a new file (when it is still open) and, when it was written whole
+// (written and the close went well), gives it its name: a temporary file
+// replaces the old file in one step. Otherwise the new file is removed, and a
+// file it was to replace stays as it was. 0 when the file is in place, else
+// the errno of the failure (EIO when it was not written whole).
+[[nodiscard]] int finish_new_file(const char *name, NewFile &f, bool written);
+
+// Gives a new file its name at once, while it stays open for writing (an
+// error file, complete at every message). false when that fails; the new
+// file is then closed and removed, and the old one stays.
+[[nodiscard]] bool place_new_file(const char *name, NewFile &f);
 
 // Creates the plot file under outputFileName and attaches it to outputFile.
 // 0, or the warning number after the warning was given (36 and 37 with the
 // file name).
 int open_plot_file(GlobalRecord *ctx, bool binary);
 
+// Closes the plot file as finish_new_file does: 0 when it stands complete
+// under outputFileName, else the errno of the failure, and nothing of it is
+// left (an older file of its name stays). The caller gives the warning.
+[[nodiscard]] int finish_plot_file(GlobalRecord *ctx, bool written);
 
 // ---- Plot opening and closing ------------------------------------------------------------
 

@@ -133,7 +133,13 @@ void release_device_records(GlobalRecord *ctx)
     qqpfree(ctx);
     release_wmf_writer(ctx);
     release_horizon(ctx);
-    if (ctx->device.outputFile.file != nullptr) (void)out_close(ctx->device.outputFile);
+    // A plot file still open is not complete: one written to replace an
+    // older file is dropped, so that the older file stays.
+    DeviceFields &d = ctx->device;
+    if (d.outputTemporaryName[0] != '\0')
+        (void)finish_plot_file(ctx, false);
+    else if (d.outputFile.file != nullptr)
+        (void)out_close(d.outputFile);
 }
 
 void mark_plot_file_deleted(GlobalRecord *ctx) { ctx->device.kavfinCalled = kPlotFileDeleted; }

@@ -3,6 +3,11 @@
 // existing file or link is never followed or overwritten, and a name taken by
 // another process in between is simply numbered again.
 //
+// A file that replaces an existing one (DELETE mode) is written beside it
+// under the name plus ".part" and a number, and renamed over the old file
+// once it is complete: a plot that fails, or a file that cannot be written
+// whole, leaves the old file as it was.
+//
 // Numbered names in COUNT mode keep stem, separator and number within eight
 // characters ("kavrix.met" becomes "kavrix_1.met", then "kavri_10.met");
 // VERSION mode keeps the whole stem.
@@ -51,7 +56,10 @@ int gfilnn(GlobalRecord *ctx, char *name, int capacity)
     const DeviceFields &d = ctx->device;
     switch (d.fileMode) {
     case kDelete:
-        if (!platform::remove_file(name)) return refuse(ctx, 168, "Plotfile cannot be deleted");
+        // Replaced once the new file is complete (create_named_file); only a
+        // plain file or a link is ever replaced.
+        if (!platform::is_plain_file_or_link(name))
+            return refuse(ctx, 168, "Plotfile cannot be deleted");
         return 0;
     case kBreak:
         return refuse(ctx, 169, "Plotfile does exist");
@@ -92,9 +100,40 @@ int gfilnn(GlobalRecord *ctx, char *name, int capacity)
     }
 }
 
-int create_named_file(GlobalRecord *ctx, char *name, int capacity, bool binary, std::FILE **file)
+namespace {
+
+// Creates base plus ".part" and the first number whose name is free.
+std::FILE *create_numbered_part(const std::string &base, bool binary, std::string &temporary)
 {
-    *file = nullptr;
+    constexpr int kAttempts = 1000;
+    for (int n = 1; n <= kAttempts; ++n) {
+        temporary = base + ".part" + std::to_string(n);
+        if (std::FILE *file = platform::create_exclusive(temporary.c_str(), binary)) return file;
+        if (errno != EEXIST) break;
+    }
+    return nullptr;
+}
+
+// Creates the file that is to replace name, beside it, so that renaming it
+// over the old file is one step. A name too long for the directory's entries
+// takes "kavrix.part" and a number instead.
+std::FILE *create_replacement(const char *name, bool binary, std::string &temporary)
+{
+    const std::string given(name);
+    std::FILE *file = create_numbered_part(given, binary, temporary);
+    if (file == nullptr && errno == ENAMETOOLONG) {
+        const std::string directory = given.substr(0, platform::directory_part_length(given));
+        file = create_numbered_part(directory + "kavrix", binary, temporary);
+    }
+    if (file == nullptr) temporary.clear();
+    return file;
+}
+
+} // namespace
+
+int create_named_file(GlobalRecord *ctx, char *name, int capacity, bool binary, NewFile &out)
+{
+    out = NewFile{};
     platform::LockGuard guard;
     // Another process may create the chosen name between the test and the
     // creation; each such loss names the file again.
@@ -102,19 +141,49 @@ int create_named_file(GlobalRecord *ctx, char *name, int capacity, bool binary, 
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         const int status = gfilnn(ctx, name, capacity);
         if (status != 0) return status;
-        *file = platform::create_exclusive(name, binary);
-        if (*file != nullptr) return 0;
+        if (ctx->device.fileMode == kDelete && platform::path_exists(name)) {
+            out.file = create_replacement(name, binary, out.temporary);
+            return out.file != nullptr ? 0 : 36;
+        }
+        out.file = platform::create_exclusive(name, binary);
+        if (out.file != nullptr) return 0;
         if (errno != EEXIST) return 36;
     }
     return 36;
 }
 
+int finish_new_file(const char *name, NewFile &f, bool written)
+{
+    int error = written ? 0 : EIO;
+    if (f.file != nullptr && std::fclose(f.file) != 0 && error == 0)
+        error = errno != 0 ? errno : EIO;
+    f.file = nullptr;
+    const bool temporary = !f.temporary.empty();
+    const char *made = temporary ? f.temporary.c_str() : name;
+    if (error == 0 && temporary && !platform::replace_file(made, name))
+        error = errno != 0 ? errno : EIO;
+    if (error != 0) (void)platform::remove_file(made);
+    f.temporary.clear();
+    return error;
+}
+
+bool place_new_file(const char *name, NewFile &f)
+{
+    if (f.temporary.empty()) return true;
+    if (platform::replace_file(f.temporary.c_str(), name)) {
+        f.temporary.clear();
+        return true;
+    }
+    (void)finish_new_file(name, f, false);
+    return false;
+}
+
 int open_plot_file(GlobalRecord *ctx, bool binary)
 {
     DeviceFields &d = ctx->device;
-    std::FILE *file = nullptr;
+    NewFile file;
     const int status =
-        create_named_file(ctx, d.outputFileName, sizeof d.outputFileName, binary, &file);
+        create_named_file(ctx, d.outputFileName, sizeof d.outputFileName, binary, file);
     if (status != 0) {
         if (status == 36 || status == 37)
             warnc1(ctx, status, d.outputFileName);
@@ -122,8 +191,23 @@ int open_plot_file(GlobalRecord *ctx, bool binary)
             warnin(ctx, status);
         return status;
     }
-    out_attach(d.outputFile, file);
+    // The temporary name is the plot file's name and a short ending.
+    static_assert(sizeof d.outputTemporaryName >= sizeof d.outputFileName + 15);
+    copy_field(d.outputTemporaryName, file.temporary.c_str());
+    out_attach(d.outputFile, file.file);
     return 0;
+}
+
+int finish_plot_file(GlobalRecord *ctx, bool written)
+{
+    DeviceFields &d = ctx->device;
+    if (d.outputFile.file == nullptr) return 0;
+    const int close_error = out_close(d.outputFile);
+    NewFile file;
+    file.temporary = d.outputTemporaryName;
+    d.outputTemporaryName[0] = '\0';
+    const int error = finish_new_file(d.outputFileName, file, written && close_error == 0);
+    return close_error != 0 ? close_error : error;
 }
 
 } // namespace kavrix

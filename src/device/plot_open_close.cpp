@@ -163,14 +163,11 @@ void kavi01(GlobalRecord *ctx)
     save_window_geometry(ctx, d.currentWindowId);
 }
 
-// Closes and deletes the plot file of a raster device that holds no whole
-// picture.
-void discard_raster_file(GlobalRecord *ctx)
+// Closes and deletes a plot file that holds no whole picture; a file that it
+// was to replace stays.
+void discard_plot_file(GlobalRecord *ctx)
 {
-    DeviceFields &d = ctx->device;
-    if (d.outputFile.file == nullptr) return;
-    (void)out_close(d.outputFile);
-    (void)platform::remove_file(d.outputFileName);
+    (void)finish_plot_file(ctx, false);
 }
 
 // The memory raster of the raster devices, sized like a window: PPM always
@@ -184,7 +181,7 @@ void open_memory_raster(GlobalRecord *ctx)
     if (qqvini(ctx, k.pageWidth, k.pageHeight, d.windowWidth, d.windowHeight,
                ctx->screen.windowPlacement, d.screenMode, rgb_mode) != 0) {
         warnin(ctx, 53);
-        discard_raster_file(ctx);
+        discard_plot_file(ctx);
         set_plot_level(ctx, 0);
         return;
     }
@@ -208,7 +205,7 @@ void kavi03(GlobalRecord *ctx)
         d.writerOpen = 1;
         return;
     }
-    (void)out_close(d.outputFile);
+    discard_plot_file(ctx);
     d.lineBufferOn = 0;
     set_plot_level(ctx, 0);
 }
@@ -247,23 +244,22 @@ bool write_raster_file(GlobalRecord *ctx)
     DeviceFields &d = ctx->device;
     if (d.outputFile.file == nullptr) return false;
     if (!qqrfil(ctx, d.outputFile.file, d.outputFileName, d.deviceCode - 600)) {
-        discard_raster_file(ctx);
+        discard_plot_file(ctx);
         return false;
     }
-    if (out_close(d.outputFile) == 0) return true;
+    if (finish_plot_file(ctx, true) == 0) return true;
     warnc1(ctx, 36, d.outputFileName);
-    (void)platform::remove_file(d.outputFileName);
     return false;
 }
 
-// Closes the plot file; a failed write or close gives warning 36 and the
-// file is left out of the protocol.
+// Closes the plot file; a failed write or close gives warning 36, the file
+// is removed and left out of the protocol.
 bool close_plot_file(GlobalRecord *ctx)
 {
     DeviceFields &d = ctx->device;
     if (d.outputFile.file == nullptr) return true;
     if (d.deviceCode > 100 && d.deviceCode <= 600) flush_line_buffer(ctx);
-    if (out_close(d.outputFile) == 0) return true;
+    if (finish_plot_file(ctx, true) == 0) return true;
     warnc1(ctx, 36, d.outputFileName);
     return false;
 }

@@ -20,12 +20,18 @@ namespace {
 constexpr double kTolerance = 0.0010000000474974513;
 constexpr double kPolygonYShift = 0.10000000149011612;
 constexpr double kCutTwoPi = 6.2831853;
-constexpr int kMaxCutsHeld = 300; // regions are not examined beyond this many cuts
-constexpr int kCutCapacity = 304; // cuts held per segment
+// Cuts held per segment: as many as the whole table can give, so that a
+// segment is cut by every region it crosses. A pie sector gives the most
+// for its words (4 in 7: two on its arc, one on each radius); a polygon one
+// per edge of two words, the other shapes 2 in 5 words or more.
+constexpr int kCutCapacity = kShieldTableWords * 4 / 7 + 4;
+
+struct Cut {
+    double x, y;
+};
 
 struct Cuts {
-    double x[kCutCapacity];
-    double y[kCutCapacity];
+    Cut at[kCutCapacity];
     int n = 0;
     bool full = false; // warning 26 was given
 
@@ -38,9 +44,7 @@ struct Cuts {
             return;
         }
         if (!std::isfinite(cx) || !std::isfinite(cy)) return;
-        x[n] = cx;
-        y[n] = cy;
-        ++n;
+        at[n++] = {cx, cy};
     }
 };
 
@@ -244,24 +248,17 @@ void qqrmsr(Segment s, Cuts &cuts)
     const bool along_x = std::fabs(s.x2 - s.x1) >= std::fabs(s.y2 - s.y1);
     const double from = along_x ? s.x1 : s.y1, to = along_x ? s.x2 : s.y2;
     const double lo = std::fmin(from, to), hi = std::fmax(from, to);
-    struct Cut {
-        double key, x, y;
-    };
-    Cut kept[kCutCapacity];
+    const auto key = [along_x](const Cut &c) { return along_x ? c.x : c.y; };
     int n = 0;
     for (int i = 0; i < cuts.n; ++i) {
-        const double key = along_x ? cuts.x[i] : cuts.y[i];
-        if (key > lo && key < hi) kept[n++] = {key, cuts.x[i], cuts.y[i]};
-    }
-    const bool ascending = to >= from;
-    std::stable_sort(kept, kept + n, [ascending](const Cut &a, const Cut &b) {
-        return ascending ? a.key < b.key : a.key > b.key;
-    });
-    for (int i = 0; i < n; ++i) {
-        cuts.x[i] = kept[i].x;
-        cuts.y[i] = kept[i].y;
+        const double k = key(cuts.at[i]);
+        if (k > lo && k < hi) cuts.at[n++] = cuts.at[i];
     }
     cuts.n = n;
+    const bool ascending = to >= from;
+    std::stable_sort(cuts.at, cuts.at + n, [ascending, key](const Cut &a, const Cut &b) {
+        return ascending ? key(a) < key(b) : key(a) > key(b);
+    });
 }
 
 void draw_piece(GlobalRecord *ctx, double x1, double y1, double x2, double y2)
@@ -332,10 +329,6 @@ void qqbl01(GlobalRecord *ctx, double x1, double y1, double x2, double y2)
     for (int i = 0; !point && i < d.shieldTableLength;
          i += shield_record_length(d.shieldTable, i)) {
         if (shield_hidden(d.shieldTable, i)) continue;
-        if (cuts.n > kMaxCutsHeld) {
-            warni1(ctx, 26, cuts.n);
-            break;
-        }
         const int *w = d.shieldTable + i + 2;
         bool inside = false;
         switch (shield_shape(d.shieldTable, i)) {
@@ -358,11 +351,11 @@ void qqbl01(GlobalRecord *ctx, double x1, double y1, double x2, double y2)
     qqrmsr(s, cuts);
     double cx = x1, cy = y1;
     for (int i = 0; i < cuts.n; ++i) {
-        if (std::fabs(cuts.x[i] - cx) <= kTolerance && std::fabs(cuts.y[i] - cy) <= kTolerance)
-            continue;
-        draw_piece(ctx, cx, cy, cuts.x[i], cuts.y[i]);
-        cx = cuts.x[i];
-        cy = cuts.y[i];
+        const Cut &c = cuts.at[i];
+        if (std::fabs(c.x - cx) <= kTolerance && std::fabs(c.y - cy) <= kTolerance) continue;
+        draw_piece(ctx, cx, cy, c.x, c.y);
+        cx = c.x;
+        cy = c.y;
     }
     draw_piece(ctx, cx, cy, x2, y2);
 }

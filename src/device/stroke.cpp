@@ -221,16 +221,12 @@ Point draw_outline_pass(GlobalRecord *ctx, const Point *p, int n, bool closed, b
     return start;
 }
 
-void draw_long_outline(GlobalRecord *ctx, const double *xs, const double *ys, int n,
-                       OutlineStyle st)
+void draw_long_outline(GlobalRecord *ctx, const Point *forward, int n, OutlineStyle st)
 {
-    Point forward[kPolylineCapacity], backward[kPolylineCapacity];
-    for (int i = 0; i < n; ++i) {
-        forward[i] = {xs[i], ys[i]};
-        backward[n - 1 - i] = forward[i];
-    }
-    const bool closed =
-        std::fabs(xs[0] - xs[n - 1]) < 0.5 && std::fabs(ys[0] - ys[n - 1]) < 0.5;
+    Point backward[kPolylineCapacity];
+    for (int i = 0; i < n; ++i) backward[n - 1 - i] = forward[i];
+    const bool closed = std::fabs(forward[0].x - forward[n - 1].x) < 0.5 &&
+                        std::fabs(forward[0].y - forward[n - 1].y) < 0.5;
     if (closed) {
         st.e = 0;
         st.cap = kCapCut;
@@ -240,6 +236,24 @@ void draw_long_outline(GlobalRecord *ctx, const double *xs, const double *ys, in
     const Point back_start = draw_outline_pass(ctx, backward, n, closed, false, st, cur);
     if (closed) clip2d(ctx, cur.x, cur.y, back_start.x, back_start.y);
     else clip2d(ctx, cur.x, cur.y, start.x, start.y);
+}
+
+// The points of the line that the outlines follow: a point repeated (within
+// the 1e-6 below which qqatan finds no direction) starts a segment of no
+// length, whose made-up direction would cut a corner, turn a cap or end the
+// outline short of the point. Returns their number, at least 1.
+int distinct_points(const double *xs, const double *ys, int n, Point *points)
+{
+    constexpr double kNoLength = 1e-6;
+    points[0] = {xs[0], ys[0]};
+    int m = 1;
+    for (int i = 1; i < n; ++i) {
+        const Point &last = points[m - 1];
+        if (std::fabs(xs[i] - last.x) <= kNoLength && std::fabs(ys[i] - last.y) <= kNoLength)
+            continue;
+        points[m++] = {xs[i], ys[i]};
+    }
+    return m;
 }
 
 } // namespace
@@ -265,15 +279,17 @@ void qqstrk(GlobalRecord *ctx)
     if (k.lineWidth > 1 && width > 1 && n >= 2) {
         OutlineStyle st{0, 0, k.lineCap, k.lineJoin, static_cast<double>(k.lineWidth),
                         k.miterLimit};
+        Point points[kPolylineCapacity];
+        const int m = distinct_points(d.polylineX, d.polylineY, n, points);
         const int outlines = (width + 1) / 3;
         for (int i = 1; i <= outlines; ++i) {
             st.h = (i == outlines ? 0.5 * width : 1.5 * i) / k.unitFactor;
             st.e = st.cap == kCapLong ? st.h : 0;
-            if (n == 2)
-                draw_two_point_outline(ctx, {d.polylineX[0], d.polylineY[0]},
-                                       {d.polylineX[1], d.polylineY[1]}, st);
+            // A line of one point left is drawn as a line of no length.
+            if (m <= 2)
+                draw_two_point_outline(ctx, points[0], points[m - 1], st);
             else
-                draw_long_outline(ctx, d.polylineX, d.polylineY, n, st);
+                draw_long_outline(ctx, points, m, st);
         }
     }
     d.polylineCount = 0;

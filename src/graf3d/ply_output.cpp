@@ -236,9 +236,9 @@ KAVRIX_API void plyfin(const char *file, const char *object)
     // The whole name, with room for a version number: it is never cut.
     std::vector<char> name(std::strlen(file) + 64, '\0');
     std::memcpy(name.data(), file, std::strlen(file));
-    std::FILE *out = nullptr;
+    NewFile out;
     const int status =
-        create_named_file(ctx, name.data(), static_cast<int>(name.size()), false, &out);
+        create_named_file(ctx, name.data(), static_cast<int>(name.size()), false, out);
     if (status == 36 || status == 37) {
         warnc1(ctx, status, name.data());
     } else if (status != 0) {
@@ -246,7 +246,11 @@ KAVRIX_API void plyfin(const char *file, const char *object)
         warnin(ctx, status);
         return;
     }
-    if (out != nullptr && !write_ply(out, f.plyStore, object)) warnc1(ctx, 36, name.data());
+    if (out.file != nullptr) {
+        const bool written = write_ply(out.file, f.plyStore, object);
+        out.file = nullptr; // write_ply closes it
+        if (finish_new_file(name.data(), out, written) != 0) warnc1(ctx, 36, name.data());
+    }
     release_ply_store(ctx);
 }
 

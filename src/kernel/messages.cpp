@@ -217,9 +217,13 @@ void qqerrfil(GlobalRecord *ctx)
             file = platform::open_for_append(k.errorFileName);
         } else {
             // A refused name is silent: messages keep their current output
-            // and the next message tries again.
-            if (create_named_file(ctx, k.errorFileName, sizeof k.errorFileName, false, &file) != 0)
+            // and the next message tries again. The file takes its name at
+            // once: it is whole after every message.
+            NewFile made;
+            if (create_named_file(ctx, k.errorFileName, sizeof k.errorFileName, false, made) != 0 ||
+                !place_new_file(k.errorFileName, made))
                 return;
+            file = made.file;
         }
     }
     if (file == nullptr) return;

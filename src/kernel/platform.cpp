@@ -173,10 +173,25 @@ bool remove_file(const char *path)
 {
     // Only a plain file or a link is ever removed: a device, pipe or socket
     // that happens to carry the name stays.
-    struct stat info{};
-    if (::lstat(path, &info) != 0) return false;
-    if (!S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) return false;
+    if (!is_plain_file_or_link(path)) return false;
     return ::unlink(path) == 0;
+}
+
+bool is_plain_file_or_link(const char *path)
+{
+    struct stat info{};
+    return ::lstat(path, &info) == 0 && (S_ISREG(info.st_mode) || S_ISLNK(info.st_mode));
+}
+
+bool replace_file(const char *from, const char *to)
+{
+    // A pipe, device or socket that took the name meanwhile is not replaced
+    // (rename would); a directory makes rename fail by itself.
+    if (path_exists(to) && !is_plain_file_or_link(to)) {
+        errno = EEXIST;
+        return false;
+    }
+    return std::rename(from, to) == 0;
 }
 
 std::size_t directory_part_length(std::string_view name)

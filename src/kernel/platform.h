@@ -89,6 +89,16 @@ bool read_file_start(const char *path, std::size_t limit, std::string &bytes);
 // directory); true on success.
 bool remove_file(const char *path);
 
+// Whether an entry of this name is a plain file or a symbolic link, the
+// kinds that remove_file and replace_file take away.
+bool is_plain_file_or_link(const char *path);
+
+// Gives the file from its name to, in one step: a plain file or link that
+// had that name is gone at the same moment, so a reader finds either the
+// old file or the new one, never none. true on success (errno set on
+// failure).
+bool replace_file(const char *from, const char *to);
+
 // Length of the directory part of a name: the position after its last "/" or
 // "\", 0 when it has none.
 std::size_t directory_part_length(std::string_view name);

@@ -65,9 +65,9 @@ void save_colour_table(GlobalRecord *ctx, const char *file_name)
 {
     RasterFields &r = ctx->raster;
     copy_field(r.colourFileName, file_name);
-    std::FILE *file = nullptr;
+    NewFile file;
     const int status =
-        create_named_file(ctx, r.colourFileName, sizeof r.colourFileName, false, &file);
+        create_named_file(ctx, r.colourFileName, sizeof r.colourFileName, false, file);
     if (status != 0) {
         warnin(ctx, status);
         return;
@@ -79,8 +79,8 @@ void save_colour_table(GlobalRecord *ctx, const char *file_name)
         append_component(text, entry & 0xFF);
         text += '\n';
     }
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    if (std::fclose(file) != 0 || !written) {
+    const bool written = std::fwrite(text.data(), 1, text.size(), file.file) == text.size();
+    if (finish_new_file(r.colourFileName, file, written) != 0) {
         warnin(ctx, 36);
         return;
     }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <thread>
 
 #include "support/kavrix_test.h"
@@ -73,7 +74,7 @@ TEST_F(FileNamingTest, NumberedNames)
         EXPECT_EQ(status, c.status);
         EXPECT_EQ(chosen, c.chosen);
     }
-    EXPECT_FALSE(exists("kavrix.met")) << "delete mode removed the file";
+    EXPECT_TRUE(exists("kavrix.met")) << "delete mode removed the file before a new one was made";
 }
 
 TEST_F(FileNamingTest, TooManyVersions)
@@ -103,19 +104,58 @@ TEST_F(FileNamingTest, ExistingEntriesAreNeverOverwritten)
     touch("kavrix_1.met");
     chmod("kavrix_1.met", 0);
     char name[257] = "kavrix.met";
-    std::FILE *file = nullptr;
-    ASSERT_EQ(create_named_file(ctx, name, sizeof name, false, &file), 0);
-    std::fclose(file);
+    NewFile file;
+    ASSERT_EQ(create_named_file(ctx, name, sizeof name, false, file), 0);
+    EXPECT_EQ(finish_new_file(name, file, true), 0);
     EXPECT_STREQ(name, "kavrix_2.met");
     EXPECT_FALSE(exists("nowhere/target"));
+}
+
+// DELETE mode writes the new file beside the old one, under a name no other
+// entry has, and gives it the old one's name only when it is complete.
+TEST_F(FileNamingTest, DeleteModeWritesBesideTheOldFile)
+{
+    const std::string long_name = std::string(250, 'p') + ".met"; // no room for ".part1"
+    const struct {
+        std::string name, stale, temporary;
+    } cases[] = {
+        {"kavrix.met", "", "kavrix.met.part1"},
+        {"kavrix.met", "kavrix.met.part1", "kavrix.met.part2"},
+        {long_name, "", "kavrix.part1"},
+    };
+    ctx->device.fileMode = 1;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.temporary);
+        for (const bool written : {false, true}) {
+            for (const auto &entry : std::filesystem::directory_iterator("."))
+                std::filesystem::remove(entry);
+            if (!c.stale.empty()) touch(c.stale);
+            {
+                std::FILE *old = std::fopen(c.name.c_str(), "w");
+                std::fputs("old", old);
+                std::fclose(old);
+            }
+            char name[257];
+            copy_field(name, c.name.c_str());
+            NewFile file;
+            ASSERT_EQ(create_named_file(ctx, name, sizeof name, false, file), 0);
+            EXPECT_EQ(name, c.name);
+            EXPECT_EQ(file.temporary, c.temporary);
+            std::fputs("new", file.file);
+            EXPECT_EQ(read_file(c.name), "old"); // while the new one is written
+            EXPECT_EQ(finish_new_file(name, file, written), written ? 0 : EIO);
+            EXPECT_EQ(read_file(c.name), written ? "new" : "old");
+            EXPECT_FALSE(exists(c.temporary));
+        }
+    }
 }
 
 TEST_F(FileNamingTest, UnwritableDirectoryGivesFileError)
 {
     char name[257] = "missing-folder/kavrix.met";
-    std::FILE *file = nullptr;
-    EXPECT_EQ(create_named_file(ctx, name, sizeof name, false, &file), 36);
-    EXPECT_EQ(file, nullptr);
+    NewFile file;
+    EXPECT_EQ(create_named_file(ctx, name, sizeof name, false, file), 36);
+    EXPECT_EQ(file.file, nullptr);
 }
 
 } // namespace

@@ -216,6 +216,111 @@ TEST_F(PlotFilesTest, PlotterPagesAreAlwaysLandscape)
 namespace kavrix {
 namespace {
 
+// In DELETE mode a file replaces the file of its name only once it is
+// complete: a plot refused at kavini, a picture its format cannot hold and a
+// write that fails leave the old file as it was, and nothing of their own.
+TEST_F(PlotFilesTest, DeleteModeReplacesAFileOnlyWithAWholeOne)
+{
+    const bool have_full_disk = std::filesystem::exists("/dev/full");
+    const struct {
+        const char *what, *device, *file;
+        int width, height;   // the picture, pixels
+        bool fail_writes;    // the file's writes go to a full disk
+        const char *warning; // nullptr: the new file replaces the old one
+    } cases[] = {
+        {"vector file", "GKSL", "plot.met", 853, 603, false, nullptr},
+        {"PDF", "PDF", "plot.pdf", 853, 603, false, nullptr},
+        {"raster picture", "PNG", "plot.png", 100, 100, false, nullptr},
+        {"raster too large to hold", "PNG", "plot.png", 100000, 100000, false, "Warning 53:"},
+        {"GIF wider than GIF allows", "GIF", "plot.gif", 65536, 2, false, "Warning 156:"},
+        {"vector file on a full disk", "PS", "plot.ps", 853, 603, true, "Warning 36:"},
+        {"WMF on a full disk", "WMF", "plot.wmf", 853, 603, true, "Warning 36:"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.fail_writes && !have_full_disk) continue;
+        for (const auto &entry : std::filesystem::directory_iterator("."))
+            std::filesystem::remove(entry);
+        {
+            std::FILE *old = std::fopen(c.file, "w");
+            std::fputs("old", old);
+            std::fclose(old);
+        }
+        metafl(c.device);
+        setfil(c.file);
+        filmod("DELETE");
+        winsiz(c.width, c.height);
+        messages->take();
+        start_plot();
+        if (ctx()->kernel.level == 1) {
+            line(10, 10, 100, 100);
+            if (c.fail_writes) {
+                // The file written so far is closed; its last bytes are lost.
+                std::fclose(ctx()->device.outputFile.file);
+                ctx()->device.outputFile.file = std::fopen("/dev/full", "w");
+            }
+            kavfin();
+        }
+        const std::string text = messages->take();
+        std::size_t entries = 0;
+        for (const auto &entry : std::filesystem::directory_iterator(".")) {
+            ++entries;
+            EXPECT_EQ(entry.path().filename(), c.file) << "left behind";
+        }
+        EXPECT_EQ(entries, 1u);
+        if (c.warning == nullptr) {
+            EXPECT_EQ(text.find("<<<< Warning"), std::string::npos) << text;
+            EXPECT_GT(std::filesystem::file_size(c.file), 3u);
+        } else {
+            EXPECT_NE(text.find(c.warning), std::string::npos) << text;
+            EXPECT_EQ(read_file(c.file), "old");
+        }
+    }
+}
+
+// The other files that the file mode names: exported pictures, PLY files,
+// colour tables and the error file replace the old file when they are
+// written, and an export that fails keeps it.
+TEST_F(PlotFilesTest, DeleteModeReplacesTheOtherFilesOnlyWithWholeOnes)
+{
+    for (const char *name :
+         {"picture.png", "too_wide.gif", "mesh.ply", "table.txt", "kavrix.err"}) {
+        std::FILE *old = std::fopen(name, "w");
+        std::fputs("old", old);
+        std::fclose(old);
+    }
+    filmod("DELETE");
+    errdev("FILE");
+    metafl("VIRT");
+    winsiz(65536, 2);
+    start_plot();
+    errmod("PROT", "OFF");
+    linwid(0); // a warning for the error file
+    expimg("too_wide.gif", "GIF");
+    plyini("STAN");
+    kavfin();
+    metafl("VIRT");
+    winsiz(100, 100);
+    start_plot();
+    errmod("PROT", "OFF");
+    expimg("picture.png", "PNG");
+    vltfil("table.txt", "SAVE");
+    plyini("STAN");
+    plyfin("mesh.ply", "mesh");
+    kavfin();
+    errdev("CONS");
+    EXPECT_EQ(read_file("too_wide.gif"), "old");
+    for (const char *name : {"picture.png", "mesh.ply", "table.txt"}) {
+        SCOPED_TRACE(name);
+        EXPECT_GT(std::filesystem::file_size(name), 3u);
+    }
+    const std::string errors = read_file("kavrix.err");
+    EXPECT_EQ(errors.rfind(" <<<< Warning 2: Incorrect parameter in linwid", 0), 0u) << errors;
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto &entry : std::filesystem::directory_iterator(".")) ++entries;
+    EXPECT_EQ(entries, 5u) << "a file left behind";
+}
+
 TEST_F(PlotFilesTest, DeleteModeNeverRemovesAnythingButAPlainFile)
 {
     ASSERT_EQ(mkfifo("plot.met", 0600), 0);

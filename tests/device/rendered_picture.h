@@ -206,6 +206,36 @@ inline char colour_class(Rgb c)
     return '?';
 }
 
+// Which way a lone "T" in the image stands: the side of its ink's bounding
+// box along which its bar lies, 't', 'l', 'b' or 'r' for a letter upright,
+// turned a quarter counter-clockwise, upside down or turned clockwise; '?'
+// without ink. The bar fills the strip along its side of the box; the
+// other strips hold the end of the stem or the ends of the bar.
+inline char bar_side(const Image &image)
+{
+    int left = image.width, top = image.height, right = -1, bottom = -1;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (is_dark(image.at(x, y))) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (right < left) return '?';
+    const int w = (right - left) / 5 + 1, h = (bottom - top) / 5 + 1;
+    int ink[4] = {}; // top, left, bottom, right strips
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) {
+            if (!is_dark(image.at(x, y))) continue;
+            ink[0] += y < top + h;
+            ink[1] += x < left + w;
+            ink[2] += y > bottom - h;
+            ink[3] += x > right - w;
+        }
+    return "tlbr"[std::max_element(ink, ink + 4) - ink];
+}
+
 // Compares a rendering of the reference picture with ghostscript's rendering
 // of the same picture written as PostScript: on a grid of plot points, each
 // point whose neighbourhood is of one colour in the PostScript rendering has

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <random>
 #include <string>
 
@@ -86,6 +87,61 @@ TEST_F(ShieldTest, AMidpointOnAPolygonsIntegerEdgeCountsAsInside)
     ASSERT_EQ(pieces.size(), 2u);
     EXPECT_NEAR(pieces[0].second, 400, 0.01);
     EXPECT_NEAR(pieces[1].first, 600, 0.01);
+}
+
+// A segment is cut by every region it crosses, however many cuts they give:
+// a polygon of the most points the table holds, and the table full of small
+// circles along the line, each hide exactly their own part.
+TEST_F(ShieldTest, ASegmentTakesTheCutsOfEveryRegionItCrosses)
+{
+    const struct {
+        const char *what;
+        void (*define)();
+        double x1, x2, y;
+        std::vector<std::pair<double, double>> pieces; // first and last drawn piece
+        std::size_t count;                             // drawn pieces
+    } cases[] = {
+        {"polygon of 498 points on a circle of radius 300",
+         [] {
+             int x[498], y[498];
+             for (int i = 0; i < 498; ++i) {
+                 const double a = 2 * std::numbers::pi * i / 498;
+                 x[i] = static_cast<int>(std::lround(1000 + 300 * std::cos(a)));
+                 y[i] = static_cast<int>(std::lround(1000 + 300 * std::sin(a)));
+             }
+             shlpol(x, y, 498);
+         },
+         500, 1500, 1100.5, {{500, 717.3}, {1282.7, 1500}}, 2},
+        {"200 circles of radius 5, 14 apart",
+         [] {
+             for (int k = 0; k < 200; ++k) shlcir(100 + 14 * k, 500, 5);
+         },
+         0, 2900, 500, {{0, 95}, {2891, 2900}}, 201},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        open_plot();
+        frame(0);
+        c.define();
+        messages->take();
+        strtqq(ctx, c.x1, c.y);
+        connqq(ctx, c.x2, c.y);
+        const auto steps = close_plot();
+        EXPECT_EQ(messages->take().find("Warning 26"), std::string::npos);
+        // Drawn pieces: runs of draws (cuts outside a region split them).
+        std::vector<std::pair<double, double>> pieces;
+        for (std::size_t i = 1; i < steps.size(); ++i) {
+            if (!steps[i].draw) continue;
+            if (!steps[i - 1].draw || pieces.empty()) pieces.push_back({steps[i - 1].x, 0});
+            pieces.back().second = steps[i].x;
+        }
+        ASSERT_EQ(pieces.size(), c.count);
+        for (std::size_t end : {std::size_t{0}, pieces.size() - 1}) {
+            const auto &expected = c.pieces[end == 0 ? 0 : 1];
+            EXPECT_NEAR(pieces[end].first, expected.first, 0.5);
+            EXPECT_NEAR(pieces[end].second, expected.second, 0.5);
+        }
+    }
 }
 
 TEST_F(ShieldTest, RegionsAreRemovedHiddenAndCounted)

@@ -3,6 +3,7 @@
 
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "plot_fixture.h"
 
@@ -20,7 +21,7 @@ protected:
         ctx->kernel.clipXmax = xmax;
         ctx->kernel.clipYmax = ymax;
     }
-    void polyline(std::initializer_list<std::pair<double, double>> points)
+    void polyline(const std::vector<std::pair<double, double>> &points)
     {
         bool first = true;
         for (const auto &[x, y] : points) {
@@ -116,6 +117,76 @@ TEST_F(StrokeTest, ClosedSquareJoins)
                            points.count({105, 105}) && points.count({195, 195});
         EXPECT_EQ(sharp, limit == 2.0);
     }
+}
+
+// A point given twice (a repeated data point of a curve) starts a segment of
+// no length: the outlines go on as if it were given once, with the cap at
+// the line's end and the join of the corner it sits on.
+TEST_F(StrokeTest, ARepeatedPointChangesNoOutline)
+{
+    using Points = std::vector<std::pair<double, double>>;
+    const struct {
+        const char *what;
+        int join, cap;
+        Points once, repeated;
+    } cases[] = {
+        {"at the end", 2, 2, {{300, 300}, {1000, 300}}, {{300, 300}, {1000, 300}, {1000, 300}}},
+        {"at the start, round caps", 2, 1, {{300, 300}, {1000, 300}},
+         {{300, 300}, {300, 300}, {1000, 300}}},
+        {"at a sharp corner", 0, 0, {{300, 300}, {1000, 300}, {1000, 900}},
+         {{300, 300}, {1000, 300}, {1000, 300}, {1000, 900}}},
+        {"at a bevelled corner", 2, 2, {{300, 300}, {1000, 300}, {900, 900}},
+         {{300, 300}, {1000, 300}, {1000, 300}, {1000, 300}, {900, 900}}},
+        {"closed", 0, 2, {{300, 300}, {900, 300}, {900, 900}, {300, 300}},
+         {{300, 300}, {900, 300}, {900, 900}, {900, 900}, {300, 300}, {300, 300}}},
+        {"nothing but the point", 2, 2, {{500, 500}, {500, 500}},
+         {{500, 500}, {500, 500}, {500, 500}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<PenStep> drawn[2];
+        for (int repeated = 0; repeated < 2; ++repeated) {
+            open_plot();
+            ctx->kernel.lineWidth = 60;
+            ctx->kernel.lineJoin = c.join;
+            ctx->kernel.lineCap = c.cap;
+            polyline(repeated == 1 ? c.repeated : c.once);
+            // The centre line draws the repeat too: a draw to where the pen
+            // stands, which puts no ink anywhere.
+            for (const PenStep &step : close_plot())
+                if (!(step.draw && !drawn[repeated].empty() && drawn[repeated].back().x == step.x &&
+                      drawn[repeated].back().y == step.y))
+                    drawn[repeated].push_back(step);
+        }
+        ASSERT_EQ(drawn[0].size(), drawn[1].size());
+        for (std::size_t i = 0; i < drawn[0].size(); ++i) {
+            EXPECT_EQ(drawn[0][i].draw, drawn[1][i].draw) << i;
+            EXPECT_NEAR(drawn[0][i].x, drawn[1][i].x, 1e-9) << i;
+            EXPECT_NEAR(drawn[0][i].y, drawn[1][i].y, 1e-9) << i;
+        }
+    }
+}
+
+// The same on a raster picture, as a user draws it: the wide line of width
+// 60 keeps its cap and ends where the line drawn without the repeat ends.
+TEST_F(StrokeTest, ARepeatedPointKeepsTheCapOfAPicture)
+{
+    std::string pictures[2];
+    for (int repeated = 0; repeated < 2; ++repeated) {
+        metafl("PPM");
+        setfil(repeated == 1 ? "repeated.ppm" : "once.ppm");
+        kavini();
+        errmod("PROT", "OFF");
+        hwmode("OFF", "LINE");
+        linwid(60);
+        strtpt(300, 300);
+        connpt(1000, 300);
+        if (repeated == 1) connpt(1000, 300);
+        kavfin();
+        pictures[repeated] = read_file(repeated == 1 ? "repeated.ppm" : "once.ppm");
+    }
+    ASSERT_FALSE(pictures[0].empty());
+    EXPECT_TRUE(pictures[0] == pictures[1]) << "the pictures differ";
 }
 
 TEST_F(StrokeTest, HorizonHidesLinesBetweenEarlierLines)

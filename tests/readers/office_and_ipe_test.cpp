@@ -161,5 +161,40 @@ TEST_F(OfficeAndIpeTest, IpeReadsTheDocument)
     EXPECT_GT(ink, 50);
 }
 
+// Labels stand at the text angle and turn with a turned page, as its lines
+// do, on paper turned with it: ipe shows the bar of a "T" where the turn
+// puts it, on an upright sheet for the turned page.
+TEST_F(OfficeAndIpeTest, IpeTurnsLabelsAndPaperWithThePage)
+{
+    if (!test::have_programs("ipetoipe gs")) GTEST_SKIP() << "ipe or gs missing";
+    const struct {
+        const char *page;
+        int angle;
+        char bar;
+    } cases[] = {
+        {"LAND", 0, 't'},  {"LAND", 90, 'l'},  {"PORT", 0, 'l'},
+        {"PORT", 90, 'b'}, {"PORT", 270, 't'},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.page) + " " + std::to_string(c.angle));
+        pagmod(c.page);
+        metafl("IPE");
+        setfil("turned.ipe");
+        filmod("DELETE");
+        kavini();
+        errmod("PROT", "OFF");
+        psfont("Times-Roman");
+        height(300);
+        angle(c.angle);
+        messag("T", 1200, 900);
+        kavfin();
+        ASSERT_TRUE(test::run("ipetoipe -pdf turned.ipe turned.pdf")) << read_file("reader.log");
+        test::Image image;
+        ASSERT_TRUE(test::render_page("turned.pdf", 50, image)) << read_file("reader.log");
+        EXPECT_EQ(image.height > image.width, c.page[0] == 'P');
+        EXPECT_EQ(test::bar_side(image), c.bar);
+    }
+}
+
 } // namespace
 } // namespace kavrix

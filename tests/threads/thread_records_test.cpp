@@ -45,9 +45,9 @@ TEST_F(ThreadRecordsTest, ParallelNamingGivesDistinctFiles)
             ctx->device.fileMode = 3;
             for (int i = 0; i < kFilesEach; ++i) {
                 char name[257] = "kavrix.met";
-                std::FILE *file = nullptr;
-                ASSERT_EQ(create_named_file(ctx, name, sizeof name, false, &file), 0);
-                std::fclose(file);
+                NewFile file;
+                ASSERT_EQ(create_named_file(ctx, name, sizeof name, false, file), 0);
+                ASSERT_EQ(finish_new_file(name, file, true), 0);
                 names[t].push_back(name);
             }
         });

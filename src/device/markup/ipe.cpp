@@ -78,8 +78,12 @@ void write_header(GlobalRecord *ctx)
     write_plot_file(ctx, "<info created=" + stamp + " modified=" + stamp + "/>\n");
     write_plot_file(ctx, "<preamble>\\usepackage{times,graphicx}</preamble>\n");
     write_plot_file(ctx, "<ipestyle name=\"basic\">\n");
-    const std::string size = quoted(format_int(trunc_to_int(k.pageWidth * d.deviceScale)) + " " +
-                                    format_int(trunc_to_int(k.pageHeight * d.deviceScale)));
+    // The paper of a turned page is as high as the page is wide.
+    const bool turned = k.pageOrientation == 1;
+    const int width = turned ? k.pageHeight : k.pageWidth;
+    const int height = turned ? k.pageWidth : k.pageHeight;
+    const std::string size = quoted(format_int(trunc_to_int(width * d.deviceScale)) + " " +
+                                    format_int(trunc_to_int(height * d.deviceScale)));
     write_plot_file(ctx, "<layout paper=" + size + " frame=" + size + " origin=\"0 0\"/>\n");
     write_plot_file(ctx, "</ipestyle>\n<page>\n<layer name=\"alpha\"/>\n");
     write_plot_file(ctx, "<view layers=\"alpha\" active=\"alpha\"/>\n");
@@ -229,12 +233,15 @@ void qqipe5(GlobalRecord *ctx, int code, double x, double y, double width, int f
     const int scale = fontScale > 0 ? fontScale : kPlainFontScale;
     text += "size=" + quoted(format_fixed(t.charHeight * d.deviceScale * 1000.0 / scale, 1));
     const std::string character = ipe_character_text(code);
-    if (t.textAngle != 0) {
+    const int angle = vector_text_angle(ctx);
+    if (angle != 0) {
         text += "\n";
-        if (t.textAngle == 90 || t.textAngle == 180) text += "halign=\"right\" ";
+        // Turned by a quarter or a half turn, the box lies left of its origin.
+        const int turn = ((angle % 360) + 360) % 360;
+        if (turn == 90 || turn == 180) text += "halign=\"right\" ";
         // The character in braces: escapes and UTF-8 letters are more than
         // the one token that rotatebox would take otherwise.
-        text += ">\\rotatebox{" + format_int(t.textAngle) + "}{" + character + "}";
+        text += ">\\rotatebox{" + format_int(angle) + "}{" + character + "}";
     } else {
         text += ">" + character;
     }

@@ -152,7 +152,10 @@ bool open_svg(GlobalRecord *ctx)
     const double width = d.windowWidth - 1;
     const double height = d.windowHeight - 1;
     qqsvg2(ctx, width, height, 1);
-    if (d.screenMode != kReverseScreenMode) qqsvg4(ctx, 0, 0, width, height, 0, 0, 0);
+    // The background covers every pixel of the picture, whose last column
+    // and row lie at the width and height given to the header.
+    if (d.screenMode != kReverseScreenMode)
+        qqsvg4(ctx, 0, 0, d.windowWidth, d.windowHeight, 0, 0, 0);
     return true;
 }
 
@@ -270,7 +273,6 @@ void qqsvg5(GlobalRecord *ctx, int code, double x, double y, double width, int f
 {
     if (!svg_active(ctx)) return;
     DeviceFields &d = ctx->device;
-    const TextFields &t = ctx->text;
     if (font < 0 || font >= kFontCount) font = 0;
     // Lines drawn before the character come first in the file.
     qqstrk(ctx);
@@ -290,7 +292,13 @@ void qqsvg5(GlobalRecord *ctx, int code, double x, double y, double width, int f
     double px = 0, py = 0;
     (void)convert_to_device(ctx, u, v, px, py);
     std::string text = "<text x=" + pixels(px) + " y=" + pixels(py);
-    if (t.textAngle != 0) text += " rotate=" + quoted(format_int(-t.textAngle));
+    // A turned character is turned about its origin by a transform, which
+    // every reader honours (librsvg ignores the rotate attribute of text).
+    // SVG turns clockwise: Y runs down the picture.
+    const int angle = vector_text_angle(ctx);
+    if (angle != 0)
+        text += " transform=\"rotate(" + format_int(negate_saturating(angle)) + " " +
+                format_fixed(px, 2) + " " + format_fixed(py, 2) + ")\"";
     write_plot_file(ctx, text + ">" + svg_character_data(code) + "</text>\n");
 }
 

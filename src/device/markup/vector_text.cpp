@@ -1,5 +1,7 @@
 // Device-font characters of SVG and IPE.
 
+#include <climits>
+
 #include "device/markup/vector_text.h"
 #include "kernel/global_record.h"
 
@@ -17,6 +19,13 @@ void place_vector_character(const GlobalRecord *ctx, double x, double y, double 
     const double s = t.stringBaselineShift + t.stringRaise;
     u = x - s * t.textSin + e * t.textCos;
     v = y - s * t.textCos - e * t.textSin;
+}
+
+int vector_text_angle(const GlobalRecord *ctx)
+{
+    const int angle = ctx->text.textAngle;
+    if (ctx->kernel.pageOrientation != 1) return angle;
+    return angle > INT_MAX - 90 ? angle - 270 : angle + 90;
 }
 
 int vector_text_latin1(int code)

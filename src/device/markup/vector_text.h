@@ -19,6 +19,11 @@ struct GlobalRecord;
 void place_vector_character(const GlobalRecord *ctx, double x, double y, double width, double &u,
                             double &v);
 
+// The angle in degrees, counter-clockwise on the device, at which a
+// character stands: the text angle, and a quarter turn more on a turned
+// page, whose plot X runs up the picture.
+int vector_text_angle(const GlobalRecord *ctx);
+
 // Latin-1 code of a library character for SVG and IPE text: codes 32..126
 // themselves, 127..186 the accented letters; a blank for every other code,
 // control codes included, which XML does not allow.

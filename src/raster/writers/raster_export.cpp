@@ -202,8 +202,8 @@ void export_picture(GlobalRecord *ctx, const char *file_name, int type)
     }
     char name[kMaxExportName + 1];
     copy_field(name, file_name);
-    std::FILE *file = nullptr;
-    const int naming = create_named_file(ctx, name, sizeof name, type != kRasterPs, &file);
+    NewFile file;
+    const int naming = create_named_file(ctx, name, sizeof name, type != kRasterPs, file);
     if (naming != 0) {
         if (naming == 36 || naming == 37)
             warnc1(ctx, naming, name);
@@ -211,10 +211,9 @@ void export_picture(GlobalRecord *ctx, const char *file_name, int type)
             warnin(ctx, naming);
         return;
     }
-    int status = write_picture(ctx, file, type);
-    const bool closed = std::fclose(file) == 0;
-    if (status == kWriteOk && !closed) status = kWriteFileError;
-    if (status != kWriteOk) (void)platform::remove_file(name);
+    int status = write_picture(ctx, file.file, type);
+    const bool placed = finish_new_file(name, file, status == kWriteOk) == 0;
+    if (status == kWriteOk && !placed) status = kWriteFileError;
     report_write_status(ctx, status, name);
 }
 

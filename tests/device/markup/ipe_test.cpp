@@ -58,6 +58,12 @@ TEST_F(IpeTest, HeaderWithThePageLayout)
     EXPECT_EQ(lines[9], "<layer name=\"alpha\"/>");
     EXPECT_EQ(lines[11], "</page>");
     EXPECT_EQ(lines[12], "</ipe>");
+
+    // A turned page: the paper is as high as the page is wide.
+    pagmod("PORT");
+    open_ipe();
+    EXPECT_NE(close_ipe().find("<layout paper=\"595 842\" frame=\"595 842\" origin=\"0 0\"/>\n"),
+              std::string::npos);
 }
 
 TEST_F(IpeTest, PathsColoursWidthsAndPages)

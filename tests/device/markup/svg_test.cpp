@@ -5,6 +5,7 @@
 
 #include "device/rendered_picture.h"
 #include "device/plot_fixture.h"
+#include "support/real_readers.h"
 
 namespace kavrix {
 namespace {
@@ -59,7 +60,7 @@ TEST_F(SvgTest, DocumentAroundThePicture)
 
     open_svg("ERASE");
     EXPECT_EQ(body(close_svg()), "<g fill=\"none\" stroke=\"#000000\" stroke-width=\"1.000\">\n"
-                                 "<rect x=\"0.00\" y=\"0.00\" width=\"852.00\" height=\"602.00\"\n"
+                                 "<rect x=\"0.00\" y=\"0.00\" width=\"853.00\" height=\"603.00\"\n"
                                  " fill=\"#000000\" stroke=\"none\"/>\n"
                                  "</g>\n</svg>\n");
 }
@@ -200,11 +201,69 @@ TEST_F(SvgTest, TextGroupsAndCharacters)
               "</g>\n"
               "<g font-family=\"Times\" font-weight=\"normal\" font-style=\"italic\"\n"
               "font-size=\"44\" stroke=\"none\" fill=\"#000000\">\n"
-              "<text x=\"100.00\" y=\"100.00\" rotate=\"-90\">D</text>\n"
+              "<text x=\"100.00\" y=\"100.00\" transform=\"rotate(-90 100.00 100.00)\">D</text>\n"
               "</g>\n"
               "<g fill=\"none\" stroke=\"#000000\" stroke-width=\"1.000\">\n"
               "<line x1=\"5.00\" y1=\"0.00\" x2=\"10.00\" y2=\"0.00\"/>\n"
               "</g>\n</svg>\n");
+}
+
+// The black background of a plot that erases covers every pixel of the
+// picture, its last column and row too.
+TEST_F(SvgTest, BackgroundCoversThePicture)
+{
+    if (!test::have_programs("rsvg-convert")) GTEST_SKIP() << "rsvg-convert missing";
+    scrmod("ERASE");
+    metafl("SVG");
+    setfil("background.svg");
+    kavini();
+    errmod("PROT", "OFF");
+    kavfin();
+    ASSERT_TRUE(test::run("rsvg-convert -f png -o background.png background.svg"))
+        << read_file("reader.log");
+    const test::DecodedImage image = test::decode_png("background.png");
+    ASSERT_EQ(image.width, 853) << image.error;
+    ASSERT_EQ(image.height, 603);
+    for (const auto &[x, y] : {std::pair{0, 0}, {852, 0}, {0, 602}, {852, 602}, {400, 602}}) {
+        SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
+        EXPECT_EQ(image.pixel(x, y)[3], 255); // opaque
+        EXPECT_EQ(test::rgb_at(image, x, y), 0);
+    }
+}
+
+// Characters of the PostScript fonts stand at the text angle, and turn with
+// a turned page (whose X runs up the picture) as its lines do: a reader
+// shows the bar of a "T" where the turn puts it.
+TEST_F(SvgTest, CharactersTurnWithTheTextAndThePage)
+{
+    if (!test::have_programs("rsvg-convert gs")) GTEST_SKIP() << "rsvg-convert or gs missing";
+    const struct {
+        const char *page;
+        int angle;
+        char bar;
+    } cases[] = {
+        {"LAND", 0, 't'},  {"LAND", 90, 'l'},  {"PORT", 0, 'l'},
+        {"PORT", 90, 'b'}, {"PORT", 270, 't'},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.page) + " " + std::to_string(c.angle));
+        pagmod(c.page);
+        metafl("SVG");
+        setfil("turned.svg");
+        filmod("DELETE");
+        kavini();
+        errmod("PROT", "OFF");
+        psfont("Times-Roman");
+        height(300);
+        angle(c.angle);
+        messag("T", 1200, 900);
+        kavfin();
+        ASSERT_TRUE(test::run("rsvg-convert -f pdf -o turned.pdf turned.svg"))
+            << read_file("reader.log");
+        test::Image image;
+        ASSERT_TRUE(test::render_page("turned.pdf", 100, image)) << read_file("reader.log");
+        EXPECT_EQ(test::bar_side(image), c.bar);
+    }
 }
 
 // The file is valid SVG 1.0 for xmllint, with the DTD from the local XML

@@ -59,7 +59,9 @@ protected:
         drwpsc(ctx, 0, 0, 9);
         if (ctx->device.lineBufferPos > 0) qpsbuf(ctx, nullptr, -1);
         std::fflush(ctx->device.outputFile.file);
-        const std::string text = read_file(file);
+        // A file that replaces an older one is written beside it until kavfin.
+        const char *temporary = ctx->device.outputTemporaryName;
+        const std::string text = read_file(*temporary != '\0' ? temporary : file);
         const std::string fresh = text.substr(std::min(read_, text.size()));
         read_ = text.size();
         return fresh;
