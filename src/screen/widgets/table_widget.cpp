@@ -296,8 +296,8 @@ int position_showing(int from, int to, int shown, int cellsSize, int position)
     if (offset(position) > from) return showing_start();
     const long long end = static_cast<long long>(to) - shown;
     if (offset(position) >= end) return position;
-    const long long p = std::min<long long>((end * kTableScrollRange + span - 1) / span,
-                                            kTableScrollRange);
+    const long long p =
+        std::min<long long>((end * kTableScrollRange + span - 1) / span, kTableScrollRange);
     return offset(p) > from ? showing_start() : static_cast<int>(p);
 }
 

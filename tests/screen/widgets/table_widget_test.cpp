@@ -381,9 +381,8 @@ TEST_F(TableWidgetTest, EveryPictureShownWhileTheTableScrollsHasItsCellsAndGridT
     const auto settled_view = [&](int horizontal, int vertical) {
         for (auto [kind, position] : {std::pair{ws::MessageKind::HorizontalScroll, horizontal},
                                       std::pair{ws::MessageKind::VerticalScroll, vertical}})
-            ws::send_message(ws::Message{viewer.table, kind,
-                                         static_cast<int>(ws::ScrollRequest::ThumbPosition),
-                                         position});
+            ws::send_message(ws::Message{
+                viewer.table, kind, static_cast<int>(ws::ScrollRequest::ThumbPosition), position});
         settle_widgets();
         return viewer.crop(viewer.shown);
     };

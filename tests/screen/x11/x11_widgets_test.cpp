@@ -294,6 +294,8 @@ TEST_F(X11WidgetsTest, AClickAfterAScaleRoutineThatMovesABarReachesItsWidget)
     EXPECT_EQ(s.dialogAccepted, 1) << "the OK button ended the dialog";
 }
 
+namespace {
+
 std::vector<double> scaleValuesSeen;
 bool scaleMovesBar = false;
 int scaleWaitsForInputs = 0;
@@ -309,6 +311,8 @@ void note_scale(int scale)
     if (scaleMovesBar) swgval(progressBar, gwgscl(scale));
     if (pushes.load() > 0) scaleCallsAfterPush.fetch_add(1);
 }
+
+} // namespace
 
 // A person drags a scale's thumb with three quick moves, lets go and at once
 // clicks a push button below it: all of it waits in the queue while the
