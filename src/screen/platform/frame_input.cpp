@@ -93,6 +93,14 @@ void run_modal_input(const std::function<bool(const Message &)> &take,
             return;
         }
         if (message.window && is_input(message.kind)) {
+            // What ended the run may have been taken with this message (a
+            // release no window takes is dropped on the way to the input
+            // after it): the input is the enclosing loop's, as the person's
+            // next click would be.
+            if (still && !still()) {
+                put_back_message(message);
+                return;
+            }
             if (!take(message)) return;
             continue;
         }
@@ -149,12 +157,17 @@ void track_scroll_bar(WindowHandle window, ScrollBar bar, bool vertical, const R
             return !released && pressed();
         },
         pressed);
-    // The thumb stays where the button was released, wherever that was taken.
+    // The thumb stays where the button was released, wherever that was
+    // taken: at the first release after the press, not at those of the
+    // clicks a routine's loop took after it.
     if (!placed && !pressed() && is_window(window) && is_window(requests.target)) {
-        const Point at = screen_to_client(window, last_left_release());
-        requests.send(ScrollRequest::ThumbPosition,
-                      drawing::scroll_position_for_thumb(parts, vertical, state,
-                                                         (vertical ? at.y : at.x) - grab));
+        int position = shown;
+        if (Point released; left_release_point(releasesBefore + 1, released)) {
+            const Point at = screen_to_client(window, released);
+            position = drawing::scroll_position_for_thumb(parts, vertical, state,
+                                                          (vertical ? at.y : at.x) - grab);
+        }
+        requests.send(ScrollRequest::ThumbPosition, position);
     }
     if (is_window(requests.target)) requests.send(ScrollRequest::EndScroll, 0);
 }

@@ -150,7 +150,7 @@ void note_taken(ThreadQueue &q, const Message &m)
 {
     if (!is_left_release(m)) return;
     ++q.leftReleasesTaken;
-    q.lastLeftRelease =
+    q.leftReleasePoints[q.leftReleasesTaken % q.leftReleasePoints.size()] =
         m.kind == MessageKind::QueuedMouse ? m.point : client_to_screen(m.window, m.point);
 }
 
@@ -385,9 +385,21 @@ std::uint64_t left_releases_taken()
     return this_queue().leftReleasesTaken;
 }
 
-Point last_left_release()
+bool left_release_point(std::uint64_t number, Point &screenPoint)
 {
-    return this_queue().lastLeftRelease;
+    const ThreadQueue &q = this_queue();
+    if (number == 0 || number > q.leftReleasesTaken ||
+        q.leftReleasesTaken - number >= q.leftReleasePoints.size())
+        return false;
+    screenPoint = q.leftReleasePoints[number % q.leftReleasePoints.size()];
+    return true;
+}
+
+void put_back_message(const Message &message)
+{
+    ThreadQueue &q = this_queue();
+    std::lock_guard lock(q.lock);
+    q.posted.push_front(message);
 }
 
 int queue_status()

@@ -61,8 +61,10 @@ void invalidate_after_resize(WindowHandle window, const Rect &before, const Rect
     if (!bottom.empty()) invalidate(window, &bottom);
 }
 
-// Sends Size and Move after a geometry change and invalidates the window.
-void announce_geometry(WindowHandle window, const Geometry &before, SizeType type)
+// Sends Size and Move after a geometry change and invalidates the window;
+// without `redraw` a moved child is left to its parent's next paint.
+void announce_geometry(WindowHandle window, const Geometry &before, SizeType type,
+                       bool redraw = true)
 {
     Geometry after;
     if (!read_geometry(window, after)) return;
@@ -80,7 +82,7 @@ void announce_geometry(WindowHandle window, const Geometry &before, SizeType typ
     notify_presenter(window);
     // A moved child changes its parent's picture; a resized window shows
     // its frame parts and children at once, before it paints again.
-    if (sized || parent_window(window)) refresh_picture(window);
+    if (redraw && (sized || parent_window(window))) refresh_picture(window);
 }
 
 // A child is seen, and so hit, only inside its parent's client area: the
@@ -264,7 +266,7 @@ Rect frame_for_client(std::uint32_t style, bool hasMenu, int clientWidth, int cl
         bounded_coordinate(static_cast<long long>(clientHeight) + insets.top + insets.bottom)};
 }
 
-bool move_window(WindowHandle window, int x, int y, int width, int height)
+bool move_window(WindowHandle window, int x, int y, int width, int height, bool redraw)
 {
     Geometry before;
     if (!read_geometry(window, before)) return false;
@@ -272,7 +274,7 @@ bool move_window(WindowHandle window, int x, int y, int width, int height)
         w.frame = bounded_frame(x, y, width, height);
         w.minimised = w.maximised = false;
     });
-    announce_geometry(window, before, SizeType::Restored);
+    announce_geometry(window, before, SizeType::Restored, redraw);
     return true;
 }
 

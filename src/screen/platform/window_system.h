@@ -271,8 +271,12 @@ Rect screen_rect(WindowHandle window); // the frame on the screen
 Rect client_rect(WindowHandle window);
 Point client_to_screen(WindowHandle window, Point p);
 Point screen_to_client(WindowHandle window, Point p);
-// Moves and sizes the frame; Move and Size follow when they changed.
-bool move_window(WindowHandle window, int x, int y, int width, int height);
+// Moves and sizes the frame; Move and Size follow when they changed. A child
+// moved without `redraw` is shown at its new place when the picture of its
+// top-level window is next put together, by the repaint of its parent the
+// caller asks for: many children moved together (a table's cells scrolled)
+// then make one new picture with their parent's, not one each.
+bool move_window(WindowHandle window, int x, int y, int width, int height, bool redraw = true);
 // The frame that gives a client area of the given size under a style and
 // an optional menu bar.
 Rect frame_for_client(std::uint32_t style, bool hasMenu, int clientWidth, int clientHeight);

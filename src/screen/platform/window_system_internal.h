@@ -7,6 +7,7 @@
 #error "window_system_internal.h is internal to the Kavrix library"
 #endif
 
+#include <array>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -147,7 +148,9 @@ struct ThreadQueue {
     // whether or not a window took them: a press followed in a loop of its
     // own ends when its release is taken, also by a loop a procedure ran.
     std::uint64_t leftReleasesTaken = 0;
-    Point lastLeftRelease;               // where the last of them was, on the screen
+    // Where the last of them were on the screen, release n at n modulo the
+    // size: such a loop may also have taken the clicks that followed.
+    std::array<Point, 8> leftReleasePoints;
     std::vector<WindowHandle> openBoxes; // message boxes running, innermost last
     std::unique_ptr<Script> script;
 };
@@ -236,7 +239,9 @@ void notify_parents(const Message &buttonDown);
 // `take` instead of their windows, everything else is dispatched. A quit
 // message ends the run and is posted again for the enclosing loop; so does
 // a script that runs out.
-// `still`, when given, is asked before each wait: false ends the run too.
+// `still`, when given, is asked before each wait and before input goes to
+// `take`: false ends the run too, and that input is put back for the
+// enclosing loop.
 void run_modal_input(const std::function<bool(const Message &)> &take,
                      const std::function<bool()> &still = {});
 // Menu tracking (menu_tracking.cpp): opens the bar item's pop-up menu, or
@@ -266,9 +271,13 @@ bool take_script_file_answer(bool &chosen, std::string &name);
 
 // The count of left-button releases the calling thread has taken from its
 // queue so far (ThreadQueue::leftReleasesTaken), and the screen point of
-// the last one.
+// release `number` of that count; false when it is not taken yet or so long
+// ago that its point is no longer kept.
 std::uint64_t left_releases_taken();
-Point last_left_release();
+bool left_release_point(std::uint64_t number, Point &screenPoint);
+// Puts a message taken from the calling thread's queue back at its front,
+// to be the next one taken (a left release put back counts again then).
+void put_back_message(const Message &message);
 
 // The message a QueuedMouse of deliver_mouse becomes now that it is taken
 // from the queue; false when no window takes it (gone or disabled).

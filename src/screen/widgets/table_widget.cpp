@@ -273,6 +273,58 @@ void tab_from_cell(WidgetState *s, int table, TableRecord &t, const TableCell &c
         leave_table(s, table, backwards);
 }
 
+// Moves the cells to the table's scroll positions and paints the table at
+// once: each step of a person's scrolling shows with its grid.
+void scroll_cells_now(WidgetState *s, int index)
+{
+    qqScrollTable(s, index);
+    ws::update_window(table_window(*s, index));
+}
+
+// The scroll position (0 to 100) nearest to `position` at which the cells
+// from `from` to `to` (unscrolled) show in the `shown` pixels of the window,
+// when the cells are `cellsSize` long; a cell longer than that shows its
+// start. The offset at a position is that of scroll_offsets.
+int position_showing(int from, int to, int shown, int cellsSize, int position)
+{
+    const long long span = static_cast<long long>(cellsSize) - shown;
+    if (span <= 0) return position;
+    const auto offset = [span](long long p) { return span * p / kTableScrollRange; };
+    const auto showing_start = [&] {
+        return static_cast<int>(std::max<long long>(from, 0) * kTableScrollRange / span);
+    };
+    if (offset(position) > from) return showing_start();
+    const long long end = static_cast<long long>(to) - shown;
+    if (offset(position) >= end) return position;
+    const long long p =
+        std::min<long long>((end * kTableScrollRange + span - 1) / span, kTableScrollRange);
+    return offset(p) > from ? showing_start() : static_cast<int>(p);
+}
+
+// A cell that takes the focus is scrolled into view along each bar the
+// table has, so that what the person types shows.
+void scroll_to_cell(WidgetState *s, int table, TableRecord &t, const TableCell &cell)
+{
+    const ws::WindowHandle window = table_window(*s, table);
+    const auto follow = [&](ws::ScrollBar bar, int &position, int from, int size, int cellsSize,
+                            int shown) {
+        const int wanted = position_showing(from, from + size, shown, cellsSize, position);
+        if (wanted == position) return false;
+        ws::set_scroll_position(window, bar, wanted);
+        position = wanted;
+        return true;
+    };
+    bool moved = false;
+    if (t.scrollBars & 1)
+        moved = follow(ws::ScrollBar::Horizontal, t.horizontalScroll, cell.cellX, cell.cellWidth,
+                       t.cellsWidth, t.clientWidth - 1);
+    if (t.scrollBars & 2)
+        moved = follow(ws::ScrollBar::Vertical, t.verticalScroll, cell.cellY, cell.cellHeight,
+                       t.cellsHeight, t.clientHeight - 1) ||
+                moved;
+    if (moved) scroll_cells_now(s, table);
+}
+
 std::intptr_t MyTableProc(const ws::Message &m)
 {
     WidgetState *s = current_widget_state();
@@ -281,6 +333,7 @@ std::intptr_t MyTableProc(const ws::Message &m)
     TableCell *cell = t != nullptr ? cell_of_window(*t, m.window) : nullptr;
     if (cell == nullptr) return 0;
     const ws::WindowProcedure previous = cell->cellOldProc;
+    if (m.kind == ws::MessageKind::GainedFocus) scroll_to_cell(s, table, *t, *cell);
     const bool key = m.kind == ws::MessageKind::KeyDown;
     if (key && m.first == ws::key::kTab)
         tab_from_cell(s, table, *t, *cell, (m.second & ws::kModifierShift) != 0);
@@ -307,6 +360,39 @@ void check_cell_edit(WidgetState *s, TableCell &cell)
     s->verifyRejected = 1;
     set_cell_control_text(s, cell, cell.cellText);
     controls::set_edit_selection(cell.cellWindow, selection.start, selection.end);
+}
+
+// The grid lines between the cells at the table's scroll offsets: below each
+// row and right of each column, the last ones only inside the frame.
+void draw_grid(const TableRecord &t, drawing::DeviceContext &dc)
+{
+    if (t.borders == kBordersNone && !t.tableFrame) return;
+    drawing::select_pen(dc, drawing::Pen{drawing::PenStyle::Solid, 1, drawing::rgb(0, 0, 0)});
+    const ws::Point o = scroll_offsets(t);
+    const int rows = table_rows(t), columns = table_columns(t);
+    const int lastRow = t.tableFrame ? rows : rows - 1;
+    const int lastColumn = t.tableFrame ? columns : columns - 1;
+    const bool rowLines = t.borders == kBordersBoth || t.borders == kBordersRows;
+    const bool columnLines = t.borders == kBordersBoth || t.borders == kBordersColumns;
+    int top = 0;
+    for (int r = 0; r < rows; ++r) {
+        const int bottom = layout_pixels(static_cast<long long>(top) + row_height(t, r));
+        int left = 0;
+        for (int c = 0; c < columns; ++c) {
+            const int right = layout_pixels(static_cast<long long>(left) +
+                                            t.columnWidths[static_cast<std::size_t>(c)]);
+            if (rowLines && r < lastRow) {
+                drawing::move_to(dc, left - o.x, bottom - 1 - o.y);
+                drawing::line_to(dc, right - o.x, bottom - 1 - o.y);
+            }
+            if (columnLines && c < lastColumn) {
+                drawing::move_to(dc, right - 1 - o.x, top - o.y);
+                drawing::line_to(dc, right - 1 - o.x, bottom - o.y);
+            }
+            left = right;
+        }
+        top = bottom;
+    }
 }
 
 } // namespace
@@ -382,9 +468,12 @@ void qqScrollTable(WidgetState *s, int index)
     TableRecord *t = table_at(*s, index);
     if (t == nullptr) return;
     const ws::Point o = scroll_offsets(*t);
+    // The cells show at their new places with the grid the table's repaint
+    // draws: a picture of each moved cell would cost the whole dialog's
+    // picture per cell and show cells over the grid of the old places.
     for (const TableCell &cell : t->cells)
         ws::move_window(cell.cellWindow, cell.cellX - o.x, cell.cellY - o.y, cell.cellWidth,
-                        cell.cellHeight);
+                        cell.cellHeight, false);
     ws::invalidate(table_window(*s, index), nullptr);
 }
 
@@ -398,35 +487,15 @@ void qqPlotTables(WidgetState *s, int index)
         ws::update_window(window);
         if (t->borders == kBordersNone && !t->tableFrame) continue;
         controls::WindowCanvas canvas(window);
-        if (!canvas.ready()) continue;
-        drawing::DeviceContext &dc = canvas.dc();
-        drawing::select_pen(dc, drawing::Pen{drawing::PenStyle::Solid, 1, drawing::rgb(0, 0, 0)});
-        const ws::Point o = scroll_offsets(*t);
-        const int rows = table_rows(*t), columns = table_columns(*t);
-        const int lastRow = t->tableFrame ? rows : rows - 1;
-        const int lastColumn = t->tableFrame ? columns : columns - 1;
-        const bool rowLines = t->borders == kBordersBoth || t->borders == kBordersRows;
-        const bool columnLines = t->borders == kBordersBoth || t->borders == kBordersColumns;
-        int top = 0;
-        for (int r = 0; r < rows; ++r) {
-            const int bottom = layout_pixels(static_cast<long long>(top) + row_height(*t, r));
-            int left = 0;
-            for (int c = 0; c < columns; ++c) {
-                const int right = layout_pixels(static_cast<long long>(left) +
-                                                t->columnWidths[static_cast<std::size_t>(c)]);
-                if (rowLines && r < lastRow) {
-                    drawing::move_to(dc, left - o.x, bottom - 1 - o.y);
-                    drawing::line_to(dc, right - o.x, bottom - 1 - o.y);
-                }
-                if (columnLines && c < lastColumn) {
-                    drawing::move_to(dc, right - 1 - o.x, top - o.y);
-                    drawing::line_to(dc, right - 1 - o.x, bottom - o.y);
-                }
-                left = right;
-            }
-            top = bottom;
-        }
+        if (canvas.ready()) draw_grid(*t, canvas.dc());
     }
+}
+
+void paint_table_grid(WidgetState *s, ws::WindowHandle window, drawing::DeviceContext &dc)
+{
+    const int index = qqGetWidgetID(s, window);
+    const TableRecord *t = table_at(*s, index);
+    if (t != nullptr && table_window(*s, index) == window) draw_grid(*t, dc);
 }
 
 void scroll_table(WidgetState *s, int index, const ws::Message &m)
@@ -441,7 +510,7 @@ void scroll_table(WidgetState *s, int index, const ws::Message &m)
     if (stop) return;
     ws::set_scroll_position(window, bar, position);
     (horizontal ? t->horizontalScroll : t->verticalScroll) = position;
-    qqScrollTable(s, index);
+    scroll_cells_now(s, index);
 }
 
 void table_cell_command(WidgetState *s, int index, const ws::Message &m)

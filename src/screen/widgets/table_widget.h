@@ -87,6 +87,9 @@ void make_cell_control(WidgetState *s, int index, TableCell &cell);
 void qqScrollTable(WidgetState *s, int index);
 // Draws the grid lines of the table at index, or of every table for -1.
 void qqPlotTables(WidgetState *s, int index);
+// Draws the grid of the table whose window is `window`, if it is one, with
+// the context of its paint: the cells and their grid show in one picture.
+void paint_table_grid(WidgetState *s, windowing::WindowHandle window, drawing::DeviceContext &dc);
 
 // What KavWidget hands on: a person's scroll request on the table window,
 // the notices of a cell (edits checked by the cell's mask, Return and

@@ -231,6 +231,7 @@ std::intptr_t on_paint(WidgetState *s, const ws::Message &m)
                 if (owner >= 0 && slot_window(*s, owner) == m.window)
                     paint_separator(canvas.dc(), *s, i);
             }
+            paint_table_grid(s, m.window, canvas.dc());
         }
     }
     ws::end_paint(m.window);

@@ -130,12 +130,19 @@ void take_button(const XButtonEvent &event, WindowHandle top)
         client_point(top, event.x, event.y), button, modifiers);
 }
 
-// Only the last of a run of pointer motions matters.
+// Only the last of a run of pointer motions matters. The run ends at any
+// other event: a motion after a release (the way to the next click) taken
+// before it would move what the release ends (a dragged thumb) to the place
+// of that click.
 void take_motion(Connection &c, XMotionEvent event, WindowHandle top)
 {
     XEvent later;
-    while (routines().XCheckTypedWindowEvent(c.display, event.window, MotionNotify, &later))
+    while (routines().XPending(c.display) > 0) {
+        routines().XPeekEvent(c.display, &later);
+        if (later.type != MotionNotify || later.xmotion.window != event.window) break;
+        routines().XNextEvent(c.display, &later);
         event = later.xmotion;
+    }
     windowing::deliver_mouse(top, MessageKind::MouseMove, client_point(top, event.x, event.y),
                              MouseButton::Left, modifiers_of(event.state));
 }

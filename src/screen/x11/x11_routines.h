@@ -18,7 +18,6 @@
     X(x11, XAllocSizeHints)                                                                        \
     X(x11, XBell)                                                                                  \
     X(x11, XChangeProperty)                                                                        \
-    X(x11, XCheckTypedWindowEvent)                                                                 \
     X(x11, XCloseDisplay)                                                                          \
     X(x11, XCreateBitmapFromData)                                                                  \
     X(x11, XCreateFontCursor)                                                                      \
@@ -40,6 +39,7 @@
     X(x11, XMoveResizeWindow)                                                                      \
     X(x11, XNextEvent)                                                                             \
     X(x11, XOpenDisplay)                                                                           \
+    X(x11, XPeekEvent)                                                                             \
     X(x11, XPending)                                                                               \
     X(x11, XPutImage)                                                                              \
     X(x11, XQueryPointer)                                                                          \

@@ -2,7 +2,8 @@
 // X window with the picture the window layer composes, and a person at a
 // second X connection answers it with clicks: a check button, a push
 // button whose callback runs, then OK, which ends wgfin with the values; a
-// table scrolled with its bar; a click after a scale's routine moved a bar.
+// table scrolled with its bar; a click after a scale's routine moved a bar;
+// a scale's thumb dragged and let go just before a click elsewhere.
 
 #include <atomic>
 #include <optional>
@@ -38,7 +39,7 @@ void count_push(int)
 // points in the X window of the dialog, which shows the client area below
 // the menu bar; each waits until a count the dialog keeps has come so far.
 struct PersonInput {
-    enum Kind { Press, Release, Move } kind;
+    enum Kind { Press, Release, Move, Hover } kind; // Hover: a move with no button held
     ws::Point at;
     const std::atomic<int> *waitFor = nullptr;
     int atLeast = 0;
@@ -91,6 +92,9 @@ DialogPlan plan_of_dialog(const std::string &title)
     return plan;
 }
 
+// How many of the planned inputs the person has sent so far.
+std::atomic<int> inputsSent{0};
+
 struct PersonReport {
     bool found = false;
     bool pictureShown = false;
@@ -113,11 +117,13 @@ void answer_dialog(const std::string &display, const DialogPlan &plan,
         for (const PersonInput &input : plan.inputs) {
             if (input.waitFor)
                 wait_until([&] { return input.waitFor->load() >= input.atLeast || done.load(); });
-            if (input.kind == PersonInput::Move)
-                send_motion(peer, window, input.at.x, input.at.y, Button1Mask);
+            if (input.kind == PersonInput::Move || input.kind == PersonInput::Hover)
+                send_motion(peer, window, input.at.x, input.at.y,
+                            input.kind == PersonInput::Move ? Button1Mask : 0);
             else
                 send_button(peer, window, Button1, input.kind == PersonInput::Press, input.at.x,
                             input.at.y);
+            inputsSent.fetch_add(1);
         }
         wait_until([&] { return done.load(); });
     }
@@ -131,6 +137,7 @@ PersonReport run_dialog_with_person(const std::string &display, const DialogPlan
 {
     std::atomic<bool> done{false};
     PersonReport report;
+    inputsSent = 0;
     std::thread person(answer_dialog, display, std::cref(plan), std::cref(done), std::ref(report));
     wgfin();
     done = true;
@@ -285,6 +292,107 @@ TEST_F(X11WidgetsTest, AClickAfterAScaleRoutineThatMovesABarReachesItsWidget)
     EXPECT_EQ(checkClicks.load(), 1) << "the click on the check button was lost";
     EXPECT_EQ(s.widgetTable[static_cast<std::size_t>(check - 1)].value, 1);
     EXPECT_EQ(s.dialogAccepted, 1) << "the OK button ended the dialog";
+}
+
+namespace {
+
+std::vector<double> scaleValuesSeen;
+bool scaleMovesBar = false;
+int scaleWaitsForInputs = 0;
+std::atomic<int> scaleCallsAfterPush{0};
+
+// The first call waits until the person has done all that is planned to
+// wait in the queue meanwhile.
+void note_scale(int scale)
+{
+    if (scaleValuesSeen.empty())
+        wait_until([] { return inputsSent.load() >= scaleWaitsForInputs; });
+    scaleValuesSeen.push_back(gwgscl(scale));
+    if (scaleMovesBar) swgval(progressBar, gwgscl(scale));
+    if (pushes.load() > 0) scaleCallsAfterPush.fetch_add(1);
+}
+
+} // namespace
+
+// A person drags a scale's thumb with three quick moves, lets go and at once
+// clicks a push button below it: all of it waits in the queue while the
+// scale's routine (called on the first move) runs. The scale ends where the
+// thumb was let go, its routine never sees the thumb at the place of the
+// later click, and the click reaches the button: when the routine moves a
+// progress bar (and so takes the release and the click that wait), and when
+// the thumb is let go over an inactive button (no window takes the release).
+TEST_F(X11WidgetsTest, AThumbLetGoJustBeforeAClickEndsWhereItWasLetGo)
+{
+    struct Case {
+        const char *name;
+        bool routineMovesBar;
+        bool releasedOverInactiveButton;
+    };
+    const Case cases[] = {
+        {"the routine moves a bar", true, false},
+        {"let go over an inactive button", false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        swgtit("Drag dialog");
+        swgopt("TRAC", "SCRO");
+        const int main = wgini("VERT");
+        const int scale = wgscl(main, "Level", 0.0, 100.0, 50.0, 1);
+        const int off = wgpbut(main, "Off");
+        const int push = wgpbut(main, "Push");
+        progressBar = wgpbar(main, 0.0, 100.0, 10.0);
+        const int ok = wgok(main);
+        swgatt(off, "INAC", "STATUS");
+        swgcbk(scale, note_scale);
+        swgcbk(push, count_push);
+        scaleMovesBar = c.routineMovesBar;
+        scaleValuesSeen.clear();
+        pushes = 0;
+        scaleCallsAfterPush = 0;
+        reawgt();
+        const WidgetState &s = *kavrix::test::record()->screen.widgetState;
+        const auto window_of = [&s](int id) {
+            return s.widgetWindows[static_cast<std::size_t>(id - 1)];
+        };
+        ASSERT_FALSE(ws::unattended()) << "the dialog is on the display";
+        DialogPlan plan = plan_of_dialog("Drag dialog");
+        const ws::WindowHandle bar = window_of(scale);
+        const ws::Rect area = ws::client_rect(bar);
+        const ws::ScrollState at50{0, 100, 50};
+        const drawing::ScrollBarParts parts = drawing::scroll_bar_parts(area, false, at50);
+        const ws::Point grab{(parts.thumb.left + parts.thumb.right) / 2, area.bottom / 2};
+        const int along = 24;
+        const int expected =
+            drawing::scroll_position_for_thumb(parts, false, at50, parts.thumb.left + along);
+        ASSERT_GT(expected, 55);
+        ASSERT_LT(expected, 100);
+        ws::Point letGo = plan.on_screen(bar, {grab.x + along, grab.y});
+        if (c.releasedOverInactiveButton) letGo.y = plan.on_screen(window_of(off), {6, 6}).y;
+        plan.inputs.push_back({PersonInput::Press, plan.on_screen(bar, grab)});
+        for (int step = 1; step <= 2; ++step)
+            plan.inputs.push_back(
+                {PersonInput::Move, plan.on_screen(bar, {grab.x + along * step / 3, grab.y})});
+        plan.inputs.push_back({PersonInput::Move, letGo});
+        plan.inputs.push_back({PersonInput::Release, letGo});
+        const ws::Point pushAt = plan.on_screen(window_of(push), {6, 6});
+        plan.inputs.push_back({PersonInput::Hover, pushAt});
+        plan.click(window_of(push), ws::Point{6, 6});
+        scaleWaitsForInputs = static_cast<int>(plan.inputs.size());
+        // OK once the drag has ended: a routine that takes what waits would
+        // take an OK sent earlier too.
+        plan.click(window_of(ok), ws::Point{6, 6},
+                   c.routineMovesBar ? &scaleCallsAfterPush : &pushes, 1);
+
+        const PersonReport report = run_dialog_with_person(server_->display(), plan);
+        EXPECT_TRUE(report.pictureShown) << "the X window does not show the composed picture";
+        EXPECT_EQ(pushes.load(), 1) << "the click on the push button was lost";
+        EXPECT_EQ(gwgscl(scale), expected) << "where the thumb was let go";
+        ASSERT_FALSE(scaleValuesSeen.empty());
+        for (double value : scaleValuesSeen)
+            EXPECT_GE(value, 50.0) << "the thumb was seen at the place of the later click";
+        EXPECT_EQ(s.dialogAccepted, 1) << "the OK button ended the dialog";
+        kavrix::test::reset_record();
+    }
 }
 
 // swgval draws a progress bar and its label on the dialog's window: the
