@@ -256,8 +256,7 @@ void leave_table(WidgetState *s, int table, bool backwards)
     for (int step = 1; step < n; ++step) {
         const int i = backwards ? (table - step + n) % n : (table + step) % n;
         if (!takes_focus_from_table(*s, i)) continue;
-        ws::set_focus(s->widgetWindows[static_cast<std::size_t>(i)]);
-        s->focusWidget = i;
+        focus_widget_by_key(s, i);
         return;
     }
 }
@@ -265,12 +264,15 @@ void leave_table(WidgetState *s, int table, bool backwards)
 void tab_from_cell(WidgetState *s, int table, TableRecord &t, const TableCell &cell, bool backwards)
 {
     const auto at = static_cast<std::size_t>(&cell - t.cells.data());
-    if (!backwards && at + 1 < t.cells.size())
-        ws::set_focus(t.cells[at + 1].cellWindow);
-    else if (backwards && at > 0)
-        ws::set_focus(t.cells[at - 1].cellWindow);
-    else
+    const bool inside = backwards ? at > 0 : at + 1 < t.cells.size();
+    if (!inside) {
         leave_table(s, table, backwards);
+        return;
+    }
+    // The cell shows its text selected: what the person types replaces it.
+    const ws::WindowHandle next = t.cells[backwards ? at - 1 : at + 1].cellWindow;
+    ws::set_focus(next);
+    controls::set_edit_selection(next, 0, -1);
 }
 
 // Moves the cells to the table's scroll positions and paints the table at

@@ -2,7 +2,8 @@
 // takes the focus, turns Return into a click of push, OK and Quit buttons
 // (shown pressed while it runs), into the callbacks of text fields and into
 // OK or Cancel of a dialog, and moves the focus along the widgets with Tab
-// and Shift+Tab. Everything else goes to the control's own procedure.
+// and Shift+Tab, selecting the text of a field it comes to. Everything else
+// goes to the control's own procedure.
 
 #include "screen/controls/controls.h"
 #include "screen/widgets/widget_procedures.h"
@@ -107,12 +108,27 @@ bool take_return(WidgetState *s, const ws::Message &m, int id)
 void move_focus(WidgetState *s, const ws::Message &m)
 {
     const int stop = next_stop(*s, m.window, (m.second & ws::kModifierShift) != 0);
-    if (stop < 0) return;
-    ws::set_focus(s->widgetWindows[static_cast<std::size_t>(stop)]);
-    s->focusWidget = stop;
+    if (stop >= 0) focus_widget_by_key(s, stop);
 }
 
 } // namespace
+
+void focus_widget_by_key(WidgetState *s, int index)
+{
+    const ws::WindowHandle window = s->widgetWindows[static_cast<std::size_t>(index)];
+    ws::set_focus(window);
+    s->focusWidget = index;
+    switch (s->widgetTable[static_cast<std::size_t>(index)].widgetType) {
+    case kWidgetTextField:
+    case kWidgetLabelledTextField:
+    case kWidgetDialogTextField:
+    case kWidgetFileField:
+        controls::set_edit_selection(window, 0, -1);
+        break;
+    default:
+        break;
+    }
+}
 
 std::intptr_t MyEditProc(const ws::Message &m)
 {

@@ -39,6 +39,11 @@ void qqSaveValues(WidgetState *s);
 // positions of its frame's scroll bars.
 void qqScrollMain(WidgetState *s, int index);
 
+// Tab and Shift+Tab give the focus to the widget at index (recorded as the
+// focus widget); a text field shows its text selected, so that what the
+// person types replaces it.
+void focus_widget_by_key(WidgetState *s, int index);
+
 // The main widget an entry belongs to: the nearest main widget before it; -1.
 int main_widget_before(const WidgetState &s, int index);
 // The position a scroll request asks of a bar: a line or page back or

@@ -248,6 +248,22 @@ TEST_F(TableWidgetTest, EditsPassTheMaskAndReportTheirCellAndReadOnlyCellsReport
     EXPECT_STREQ(text, "12");
 }
 
+// Tab from the last cell into a text field shows the field's text selected,
+// as Tab between fields does.
+TEST_F(TableWidgetTest, TabOutOfTheTableSelectsTheTextOfTheField)
+{
+    swgopt("ON", "EDIT");
+    const int main = wgini("VERT");
+    const int table = wgtbl(main, 1, 1);
+    const int field = wgtxt(main, "old");
+    run_dialog({ws::script::run([table] { ws::set_focus(cell_window(table, 1, 1)); }),
+                ws::script::key(ws::key::kTab), ws::script::type("new"),
+                ws::script::menu(kMenuOkId)});
+    char text[257] = "";
+    gwgtxt(field, text);
+    EXPECT_STREQ(text, "new");
+}
+
 TEST_F(TableWidgetTest, ScrollingMovesTheCellsAndTabLeavesTheTable)
 {
     swgopt("ON", "EDIT");
@@ -488,7 +504,7 @@ TEST_F(TableWidgetTest, TabScrollsTheFocusedCellIntoView)
     actions.push_back(ws::script::type("77"));
     actions.push_back(ws::script::menu(kMenuOkId));
     run_dialog(actions);
-    EXPECT_EQ(gwgtbi(table, 2, 1), 77201) << "typed into the cell that shows";
+    EXPECT_EQ(gwgtbi(table, 2, 1), 77) << "typed over the text of the cell that shows";
 }
 
 TEST_F(TableWidgetTest, GridLinesLeaveTheLastRowOpenWithoutTheFrame)

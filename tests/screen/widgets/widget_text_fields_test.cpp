@@ -2,7 +2,7 @@
 // verify masks on what is given and typed (a refused key beeps and leaves
 // the text), the callbacks of Return and changes, the label beside a field,
 // the lines a scrolled text keeps, the texts read as numbers and put in,
-// and file fields that share a level's "File" menu and take the name the
+// the text a field the keyboard comes to shows selected, and file fields that share a level's "File" menu and take the name the
 // file dialog gave exactly as given.
 
 #include "widget_fixture.h"
@@ -135,6 +135,21 @@ TEST_F(WidgetTextFieldsTest, TheCallModeChoosesReturnChangesOrBoth)
                     ws::script::menu(kMenuOkId)});
         EXPECT_EQ(field_calls().size(), c.calls);
     }
+}
+
+// Tab and Shift+Tab into a field show its text selected, so that what the
+// person types replaces the value instead of running into it.
+TEST_F(WidgetTextFieldsTest, TheKeyboardSelectsTheTextOfTheFieldItComesTo)
+{
+    const int main = wgini("VERT");
+    const int first = wgtxt(main, "first");
+    const int second = wgltxt(main, "Step", "0.5", 50);
+    ws::set_focus(window_of_widget(first));
+    run_dialog({ws::script::key(ws::key::kTab), ws::script::type("0.7"),
+                ws::script::key(ws::key::kTab, ws::kModifierShift), ws::script::type("1st"),
+                ws::script::menu(kMenuOkId)});
+    EXPECT_EQ(text_of(first), "1st");
+    EXPECT_EQ(text_of(second), "0.7");
 }
 
 TEST_F(WidgetTextFieldsTest, FieldsAreEditableReadOnlyOrHidden)
