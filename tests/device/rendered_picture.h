@@ -236,6 +236,35 @@ inline char bar_side(const Image &image)
     return "tlbr"[std::max_element(ink, ink + 4) - ink];
 }
 
+// A "T" drawn at a page mode and text angle, and the side of its ink box
+// that a reader shows its bar on: a turned page (whose X runs up the
+// picture) turns the letter a quarter counter-clockwise, as it turns lines.
+struct TurnedLetter {
+    const char *page;
+    int angle;
+    char bar;
+};
+inline constexpr TurnedLetter kTurnedLetters[] = {
+    {"LAND", 0, 't'},  {"LAND", 90, 'l'},  {"PORT", 0, 'l'},
+    {"PORT", 90, 'b'}, {"PORT", 270, 't'},
+};
+
+// Writes the letter of `c` in a PostScript font to `file` in `format`.
+inline void write_turned_letter(const char *format, const char *file, const TurnedLetter &c)
+{
+    pagmod(c.page);
+    metafl(format);
+    setfil(file);
+    filmod("DELETE");
+    kavini();
+    errmod("PROT", "OFF");
+    psfont("Times-Roman");
+    height(300);
+    angle(c.angle);
+    messag("T", 1200, 900);
+    kavfin();
+}
+
 // Compares a rendering of the reference picture with ghostscript's rendering
 // of the same picture written as PostScript: on a grid of plot points, each
 // point whose neighbourhood is of one colour in the PostScript rendering has

@@ -167,27 +167,9 @@ TEST_F(OfficeAndIpeTest, IpeReadsTheDocument)
 TEST_F(OfficeAndIpeTest, IpeTurnsLabelsAndPaperWithThePage)
 {
     if (!test::have_programs("ipetoipe gs")) GTEST_SKIP() << "ipe or gs missing";
-    const struct {
-        const char *page;
-        int angle;
-        char bar;
-    } cases[] = {
-        {"LAND", 0, 't'},  {"LAND", 90, 'l'},  {"PORT", 0, 'l'},
-        {"PORT", 90, 'b'}, {"PORT", 270, 't'},
-    };
-    for (const auto &c : cases) {
+    for (const test::TurnedLetter &c : test::kTurnedLetters) {
         SCOPED_TRACE(std::string(c.page) + " " + std::to_string(c.angle));
-        pagmod(c.page);
-        metafl("IPE");
-        setfil("turned.ipe");
-        filmod("DELETE");
-        kavini();
-        errmod("PROT", "OFF");
-        psfont("Times-Roman");
-        height(300);
-        angle(c.angle);
-        messag("T", 1200, 900);
-        kavfin();
+        test::write_turned_letter("IPE", "turned.ipe", c);
         ASSERT_TRUE(test::run("ipetoipe -pdf turned.ipe turned.pdf")) << read_file("reader.log");
         test::Image image;
         ASSERT_TRUE(test::render_page("turned.pdf", 50, image)) << read_file("reader.log");

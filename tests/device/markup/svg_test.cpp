@@ -237,27 +237,9 @@ TEST_F(SvgTest, BackgroundCoversThePicture)
 TEST_F(SvgTest, CharactersTurnWithTheTextAndThePage)
 {
     if (!test::have_programs("rsvg-convert gs")) GTEST_SKIP() << "rsvg-convert or gs missing";
-    const struct {
-        const char *page;
-        int angle;
-        char bar;
-    } cases[] = {
-        {"LAND", 0, 't'},  {"LAND", 90, 'l'},  {"PORT", 0, 'l'},
-        {"PORT", 90, 'b'}, {"PORT", 270, 't'},
-    };
-    for (const auto &c : cases) {
+    for (const test::TurnedLetter &c : test::kTurnedLetters) {
         SCOPED_TRACE(std::string(c.page) + " " + std::to_string(c.angle));
-        pagmod(c.page);
-        metafl("SVG");
-        setfil("turned.svg");
-        filmod("DELETE");
-        kavini();
-        errmod("PROT", "OFF");
-        psfont("Times-Roman");
-        height(300);
-        angle(c.angle);
-        messag("T", 1200, 900);
-        kavfin();
+        test::write_turned_letter("SVG", "turned.svg", c);
         ASSERT_TRUE(test::run("rsvg-convert -f pdf -o turned.pdf turned.svg"))
             << read_file("reader.log");
         test::Image image;

@@ -17,6 +17,7 @@
 #include "screen/platform/window_system.h"
 #include "screen/widgets/widget_procedures.h"
 #include "screen/widgets/widget_record.h"
+#include "screen/x11/x11_dialog_fixture.h"
 #include "screen/x11/x11_peer.h"
 #include "screen/x11/x11_presenter.h"
 #include "screen/x11/xvfb_server.h"
@@ -186,27 +187,7 @@ void count_reset(int)
 
 } // namespace
 
-class X11KeyboardTest : public WithXvfbServer<kavrix::test::TempDirTest> {
-protected:
-    void SetUp() override
-    {
-        TempDirTest::SetUp();
-        ASSERT_TRUE(started_) << server_->problem();
-        display_.emplace("DISPLAY", server_->display().c_str());
-        headless_.emplace(kHeadlessVariable, nullptr);
-    }
-    void TearDown() override
-    {
-        kavrix::test::reset_record();
-        ws::set_presenter(nullptr);
-        headless_.reset();
-        display_.reset();
-        TempDirTest::TearDown();
-    }
-
-    std::optional<ScopedVariable> display_;
-    std::optional<ScopedVariable> headless_;
-};
+class X11KeyboardTest : public X11DialogTest {};
 
 // The focus is in a text field, where letters are typed: Alt+M opens the
 // bar's "&More" and A chooses its "&Apply"; F10 selects "&Exit", Right moves

@@ -18,6 +18,7 @@
 #include "screen/widgets/table_widget.h"
 #include "screen/widgets/widget_procedures.h"
 #include "screen/widgets/widget_record.h"
+#include "screen/x11/x11_dialog_fixture.h"
 #include "screen/x11/x11_peer.h"
 #include "screen/x11/x11_presenter.h"
 #include "screen/x11/xvfb_server.h"
@@ -147,27 +148,7 @@ PersonReport run_dialog_with_person(const std::string &display, const DialogPlan
 
 } // namespace
 
-class X11WidgetsTest : public WithXvfbServer<kavrix::test::TempDirTest> {
-protected:
-    void SetUp() override
-    {
-        TempDirTest::SetUp();
-        ASSERT_TRUE(started_) << server_->problem();
-        display_.emplace("DISPLAY", server_->display().c_str());
-        headless_.emplace(kHeadlessVariable, nullptr);
-    }
-    void TearDown() override
-    {
-        kavrix::test::reset_record();
-        ws::set_presenter(nullptr);
-        headless_.reset();
-        display_.reset();
-        TempDirTest::TearDown();
-    }
-
-    std::optional<ScopedVariable> display_;
-    std::optional<ScopedVariable> headless_;
-};
+class X11WidgetsTest : public X11DialogTest {};
 
 TEST_F(X11WidgetsTest, APersonAnswersADialogThroughXEvents)
 {
