@@ -245,8 +245,7 @@ struct TurnedLetter {
     char bar;
 };
 inline constexpr TurnedLetter kTurnedLetters[] = {
-    {"LAND", 0, 't'},  {"LAND", 90, 'l'},  {"PORT", 0, 'l'},
-    {"PORT", 90, 'b'}, {"PORT", 270, 't'},
+    {"LAND", 0, 't'}, {"LAND", 90, 'l'}, {"PORT", 0, 'l'}, {"PORT", 90, 'b'}, {"PORT", 270, 't'},
 };
 
 // Writes the letter of `c` in a PostScript font to `file` in `format`.
