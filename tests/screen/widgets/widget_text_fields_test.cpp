@@ -2,8 +2,9 @@
 // verify masks on what is given and typed (a refused key beeps and leaves
 // the text), the callbacks of Return and changes, the label beside a field,
 // the lines a scrolled text keeps, the texts read as numbers and put in,
-// the text a field the keyboard comes to shows selected, and file fields that share a level's "File" menu and take the name the
-// file dialog gave exactly as given.
+// the text a field the keyboard comes to shows selected, and file fields
+// that share a level's "File" menu and take the name the file dialog gave
+// exactly as given.
 
 #include "widget_fixture.h"
 
