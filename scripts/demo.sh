@@ -2,7 +2,7 @@
 # Builds Kavrix and runs the demo: the C demo program, the dialog example
 # (unattended) and every Ruby script in examples/, which write their plots
 # into a folder.
-#   scripts/demo.sh [output-folder]     (default: ./kavrix-demo)
+#   scripts/demo.sh [output-folder]     (default: kavrix-demo in the checkout)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$(realpath -m "${1:-$root/kavrix-demo}")
