@@ -74,8 +74,10 @@ static void pies_page(void)
 {
     static char cbuf[4 * 12 + 1];
     const double values[4] = {4, 2, 3, 1};
-    axspos(200, 1800);
-    axslen(1200, 1200);
+    /* The flat pie keeps room for its labels outside it, beside the page's
+     * edge and the tilted pie. */
+    axspos(400, 1650);
+    axslen(1000, 1000);
     legini(cbuf, 4, 12);
     leglin(cbuf, "north", 1);
     leglin(cbuf, "east", 2);
@@ -86,7 +88,7 @@ static void pies_page(void)
     chnpie("BOTH");
     piegrf(cbuf, 1, values, 4);
     endgrf();
-    axspos(1600, 1800);
+    axspos(1800, 1650);
     pietyp("3D");
     labpos("INTE", "PIE");
     piegrf(cbuf, 0, values, 4);
