@@ -50,8 +50,13 @@ std::string take_callback_error()
 
 class CallbackTest : public ::testing::Test {
 protected:
+    // The binding's callback table is the process's: each case starts with
+    // an empty one, whichever cases ran before it in this process.
     void SetUp() override
     {
+        const VALUE module = binding_state().module;
+        binding_state() = BindingState();
+        binding_state().module = module;
         eval("$VERBOSE = false; $warnings = []; $calls = []\n"
              "def Warning.warn(text, **) $warnings << text.sub(/\\A.*warning: /, '').chomp end");
     }
@@ -235,10 +240,6 @@ TEST_F(CallbackTest, ErrorStopsFurtherCallbacksUntilTheRoutineReturns)
 // dialog at once: wgfin raises it without the person's further clicks.
 TEST_F(CallbackTest, RubyMethodsAnswerADialogThatAPersonUses)
 {
-    // The binding's table is the process's; this dialog starts it afresh.
-    const VALUE module = binding_state().module;
-    binding_state() = BindingState();
-    binding_state().module = module;
     delglb();
     eval("def pressed(id) $calls << [:pressed, id] end\n"
          "def resized(id, w, h) $calls << [:resized, id, w, h] end\n"
