@@ -22,6 +22,15 @@ protected:
                          files);
     }
 
+    // ipe turns an IPE file into PDF, running LaTeX for its labels in a
+    // folder of the test's own: by default every ipe run of a user shares
+    // one folder, and two at once spoil each other's labels.
+    static bool ipe_to_pdf(const std::string &ipe, const std::string &pdf)
+    {
+        return test::run("mkdir -p latexrun && IPELATEXDIR=$PWD/latexrun ipetoipe -pdf " + ipe +
+                         " " + pdf);
+    }
+
     // Page number page of a PDF file as Ghostscript renders it.
     static bool render_pdf_page(const std::string &pdf, int page, test::Image &image)
     {
@@ -128,7 +137,7 @@ TEST_F(OfficeAndIpeTest, IpeReadsTheDocument)
 {
     if (!test::have_programs("ipetoipe gs")) GTEST_SKIP() << "ipe or gs missing";
     test::draw_reference_picture("IPE", "picture.ipe");
-    ASSERT_TRUE(test::run("ipetoipe -pdf picture.ipe picture.pdf")) << read_file("reader.log");
+    ASSERT_TRUE(ipe_to_pdf("picture.ipe", "picture.pdf")) << read_file("reader.log");
     test::Image image;
     ASSERT_TRUE(test::render_page("picture.pdf", 100, image)) << read_file("reader.log");
     test::expect_reference_picture(image);
@@ -153,7 +162,7 @@ TEST_F(OfficeAndIpeTest, IpeReadsTheDocument)
     t.textCos = 0;
     for (int code : {66, 95, 128}) qqipe5(ctx, code, x += 100, 800, 50, 683);
     kavfin();
-    ASSERT_TRUE(test::run("ipetoipe -pdf labels.ipe labels.pdf")) << read_file("reader.log");
+    ASSERT_TRUE(ipe_to_pdf("labels.ipe", "labels.pdf")) << read_file("reader.log");
     ASSERT_TRUE(test::render_page("labels.pdf", 50, image)) << read_file("reader.log");
     int ink = 0;
     for (int y = 0; y < image.height; ++y)
@@ -170,7 +179,7 @@ TEST_F(OfficeAndIpeTest, IpeTurnsLabelsAndPaperWithThePage)
     for (const test::TurnedLetter &c : test::kTurnedLetters) {
         SCOPED_TRACE(std::string(c.page) + " " + std::to_string(c.angle));
         test::write_turned_letter("IPE", "turned.ipe", c);
-        ASSERT_TRUE(test::run("ipetoipe -pdf turned.ipe turned.pdf")) << read_file("reader.log");
+        ASSERT_TRUE(ipe_to_pdf("turned.ipe", "turned.pdf")) << read_file("reader.log");
         test::Image image;
         ASSERT_TRUE(test::render_page("turned.pdf", 50, image)) << read_file("reader.log");
         EXPECT_EQ(image.height > image.width, c.page[0] == 'P');
