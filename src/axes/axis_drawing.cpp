@@ -206,31 +206,28 @@ bool exponent_mode(const AxisFields &a, int i, int scaling)
 
 namespace {
 
-// Whether a linear or logarithmic axis would have more label intervals than
-// it can show (a step tiny against the range, or a first label far outside).
-bool too_many_labels(const AxisFields &a, double e, double org, double step, int i)
+// Number of label intervals from the first label to the end; -1 when there
+// would be too many, after warning 155 when warn is set.
+double count_labels(GlobalRecord *ctx, double e, double org, double step, int i, bool warn)
 {
-    if (calendar_axis(a, i)) return false;
+    const AxisFields &a = ctx->axes;
+    if (calendar_axis(a, i)) return jqqnlb(ctx, org, e, a.dateStep[i]);
     const double n = std::trunc((e - org) / step + kCountTolerance);
-    return !(std::fabs(n) <= kMaxAxisLabels);
+    if (std::isfinite(n) && std::fabs(n) <= kMaxAxisLabels) return n;
+    if (warn) qqerror(ctx, 155, "Too many labels: the step is too small for the scaling");
+    return -1.0;
 }
 
 } // namespace
 
-bool labels_countable(GlobalRecord *ctx, double e, double org, double step, int i)
-{
-    if (!too_many_labels(ctx->axes, e, org, step, i)) return true;
-    qqerror(ctx, 155, "Too many labels: the step is too small for the scaling");
-    return false;
-}
-
-// Number of label intervals from the first label to the end.
 double label_count(GlobalRecord *ctx, double e, double org, double step, int i)
 {
-    const AxisFields &a = ctx->axes;
-    if (calendar_axis(a, i)) return jqqnlb(ctx, org, e, a.dateStep[i]);
-    if (too_many_labels(a, e, org, step, i)) return -1.0;
-    return std::trunc((e - org) / step + kCountTolerance);
+    return count_labels(ctx, e, org, step, i, false);
+}
+
+double drawn_label_count(GlobalRecord *ctx, double e, double org, double step, int i)
+{
+    return count_labels(ctx, e, org, step, i, true);
 }
 
 double label_value(GlobalRecord *ctx, double org, double e, double step, int k, int i)
@@ -277,8 +274,7 @@ int labelx(GlobalRecord *ctx, const TickGeometry &g, double step, int n, int sid
     const int w10 = expo ? measure_text(ctx, "10") : 0;
     const int d =
         (g.axis == 2 ? g.px : g.py) + bounded_distance(a.labelDistance[i]) + tick_extent(a, i);
-    if (!labels_countable(ctx, g.e, g.org, step, i)) return 0;
-    double count = label_count(ctx, g.e, g.org, step, i);
+    double count = drawn_label_count(ctx, g.e, g.org, step, i);
     if (count < 0) return 0;
     if (a.labelPosition[i] == 1) count -= 1;
     if (a.autoDigits[i] == 1 && a.autoScale[i] == 0 && !calendar_axis(a, i))

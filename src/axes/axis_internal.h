@@ -51,14 +51,14 @@ bool tick_range(GlobalRecord *ctx, double first, double last, TickRange &range);
 
 // Whether the labels of axis i are powers of ten.
 bool exponent_mode(const AxisFields &a, int i, int scaling);
-// Whether the labels of axis i fit the loops that draw them; false after
-// warning 155 when a step tiny against the range (or a first label far
-// outside it) would give more than an axis can show. Only an axis that
-// draws its labels asks: the axis system itself opens with such a scaling.
-bool labels_countable(GlobalRecord *ctx, double e, double org, double step, int i);
 // Number of label intervals from the first label org to the end e, -1 when
 // there would be too many.
 double label_count(GlobalRecord *ctx, double e, double org, double step, int i);
+// label_count for an axis that draws its labels: too many (a step tiny
+// against the range, or a first label far outside it) give warning 155 as
+// well. Only such an axis warns: the axis system itself opens with any
+// scaling.
+double drawn_label_count(GlobalRecord *ctx, double e, double org, double step, int i);
 // The value of label k.
 double label_value(GlobalRecord *ctx, double org, double e, double step, int k, int i);
 // The label text of index k (of count), false when the label is skipped;

@@ -191,8 +191,7 @@ int qqlb3d(GlobalRecord *ctx, const PlacedAxis &ax)
     LabelTextModes modes(ctx, k + 1, expo);
     const int w10 = expo ? measure_text(ctx, "10") : 0;
     double d = bounded_distance(a.labelDistance[k]) + tick_clearance(a, k);
-    if (!labels_countable(ctx, ax.end, ax.first, ax.step, k)) return 0;
-    double count = label_count(ctx, ax.end, ax.first, ax.step, k);
+    double count = drawn_label_count(ctx, ax.end, ax.first, ax.step, k);
     if (count < 0) return 0;
     if (a.labelPosition[k] == 1) count -= 1;
     int first = 0, last = 0, inc = 1;
