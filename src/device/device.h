@@ -8,7 +8,6 @@
 #error "device.h is internal to the Kavrix library"
 #endif
 
-#include <functional>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -606,17 +605,11 @@ ScanBand visible_scan_band(const GlobalRecord *ctx, double s, double c, double d
 void gkwfa(GlobalRecord *ctx, int n, const double *x, const double *y, double distance,
            int maxCuts, SpanRoutine span, ScanBand band);
 
-// Where a line of the outside fill (mode 1 of gkwfa2) begins and ends, for
-// areas that are not the whole axis rectangle: gets the line's y (with the
-// origin shift) and narrows left and right, which hold the rectangle's.
-using OutsideLineRange = std::function<void(double line, double &left, double &right)>;
-
 // Fills several polygons at once (counts[k] points in polygon k, points with
 // the origin shift) and draws the spans with the pen: mode 0 inside the
-// polygons, mode 1 the axis-system rectangle (or the part range leaves of
-// each line) outside them.
+// polygons, mode 1 the axis-system rectangle outside them.
 void gkwfa2(GlobalRecord *ctx, int mode, const double *x, const double *y, const int *counts,
-            int polygons, double distance, int maxCuts, const OutsideLineRange &range = {});
+            int polygons, double distance, int maxCuts);
 
 // Fills the outline of a character (n points with the origin shift) with
 // vertical lines about one plot unit apart. Changes xs, ys.

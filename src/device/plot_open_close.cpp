@@ -163,13 +163,6 @@ void kavi01(GlobalRecord *ctx)
     save_window_geometry(ctx, d.currentWindowId);
 }
 
-// Closes and deletes a plot file that holds no whole picture; a file that it
-// was to replace stays.
-void discard_plot_file(GlobalRecord *ctx)
-{
-    (void)finish_plot_file(ctx, false);
-}
-
 // The memory raster of the raster devices, sized like a window: PPM always
 // holds RGB pixels, the others the format of imgfmt. A raster that cannot be
 // held leaves no plot and no file.
@@ -181,7 +174,7 @@ void open_memory_raster(GlobalRecord *ctx)
     if (qqvini(ctx, k.pageWidth, k.pageHeight, d.windowWidth, d.windowHeight,
                ctx->screen.windowPlacement, d.screenMode, rgb_mode) != 0) {
         warnin(ctx, 53);
-        discard_plot_file(ctx);
+        (void)finish_plot_file(ctx, false);
         set_plot_level(ctx, 0);
         return;
     }
@@ -205,7 +198,7 @@ void kavi03(GlobalRecord *ctx)
         d.writerOpen = 1;
         return;
     }
-    discard_plot_file(ctx);
+    (void)finish_plot_file(ctx, false);
     d.lineBufferOn = 0;
     set_plot_level(ctx, 0);
 }
@@ -244,7 +237,7 @@ bool write_raster_file(GlobalRecord *ctx)
     DeviceFields &d = ctx->device;
     if (d.outputFile.file == nullptr) return false;
     if (!qqrfil(ctx, d.outputFile.file, d.outputFileName, d.deviceCode - 600)) {
-        discard_plot_file(ctx);
+        (void)finish_plot_file(ctx, false);
         return false;
     }
     if (finish_plot_file(ctx, true) == 0) return true;

@@ -253,7 +253,7 @@ void gkwfa(GlobalRecord *ctx, int n, const double *x, const double *y, double di
 }
 
 void gkwfa2(GlobalRecord *ctx, int mode, const double *x, const double *y, const int *counts,
-            int polygons, double distance, int maxCuts, const OutsideLineRange &range)
+            int polygons, double distance, int maxCuts)
 {
     DeviceFields &d = ctx->device;
     if (x == nullptr || y == nullptr || counts == nullptr || polygons < 1 || !(distance > 0))
@@ -308,14 +308,12 @@ void gkwfa2(GlobalRecord *ctx, int mode, const double *x, const double *y, const
         }
         pair_cuts(cuts);
         if (mode == 1) {
-            double from = left, to = right;
-            if (range) range(line, from, to);
-            qqmove(ctx, from, line);
+            qqmove(ctx, left, line);
             for (std::size_t j = 0; j + 1 < cuts.size(); j += 2) {
                 qqdraw(ctx, cuts[j], line);
                 qqmove(ctx, cuts[j + 1], line);
             }
-            qqdraw(ctx, to, line);
+            qqdraw(ctx, right, line);
         } else {
             for (std::size_t j = 0; j + 1 < cuts.size(); j += 2) {
                 qqmove(ctx, cuts[j + 1], line);
