@@ -42,17 +42,6 @@ struct MenuRun {
 // The run of the thread's menu loop, for the painting of the bar.
 thread_local MenuRun *running_menu = nullptr;
 
-std::vector<MenuItem> items_of(MenuHandle menu)
-{
-    std::vector<MenuItem> items;
-    const int count = menu_item_count(menu);
-    for (int i = 0; i < count; ++i) {
-        MenuItem item;
-        if (menu_item_at(menu, i, item)) items.push_back(item);
-    }
-    return items;
-}
-
 bool is_choosable(const MenuItem &item)
 {
     return !(item.flags & (kMenuSeparator | kMenuDisabled | kMenuPopup));
@@ -102,7 +91,7 @@ void open_menu(MenuRun &run, MenuHandle menu, Point at)
 {
     auto open = std::make_unique<OpenMenu>();
     open->menu = menu;
-    open->items = items_of(menu);
+    open->items = menu_items(menu);
     const drawing::TextSize size = drawing::popup_menu_size(open->items);
     const int screenWidth = screen_metric(Metric::ScreenWidth);
     const int screenHeight = screen_metric(Metric::ScreenHeight);
@@ -152,7 +141,7 @@ void switch_bar_item(MenuRun &run, int item)
 {
     close_menus_from(run, 0);
     run.barItem = item;
-    const std::vector<MenuItem> bar = items_of(window_menu(run.owner));
+    const std::vector<MenuItem> bar = menu_items(window_menu(run.owner));
     if (item >= 0 && item < static_cast<int>(bar.size()) &&
         opens_submenu(bar[static_cast<std::size_t>(item)])) {
         const Rect box = menu_bar_item_rect(run.owner, item);
@@ -207,7 +196,7 @@ int next_item(const OpenMenu &open, int step)
 // The next bar item that is not a separator, stepping by +1 or -1.
 int next_bar_item(const MenuRun &run, int step)
 {
-    const std::vector<MenuItem> bar = items_of(window_menu(run.owner));
+    const std::vector<MenuItem> bar = menu_items(window_menu(run.owner));
     const int count = static_cast<int>(bar.size());
     int item = run.barItem;
     for (int tries = 0; tries < count; ++tries) {
@@ -230,11 +219,6 @@ int mnemonic_in(const std::vector<MenuItem> &items, int code)
             return static_cast<int>(i);
     }
     return -1;
-}
-
-int mnemonic_item(const OpenMenu &open, int code)
-{
-    return mnemonic_in(open.items, code);
 }
 
 bool is_mnemonic_key(int code)
@@ -280,7 +264,7 @@ void take_bar_key(MenuRun &run, const Message &message)
     const auto code = static_cast<int>(message.first);
     if (message.kind == MessageKind::Character ||
         (message.kind == MessageKind::KeyDown && is_mnemonic_key(code))) {
-        const int item = mnemonic_in(items_of(window_menu(run.owner)), code);
+        const int item = mnemonic_in(menu_items(window_menu(run.owner)), code);
         if (item >= 0) open_bar_item_by_key(run, item, 1);
         return;
     }
@@ -318,7 +302,7 @@ void take_key(MenuRun &run, const Message &message)
     const std::size_t level = run.open.size() - 1;
     OpenMenu &open = *run.open[level];
     if (message.kind == MessageKind::Character) {
-        activate(run, level, mnemonic_item(open, static_cast<int>(message.first)));
+        activate(run, level, mnemonic_in(open.items, static_cast<int>(message.first)));
         return;
     }
     if (message.kind != MessageKind::KeyDown) return;
@@ -326,7 +310,7 @@ void take_key(MenuRun &run, const Message &message)
     // the mnemonic itself.
     const auto code = static_cast<int>(message.first);
     if (is_mnemonic_key(code)) {
-        activate(run, level, mnemonic_item(open, code));
+        activate(run, level, mnemonic_in(open.items, code));
         return;
     }
     switch (message.first) {
@@ -483,7 +467,7 @@ int run_menus(MenuRun &run)
 
 Rect menu_bar_item_rect(WindowHandle window, int position)
 {
-    const std::vector<MenuItem> items = items_of(window_menu(window));
+    const std::vector<MenuItem> items = menu_items(window_menu(window));
     if (position < 0 || position >= static_cast<int>(items.size())) return Rect{};
     return drawing::menu_bar_item_boxes(
         items, frame_parts(window).menuBar)[static_cast<std::size_t>(position)];
@@ -529,7 +513,7 @@ bool take_menu_bar_key(const Message &keyDown)
     if (running_menu || (!f10 && !altLetter)) return false;
     const WindowHandle top = top_level_window(keyDown.window);
     if (!is_window_of_this_thread(top) || !is_window_enabled(top)) return false;
-    const std::vector<MenuItem> bar = items_of(window_menu(top));
+    const std::vector<MenuItem> bar = menu_items(window_menu(top));
     int item = -1;
     if (f10) {
         for (std::size_t i = 0; i < bar.size() && item < 0; ++i)

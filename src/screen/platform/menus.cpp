@@ -123,6 +123,14 @@ int menu_item_count(MenuHandle menu)
     return m ? static_cast<int>(m->items.size()) : -1;
 }
 
+std::vector<MenuItem> menu_items(MenuHandle menu)
+{
+    WindowTables &t = tables();
+    std::lock_guard lock(t.lock);
+    MenuRecord *m = find_menu_locked(t, menu);
+    return m ? m->items : std::vector<MenuItem>{};
+}
+
 bool menu_item_at(MenuHandle menu, int position, MenuItem &out)
 {
     WindowTables &t = tables();

@@ -377,6 +377,7 @@ bool append_menu_item(MenuHandle menu, const MenuItem &item);
 bool insert_menu_item(MenuHandle menu, int position, const MenuItem &item); // before position
 int menu_item_count(MenuHandle menu);
 bool menu_item_at(MenuHandle menu, int position, MenuItem &out);
+std::vector<MenuItem> menu_items(MenuHandle menu); // all of them, none for a bad handle
 bool enable_menu_item(MenuHandle menu, int id, bool enable); // searches submenus
 bool check_menu_item(MenuHandle menu, int id, bool checked);
 bool set_window_menu(WindowHandle window, MenuHandle menu);

@@ -273,12 +273,7 @@ int qqGetWidgetFrame(WidgetState *s, int parentIndex, int &x, int &y, int &width
 
 int menu_bar_window_width(ws::WindowHandle window)
 {
-    const ws::MenuHandle bar = ws::window_menu(window);
-    std::vector<ws::MenuItem> items;
-    for (int i = 0; i < ws::menu_item_count(bar); ++i) {
-        ws::MenuItem item;
-        if (ws::menu_item_at(bar, i, item)) items.push_back(item);
-    }
+    const std::vector<ws::MenuItem> items = ws::menu_items(ws::window_menu(window));
     if (items.empty()) return 0;
     const int barWidth = drawing::menu_bar_item_boxes(items, ws::Rect{}).back().right;
     return ws::frame_for_client(ws::window_style(window), true, barWidth, 0).width();
