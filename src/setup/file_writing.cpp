@@ -175,7 +175,14 @@ bool make_link(const std::string &text, const std::filesystem::path &target)
 
 int make_public_folder(const std::filesystem::path &folder)
 {
-    if (::mkdir(folder.c_str(), 0755) != 0) return errno;
+    if (::mkdir(folder.c_str(), 0755) != 0) {
+        const int error = errno;
+        struct stat info {};
+        // A folder there already (or a link to one) is used as it is.
+        const bool folderThere =
+            error == EEXIST && ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+        return folderThere ? 0 : error;
+    }
     // mkdir takes away what the umask says; the mode is set on the folder
     // just made, never through a link put in its place.
     Descriptor made(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
@@ -188,12 +195,10 @@ int make_public_folders(const std::filesystem::path &folder, std::filesystem::pa
     std::filesystem::path path;
     for (const std::filesystem::path &part : folder) {
         path /= part;
-        const int error = make_public_folder(path);
-        if (error == 0) continue;
-        struct stat info {};
-        if (error == EEXIST && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) continue;
-        failed = path;
-        return error;
+        if (const int error = make_public_folder(path)) {
+            failed = path;
+            return error;
+        }
     }
     return 0;
 }

@@ -65,12 +65,6 @@ std::set<std::string> folders_below(const std::string &installDir,
     return folders;
 }
 
-bool is_directory(const std::string &path)
-{
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 // One level, as mkdir makes it; a folder that is there already (or a link to
 // one) is used. Any other failure stops the run before a file is copied: the
 // files meant for the folder could not be written, and the box names the
@@ -78,7 +72,7 @@ bool is_directory(const std::string &path)
 bool make_folder(const std::string &folder)
 {
     const int error = make_public_folder(folder);
-    if (error == 0 || (error == EEXIST && is_directory(folder))) return true;
+    if (error == 0) return true;
     show_message("Cannot create directory " + folder + ": " +
                      std::generic_category().message(error),
                  kDirectoryCaption);

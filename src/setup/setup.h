@@ -131,8 +131,9 @@ bool create_install_dirs(const std::string &installDir, const std::vector<Manife
 // ---- Writing files (file_writing.cpp) ------------------------------------
 
 // Makes one folder that everyone may read and enter (0755, as the files are
-// 0644), whatever the umask: 0 when it was made, else the errno of the
-// failure (EEXIST when something stands there already).
+// 0644), whatever the umask: 0 when it was made or is a folder already (or a
+// link to one), else the errno of the failure (EEXIST when something else
+// stands there).
 int make_public_folder(const std::filesystem::path &folder);
 // Makes a folder and its missing parents in the same way; 0 when they all
 // are folders afterwards, else the errno and, in failed, the one that could
