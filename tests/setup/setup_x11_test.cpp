@@ -10,6 +10,7 @@
 
 #include "setup_fixture.h"
 
+#include "screen/x11/idle_loop.h"
 #include "screen/x11/x11_peer.h"
 #include "screen/x11/x11_presenter.h"
 #include "screen/x11/xvfb_server.h"
@@ -17,7 +18,10 @@
 namespace kavrix::setup::test {
 namespace {
 
+using x11::test::kIdleTimer;
+using x11::test::look_whether_idle;
 using x11::test::ScopedVariable;
+using x11::test::wait_for_idle_loop;
 
 // One step of the person: a click at a point of the window, or a key.
 struct Gesture {
@@ -56,27 +60,6 @@ Window window_showing_label(Display *peer, const ws::Rect &label)
             return window;
     }
     return 0;
-}
-
-// Looks of the setup's loop that found all input taken, counted by a timer
-// of the loop's thread. A look pumps the X input first, so one that starts
-// after a gesture reached the library's connection counts only once the
-// loop has taken the gesture.
-std::atomic<int> idleLooks{0};
-constexpr int kIdleTimer = 4244;
-
-void look_whether_idle(ws::WindowHandle, int)
-{
-    ws::Message message;
-    if (!ws::peek_message(message, false) && ws::queue_status() == 0) ++idleLooks;
-}
-
-// Waits for the loop to have taken all that was sent before: of the looks
-// counted from now, the first may have started earlier, the second did not.
-void wait_for_idle_loop(const std::atomic<bool> &done)
-{
-    const int now = idleLooks;
-    kavrix::test::wait_until([&] { return idleLooks >= now + 2 || done; });
 }
 
 // Waits for the window to show the label, then takes the steps, each once

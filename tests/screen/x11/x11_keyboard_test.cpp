@@ -17,6 +17,7 @@
 #include "screen/platform/window_system.h"
 #include "screen/widgets/widget_procedures.h"
 #include "screen/widgets/widget_record.h"
+#include "screen/x11/idle_loop.h"
 #include "screen/x11/x11_dialog_fixture.h"
 #include "screen/x11/x11_peer.h"
 #include "screen/x11/x11_presenter.h"
@@ -31,28 +32,6 @@ namespace {
 
 namespace ws = windowing;
 namespace fs = std::filesystem;
-
-// Looks of the program's loop that found all input taken, counted by a timer
-// of the loop's thread. A look pumps the X input first, so one that starts
-// after a key reached the library's connection counts only once a loop has
-// taken the key: the next key then goes to the control the last one left
-// the focus on, as it does for a person who sees what happened.
-std::atomic<int> idleLooks{0};
-constexpr int kIdleTimer = 4245;
-
-void look_whether_idle(ws::WindowHandle, int)
-{
-    ws::Message message;
-    if (!ws::peek_message(message, false) && ws::queue_status() == 0) ++idleLooks;
-}
-
-// Of the looks counted from now, the first may have started earlier, the
-// second did not.
-void wait_for_idle_loop(const std::atomic<bool> &done)
-{
-    const int now = idleLooks;
-    wait_until([&] { return idleLooks >= now + 2 || done; });
-}
 
 // One step of the person: a key (with modifiers) or a text typed into the
 // top-most window with the title, or, with neither, a wait until exactly
