@@ -46,7 +46,10 @@ test_packages=(
     python3-astropy fitsverify  # maker and checker of the FITS fixtures
     assimp-utils python3-meshio  # readers of the PLY files of 3D output
     hp2xx default-jdk-headless
-    xvfb  # a virtual X server for the tests of the X11 presenter
+    # A virtual X server for the tests of the X11 presenter, a window manager
+    # on it, and the XTEST extension's library through which the tests type
+    # and click as a person at the server does.
+    xvfb openbox libxtst-dev
     ghostscript  # renders the PostScript and EPS output in the tests
     python3-pyproj  # reference projections and geodesics for the map tests
     locales  # the locale sources from which a test makes a decimal-comma locale

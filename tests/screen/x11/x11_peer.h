@@ -138,15 +138,46 @@ inline std::vector<long> long_property(Display *peer, Window window, const char 
     return values;
 }
 
-// The top-level X windows of the display, lowest first.
-inline std::vector<Window> top_level_windows(Display *peer)
+inline std::vector<Window> child_windows(Display *peer, Window window)
 {
     Window root = 0, parent = 0, *children = nullptr;
     unsigned count = 0;
-    XQueryTree(peer, DefaultRootWindow(peer), &root, &parent, &children, &count);
+    if (!XQueryTree(peer, window, &root, &parent, &children, &count)) return {};
     std::vector<Window> windows(children, children + count);
     if (children) XFree(children);
     return windows;
+}
+
+// The window below `window` (itself included) that a window manager manages,
+// the one with WM_STATE; 0 when there is none.
+inline Window managed_client(Display *peer, Window window)
+{
+    Atom type = 0;
+    int format = 0;
+    property_bytes(peer, window, "WM_STATE", type, format);
+    if (type != 0) return window;
+    for (Window child : child_windows(peer, window))
+        if (Window client = managed_client(peer, child)) return client;
+    return 0;
+}
+
+// The top-level X windows of the display's clients, lowest first: the root
+// window's children, or under a window manager the client window inside a
+// frame in place of the frame.
+inline std::vector<Window> top_level_windows(Display *peer)
+{
+    std::vector<Window> windows = child_windows(peer, DefaultRootWindow(peer));
+    for (Window &window : windows)
+        if (Window client = managed_client(peer, window)) window = client;
+    return windows;
+}
+
+// Where the window's top left corner lies on the screen.
+inline bool screen_position(Display *peer, Window window, int &x, int &y)
+{
+    Window child = 0;
+    return XTranslateCoordinates(peer, window, DefaultRootWindow(peer), 0, 0, &x, &y, &child) !=
+           0;
 }
 
 // The top-level X window whose _NET_WM_NAME is the title, 0 while there is

@@ -25,15 +25,16 @@ public:
     XvfbServer &operator=(const XvfbServer &) = delete;
     ~XvfbServer() { stop(); }
 
-    // Starts the server with one screen of the depth (bits per pixel);
-    // false (and the reason in `problem`) when Xvfb cannot be started or
-    // reports no display.
-    bool start(int depth = 24)
+    // Starts the server with one screen of the depth (bits per pixel) and
+    // size; false (and the reason in `problem`) when Xvfb cannot be started
+    // or reports no display.
+    bool start(int depth = 24, int width = 640, int height = 480)
     {
         int pipeEnds[2];
         if (pipe(pipeEnds) != 0) return fail("no pipe");
         std::string fd = std::to_string(pipeEnds[1]);
-        const std::string screen = "640x480x" + std::to_string(depth);
+        const std::string screen =
+            std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
         const char *argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
                               "-nolisten", "tcp", nullptr};
         pid_ = fork();
