@@ -2,7 +2,9 @@
  * coloured tube, with a dashed curve and its symbols; a screw field as
  * solid arrows coloured by length; and evenly seeded stream lines of the
  * same field with arrows.
- * Run: <build>/examples/curves_3d */
+ * Build: cc curves_3d.c -lkavrix -lm -o curves_3d, or scripts/demo.sh, which builds
+ * every example as build/release/examples/<name>; it writes into the
+ * current folder. */
 
 #include <math.h>
 

@@ -1,7 +1,9 @@
 /* A lit surface under a half-transparent sphere inside labelled 3D axes,
  * drawn through the z-buffer into transparent_solids.png, with the shaded
  * geometry exported as transparent_solids.ply for mesh programs.
- * Run: <build>/examples/transparent_solids */
+ * Build: cc transparent_solids.c -lkavrix -lm -o transparent_solids, or scripts/demo.sh, which builds
+ * every example as build/release/examples/<name>; it writes into the
+ * current folder. */
 
 #include <math.h>
 

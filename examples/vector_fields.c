@@ -1,7 +1,9 @@
 /* A vortex with a drift, drawn three ways into vector_fields.pdf: its
  * vectors on a grid, coloured by length; evenly spaced stream lines with
  * arrows; and stream lines through a row of given start points.
- * Run: <build>/examples/vector_fields */
+ * Build: cc vector_fields.c -lkavrix -o vector_fields, or scripts/demo.sh, which builds
+ * every example as build/release/examples/<name>; it writes into the
+ * current folder. */
 
 #include "kavrix.h"
 

@@ -1,15 +1,29 @@
 #!/usr/bin/env bash
-# Builds Kavrix and runs the demo: the C demo program, the dialog example
-# (unattended) and every Ruby script in examples/, which write their plots
-# into a folder.
+# Builds Kavrix with every example program, and runs the demo: the C demo
+# program, the dialog example (unattended) and every Ruby script in
+# examples/, which write their plots into a folder.
 #   scripts/demo.sh [output-folder]     (default: kavrix-demo in the checkout)
 set -euo pipefail
+usage="usage: scripts/demo.sh [FOLDER]
+Installs the Debian packages building needs, builds Kavrix and its examples
+in build/release and writes the demo's plots into FOLDER (made with its
+parents; default: kavrix-demo in the checkout)."
+case "${1:-}" in
+    -h | --help) echo "$usage"; exit 0 ;;
+    -*) echo "scripts/demo.sh: unknown option '$1'" >&2; echo "$usage" >&2; exit 2 ;;
+esac
+if [ $# -gt 1 ]; then
+    echo "scripts/demo.sh: one folder at most" >&2; echo "$usage" >&2; exit 2
+fi
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$(realpath -m "${1:-$root/kavrix-demo}")
+# The folder before the build, so that a folder that cannot be made stops
+# the script at once, with the reason.
+mkdir -p "$out"
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DKAVRIX_TESTS=OFF \
       -DKAVRIX_BENCH=OFF > /dev/null
-cmake --build "$root/build/release" --target demo widget_dialog kavrix_ruby -j "$(nproc)"
+cmake --build "$root/build/release" --target examples kavrix_ruby -j "$(nproc)"
 # The library directory of the build tree: the fonts and the map data made by the build.
 KAVRIX="$root/build/release/data" "$root/build/release/examples/demo" "$out"
 # The dialog example: with KAVRIX_HEADLESS nobody is asked and it ends at once.

@@ -14,6 +14,14 @@
 # The builds share the map data through the map data cache of the
 # checkout's build folder.
 set -euo pipefail
+usage="usage: scripts/test.sh
+Installs the Debian packages the tests need, builds Kavrix and runs every
+test (about 25 minutes on two cores). It takes no options."
+case "${1:-}" in
+    "") ;;
+    -h | --help) echo "$usage"; exit 0 ;;
+    *) echo "scripts/test.sh: unknown argument '$1'" >&2; echo "$usage" >&2; exit 2 ;;
+esac
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 shards=4
