@@ -208,6 +208,7 @@ protected:
         const WindowSlot *slot = current_window_slot(kavrix::test::record());
         if (!slot) return;
         Display *peer = open_peer(display);
+        if (!peer) return;
         const Window window = find_by_title(peer, ws::window_text(slot->slotWindow));
         const ScreenArea before = shown_area(peer, window);
         const ws::Rect frame = ws::window_rect(slot->slotWindow);
