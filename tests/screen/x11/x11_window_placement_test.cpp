@@ -71,8 +71,7 @@ ScreenArea plot_client_area()
 {
     const DeviceFields &d = kavrix::test::record()->device;
     const WindowFrame f = plot_window_frame(false);
-    return ScreenArea{d.windowX + f.x, d.windowY + f.y + f.caption, d.windowWidth,
-                      d.windowHeight};
+    return ScreenArea{d.windowX + f.x, d.windowY + f.y + f.caption, d.windowWidth, d.windowHeight};
 }
 
 constexpr char kWaitingTitle[] = "KAVRIX 1 / Click MB2 to continue ...";
@@ -268,12 +267,13 @@ TEST_F(X11ManagedPlacementTest, AWindowDraggedByItsTitleBarReportsItsNewPlace)
         screen_position(peer, window, after.x, after.y);
         return after.x != before.x || after.y != before.y;
     });
-    const bool atTheEnd = following && wait_until([&] {
-        XTestFakeMotionEvent(peer, screen, fromX + 300, fromY + 200, CurrentTime);
-        XSync(peer, False);
-        screen_position(peer, window, after.x, after.y);
-        return after.x == before.x + 300 && after.y == before.y + 200;
-    });
+    const bool atTheEnd =
+        following && wait_until([&] {
+            XTestFakeMotionEvent(peer, screen, fromX + 300, fromY + 200, CurrentTime);
+            XSync(peer, False);
+            screen_position(peer, window, after.x, after.y);
+            return after.x == before.x + 300 && after.y == before.y + 200;
+        });
     XTestFakeButtonEvent(peer, 1, False, CurrentTime);
     XSync(peer, False);
     ASSERT_TRUE(atTheEnd) << "openbox did not move the window; it is at (" << after.x << ", "
@@ -281,12 +281,15 @@ TEST_F(X11ManagedPlacementTest, AWindowDraggedByItsTitleBarReportsItsNewPlace)
 
     const ws::Rect shown = ws::frame_parts(slot->slotWindow).shown;
     ws::Point origin;
-    EXPECT_TRUE(wait_until([&] {
+    const bool agree = wait_until([&] {
         ws::Message message;
         while (ws::peek_message(message, true)) ws::dispatch_message(message);
         origin = ws::client_to_screen(slot->slotWindow, ws::Point{shown.left, shown.top});
+        screen_position(peer, window, after.x, after.y);
         return origin.x == after.x && origin.y == after.y;
-    })) << "the layer has the client area at (" << origin.x << ", " << origin.y << ")";
+    });
+    EXPECT_TRUE(agree) << "the layer has the client area at (" << origin.x << ", " << origin.y
+                       << "), the display at (" << after.x << ", " << after.y << ")";
     close_peer(peer);
     winmod("NONE");
     kavfin();
@@ -297,8 +300,7 @@ protected:
     static void SetUpTestSuite()
     {
         server_ = new XvfbServer;
-        started_ = server_->start(24, kDesktopWidth,
-                                  kDesktopHeight);
+        started_ = server_->start(24, kDesktopWidth, kDesktopHeight);
     }
     static void TearDownTestSuite()
     {
