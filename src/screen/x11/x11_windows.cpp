@@ -134,16 +134,23 @@ void show_topmost(Connection &c, ShownWindow &shown, bool topmost)
                           SubstructureRedirectMask | SubstructureNotifyMask, &event);
 }
 
-// A window without a sizing border keeps its size under the window manager.
+// The layer places the client area itself, its own caption and edges
+// allowed for, so the position we give is the client's: with the default
+// NorthWest gravity a window manager would put its frame's corner there and
+// the client area lower by its title bar, the bottom of a screen-sized
+// window off the screen. Static gravity keeps the client in place and the
+// frame around it, at mapping and at every later move of ours. A window
+// without a sizing border keeps its size under the window manager.
 void set_size_hints(Connection &c, Window id, std::uint32_t style, const Rect &r)
 {
     XSizeHints *hints = routines().XAllocSizeHints();
     if (!hints) return;
-    hints->flags = USPosition | USSize;
+    hints->flags = USPosition | USSize | PWinGravity;
     hints->x = r.left;
     hints->y = r.top;
     hints->width = r.width();
     hints->height = r.height();
+    hints->win_gravity = StaticGravity;
     if (!(style & windowing::kStyleSizingBorder)) {
         hints->flags |= PMinSize | PMaxSize;
         hints->min_width = hints->max_width = r.width();
