@@ -145,7 +145,8 @@ bool take_window_key(WindowHandle window, DirectoryRun &run, const ws::Message &
 {
     if (message.kind != ws::MessageKind::KeyDown || !ws::is_window(window)) return false;
     const WindowHandle field = ws::child_with_id(window, kDirectoryEditId);
-    if (message.first == ws::key::kReturn && (message.window == field || message.window == window)) {
+    if (message.first == ws::key::kReturn &&
+        (message.window == field || message.window == window)) {
         take_directory(window, run);
         return true;
     }

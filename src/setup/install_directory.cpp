@@ -80,7 +80,8 @@ bool make_folder(const std::string &folder)
                      kDirectoryCaption);
         return false;
     };
-    if (const int error = make_public_folder(folder)) return stop("Cannot create directory ", error);
+    if (const int error = make_public_folder(folder))
+        return stop("Cannot create directory ", error);
     // The effective user's rights, as the writes will meet them; a read-only
     // file system answers EROFS.
     if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
@@ -219,7 +220,8 @@ std::string install_directory_problem(const std::string &dir)
                "\nhas more than " + std::to_string(kMaxLibraryDirectoryLength) + " bytes";
     // The installation's folders would lie among the system's own (/lib,
     // /share, /etc/kavrix.conf).
-    if (is_root_folder(dir)) return "<<<< The installation directory cannot be the root folder " + dir;
+    if (is_root_folder(dir))
+        return "<<<< The installation directory cannot be the root folder " + dir;
     if (is_existing_non_directory(dir)) return "<<<< The installation directory is a file:\n" + dir;
     return parent_problem(dir);
 }

@@ -86,11 +86,10 @@ void read_configuration(const std::filesystem::path &file, int depth,
     }
 }
 
-bool same_folder(const std::filesystem::path &a, const std::filesystem::path &b)
+bool names_same_folder(const std::filesystem::path &a, const std::filesystem::path &b)
 {
     std::error_code error;
-    return std::filesystem::equivalent(a, b, error) ||
-           a.lexically_normal() == b.lexically_normal();
+    return std::filesystem::equivalent(a, b, error) || a.lexically_normal() == b.lexically_normal();
 }
 
 // The program by its absolute path, with no argument and an environment of
@@ -136,7 +135,7 @@ LibraryLookup update_loader_cache(const LoaderSettings &loader, const std::strin
 {
     bool named = false;
     for (const std::filesystem::path &folder : loader_folders(loader))
-        named = named || same_folder(folder, libraryFolder);
+        named = named || names_same_folder(folder, libraryFolder);
     if (!named) return LibraryLookup::NotNamed;
     if (!administrator) return LibraryLookup::NeedsAdministrator;
     return run_ldconfig(loader.ldconfig) ? LibraryLookup::CacheUpdated

@@ -48,8 +48,7 @@ pid_t writer_of_partial(std::string_view name, const std::string &targetName)
         return text.find_first_not_of("0123456789") == std::string_view::npos;
     };
     // A process ID has at most 7 digits (the kernel's limit is 4194304).
-    if (dash > 7 || !digits(numbers.substr(0, dash)) || !digits(numbers.substr(dash + 1)))
-        return 0;
+    if (dash > 7 || !digits(numbers.substr(0, dash)) || !digits(numbers.substr(dash + 1))) return 0;
     return static_cast<pid_t>(std::stol(std::string(numbers.substr(0, dash))));
 }
 

@@ -74,19 +74,20 @@ std::optional<std::string> given_directory(const SetupOptions &options)
     return std::nullopt;
 }
 
-// After a run with windows the final text also goes to standard output,
-// where its commands can be copied from, which a box does not allow.
+// With windows the final text also goes to standard output, where its
+// commands can be copied from, which a box does not allow; first, so that
+// it is there while the box is.
 void finish_setup(const std::string &installDir, SetupTally &tally, const InstalledExtras &extras,
                   const SetupOptions &options)
 {
     tally.settingsWritten = write_installation_settings(
         settings_file_of(installDir), library_directory_of(installDir), kVersionText);
     const std::string text = final_text(installDir, tally, extras, options.loader);
-    show_message(text, kSetupTitle);
     if (!options.unattended) {
         std::fputs((text + "\n").c_str(), stdout);
         std::fflush(stdout);
     }
+    show_message(text, kSetupTitle);
 }
 
 // How programs find the library, with the commands that are still to run.
@@ -109,7 +110,7 @@ std::string library_lookup_text(const std::string &libraryFolder, LibraryLookup 
                exportLine;
     case LibraryLookup::NotNamed:
         return "Programs find the library with\n" + exportLine +
-               "\nor, all of them, once root has put the line\n" + libraryFolder + "\ninto " +
+               "\nor, for every program, once root has put the line\n" + libraryFolder + "\ninto " +
                (loader.configuration.parent_path() / "ld.so.conf.d/kavrix.conf").string() +
                "\nand run " + ldconfig + ".";
     }

@@ -120,7 +120,8 @@ TEST_F(FileWritingTest, FailuresAreReportedAndLeaveTheTarget)
 // with the child's mount namespace, whatever becomes of the test.
 bool mount_full_disk(const std::filesystem::path &folder)
 {
-    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
         ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") != 0)
         return false;
     const int filler = ::open((folder / "filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
@@ -158,12 +159,15 @@ TEST_F(FileWritingTest, AFullDiskIsNamedAndNothingUnwrittenIsOffered)
     for (std::string line; std::getline(lines, line);)
         if (line.find("<<<<") != std::string::npos) messages.push_back(line);
     const std::string target = (disk / "inst").string();
-    EXPECT_EQ(messages,
-              (std::vector<std::string>{
-                  "Setup: <<<< Cannot write file " + target + "/lib/libdemo.so.1.0: No space left on device",
-                  "Setup: <<<< Cannot write file " + target + "/lib/pkgconfig/kavrix.pc: No space left on device",
-                  "Setup: <<<< Cannot write file " + settings_file_of(target).string() + ": No space left on device"}));
-    EXPECT_NE(outcome.errors.find("The library was not installed."), std::string::npos) << outcome.errors;
+    EXPECT_EQ(messages, (std::vector<std::string>{
+                            "Setup: <<<< Cannot write file " + target +
+                                "/lib/libdemo.so.1.0: No space left on device",
+                            "Setup: <<<< Cannot write file " + target +
+                                "/lib/pkgconfig/kavrix.pc: No space left on device",
+                            "Setup: <<<< Cannot write file " + settings_file_of(target).string() +
+                                ": No space left on device"}));
+    EXPECT_NE(outcome.errors.find("The library was not installed."), std::string::npos)
+        << outcome.errors;
     EXPECT_EQ(outcome.errors.find("LD_LIBRARY_PATH"), std::string::npos) << outcome.errors;
     EXPECT_EQ(outcome.errors.find("PKG_CONFIG_PATH"), std::string::npos) << outcome.errors;
 }

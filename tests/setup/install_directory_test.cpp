@@ -56,7 +56,8 @@ TEST_F(InstallDirectoryTest, ChecksTheDirectoryBeforeAnythingIsWritten)
         {"the root folder", "/", "cannot be the root folder"},
         {"the root folder by another name", "/usr/..", "cannot be the root folder"},
         {"a missing parent", "/kavrix-missing-parent/inst",
-         "to hold the installation directory cannot be used:\n/kavrix-missing-parent: No such file"},
+         "to hold the installation directory cannot be used:\n/kavrix-missing-parent: No such "
+         "file"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,7 +180,9 @@ TEST_F(InstallDirectoryTest, AFolderThatCannotBeMadeStopsWithItsNameAndWhy)
          install_dir(),
          {{EntryKind::File, 1, "a", "file/x/y"}},
          "Cannot create directory " + install_dir() + "/file: File exists"},
-        {"a read-only parent", readOnly + "/new", {},
+        {"a read-only parent",
+         readOnly + "/new",
+         {},
          "Cannot create directory " + readOnly + "/new: Permission denied"},
         {"a read-only installation directory",
          readOnly,
@@ -209,8 +212,8 @@ TEST_F(InstallDirectoryTest, AFolderThatCannotBeMadeStopsWithItsNameAndWhy)
 TEST_F(InstallDirectoryTest, AnOrdinaryUserIsStoppedAtRootsInstallation)
 {
     std::filesystem::permissions(dir(), std::filesystem::perms(0755));
-    const auto dist = make_distribution({{"file", "lib/libdemo.so.1.0", "L"},
-                                         {"file", "share/kavrix/map/map0.dat", "M"}});
+    const auto dist = make_distribution(
+        {{"file", "lib/libdemo.so.1.0", "L"}, {"file", "share/kavrix/map/map0.dat", "M"}});
     ASSERT_EQ(run_unattended(options_for(dist, install_dir())).first, kExitDone);
     struct Case {
         const char *name;
@@ -232,8 +235,8 @@ TEST_F(InstallDirectoryTest, AnOrdinaryUserIsStoppedAtRootsInstallation)
         });
         ASSERT_TRUE(outcome.prepared);
         EXPECT_EQ(outcome.exitCode, kExitFailed);
-        EXPECT_EQ(outcome.errors,
-                  "Kavrix Setup: Cannot write into directory " + c.folder + ": Permission denied\n");
+        EXPECT_EQ(outcome.errors, "Kavrix Setup: Cannot write into directory " + c.folder +
+                                      ": Permission denied\n");
     }
 }
 

@@ -50,7 +50,7 @@ TEST_F(LoaderCacheTest, TheConfigurationNamesFoldersInTheFilesItIncludes)
     const std::vector<std::filesystem::path> folders = loader_folders(loader);
     EXPECT_EQ(std::set<std::filesystem::path>(folders.begin(), folders.end()),
               (std::set<std::filesystem::path>{"/opt/one", "/opt/two", "/opt/a", "/opt/b",
-                                                "/opt/old", "/trusted"}));
+                                               "/opt/old", "/trusted"}));
 }
 
 // The administrator's run brings the cache up to date where the loader
@@ -76,8 +76,9 @@ TEST_F(LoaderCacheTest, TheCacheIsBroughtUpToDateWhereTheLoaderLooks)
         {"ldconfig fails", true, false, true, 1, 1,
          (loader_dir() / "ldconfig").string() + " failed", true},
         {"a folder the loader does not name", false, false, true, 0, 0,
-         "once root has put the line\n%LIB%\ninto " + (loader_dir() / "ld.so.conf.d/kavrix.conf").string() +
-             "\nand run " + (loader_dir() / "ldconfig").string(),
+         "once root has put the line\n%LIB%\ninto " +
+             (loader_dir() / "ld.so.conf.d/kavrix.conf").string() + "\nand run " +
+             (loader_dir() / "ldconfig").string(),
          true},
         {"an ordinary user", true, false, false, 0, 0,
          "once root has run " + (loader_dir() / "ldconfig").string(), true},

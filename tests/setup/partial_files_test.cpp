@@ -49,21 +49,23 @@ bool interrupt_in_a_file(int signalNumber)
 
 TEST_F(PartialFilesTest, AnInterruptedRunRemovesTheFileItWasWriting)
 {
-    const auto dist = make_distribution({{"file", "lib/libdemo.so.1.0", std::string(256 * 1024, 'L')}});
+    const auto dist =
+        make_distribution({{"file", "lib/libdemo.so.1.0", std::string(256 * 1024, 'L')}});
     SetupOptions options = options_for(dist, install_dir());
     options.unattended = true;
     for (const int signalNumber : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(signalNumber);
-        const ChildOutcome outcome =
-            run_in_child([&] { return interrupt_in_a_file(signalNumber); }, [&] {
-                ws::set_unattended(ws::UnattendedSetting::On);
-                return run_setup(options);
-            });
+        const ChildOutcome outcome = run_in_child([&] { return interrupt_in_a_file(signalNumber); },
+                                                  [&] {
+                                                      ws::set_unattended(ws::UnattendedSetting::On);
+                                                      return run_setup(options);
+                                                  });
         ASSERT_TRUE(outcome.prepared);
         EXPECT_EQ(outcome.signal, signalNumber) << outcome.errors;
         EXPECT_EQ(hidden_files(std::filesystem::path(install_dir()) / "lib"),
                   std::set<std::string>{});
-        EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(install_dir()) / "lib/libdemo.so.1.0"));
+        EXPECT_FALSE(
+            std::filesystem::exists(std::filesystem::path(install_dir()) / "lib/libdemo.so.1.0"));
     }
 }
 

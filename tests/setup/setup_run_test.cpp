@@ -228,12 +228,11 @@ TEST_F(SetupRunTest, AMissingFileIsReportedCountedAndTheRestInstalled)
     EXPECT_EQ(run.exitCode, kExitIncomplete);
     expect_small_installation();
     EXPECT_EQ(run.report.boxes,
-              (std::vector<std::string>{kWelcome,
-                                        "Setup: <<<< Cannot open file " +
-                                            (dist / "files/map1.dat").string() +
-                                            ": No such file or directory",
-                                        final_box({4, 1, true, {"share/kavrix/map/map1.dat"}},
-                                                  small_extras())}));
+              (std::vector<std::string>{
+                  kWelcome,
+                  "Setup: <<<< Cannot open file " + (dist / "files/map1.dat").string() +
+                      ": No such file or directory",
+                  final_box({4, 1, true, {"share/kavrix/map/map1.dat"}}, small_extras())}));
     EXPECT_NE(run.report.boxes[2].find("incomplete: 1 file could not be installed"),
               std::string::npos);
     EXPECT_EQ(presenter.of_class("instcopy").back().barPosition, 100);
@@ -279,10 +278,10 @@ TEST_F(SetupRunTest, ADirectoryWithoutAParentFolderKeepsTheWindow)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const RunResult run = run_scripted(
-            options_for(dist, c.dir),
-            {script::answer_box(BoxAnswer::Ok), script::key(ws::key::kReturn, 0, directory_window()),
-             script::answer_box(BoxAnswer::Ok),
-             script::click(directory_window(kDirectoryCancel), {5, 5})});
+            options_for(dist, c.dir), {script::answer_box(BoxAnswer::Ok),
+                                       script::key(ws::key::kReturn, 0, directory_window()),
+                                       script::answer_box(BoxAnswer::Ok),
+                                       script::click(directory_window(kDirectoryCancel), {5, 5})});
         EXPECT_EQ(run.exitCode, kExitDone);
         EXPECT_EQ(run.report.boxes, (std::vector<std::string>{kWelcome, "KAVRIX Setup: " + c.box}));
         const auto [code, message] = SetupTest::run_unattended(options_for(dist, c.dir));
@@ -362,10 +361,10 @@ TEST_F(SetupRunTest, TheFinalTextGivesCommandsToPaste)
     files.insert(files.begin(), FixtureFile{"file", "lib/any/ruby/kavrix.so", "K"});
     const auto dist = make_distribution(files);
     ::testing::internal::CaptureStdout();
-    const RunResult run = run_scripted(
-        options_for(dist, install_dir()),
-        {script::answer_box(BoxAnswer::Ok), script::key(ws::key::kReturn, 0, directory_window()),
-         script::answer_box(BoxAnswer::Ok)});
+    const RunResult run = run_scripted(options_for(dist, install_dir()),
+                                       {script::answer_box(BoxAnswer::Ok),
+                                        script::key(ws::key::kReturn, 0, directory_window()),
+                                        script::answer_box(BoxAnswer::Ok)});
     const std::string printed = ::testing::internal::GetCapturedStdout();
     ASSERT_EQ(run.exitCode, kExitDone);
     EXPECT_EQ("KAVRIX Setup: " + printed, run.report.boxes.back() + "\n");
@@ -381,8 +380,8 @@ TEST_F(SetupRunTest, TheFinalTextGivesCommandsToPaste)
     std::string seen;
     for (int c; (c = std::fgetc(shell)) != EOF;) seen += static_cast<char>(c);
     ::pclose(shell);
-    EXPECT_EQ(seen, install_dir() + "/lib\n" + install_dir() + "/lib/pkgconfig\n" +
-                        install_dir() + "/lib/any/ruby\n");
+    EXPECT_EQ(seen, install_dir() + "/lib\n" + install_dir() + "/lib/pkgconfig\n" + install_dir() +
+                        "/lib/any/ruby\n");
 }
 
 // Whatever the directory, the menu entry is also written where the desktop

@@ -183,9 +183,8 @@ void cancel_welcome_with_keys(const std::string &display, const std::atomic<bool
 
 TEST_F(SetupX11Test, APersonCancelsTheWelcomeBoxWithTabAndSpace)
 {
-    SetupOptions options;
-    options.source = make_distribution({{"file", "lib/libdemo.so.1.0", "L"}});
-    options.prefix = install_dir();
+    const SetupOptions options =
+        options_for(make_distribution({{"file", "lib/libdemo.so.1.0", "L"}}), install_dir());
     std::atomic<bool> done{false};
     bool fellBack = false;
     std::thread person(cancel_welcome_with_keys, server_->display(), std::cref(done),
@@ -306,13 +305,18 @@ TEST_F(SetupDesktopTest, APersonTypesIntoTheFieldWithoutClicking)
         std::vector<DeskStep> steps;
         std::optional<std::string> chosen;
     } const cases[] = {
-        {"typing at once, then Return", install_dir(), {text("2"), keys({XK_Return})},
+        {"typing at once, then Return",
+         install_dir(),
+         {text("2"), keys({XK_Return})},
          install_dir() + "2"},
         {"Escape", install_dir(), {keys({XK_Escape})}, std::nullopt},
-        {"Return after a click into the field", install_dir(),
-         {click(field), keys({XK_End}), text("3"), keys({XK_Return})}, install_dir() + "3"},
+        {"Return after a click into the field",
+         install_dir(),
+         {click(field), keys({XK_End}), text("3"), keys({XK_Return})},
+         install_dir() + "3"},
         // OK had the focus last, before the box.
-        {"typing on after the box of a refused directory", "x",
+        {"typing on after the box of a refused directory",
+         "x",
          {click(ok), answer_box_with_return(), keys({XK_BackSpace}), text(install_dir()),
           keys({XK_Return})},
          install_dir()},
