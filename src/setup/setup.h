@@ -268,7 +268,7 @@ struct InstalledExtras {
 // The box that ends a run; its lines that set a variable are shell commands
 // to paste.
 std::string final_text(const std::string &installDir, const SetupTally &tally,
-                       const InstalledExtras &extras, const LoaderSettings &loader = {});
+                       const InstalledExtras &extras, const LoaderSettings &loader);
 
 // ---- The run -------------------------------------------------------------
 
