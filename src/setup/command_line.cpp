@@ -22,11 +22,12 @@ constexpr const char *kUsage =
     "file and a menu entry, which also goes into the menu folder of the desktop (of\n"
     "the user, or the system's for root; see $XDG_DATA_HOME and $XDG_DATA_DIRS); then\n"
     "records the library directory in the installation's settings file\n"
-    "(DIR/etc/kavrix.conf, or the library's own for the build's prefix).\n"
+    "(DIR/etc/kavrix.conf, or the library's own for the build's prefix). Run by root\n"
+    "into a folder the loader's configuration names, it runs /sbin/ldconfig.\n"
     "\n"
     "  --prefix DIR   the installation directory (default " KAVRIX_SETUP_DEFAULT_PREFIX "): an\n"
     "                 absolute path of letters, digits and / . _ - + , @ whose parent\n"
-    "                 exists; the directory window starts with it\n"
+    "                 exists, not / itself; the directory window starts with it\n"
     "  --unattended   no windows and no questions: installs into the --prefix directory\n"
     "                 and writes the messages on standard error\n"
     "  --source DIR   the folder that holds kavrix-setup.manifest (default: the folder\n"
@@ -36,9 +37,9 @@ constexpr const char *kUsage =
     "\n"
     "Without --unattended the setup shows its windows on the display of DISPLAY.\n"
     "Exit status: 0 installed, or cancelled by the user; 1 nothing installed (bad\n"
-    "arguments, file list or directory, or a folder that cannot be made); 2 installed,\n"
-    "but some files or the settings file could not be written (each is named in a\n"
-    "message).\n";
+    "arguments, file list or directory, or a folder that cannot be made or written\n"
+    "into); 2 installed, but some files or the settings file could not be written\n"
+    "(each is named in a message).\n";
 
 enum class Parsed { Run, Help, Version, Error };
 

@@ -137,6 +137,7 @@ void copy_manifest_files(const std::vector<ManifestEntry> &entries,
         const bool copied =
             isLink ? make_link(entry.source, target) : copy_one_file(source, target);
         ++(copied ? tally.installed : tally.failed);
+        if (!copied) tally.failedTargets.insert(entry.target);
     }
     close_copy_window(copy);
 }

@@ -1,10 +1,12 @@
 // The installation-directory window: a label, an edit field preset with the
-// default directory, OK and Cancel, all standard controls. Return while the
-// window has the keyboard focus takes the field's text, as OK does; a
-// directory that fails the checks is named in a box and the window stays for
-// another try. Cancel and the close box both end the setup without
-// installing. Typing stops at kDirectoryFieldBytes, with a beep for each
-// character refused.
+// default directory, OK and Cancel, all standard controls. The field has the
+// keyboard focus from the start and again after each box, so that a person
+// types at once. Return in the field (or the window) takes its text, as OK
+// does; a directory that fails the checks is named in a box and the window
+// stays for another try. Escape, Cancel and the close box all end the setup
+// without installing. There is no tab navigation between the controls.
+// Typing stops at kDirectoryFieldBytes, with a beep for each character
+// refused.
 
 #include <algorithm>
 
@@ -37,11 +39,14 @@ struct DirectoryRun {
 
 void take_directory(WindowHandle window, DirectoryRun &run)
 {
-    const std::string dir =
-        normalised_directory(ws::window_text(ws::child_with_id(window, kDirectoryEditId)));
+    const WindowHandle field = ws::child_with_id(window, kDirectoryEditId);
+    const std::string dir = normalised_directory(ws::window_text(field));
     const std::string problem = install_directory_problem(dir);
     if (!problem.empty()) {
         show_message(problem, kSetupTitle, window);
+        // The box gives the focus back to where it was, the OK button when
+        // that was clicked; the person corrects the text next.
+        ws::set_focus(field);
         return;
     }
     run.chosen = dir;
@@ -98,10 +103,6 @@ std::intptr_t directory_window_procedure(const ws::Message &message)
     case ws::MessageKind::Destroy:
         if (run) ws::post_quit_message(0);
         return 0;
-    case ws::MessageKind::KeyDown:
-        if (message.first != ws::key::kReturn || !run) break;
-        take_directory(message.window, *run);
-        return 0;
     case ws::MessageKind::Command:
         if (run) take_command(message.window, *run, message);
         return 0;
@@ -136,6 +137,37 @@ void add_directory_controls(WindowHandle window, const std::string &preset)
                              window, kDirectoryCancelId);
 }
 
+// The window's own keys, taken before they reach the control that has the
+// focus, as a dialog takes them: Return in the field or the window is OK
+// (a button keeps its own Return), Escape anywhere in it is Cancel. True
+// when the key was taken.
+bool take_window_key(WindowHandle window, DirectoryRun &run, const ws::Message &message)
+{
+    if (message.kind != ws::MessageKind::KeyDown || !ws::is_window(window)) return false;
+    const WindowHandle field = ws::child_with_id(window, kDirectoryEditId);
+    if (message.first == ws::key::kReturn &&
+        (message.window == field || message.window == window)) {
+        take_directory(window, run);
+        return true;
+    }
+    if (message.first == ws::key::kEscape &&
+        (message.window == window || ws::parent_window(message.window) == window)) {
+        ws::send_message(ws::Message{window, ws::MessageKind::Close});
+        return true;
+    }
+    return false;
+}
+
+void run_directory_window(WindowHandle window, DirectoryRun &run)
+{
+    ws::Message message;
+    while (ws::get_message(message)) {
+        if (take_window_key(window, run, message)) continue;
+        ws::translate_message(message);
+        ws::dispatch_message(message);
+    }
+}
+
 } // namespace
 
 std::optional<std::string> ask_install_dir(const std::string &preset)
@@ -148,7 +180,11 @@ std::optional<std::string> ask_install_dir(const std::string &preset)
     if (!window) return std::nullopt;
     add_directory_controls(window, preset);
     show_setup_window(window);
-    ws::run_message_loop();
+    const WindowHandle field = ws::child_with_id(window, kDirectoryEditId);
+    ws::set_focus(field);
+    const int end = character_count(preset);
+    controls::set_edit_selection(field, end, end);
+    run_directory_window(window, run);
     // A loop that ended with the window still open (nobody there to answer)
     // took no directory; the window goes without posting another quit.
     if (ws::is_window(window)) {

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <string>
+#include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -46,21 +47,14 @@ private:
     int fd_;
 };
 
-// A name beside the target that no other entry has, for the file that will
-// replace it.
-std::filesystem::path temporary_name_beside(const std::filesystem::path &target)
-{
-    static unsigned counter = 0;
-    return target.parent_path() / ("." + target.filename().string() + ".setup-" +
-                                   std::to_string(::getpid()) + "-" + std::to_string(++counter));
-}
-
 // Creates the new file exclusively: O_EXCL fails on any existing name, a
-// symbolic link included, so the file is always one of our own.
+// symbolic link included, so the file is always one of our own. It is noted
+// before it exists, so that an interruption never leaves it behind.
 int create_temporary_beside(const std::filesystem::path &target, std::filesystem::path &temporary)
 {
     for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
-        temporary = temporary_name_beside(target);
+        temporary = partial_name_beside(target);
+        note_partial_file(temporary);
         const int fd =
             ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0 || errno != EEXIST) return fd;
@@ -68,12 +62,25 @@ int create_temporary_beside(const std::filesystem::path &target, std::filesystem
     return -1;
 }
 
+// Forgets the partial file when it goes out of scope, put in place or removed.
+struct PartialFileNote {
+    PartialFileNote() = default;
+    PartialFileNote(const PartialFileNote &) = delete;
+    PartialFileNote &operator=(const PartialFileNote &) = delete;
+    ~PartialFileNote() { note_partial_file({}); }
+};
+
 bool write_all(int fd, const char *data, std::size_t size)
 {
     while (size > 0) {
         const ssize_t written = ::write(fd, data, size);
         if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
+        if (written < 0) return false;
+        // A file system that takes nothing and says no more.
+        if (written == 0) {
+            errno = EIO;
+            return false;
+        }
         data += written;
         size -= static_cast<std::size_t>(written);
     }
@@ -93,47 +100,63 @@ bool copy_contents(int from, int to)
 }
 
 // Opens a plain file for reading. O_NONBLOCK keeps a pipe that carries the
-// name from stopping the program until someone writes to it.
+// name from stopping the program until someone writes to it. Anything but a
+// plain file fails with errno 0, which unreadable_reason names.
 int open_plain_file(const std::filesystem::path &file, bool followLink, struct stat &info)
 {
     const int fd =
         ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (followLink ? 0 : O_NOFOLLOW));
     if (fd < 0) return -1;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+    int error = 0;
+    if (::fstat(fd, &info) != 0)
+        error = errno;
+    else if (S_ISREG(info.st_mode))
+        return fd;
+    ::close(fd);
+    errno = error;
+    return -1;
 }
 
-void report(const std::string &what, const std::filesystem::path &path)
+void report(const std::string &what, const std::filesystem::path &path, const std::string &reason)
 {
-    show_message("<<<< " + what + " " + path.string(), kFileCaption);
+    show_message("<<<< " + what + " " + path.string() + ": " + reason, kFileCaption);
+}
+
+void report(const std::string &what, const std::filesystem::path &path, int error)
+{
+    report(what, path, std::generic_category().message(error));
 }
 
 // Renames the finished file over the target; the temporary goes when that fails.
 bool move_into_place(const std::filesystem::path &temporary, const std::filesystem::path &target)
 {
     if (::rename(temporary.c_str(), target.c_str()) == 0) return true;
+    const int error = errno;
     ::unlink(temporary.c_str());
-    report("Cannot create file", target);
+    report("Cannot create file", target, error);
     return false;
 }
 
 // Writes the new file through `fill`, then puts it in place with its mode.
+// The partial files that interrupted runs left for the target go first.
 template <typename Fill>
 bool write_replacing(const std::filesystem::path &target, mode_t mode, Fill fill)
 {
+    remove_stale_partial_files(target);
+    const PartialFileNote note;
     std::filesystem::path temporary;
     Descriptor out(create_temporary_beside(target, temporary));
     if (!out.valid()) {
-        report("Cannot create file", target);
+        report("Cannot create file", target, errno);
         return false;
     }
-    const bool written = fill(out.get()) && ::fchmod(out.get(), mode) == 0;
-    if (!out.close_now() || !written) {
+    int error = fill(out.get()) ? 0 : errno;
+    if (error == 0 && ::fchmod(out.get(), mode) != 0) error = errno;
+    // Some file systems report a full disk only when the file is closed.
+    if (!out.close_now() && error == 0) error = errno;
+    if (error != 0) {
         ::unlink(temporary.c_str());
-        report("Cannot write file", target);
+        report("Cannot write file", target, error);
         return false;
     }
     return move_into_place(temporary, target);
@@ -146,7 +169,7 @@ bool copy_one_file(const std::filesystem::path &source, const std::filesystem::p
     struct stat info {};
     Descriptor in(open_plain_file(source, true, info));
     if (!in.valid()) {
-        report("Cannot open file", source);
+        report("Cannot open file", source, unreadable_reason(source, errno));
         return false;
     }
     // The program and library bits of the source, never set-user-ID or
@@ -163,13 +186,17 @@ bool write_text_file(const std::filesystem::path &target, std::string_view text)
 
 bool make_link(const std::string &text, const std::filesystem::path &target)
 {
-    for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
-        const std::filesystem::path temporary = temporary_name_beside(target);
+    remove_stale_partial_files(target);
+    const PartialFileNote note;
+    int error = EEXIST;
+    for (int attempt = 0; attempt < kTemporaryAttempts && error == EEXIST; ++attempt) {
+        const std::filesystem::path temporary = partial_name_beside(target);
+        note_partial_file(temporary);
         if (::symlink(text.c_str(), temporary.c_str()) == 0)
             return move_into_place(temporary, target);
-        if (errno != EEXIST) break;
+        error = errno;
     }
-    report("Cannot create file", target);
+    report("Cannot create file", target, error);
     return false;
 }
 
@@ -203,12 +230,25 @@ int make_public_folders(const std::filesystem::path &folder, std::filesystem::pa
     return 0;
 }
 
+std::string unreadable_reason(const std::filesystem::path &file, int error)
+{
+    if (error != 0) return std::generic_category().message(error);
+    struct stat info {};
+    if (::stat(file.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+        return std::generic_category().message(EISDIR);
+    return "Not a plain file";
+}
+
 bool read_small_file(const std::filesystem::path &file, std::size_t maxBytes, std::string &text,
                      bool followLink)
 {
     struct stat info {};
     Descriptor in(open_plain_file(file, followLink, info));
-    if (!in.valid() || static_cast<std::uint64_t>(info.st_size) > maxBytes) return false;
+    if (!in.valid()) return false;
+    if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
+        errno = EFBIG;
+        return false;
+    }
     text.assign(static_cast<std::size_t>(info.st_size), '\0');
     std::size_t have = 0;
     while (have < text.size()) {

@@ -8,6 +8,7 @@
 #include <set>
 #include <system_error>
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -66,17 +67,46 @@ std::set<std::string> folders_below(const std::string &installDir,
 }
 
 // One level, as mkdir makes it; a folder that is there already (or a link to
-// one) is used. Any other failure stops the run before a file is copied: the
-// files meant for the folder could not be written, and the box names the
-// folder and the reason, where the files' own failures would not say why.
+// one) is used, when the user may write into it. Any other failure stops the
+// run before a file is copied: the files meant for the folder could not be
+// written, and the box names the folder and the reason, where the files' own
+// failures would not say why. A file is replaced through its folder (it is
+// written beside itself and renamed), so the folder's rights are all that
+// decide whether it can be.
 bool make_folder(const std::string &folder)
 {
-    const int error = make_public_folder(folder);
-    if (error == 0) return true;
-    show_message("Cannot create directory " + folder + ": " +
-                     std::generic_category().message(error),
-                 kDirectoryCaption);
-    return false;
+    const auto stop = [&](const char *what, int error) {
+        show_message(std::string(what) + folder + ": " + std::generic_category().message(error),
+                     kDirectoryCaption);
+        return false;
+    };
+    if (const int error = make_public_folder(folder))
+        return stop("Cannot create directory ", error);
+    // The effective user's rights, as the writes will meet them; a read-only
+    // file system answers EROFS.
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        return stop("Cannot write into directory ", errno);
+    return true;
+}
+
+// Why the folder that is to hold the installation directory cannot: missing,
+// out of reach, or not a folder; empty when it can.
+std::string parent_problem(const std::string &dir)
+{
+    const std::string parent = std::filesystem::path(dir).parent_path().string();
+    struct stat info {};
+    if (::stat(parent.c_str(), &info) != 0)
+        return "<<<< The folder that is to hold the installation directory cannot be used:\n" +
+               parent + ": " + std::generic_category().message(errno);
+    if (!S_ISDIR(info.st_mode))
+        return "<<<< The folder that is to hold the installation directory is a file:\n" + parent;
+    return std::string();
+}
+
+bool is_root_folder(const std::string &dir)
+{
+    std::error_code error;
+    return std::filesystem::equivalent(dir, "/", error);
 }
 
 } // namespace
@@ -121,11 +151,6 @@ std::filesystem::path settings_file_of(const std::string &installDir)
 {
     if (installDir == KAVRIX_SETUP_DEFAULT_PREFIX) return KAVRIX_SETUP_SETTINGS_FILE;
     return below(installDir, KAVRIX_SETUP_SYSCONFDIR "/kavrix.conf");
-}
-
-std::string pkgconfig_directory_of(const std::string &installDir)
-{
-    return below(installDir, KAVRIX_SETUP_LIBDIR "/pkgconfig");
 }
 
 std::string shared_library_directory_of(const std::string &installDir)
@@ -193,8 +218,12 @@ std::string install_directory_problem(const std::string &dir)
     if (library.size() > kMaxLibraryDirectoryLength)
         return "<<<< The installation directory is too long: its library directory\n" + library +
                "\nhas more than " + std::to_string(kMaxLibraryDirectoryLength) + " bytes";
+    // The installation's folders would lie among the system's own (/lib,
+    // /share, /etc/kavrix.conf).
+    if (is_root_folder(dir))
+        return "<<<< The installation directory cannot be the root folder " + dir;
     if (is_existing_non_directory(dir)) return "<<<< The installation directory is a file:\n" + dir;
-    return std::string();
+    return parent_problem(dir);
 }
 
 bool create_install_dirs(const std::string &installDir, const std::vector<ManifestEntry> &entries)

@@ -4,8 +4,10 @@
 // placeholder. `cmake --install` fills the same templates with its prefix.
 // A desktop reads menu entries only from its menu folders, so the menu entry
 // also goes into the user's (or, for the administrator, the system's) menu
-// folder, whatever the installation directory.
+// folder, whatever the installation directory. Which of the manifest's
+// files this run installed tells what the final box names.
 
+#include <cerrno>
 #include <optional>
 #include <system_error>
 
@@ -35,7 +37,9 @@ std::optional<std::string> text_from_template(const ManifestEntry &entry,
     const std::filesystem::path source = sourceDir / entry.source;
     std::string text;
     if (!read_small_file(source, kMaxTemplateBytes, text)) {
-        show_message("<<<< Cannot open file " + source.string(), "Setup");
+        show_message("<<<< Cannot open file " + source.string() + ": " +
+                         unreadable_reason(source, errno),
+                     "Setup");
         return std::nullopt;
     }
     return with_directory(std::move(text), installDir);
@@ -72,6 +76,21 @@ bool same_folder(const std::filesystem::path &a, const std::filesystem::path &b)
     return std::filesystem::equivalent(a, b, error);
 }
 
+bool was_installed(const ManifestEntry &entry, const SetupTally &tally)
+{
+    return tally.failedTargets.count(entry.target) == 0;
+}
+
+// lib<name>.so and its versions, files and links, directly in the library
+// folder, where the loader and the linker look for them.
+bool is_shared_library(const ManifestEntry &entry)
+{
+    const std::filesystem::path target(entry.target);
+    const std::string name = target.filename().string();
+    return entry.kind != EntryKind::Template && target.parent_path() == KAVRIX_SETUP_LIBDIR &&
+           name.rfind("lib", 0) == 0 && name.find(".so") != std::string::npos;
+}
+
 } // namespace
 
 std::string write_program_entries(const std::vector<ManifestEntry> &entries,
@@ -86,6 +105,7 @@ std::string write_program_entries(const std::vector<ManifestEntry> &entries,
         const std::filesystem::path installed = std::filesystem::path(installDir) / entry.target;
         const bool written = text && write_text_file(installed, *text);
         ++(written ? tally.installed : tally.failed);
+        if (!written) tally.failedTargets.insert(entry.target);
         if (!text || !is_menu_entry(entry)) continue;
         if (menuFolder.empty()) {
             show_message("<<<< No menu folder for " + installed.filename().string() +
@@ -110,17 +130,38 @@ std::string write_program_entries(const std::vector<ManifestEntry> &entries,
 }
 
 std::string installed_ruby_folder(const std::vector<ManifestEntry> &entries,
-                                  const std::string &installDir)
+                                  const std::string &installDir, const SetupTally &tally)
 {
     for (const ManifestEntry &entry : entries) {
         const std::filesystem::path target(entry.target);
-        if (entry.kind != EntryKind::File || target.filename() != "kavrix.so") continue;
-        const std::filesystem::path installed = std::filesystem::path(installDir) / target;
-        std::error_code error;
-        if (std::filesystem::is_regular_file(installed, error))
-            return installed.parent_path().string();
+        if (entry.kind == EntryKind::File && target.filename() == "kavrix.so" &&
+            was_installed(entry, tally))
+            return (std::filesystem::path(installDir) / target).parent_path().string();
     }
     return std::string();
+}
+
+std::string installed_pkgconfig_folder(const std::vector<ManifestEntry> &entries,
+                                       const std::string &installDir, const SetupTally &tally)
+{
+    for (const ManifestEntry &entry : entries) {
+        const std::filesystem::path target(entry.target);
+        if (entry.kind == EntryKind::Template && target.extension() == ".pc" &&
+            was_installed(entry, tally))
+            return (std::filesystem::path(installDir) / target).parent_path().string();
+    }
+    return std::string();
+}
+
+bool shared_library_installed(const std::vector<ManifestEntry> &entries, const SetupTally &tally)
+{
+    bool found = false;
+    for (const ManifestEntry &entry : entries) {
+        if (!is_shared_library(entry)) continue;
+        if (!was_installed(entry, tally)) return false;
+        found = true;
+    }
+    return found;
 }
 
 } // namespace kavrix::setup

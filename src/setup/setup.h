@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,8 +47,7 @@ std::string library_directory_of(const std::string &installDir);
 // own prefix, else <dir>/etc/kavrix.conf, which the library installed
 // there finds beside itself.
 std::filesystem::path settings_file_of(const std::string &installDir);
-// What the final box names for building and running against the installation.
-std::string pkgconfig_directory_of(const std::string &installDir);
+// The folder of the shared library, which the loader must find.
 std::string shared_library_directory_of(const std::string &installDir);
 std::string default_install_directory();
 // Where the user's desktop reads menu entries, as freedesktop desktops
@@ -118,14 +118,16 @@ void show_message(const std::string &text, const std::string &caption, WindowHan
 
 // The directory as typed, without trailing slashes.
 std::string normalised_directory(std::string_view typed);
-// Why a directory cannot be the installation directory; empty when it can.
+// Why a directory cannot be the installation directory (the root folder,
+// or one whose parent folder is missing, among others); empty when it can.
 std::string install_directory_problem(const std::string &dir);
 // The directory window, preset with a directory; nothing when the user
 // cancelled or closed it.
 std::optional<std::string> ask_install_dir(const std::string &preset);
 // Creates the installation directory (its parent must exist) and every
-// folder the manifest's targets lie in; false after the box that names the
-// first folder that could not be made and why.
+// folder the manifest's targets lie in, and checks that the user may write
+// into each, those there already too; false after the box that names the
+// first folder that could not be made or written into, and why.
 bool create_install_dirs(const std::string &installDir, const std::vector<ManifestEntry> &entries);
 
 // ---- Writing files (file_writing.cpp) ------------------------------------
@@ -151,6 +153,34 @@ bool write_text_file(const std::filesystem::path &target, std::string_view text)
 // plain file, larger, or, unless followLink, a symbolic link.
 bool read_small_file(const std::filesystem::path &file, std::size_t maxBytes, std::string &text,
                      bool followLink = true);
+// Why a file could not be opened or read, for the message that names it: the
+// system's reason, or what kind of thing stands there instead of a file.
+std::string unreadable_reason(const std::filesystem::path &file, int error);
+
+// ---- Partial files (partial_files.cpp) -----------------------------------
+
+// A file is written under a hidden name beside its target,
+// ".<name>.setup-<process ID>-<count>", and renamed over the target once it
+// is complete: the next such name.
+std::filesystem::path partial_name_beside(const std::filesystem::path &target);
+// Notes the partial file being written (an empty path: none any more), which
+// an interrupting signal removes.
+void note_partial_file(const std::filesystem::path &partial);
+// Removes the partial files of the target that runs which are no longer
+// running left beside it; those of a running process are its own.
+void remove_stale_partial_files(const std::filesystem::path &target);
+// While it lives, SIGINT, SIGTERM and SIGHUP, where they would end the
+// program, remove the partial file being written before they end it.
+class PartialFileCleanup {
+public:
+    PartialFileCleanup();
+    ~PartialFileCleanup();
+    PartialFileCleanup(const PartialFileCleanup &) = delete;
+    PartialFileCleanup &operator=(const PartialFileCleanup &) = delete;
+
+private:
+    std::vector<int> handled_; // the signals whose handler is ours
+};
 
 // ---- Copying and the files made at the end -------------------------------
 
@@ -158,6 +188,7 @@ struct SetupTally {
     int installed = 0;
     int failed = 0;
     bool settingsWritten = false;
+    std::set<std::string> failedTargets; // the manifest's targets that could not be written
 };
 
 // The percentage shown with entry `index` of the copy: its cumulative weight's
@@ -179,20 +210,65 @@ std::string write_program_entries(const std::vector<ManifestEntry> &entries,
                                   const std::string &installDir, SetupTally &tally,
                                   const std::filesystem::path &menuFolder);
 // The folder of the Ruby extension the manifest installs (the file
-// "kavrix.so") when it is in place below the directory; empty otherwise.
+// "kavrix.so") when this run put it in place below the directory; empty
+// otherwise.
 std::string installed_ruby_folder(const std::vector<ManifestEntry> &entries,
-                                  const std::string &installDir);
+                                  const std::string &installDir, const SetupTally &tally);
+// The folder of the pkg-config file (a template "*.pc") when this run wrote
+// it; empty otherwise.
+std::string installed_pkgconfig_folder(const std::vector<ManifestEntry> &entries,
+                                       const std::string &installDir, const SetupTally &tally);
+// True when this run put every shared library of the manifest's library
+// folder in place, the files and their links alike.
+bool shared_library_installed(const std::vector<ManifestEntry> &entries, const SetupTally &tally);
 // Sets "Path" and "Version" in the settings file, keeping its other lines.
 bool write_installation_settings(const std::filesystem::path &file, const std::string &path,
                                  const std::string &version);
-// What the box that ends a run names besides the directory.
-struct InstalledExtras {
-    std::string rubyFolder; // the Ruby extension's, empty when it was not installed
-    std::string menuEntry;  // the menu entry where the desktop reads it, empty when none
+
+// ---- The loader of shared libraries (loader_cache.cpp) -------------------
+
+// The folders the loader always searches: /lib and /usr/lib, and their
+// multiarch folders.
+std::vector<std::filesystem::path> trusted_library_folders();
+
+// Where the loader reads the folders it looks in, and the program that
+// brings its cache up to date; the real ones unless a test points them
+// elsewhere.
+struct LoaderSettings {
+    std::filesystem::path configuration = "/etc/ld.so.conf";
+    std::filesystem::path ldconfig = "/sbin/ldconfig";
+    std::vector<std::filesystem::path> trustedFolders = trusted_library_folders();
 };
-// The box that ends a run.
+
+// The folders the configuration names, in the files it includes too, and
+// the trusted folders.
+std::vector<std::filesystem::path> loader_folders(const LoaderSettings &loader);
+
+// How programs find the installed shared library.
+enum class LibraryLookup {
+    NotInstalled,       // the library was not installed
+    CacheUpdated,       // its folder is the loader's and ldconfig has run
+    CacheNotUpdated,    // its folder is the loader's, but ldconfig failed
+    NeedsAdministrator, // its folder is the loader's, but only root may run ldconfig
+    NotNamed,           // the loader does not look in its folder
+};
+// Runs ldconfig, for the administrator only, when the loader looks in the
+// folder; what programs need to find the library there.
+LibraryLookup update_loader_cache(const LoaderSettings &loader, const std::string &libraryFolder,
+                                  bool administrator);
+
+// What the box that ends a run names besides the directory: only what this
+// run installed.
+struct InstalledExtras {
+    std::string rubyFolder;      // the Ruby extension's, empty when it was not installed
+    std::string menuEntry;       // the menu entry where the desktop reads it, empty when none
+    std::string pkgconfigFolder; // the pkg-config file's, empty when it was not installed
+    LibraryLookup library = LibraryLookup::NotInstalled;
+};
+// The box that ends a run; its lines that set a variable are shell commands
+// to paste.
 std::string final_text(const std::string &installDir, const SetupTally &tally,
-                       const InstalledExtras &extras);
+                       const InstalledExtras &extras, const LoaderSettings &loader);
 
 // ---- The run -------------------------------------------------------------
 
@@ -200,6 +276,7 @@ struct SetupOptions {
     std::string prefix;           // preset of the window, or the unattended directory
     std::filesystem::path source; // the folder of the manifest
     bool unattended = false;      // no windows: the directory comes from prefix
+    LoaderSettings loader;
 };
 
 // Exit codes of a run.

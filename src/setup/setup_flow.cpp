@@ -1,9 +1,11 @@
 // The run of the setup program: the file manifest, the welcome box, the
 // installation directory (from the window, or from the command line when
 // unattended), its folders, the copy with progress, the pkg-config file and
-// menu entry (also in the desktop's menu folder), the installation settings
-// and the final box. Nothing is undone when a later step fails: folders made
-// and files copied stay.
+// menu entry (also in the desktop's menu folder), the loader's cache, the
+// installation settings and the final box. Nothing is undone when a later
+// step fails: folders made and files copied stay.
+
+#include <cstdio>
 
 #include <unistd.h>
 
@@ -72,11 +74,47 @@ std::optional<std::string> given_directory(const SetupOptions &options)
     return std::nullopt;
 }
 
-void finish_setup(const std::string &installDir, SetupTally &tally, const InstalledExtras &extras)
+// With windows the final text also goes to standard output, where its
+// commands can be copied from, which a box does not allow; first, so that
+// it is there while the box is.
+void finish_setup(const std::string &installDir, SetupTally &tally, const InstalledExtras &extras,
+                  const SetupOptions &options)
 {
     tally.settingsWritten = write_installation_settings(
         settings_file_of(installDir), library_directory_of(installDir), kVersionText);
-    show_message(final_text(installDir, tally, extras), kSetupTitle);
+    const std::string text = final_text(installDir, tally, extras, options.loader);
+    if (!options.unattended) {
+        std::fputs((text + "\n").c_str(), stdout);
+        std::fflush(stdout);
+    }
+    show_message(text, kSetupTitle);
+}
+
+// How programs find the library, with the commands that are still to run.
+std::string library_lookup_text(const std::string &libraryFolder, LibraryLookup lookup,
+                                const LoaderSettings &loader)
+{
+    const std::string ldconfig = loader.ldconfig.string();
+    const std::string exportLine = "export LD_LIBRARY_PATH=" + libraryFolder;
+    switch (lookup) {
+    case LibraryLookup::NotInstalled:
+        return "The library was not installed.";
+    case LibraryLookup::CacheUpdated:
+        return "Programs find the library in " + libraryFolder +
+               ":\nthe loader's cache is up to date.";
+    case LibraryLookup::CacheNotUpdated:
+        return ldconfig + " failed: programs find the library once it has run,\nuntil then with\n" +
+               exportLine;
+    case LibraryLookup::NeedsAdministrator:
+        return "Programs find the library once root has run " + ldconfig + ",\nuntil then with\n" +
+               exportLine;
+    case LibraryLookup::NotNamed:
+        return "Programs find the library with\n" + exportLine +
+               "\nor, for every program, once root has put the line\n" + libraryFolder + "\ninto " +
+               (loader.configuration.parent_path() / "ld.so.conf.d/kavrix.conf").string() +
+               "\nand run " + ldconfig + ".";
+    }
+    return std::string();
 }
 
 } // namespace
@@ -92,7 +130,7 @@ void show_message(const std::string &text, const std::string &caption, WindowHan
 }
 
 std::string final_text(const std::string &installDir, const SetupTally &tally,
-                       const InstalledExtras &extras)
+                       const InstalledExtras &extras, const LoaderSettings &loader)
 {
     std::string text;
     if (tally.failed == 0 && tally.settingsWritten)
@@ -111,11 +149,12 @@ std::string final_text(const std::string &installDir, const SetupTally &tally,
         text += "The settings file " + settings +
                 "\ncould not be written: set the environment variable KAVRIX to\n" + library +
                 "\n \n";
-    text += "Programs find the library with\nLD_LIBRARY_PATH=" +
-            shared_library_directory_of(installDir) +
-            "\nPKG_CONFIG_PATH=" + pkgconfig_directory_of(installDir);
+    text += library_lookup_text(shared_library_directory_of(installDir), extras.library, loader);
+    if (!extras.pkgconfigFolder.empty())
+        text += "\n \nC programs build against the installation with\nexport PKG_CONFIG_PATH=" +
+                extras.pkgconfigFolder;
     if (!extras.rubyFolder.empty())
-        text += "\nand Ruby with\nRUBYLIB=" + extras.rubyFolder;
+        text += "\n \nRuby finds the extension with\nexport RUBYLIB=" + extras.rubyFolder;
     else if (!std::string_view(KAVRIX_SETUP_RUBYDIR).empty())
         text += "\n \nThe Ruby extension was not installed.";
     if (!extras.menuEntry.empty())
@@ -137,13 +176,19 @@ int run_setup(const SetupOptions &options)
         if (!dir) return kExitDone;
     }
     if (!create_install_dirs(*dir, manifest.entries)) return kExitFailed;
+    const PartialFileCleanup cleanup;
     SetupTally tally;
     copy_manifest_files(manifest.entries, options.source, *dir, !options.unattended, tally);
     InstalledExtras extras;
+    const bool administrator = ::geteuid() == 0;
     extras.menuEntry = write_program_entries(manifest.entries, options.source, *dir, tally,
-                                             desktop_menu_folder(::geteuid() == 0));
-    extras.rubyFolder = installed_ruby_folder(manifest.entries, *dir);
-    finish_setup(*dir, tally, extras);
+                                             desktop_menu_folder(administrator));
+    extras.rubyFolder = installed_ruby_folder(manifest.entries, *dir, tally);
+    extras.pkgconfigFolder = installed_pkgconfig_folder(manifest.entries, *dir, tally);
+    if (shared_library_installed(manifest.entries, tally))
+        extras.library =
+            update_loader_cache(options.loader, shared_library_directory_of(*dir), administrator);
+    finish_setup(*dir, tally, extras, options);
     return tally.failed == 0 && tally.settingsWritten ? kExitDone : kExitIncomplete;
 }
 

@@ -118,7 +118,7 @@ pass "a C program built with pkg-config draws a map from the data the settings f
 
 # ---- Ruby loads the installed extension.
 if [ "$ruby" = ON ]; then
-    ruby_dir=$(sed -n 's/^RUBYLIB=//p' "$work/setup.log")
+    ruby_dir=$(sed -n 's/^export RUBYLIB=//p' "$work/setup.log")
     [ -n "$ruby_dir" ] && [ -f "$ruby_dir/kavrix.so" ] || fail "no Ruby folder in $(cat "$work/setup.log")"
     ruby_env=(RUBYLIB="$ruby_dir")
     if [ -n "$asan_runtime" ]; then

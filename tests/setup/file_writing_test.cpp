@@ -1,15 +1,22 @@
 // Writing into the installation: copies keep the program bits of their
 // source and nothing more; a symbolic link at a target is replaced, never
-// written through; a target that cannot be written is reported and leaves
-// what was there; a source that is missing, a folder or a pipe is reported
-// (a pipe without blocking the setup); the settings file keeps its other
-// lines and is never read through a link.
+// written through; a target that cannot be written is reported with the
+// reason and leaves what was there, on a full disk too; a source that is
+// missing, a folder or a pipe is reported (a pipe without blocking the
+// setup); the settings file keeps its other lines and is never read through
+// a link.
 
 #include "setup_fixture.h"
 
+#include <cerrno>
 #include <functional>
+#include <sstream>
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace kavrix::setup::test {
 namespace {
@@ -87,17 +94,17 @@ TEST_F(FileWritingTest, FailuresAreReportedAndLeaveTheTarget)
         std::string box;
     } const cases[] = {
         {"a missing source", [] { return copy_one_file("missing", "t1"); },
-         "Setup: <<<< Cannot open file missing"},
+         "Setup: <<<< Cannot open file missing: No such file or directory"},
         {"a folder as source", [] { return copy_one_file("folder", "t2"); },
-         "Setup: <<<< Cannot open file folder"},
+         "Setup: <<<< Cannot open file folder: Is a directory"},
         {"a pipe as source", [] { return copy_one_file("pipe", "t3"); },
-         "Setup: <<<< Cannot open file pipe"},
+         "Setup: <<<< Cannot open file pipe: Not a plain file"},
         {"a folder at the target", [] { return copy_one_file("source", "target-folder"); },
-         "Setup: <<<< Cannot create file target-folder"},
+         "Setup: <<<< Cannot create file target-folder: Is a directory"},
         {"a missing folder of the target", [] { return write_text_file("nowhere/t4", "x"); },
-         "Setup: <<<< Cannot create file nowhere/t4"},
+         "Setup: <<<< Cannot create file nowhere/t4: No such file or directory"},
         {"a link over a folder", [] { return make_link("source", "target-folder"); },
-         "Setup: <<<< Cannot create file target-folder"},
+         "Setup: <<<< Cannot create file target-folder: Is a directory"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -107,6 +114,62 @@ TEST_F(FileWritingTest, FailuresAreReportedAndLeaveTheTarget)
     }
     EXPECT_TRUE(std::filesystem::is_directory("target-folder/inside"));
     EXPECT_FALSE(std::filesystem::exists("t1"));
+}
+
+// A file system of its own for the child, filled to the last byte: it goes
+// with the child's mount namespace, whatever becomes of the test.
+bool mount_full_disk(const std::filesystem::path &folder)
+{
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") != 0)
+        return false;
+    const int filler = ::open((folder / "filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    const std::string block(4096, 'f');
+    while (::write(filler, block.data(), block.size()) > 0) {
+    }
+    const bool full = errno == ENOSPC;
+    ::close(filler);
+    return full;
+}
+
+// On a full disk each file that cannot be written is named with the reason,
+// and the final text names nothing that was not installed: neither the
+// library's folder nor the pkg-config file's.
+TEST_F(FileWritingTest, AFullDiskIsNamedAndNothingUnwrittenIsOffered)
+{
+    const auto dist = make_distribution({
+        {"file", "lib/libdemo.so.1.0", std::string(3000, 'L')},
+        {"template", "lib/pkgconfig/kavrix.pc", "prefix=@KAVRIX_PREFIX@\n"},
+        {"link", "lib/libdemo.so", "libdemo.so.1.0"},
+    });
+    const std::filesystem::path disk = dir() / "disk";
+    std::filesystem::create_directory(disk);
+    SetupOptions options = options_for(dist, (disk / "inst").string());
+    options.unattended = true;
+    const ChildOutcome outcome = run_in_child([&] { return mount_full_disk(disk); },
+                                              [&] {
+                                                  ws::set_unattended(ws::UnattendedSetting::On);
+                                                  return run_setup(options);
+                                              });
+    if (!outcome.prepared) GTEST_SKIP() << "no small file system can be mounted here";
+    EXPECT_EQ(outcome.exitCode, kExitIncomplete);
+    std::vector<std::string> messages;
+    std::istringstream lines(outcome.errors);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("<<<<") != std::string::npos) messages.push_back(line);
+    const std::string target = (disk / "inst").string();
+    EXPECT_EQ(messages, (std::vector<std::string>{
+                            "Setup: <<<< Cannot write file " + target +
+                                "/lib/libdemo.so.1.0: No space left on device",
+                            "Setup: <<<< Cannot write file " + target +
+                                "/lib/pkgconfig/kavrix.pc: No space left on device",
+                            "Setup: <<<< Cannot write file " + settings_file_of(target).string() +
+                                ": No space left on device"}));
+    EXPECT_NE(outcome.errors.find("The library was not installed."), std::string::npos)
+        << outcome.errors;
+    EXPECT_EQ(outcome.errors.find("LD_LIBRARY_PATH"), std::string::npos) << outcome.errors;
+    EXPECT_EQ(outcome.errors.find("PKG_CONFIG_PATH"), std::string::npos) << outcome.errors;
 }
 
 TEST_F(FileWritingTest, TheSettingsFileKeepsItsOtherLines)

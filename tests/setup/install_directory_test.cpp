@@ -53,6 +53,11 @@ TEST_F(InstallDirectoryTest, ChecksTheDirectoryBeforeAnythingIsWritten)
         // 61 characters, but the library directory has 134 bytes.
         {"letters of two bytes count twice", "/" + repeated("\xc3\xa4", 60),
          "has more than 131 bytes"},
+        {"the root folder", "/", "cannot be the root folder"},
+        {"the root folder by another name", "/usr/..", "cannot be the root folder"},
+        {"a missing parent", "/kavrix-missing-parent/inst",
+         "to hold the installation directory cannot be used:\n/kavrix-missing-parent: No such "
+         "file"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -169,17 +174,20 @@ TEST_F(InstallDirectoryTest, AFolderThatCannotBeMadeStopsWithItsNameAndWhy)
         {"the parent of the installation is missing",
          (dir() / "missing/inst").string(),
          {},
-         (dir() / "missing/inst").string() + ": No such file or directory"},
+         "Cannot create directory " + (dir() / "missing/inst").string() +
+             ": No such file or directory"},
         {"a file stands in the way",
          install_dir(),
          {{EntryKind::File, 1, "a", "file/x/y"}},
-         install_dir() + "/file: File exists"},
-        {"a read-only parent", readOnly + "/new", {}, readOnly + "/new: Permission denied"},
-        // Its folder for the settings file, when it has one, comes after "a".
+         "Cannot create directory " + install_dir() + "/file: File exists"},
+        {"a read-only parent",
+         readOnly + "/new",
+         {},
+         "Cannot create directory " + readOnly + "/new: Permission denied"},
         {"a read-only installation directory",
          readOnly,
          {{EntryKind::File, 1, "a", "a/b/c"}},
-         readOnly + "/a: Permission denied"},
+         "Cannot write into directory " + readOnly + ": Permission denied"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -192,10 +200,44 @@ TEST_F(InstallDirectoryTest, AFolderThatCannotBeMadeStopsWithItsNameAndWhy)
             ws::remove_script();
         });
         EXPECT_FALSE(made);
-        EXPECT_EQ(report.boxes,
-                  (std::vector<std::string>{"Kavrix Setup: Cannot create directory " + c.box}));
+        EXPECT_EQ(report.boxes, (std::vector<std::string>{"Kavrix Setup: " + c.box}));
     }
     std::filesystem::permissions("read-only", std::filesystem::perms::owner_all);
+}
+
+// An ordinary user who runs the setup over root's installation is stopped
+// before a file is written, with one message that names the first folder
+// the user cannot write into, and why, whether that is the installation
+// directory or a folder in it.
+TEST_F(InstallDirectoryTest, AnOrdinaryUserIsStoppedAtRootsInstallation)
+{
+    std::filesystem::permissions(dir(), std::filesystem::perms(0755));
+    const auto dist = make_distribution(
+        {{"file", "lib/libdemo.so.1.0", "L"}, {"file", "share/kavrix/map/map0.dat", "M"}});
+    ASSERT_EQ(run_unattended(options_for(dist, install_dir())).first, kExitDone);
+    struct Case {
+        const char *name;
+        bool usersDirectory; // the installation directory itself is the user's
+        std::string folder;
+    } const cases[] = {
+        {"the installation directory", false, install_dir()},
+        // The folders are checked parents first, in the order of their names.
+        {"a folder in it", true, install_dir() + "/" KAVRIX_SETUP_SYSCONFDIR},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(::chown(install_dir().c_str(), c.usersDirectory ? kNobody : 0, 0), 0);
+        SetupOptions options = options_for(dist, install_dir());
+        options.unattended = true;
+        const ChildOutcome outcome = run_in_child(become_nobody, [&] {
+            ws::set_unattended(ws::UnattendedSetting::On);
+            return run_setup(options);
+        });
+        ASSERT_TRUE(outcome.prepared);
+        EXPECT_EQ(outcome.exitCode, kExitFailed);
+        EXPECT_EQ(outcome.errors, "Kavrix Setup: Cannot write into directory " + c.folder +
+                                      ": Permission denied\n");
+    }
 }
 
 } // namespace

@@ -3,6 +3,10 @@
 
 #include "setup_fixture.h"
 
+#include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +14,7 @@
 #include <sstream>
 
 #include "screen/controls/controls.h"
+#include "support/waiting.h"
 
 namespace kavrix::setup::test {
 
@@ -145,6 +150,85 @@ std::filesystem::path SetupTest::make_distribution(const std::vector<FixtureFile
     }
     std::ofstream(dist / kManifestName) << manifest.str();
     return dist;
+}
+
+SetupOptions SetupTest::options_for(const std::filesystem::path &source,
+                                    const std::string &prefix) const
+{
+    SetupOptions options;
+    options.source = source;
+    options.prefix = prefix;
+    options.loader.configuration = loader_dir() / "ld.so.conf";
+    options.loader.ldconfig = loader_dir() / "ldconfig";
+    options.loader.trustedFolders.clear();
+    return options;
+}
+
+void SetupTest::make_ldconfig(int exitCode) const
+{
+    std::filesystem::create_directories(loader_dir());
+    const std::filesystem::path program = loader_dir() / "ldconfig";
+    std::ofstream(program) << "#!/bin/sh\necho \"$# $(id -u)\" >> '"
+                           << (loader_dir() / "ldconfig.ran").string() << "'\nexit " << exitCode
+                           << "\n";
+    std::filesystem::permissions(program, std::filesystem::perms(0755));
+}
+
+std::pair<int, std::string> SetupTest::run_unattended(SetupOptions options)
+{
+    options.unattended = true;
+    ws::set_unattended(ws::UnattendedSetting::On);
+    ::testing::internal::CaptureStderr();
+    const int code = run_setup(options);
+    ws::set_unattended(ws::UnattendedSetting::Automatic);
+    return {code, ::testing::internal::GetCapturedStderr()};
+}
+
+ChildOutcome run_in_child(const std::function<bool()> &prepare, const std::function<int()> &step)
+{
+    // The exit code of a child that could not be prepared.
+    constexpr int kNotPrepared = 125;
+    ChildOutcome outcome;
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) {
+        ADD_FAILURE() << "no pipe";
+        return outcome;
+    }
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(ends[1], 2);
+        if (!prepare()) ::_exit(kNotPrepared);
+        const int code = step();
+        std::fflush(nullptr);
+        ::_exit(code);
+    }
+    ::close(ends[1]);
+    ::fcntl(ends[0], F_SETFL, O_NONBLOCK);
+    const bool ended = kavrix::test::wait_until([&] {
+        char block[4096];
+        for (;;) {
+            const ssize_t got = ::read(ends[0], block, sizeof block);
+            if (got <= 0) return got == 0;
+            outcome.errors.append(block, static_cast<std::size_t>(got));
+        }
+    });
+    ::close(ends[0]);
+    if (!ended) {
+        ADD_FAILURE() << "the child did not end: " << outcome.errors;
+        ::kill(child, SIGKILL);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFSIGNALED(status)) outcome.signal = WTERMSIG(status);
+    if (WIFEXITED(status)) outcome.exitCode = WEXITSTATUS(status);
+    outcome.prepared = outcome.exitCode != kNotPrepared;
+    return outcome;
+}
+
+bool become_nobody()
+{
+    return ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
 }
 
 RunResult SetupTest::run_scripted(const SetupOptions &options,

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
+
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -83,6 +86,21 @@ struct RunResult {
     ws::ScriptReport report;
 };
 
+// What a step run in a child process did.
+struct ChildOutcome {
+    bool prepared = false; // false: the child could not be put in its circumstances
+    int exitCode = -1;     // -1 when a signal ended it
+    int signal = 0;        // the signal that ended it
+    std::string errors;    // what it wrote on standard error
+};
+
+// Runs `step` in a child process, once `prepare` has put the child in its
+// circumstances (false when it cannot); the step's result is the exit code.
+ChildOutcome run_in_child(const std::function<bool()> &prepare, const std::function<int()> &step);
+// A preparation: the child becomes an ordinary user, nobody (65534).
+bool become_nobody();
+inline constexpr uid_t kNobody = 65534;
+
 class SetupTest : public kavrix::test::TempDirTest {
 protected:
     void SetUp() override;
@@ -91,6 +109,19 @@ protected:
     // A distribution in <dir>/dist with the given entries: files under
     // "files/", templates under "templates/", and the manifest.
     std::filesystem::path make_distribution(const std::vector<FixtureFile> &files);
+    // Options of a run from the distribution into the directory, whose
+    // loader lies in the test's folder: the configuration file
+    // loader_dir()/ld.so.conf (missing unless a test writes it), no trusted
+    // folders, and loader_dir()/ldconfig, a stand-in that a test makes
+    // with make_ldconfig.
+    SetupOptions options_for(const std::filesystem::path &source, const std::string &prefix) const;
+    std::filesystem::path loader_dir() const { return dir() / "loader"; }
+    // Makes the stand-in for ldconfig: it appends a line to
+    // loader_dir()/ldconfig.ran for each run and ends with the code.
+    void make_ldconfig(int exitCode) const;
+    // Runs the setup unattended; its exit code and what it wrote on standard
+    // error.
+    static std::pair<int, std::string> run_unattended(SetupOptions options);
     // Runs the setup with windows driven by the script.
     RunResult run_scripted(const SetupOptions &options, std::vector<ws::ScriptAction> actions);
     // The installation directory of a test.

@@ -8,6 +8,8 @@
 #include "setup_fixture.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <sstream>
 
 #include <sys/stat.h>
 
@@ -31,13 +33,6 @@ const std::vector<FixtureFile> kSmallDistribution = {
 
 class SetupRunTest : public SetupTest {
 protected:
-    SetupOptions options_for(const std::filesystem::path &source, const std::string &prefix) const
-    {
-        SetupOptions options;
-        options.source = source;
-        options.prefix = prefix;
-        return options;
-    }
     // The small distribution installed into dir() / "inst" as expected.
     void expect_small_installation() const
     {
@@ -52,21 +47,25 @@ protected:
                   std::string::npos)
             << settings;
     }
-    static std::string final_box(const std::string &dir, const SetupTally &tally,
-                                 const InstalledExtras &extras = {})
+    // What a run of the small distribution installs besides the directory:
+    // the library in a folder the test's loader does not name, and the
+    // pkg-config file.
+    InstalledExtras small_extras(const std::string &menuEntry = "") const
     {
-        return "KAVRIX Setup: " + final_text(dir, tally, extras);
+        InstalledExtras extras;
+        extras.menuEntry = menuEntry;
+        extras.pkgconfigFolder = install_dir() + "/lib/pkgconfig";
+        extras.library = LibraryLookup::NotNamed;
+        return extras;
     }
-    // Runs the setup unattended from the distribution into the test's
-    // directory; its exit code and what it wrote on standard error.
+    std::string final_box(const SetupTally &tally, const InstalledExtras &extras) const
+    {
+        return "KAVRIX Setup: " +
+               final_text(install_dir(), tally, extras, options_for({}, "").loader);
+    }
     std::pair<int, std::string> run_unattended(const std::filesystem::path &dist) const
     {
-        SetupOptions options = options_for(dist, install_dir());
-        options.unattended = true;
-        ws::set_unattended(ws::UnattendedSetting::On);
-        ::testing::internal::CaptureStderr();
-        const int code = run_setup(options);
-        return {code, ::testing::internal::GetCapturedStderr()};
+        return SetupTest::run_unattended(options_for(dist, install_dir()));
     }
 };
 
@@ -93,7 +92,7 @@ TEST_F(SetupRunTest, ReturnInstallsIntoThePresetDirectoryWithProgress)
     EXPECT_EQ(run.exitCode, kExitDone);
     expect_small_installation();
     EXPECT_EQ(run.report.boxes,
-              (std::vector<std::string>{kWelcome, final_box(install_dir(), {4, 0, true})}));
+              (std::vector<std::string>{kWelcome, final_box({4, 0, true, {}}, small_extras())}));
 
     // The window and each control present the window's picture as they
     // paint: the last picture before the answer shows them all.
@@ -230,8 +229,10 @@ TEST_F(SetupRunTest, AMissingFileIsReportedCountedAndTheRestInstalled)
     expect_small_installation();
     EXPECT_EQ(run.report.boxes,
               (std::vector<std::string>{
-                  kWelcome, "Setup: <<<< Cannot open file " + (dist / "files/map1.dat").string(),
-                  final_box(install_dir(), {4, 1, true})}));
+                  kWelcome,
+                  "Setup: <<<< Cannot open file " + (dist / "files/map1.dat").string() +
+                      ": No such file or directory",
+                  final_box({4, 1, true, {"share/kavrix/map/map1.dat"}}, small_extras())}));
     EXPECT_NE(run.report.boxes[2].find("incomplete: 1 file could not be installed"),
               std::string::npos);
     EXPECT_EQ(presenter.of_class("instcopy").back().barPosition, 100);
@@ -247,24 +248,47 @@ TEST_F(SetupRunTest, ASettingsFileThatCannotBeWrittenIsReported)
          script::answer_box(BoxAnswer::Ok), script::answer_box(BoxAnswer::Ok)});
     EXPECT_EQ(run.exitCode, kExitIncomplete);
     ASSERT_EQ(run.report.boxes.size(), 3u);
-    EXPECT_EQ(run.report.boxes[1],
-              "Setup: <<<< Cannot create file " + settings_file_of(install_dir()).string());
+    EXPECT_EQ(run.report.boxes[1], "Setup: <<<< Cannot create file " +
+                                       settings_file_of(install_dir()).string() +
+                                       ": Is a directory");
     EXPECT_NE(run.report.boxes[2].find("could not be written: set the environment variable KAVRIX"),
               std::string::npos)
         << run.report.boxes[2];
 }
 
-TEST_F(SetupRunTest, ADirectoryThatCannotBeReachedStopsTheRun)
+// A directory whose parent folder cannot hold it is refused as the other
+// refused directories are: its box names the parent and why, and the window
+// stays for another directory (Cancel here); unattended, the run ends.
+TEST_F(SetupRunTest, ADirectoryWithoutAParentFolderKeepsTheWindow)
 {
     const auto dist = make_distribution(kSmallDistribution);
-    const std::string unreachable = (dir() / "missing/inst").string();
-    const RunResult run = run_scripted(options_for(dist, unreachable),
-                                       {script::answer_box(BoxAnswer::Ok),
-                                        script::key(ws::key::kReturn, 0, directory_window()),
-                                        script::answer_box(BoxAnswer::Ok)});
-    EXPECT_EQ(run.exitCode, kExitFailed);
-    EXPECT_EQ(run.report.boxes.back(), "Kavrix Setup: Cannot create directory " + unreachable +
-                                           ": No such file or directory");
+    touch("plain");
+    struct Case {
+        const char *name;
+        std::string dir;
+        std::string box;
+    } const cases[] = {
+        {"a missing parent", (dir() / "missing/inst").string(),
+         "<<<< The folder that is to hold the installation directory cannot be used:\n" +
+             (dir() / "missing").string() + ": No such file or directory"},
+        {"a file as parent", (dir() / "plain/inst").string(),
+         "<<<< The folder that is to hold the installation directory is a file:\n" +
+             (dir() / "plain").string()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult run = run_scripted(
+            options_for(dist, c.dir), {script::answer_box(BoxAnswer::Ok),
+                                       script::key(ws::key::kReturn, 0, directory_window()),
+                                       script::answer_box(BoxAnswer::Ok),
+                                       script::click(directory_window(kDirectoryCancel), {5, 5})});
+        EXPECT_EQ(run.exitCode, kExitDone);
+        EXPECT_EQ(run.report.boxes, (std::vector<std::string>{kWelcome, "KAVRIX Setup: " + c.box}));
+        const auto [code, message] = SetupTest::run_unattended(options_for(dist, c.dir));
+        EXPECT_EQ(code, kExitFailed);
+        EXPECT_EQ(message, "KAVRIX Setup: " + c.box + "\n");
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir() / "missing"));
 }
 
 TEST_F(SetupRunTest, AFileListThatCannotBeUsedStopsBeforeAnyWindow)
@@ -314,7 +338,7 @@ TEST_F(SetupRunTest, TheUnattendedRunShowsNoWindow)
          "KAVRIX Setup: <<<< The installation directory must be an absolute "
          "path:\nrelative/inst\n"},
         {"an installation", install_dir(), kExitDone,
-         "KAVRIX Setup: " + final_text(install_dir(), {4, 0, true}, {}) + "\n"},
+         final_box({4, 0, true, {}}, small_extras()) + "\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -326,6 +350,38 @@ TEST_F(SetupRunTest, TheUnattendedRunShowsNoWindow)
         EXPECT_TRUE(RecordingPresenter::shown().empty());
     }
     expect_small_installation();
+}
+
+// The final text's variable lines are commands to paste into a shell, and
+// the programs started from that shell see them; after a run with windows the
+// text is on standard output as well, where it can be copied from.
+TEST_F(SetupRunTest, TheFinalTextGivesCommandsToPaste)
+{
+    std::vector<FixtureFile> files = kSmallDistribution;
+    files.insert(files.begin(), FixtureFile{"file", "lib/any/ruby/kavrix.so", "K"});
+    const auto dist = make_distribution(files);
+    ::testing::internal::CaptureStdout();
+    const RunResult run = run_scripted(options_for(dist, install_dir()),
+                                       {script::answer_box(BoxAnswer::Ok),
+                                        script::key(ws::key::kReturn, 0, directory_window()),
+                                        script::answer_box(BoxAnswer::Ok)});
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    ASSERT_EQ(run.exitCode, kExitDone);
+    EXPECT_EQ("KAVRIX Setup: " + printed, run.report.boxes.back() + "\n");
+
+    std::string commands;
+    std::istringstream lines(printed);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("export ", 0) == 0) commands += line + "\n";
+    std::ofstream("pasted.sh") << commands << "printenv LD_LIBRARY_PATH PKG_CONFIG_PATH RUBYLIB\n";
+    // A shell with nothing inherited, as a new terminal's would have none of these.
+    std::FILE *shell = ::popen("env -i /bin/sh pasted.sh", "r");
+    ASSERT_NE(shell, nullptr);
+    std::string seen;
+    for (int c; (c = std::fgetc(shell)) != EOF;) seen += static_cast<char>(c);
+    ::pclose(shell);
+    EXPECT_EQ(seen, install_dir() + "/lib\n" + install_dir() + "/lib/pkgconfig\n" + install_dir() +
+                        "/lib/any/ruby\n");
 }
 
 // Whatever the directory, the menu entry is also written where the desktop
@@ -347,7 +403,7 @@ TEST_F(SetupRunTest, TheMenuEntryGoesWhereTheDesktopFindsIt)
     const std::filesystem::path menu = menu_folder() / "kavrix-manual.desktop";
     EXPECT_EQ(contents_of(menu), expected);
     EXPECT_EQ(contents_of(std::filesystem::path(install_dir()) / entry), expected);
-    EXPECT_EQ(message, final_box(install_dir(), {6, 0, true}, {"", menu.string()}) + "\n");
+    EXPECT_EQ(message, final_box({6, 0, true, {}}, small_extras(menu.string())) + "\n");
     expect_small_installation();
 
     // Data folders below a file cannot be made.
@@ -421,7 +477,7 @@ TEST_F(SetupRunTest, TheFinalBoxNamesTheRubyFolderOnlyWhenTheExtensionIsThere)
         files.insert(files.begin(), c.extra.begin(), c.extra.end());
         const auto [code, message] = run_unattended(make_distribution(files));
         EXPECT_EQ(code, c.code);
-        const std::size_t named = message.find("\nRUBYLIB=");
+        const std::size_t named = message.find("\nexport RUBYLIB=");
         if (c.folder.empty()) {
             EXPECT_EQ(named, std::string::npos) << message;
             EXPECT_EQ(message.find("The Ruby extension was not installed.") != std::string::npos,
@@ -429,7 +485,7 @@ TEST_F(SetupRunTest, TheFinalBoxNamesTheRubyFolderOnlyWhenTheExtensionIsThere)
                 << message;
         } else {
             const std::string folder = install_dir() + "/" + c.folder;
-            EXPECT_EQ(message.substr(named), "\nRUBYLIB=" + folder + "\n");
+            EXPECT_EQ(message.substr(named), "\nexport RUBYLIB=" + folder + "\n");
             EXPECT_TRUE(std::filesystem::is_regular_file(folder + "/kavrix.so"));
         }
     }
@@ -440,9 +496,8 @@ TEST_F(SetupRunTest, TheFinalBoxNamesTheRubyFolderOnlyWhenTheExtensionIsThere)
 // not taken for the default, and nothing is written.
 TEST_F(SetupRunTest, EmptyOptionValuesAreRefusedBeforeAnythingIsWritten)
 {
-    SetupOptions defaults;
-    defaults.prefix = (dir() / "default").string();
-    defaults.source = make_distribution(kSmallDistribution);
+    const SetupOptions defaults =
+        options_for(make_distribution(kSmallDistribution), (dir() / "default").string());
     struct Case {
         std::vector<std::string> arguments;
         std::string message;

@@ -2,15 +2,21 @@
 // X window shows the controls' picture, and a person at a second X
 // connection answers it with X events, Return at once or a click into the
 // field, typing and a click on OK. The welcome box is answered from the
-// keyboard: Tab to Cancel and Space.
+// keyboard: Tab to Cancel and Space. On a desktop with a window manager a
+// person types at the server's keyboard, where the keys go to the window
+// that has the focus: into the field at once, Return and Escape in it, and
+// into it again after an error box.
 
 #include <atomic>
+#include <functional>
 #include <optional>
 #include <thread>
 
 #include "setup_fixture.h"
 
+#include "screen/x11/fake_input.h"
 #include "screen/x11/idle_loop.h"
+#include "screen/x11/window_manager.h"
 #include "screen/x11/x11_peer.h"
 #include "screen/x11/x11_presenter.h"
 #include "screen/x11/xvfb_server.h"
@@ -177,9 +183,8 @@ void cancel_welcome_with_keys(const std::string &display, const std::atomic<bool
 
 TEST_F(SetupX11Test, APersonCancelsTheWelcomeBoxWithTabAndSpace)
 {
-    SetupOptions options;
-    options.source = make_distribution({{"file", "lib/libdemo.so.1.0", "L"}});
-    options.prefix = install_dir();
+    const SetupOptions options =
+        options_for(make_distribution({{"file", "lib/libdemo.so.1.0", "L"}}), install_dir());
     std::atomic<bool> done{false};
     bool fellBack = false;
     std::thread person(cancel_welcome_with_keys, server_->display(), std::cref(done),
@@ -192,6 +197,148 @@ TEST_F(SetupX11Test, APersonCancelsTheWelcomeBoxWithTabAndSpace)
     EXPECT_FALSE(fellBack) << "Tab and Space did not answer the box";
     EXPECT_EQ(code, kExitDone);
     EXPECT_FALSE(std::filesystem::exists(install_dir())) << "nothing was installed";
+}
+
+// One step of a person at the desktop, given the directory window.
+using DeskStep = std::function<void(Display *peer, Window directory)>;
+
+Window focused_setup_window(Display *peer)
+{
+    const Window focus = x11::test::focus_window(peer);
+    return x11::test::text_property(peer, focus, "_NET_WM_NAME") == kSetupTitle ? focus : 0;
+}
+
+// Waits for the directory window to have the keyboard focus, then takes the
+// steps, each once the loop has taken the one before. When the run has not
+// ended once the steps had their time, the person closes what the setup
+// shows, which the report tells.
+void act_at_desktop(const std::string &display, const std::vector<DeskStep> &steps,
+                    const std::atomic<bool> &done, bool &fellBack)
+{
+    Display *peer = x11::test::open_peer(display);
+    Window directory = 0;
+    if (peer)
+        kavrix::test::wait_until([&] {
+            directory = focused_setup_window(peer);
+            return directory != 0;
+        });
+    for (const DeskStep &step : directory ? steps : std::vector<DeskStep>{}) {
+        wait_for_idle_loop(done);
+        step(peer, directory);
+    }
+    if (directory) kavrix::test::wait_until([&] { return done.load(); });
+    fellBack = !done;
+    if (peer)
+        kavrix::test::wait_until([&] {
+            if (const Window shown = x11::test::window_titled(peer, kSetupTitle))
+                x11::test::send_close(peer, shown);
+            return done.load();
+        });
+    x11::test::close_peer(peer);
+}
+
+DeskStep keys(std::vector<KeySym> pressed)
+{
+    return [pressed](Display *peer, Window) {
+        for (const KeySym key : pressed) x11::test::press_key(peer, key);
+    };
+}
+
+DeskStep text(std::string typed)
+{
+    return [typed](Display *peer, Window) { x11::test::type_text(peer, typed); };
+}
+
+DeskStep click(ws::Point at)
+{
+    return [at](Display *peer, Window directory) {
+        int x = 0, y = 0;
+        x11::test::screen_position(peer, directory, x, y);
+        x11::test::click_at(peer, x + at.x, y + at.y);
+    };
+}
+
+// Return, once the box has the focus, and once the directory window has it
+// again afterwards: the keys a person sends next go to it.
+DeskStep answer_box_with_return()
+{
+    return [](Display *peer, Window directory) {
+        kavrix::test::wait_until([&] {
+            const Window focus = focused_setup_window(peer);
+            return focus != 0 && focus != directory;
+        });
+        x11::test::press_key(peer, XK_Return);
+        kavrix::test::wait_until([&] { return x11::test::focus_window(peer) == directory; });
+    };
+}
+
+class SetupDesktopTest : public x11::test::WithManagedDesktop<SetupTest> {
+protected:
+    void SetUp() override
+    {
+        SetupTest::SetUp();
+        ASSERT_TRUE(started_) << problem_;
+        display_.emplace("DISPLAY", server_->display().c_str());
+        headless_.emplace(x11::kHeadlessVariable, nullptr);
+        ASSERT_TRUE(x11::select_presenter(true));
+    }
+    void TearDown() override
+    {
+        ws::set_presenter(nullptr);
+        headless_.reset();
+        display_.reset();
+        SetupTest::TearDown();
+    }
+
+    std::optional<ScopedVariable> display_;
+    std::optional<ScopedVariable> headless_;
+};
+
+TEST_F(SetupDesktopTest, APersonTypesIntoTheFieldWithoutClicking)
+{
+    const LayoutUnits u = setup_layout_units();
+    const ws::Point field{3 * u.charWidth + 4, 4 * u.lineHeight + 4};
+    const ws::Point ok{6 * u.charWidth + 5, 7 * u.lineHeight + 5};
+    struct Case {
+        const char *name;
+        std::string preset;
+        std::vector<DeskStep> steps;
+        std::optional<std::string> chosen;
+    } const cases[] = {
+        {"typing at once, then Return",
+         install_dir(),
+         {text("2"), keys({XK_Return})},
+         install_dir() + "2"},
+        {"Escape", install_dir(), {keys({XK_Escape})}, std::nullopt},
+        {"Return after a click into the field",
+         install_dir(),
+         {click(field), keys({XK_End}), text("3"), keys({XK_Return})},
+         install_dir() + "3"},
+        // OK had the focus last, before the box.
+        {"typing on after the box of a refused directory",
+         "x",
+         {click(ok), answer_box_with_return(), keys({XK_BackSpace}), text(install_dir()),
+          keys({XK_Return})},
+         install_dir()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<bool> done{false};
+        bool fellBack = false;
+        std::thread person(act_at_desktop, server_->display(), std::cref(c.steps), std::cref(done),
+                           std::ref(fellBack));
+        ws::set_timer(0, kIdleTimer, 5, look_whether_idle);
+        const std::optional<std::string> chosen = ask_install_dir(c.preset);
+        ws::kill_timer(0, kIdleTimer);
+        done = true;
+        person.join();
+        EXPECT_FALSE(fellBack) << "the keys did not answer the window";
+        EXPECT_EQ(chosen, c.chosen);
+        // The next case's person must not find this window.
+        Display *peer = x11::test::open_peer(server_->display());
+        x11::test::find_by_title(peer, kSetupTitle, true);
+        x11::test::close_peer(peer);
+    }
 }
 
 } // namespace
