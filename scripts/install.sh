@@ -21,5 +21,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DKAVRIX_TESTS=OFF \
       -DKAVRIX_BENCH=OFF > /dev/null
 cmake --build "$root/build/release" -j "$(nproc)"
+# As root into /usr/local, which the loader's configuration names, the setup
+# brings the loader's cache up to date itself.
 "$root/build/release/setup/kavrix-setup" --unattended
-ldconfig
