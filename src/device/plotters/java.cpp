@@ -103,7 +103,8 @@ void draw_java(GlobalRecord *ctx, double x, double y, int mode)
     const int px = device_int(x);
     const int py = device_int(y);
     if (mode == 2)
-        write_statement(ctx, "  g.drawLine (" + pixel_list({d.javaLastX, d.javaLastY, px, py}) + ");\n");
+        write_statement(ctx,
+                        "  g.drawLine (" + pixel_list({d.javaLastX, d.javaLastY, px, py}) + ");\n");
     d.javaLastX = px;
     d.javaLastY = py;
 }
@@ -121,7 +122,8 @@ void filled_box_java(GlobalRecord *ctx, int left, int top, int width, int height
 void erase_java(GlobalRecord *ctx)
 {
     const DeviceFields &d = ctx->device;
-    write_statement(ctx, "  g.clearRect (0,0," + pixel_list({d.windowWidth, d.windowHeight}) + ");\n");
+    write_statement(ctx,
+                    "  g.clearRect (0,0," + pixel_list({d.windowWidth, d.windowHeight}) + ");\n");
 }
 
 void close_java(GlobalRecord *ctx)
