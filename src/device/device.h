@@ -118,6 +118,8 @@ struct DeviceFields {
     int lastGksMode;          // last move/draw mode field of the GKSLIN file, 0 at its start
     double glLastX, glLastY;  // last point of OpenGL output
     int javaLastX, javaLastY; // last pen position of Java output, device units
+    int javaMethodCount;      // methods of the Java class being written: paint is 1
+    int javaStatementCount;   // statements in the last of them
 
     // Counters
     int vectorCount; // vectors drawn in the current plot, for the protocol

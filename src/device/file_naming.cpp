@@ -57,8 +57,10 @@ int gfilnn(GlobalRecord *ctx, char *name, int capacity)
     switch (d.fileMode) {
     case kDelete:
         // Replaced once the new file is complete (create_named_file); only a
-        // plain file or a link is ever replaced.
-        if (!platform::is_plain_file_or_link(name))
+        // plain file or a link is ever replaced. Whether the old file can go
+        // is settled here, so that a plot is refused before it is drawn, not
+        // lost at its end.
+        if (!platform::is_plain_file_or_link(name) || !platform::may_remove_entry(name))
             return refuse(ctx, 168, "Plotfile cannot be deleted");
         return 0;
     case kBreak:

@@ -122,7 +122,12 @@ void draw_two_point_outline(GlobalRecord *ctx, Point p0, Point p1, const Outline
     clip2d(ctx, cur.x, cur.y, q3.x, q3.y);
     clip2d(ctx, q3.x, q3.y, q4.x, q4.y);
     cur = q4;
-    if (st.cap == kCapRound) qqlcap(ctx, p0.x, p0.y, h, qqatan(p1.y - p0.y, p0.x - p1.x), cur.x, cur.y);
+    // A line of no length has no backward direction of its own: its start
+    // cap turns the other way round from its end cap, so that the two close
+    // into a full dot.
+    const bool no_length = p0.x == p1.x && p0.y == p1.y;
+    const double back = no_length ? d.a + kStrokePi : qqatan(p1.y - p0.y, p0.x - p1.x);
+    if (st.cap == kCapRound) qqlcap(ctx, p0.x, p0.y, h, back, cur.x, cur.y);
     clip2d(ctx, cur.x, cur.y, q1.x, q1.y);
 }
 

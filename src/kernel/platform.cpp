@@ -183,6 +183,22 @@ bool is_plain_file_or_link(const char *path)
     return ::lstat(path, &info) == 0 && (S_ISREG(info.st_mode) || S_ISLNK(info.st_mode));
 }
 
+bool may_remove_entry(const char *path)
+{
+    // Only "/" separates folders here: a backslash is part of a file name.
+    const std::string_view name(path);
+    const std::size_t slash = name.find_last_of('/');
+    const std::string folder =
+        slash == std::string_view::npos ? "." : std::string(name.substr(0, slash + 1));
+    // The effective ids decide, as they do for unlink and rename.
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return false;
+    struct stat folder_info{}, entry_info{};
+    if (::stat(folder.c_str(), &folder_info) != 0 || ::lstat(path, &entry_info) != 0) return false;
+    if ((folder_info.st_mode & S_ISVTX) == 0) return true;
+    const uid_t self = ::geteuid();
+    return self == 0 || entry_info.st_uid == self || folder_info.st_uid == self;
+}
+
 bool replace_file(const char *from, const char *to)
 {
     // A pipe, device or socket that took the name meanwhile is not replaced

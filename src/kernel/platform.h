@@ -93,6 +93,13 @@ bool remove_file(const char *path);
 // kinds that remove_file and replace_file take away.
 bool is_plain_file_or_link(const char *path);
 
+// Whether this process may take the entry of that name out of its folder
+// (remove it, or rename another file over it), as the system decides: write
+// and search permission on the folder and, in a folder with the sticky bit
+// (such as the system's temporary folder), ownership of the entry or the
+// folder, or the superuser's rights.
+bool may_remove_entry(const char *path);
+
 // Gives the file from its name to, in one step: a plain file or link that
 // had that name is gone at the same moment, so a reader finds either the
 // old file or the new one, never none. true on success (errno set on

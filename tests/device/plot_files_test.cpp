@@ -1,9 +1,13 @@
 // Device selection, plot opening and closing, plot file names, the output
 // options, and what happens when a device or a file is not available.
 
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 
 #include "device/devices.h"
 #include "plot_fixture.h"
@@ -331,6 +335,144 @@ TEST_F(PlotFilesTest, DeleteModeNeverRemovesAnythingButAPlainFile)
     EXPECT_EQ(ctx()->kernel.level, 0);
     EXPECT_NE(messages->take().find("Warning 168: Plotfile cannot be deleted"), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_fifo("plot.met"));
+}
+
+// Runs body in a child process under the unprivileged user nobody (when the
+// test runs as root; otherwise as the user running it) and gives back the
+// text body returned, or why the child could not run it.
+std::string run_as_unprivileged_user(const std::function<std::string()> &body)
+{
+    constexpr uid_t kNobody = 65534;
+    int pipe_ends[2];
+    if (pipe(pipe_ends) != 0) return "no pipe";
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child < 0) return "fork failed";
+    if (child == 0) {
+        close(pipe_ends[0]);
+        std::string report = "could not drop to nobody";
+        if (geteuid() != 0 ||
+            (setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0))
+            report = body();
+        const ssize_t written = write(pipe_ends[1], report.data(), report.size());
+        _exit(written == static_cast<ssize_t>(report.size()) ? 0 : 1);
+    }
+    close(pipe_ends[1]);
+    std::string report;
+    char chunk[4096];
+    for (ssize_t got; (got = read(pipe_ends[0], chunk, sizeof chunk)) > 0;)
+        report.append(chunk, static_cast<std::size_t>(got));
+    close(pipe_ends[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) report += " (child failed)";
+    return report;
+}
+
+void write_old_file(const char *name)
+{
+    std::FILE *old = std::fopen(name, "w");
+    std::fputs("old", old);
+    std::fclose(old);
+}
+
+// DELETE mode refuses at kavini, with warning 168, a file that the user may
+// not remove: one in a folder the user cannot write, and another user's file
+// in a sticky folder (as the system's temporary folder is). The old file
+// stays, and nothing is drawn for nothing. The user's own file in the sticky
+// folder is replaced.
+TEST_F(PlotFilesTest, DeleteModeRefusesAFileTheUserMayNotRemove)
+{
+    const bool root = geteuid() == 0;
+    ASSERT_EQ(chmod(".", 0755), 0); // the other user walks through this folder
+    ASSERT_TRUE(std::filesystem::create_directory("locked"));
+    write_old_file("locked/plot.met");
+    ASSERT_EQ(chmod("locked", 0555), 0);
+    ASSERT_TRUE(std::filesystem::create_directory("shared"));
+    write_old_file("shared/plot.met"); // the test user's file
+    ASSERT_EQ(chmod("shared", 01777), 0);
+    const struct {
+        const char *what, *file;
+        bool refused;
+    } cases[] = {
+        {"folder without write permission", "locked/plot.met", true},
+        {"another user's file in a sticky folder", "shared/plot.met", true},
+        {"own file in a sticky folder", "shared/mine.met", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (std::string(c.file) == "shared/plot.met" && !root) continue; // needs a second user
+        const std::string report = run_as_unprivileged_user([&] {
+            if (!c.refused) write_old_file(c.file);
+            setfil(c.file);
+            filmod("DELETE");
+            messages->take();
+            kavini();
+            messages->attach();
+            const int level = ctx()->kernel.level;
+            if (level == 1) {
+                errmod("PROT", "OFF");
+                line(10, 10, 100, 100);
+                kavfin();
+            }
+            return "level " + std::to_string(level) + "\n" + messages->take();
+        });
+        if (c.refused) {
+            EXPECT_EQ(report.rfind("level 0\n", 0), 0u) << report;
+            EXPECT_NE(report.find("Warning 168: Plotfile cannot be deleted in kavini!"),
+                      std::string::npos)
+                << report;
+            EXPECT_EQ(read_file(c.file), "old");
+        } else {
+            EXPECT_EQ(report, "level 1\n");
+            EXPECT_GT(std::filesystem::file_size(c.file), 3u);
+        }
+    }
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto &entry : std::filesystem::directory_iterator("shared"))
+        ++entries;
+    EXPECT_EQ(entries, 2u) << "a file left behind";
+}
+
+// The other files that DELETE mode replaces are refused alike, each with the
+// warning its routine gives for the naming rule's refusal.
+TEST_F(PlotFilesTest, DeleteModeRefusesTheOtherFilesTheUserMayNotRemove)
+{
+    if (geteuid() != 0) GTEST_SKIP() << "needs a file of another user: run as root";
+    ASSERT_EQ(chmod(".", 0755), 0);
+    ASSERT_TRUE(std::filesystem::create_directory("shared"));
+    const char *const names[] = {"picture.png", "table.txt", "mesh.ply"};
+    for (const char *name : names) write_old_file(("shared/" + std::string(name)).c_str());
+    ASSERT_EQ(chmod("shared", 01777), 0);
+    const std::string report = run_as_unprivileged_user([&] {
+        if (chdir("shared") != 0) return std::string("no shared folder");
+        filmod("DELETE");
+        metafl("VIRT");
+        winsiz(100, 100);
+        kavini();
+        messages->attach();
+        errmod("PROT", "OFF");
+        std::string text;
+        expimg("picture.png", "PNG");
+        text += "expimg: " + messages->take();
+        vltfil("table.txt", "SAVE");
+        text += "vltfil: " + messages->take();
+        plyini("STAN");
+        plyfin("mesh.ply", "mesh");
+        text += "plyfin: " + messages->take();
+        kavfin();
+        return text;
+    });
+    for (const char *routine : {"expimg", "vltfil", "plyfin"}) {
+        const std::string expected =
+            std::string(routine) + ":  <<<< Warning 168: Plotfile cannot be deleted in ";
+        EXPECT_NE(report.find(expected), std::string::npos) << report;
+    }
+    for (const char *name : names) EXPECT_EQ(read_file("shared/" + std::string(name)), "old");
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto &entry : std::filesystem::directory_iterator("shared"))
+        ++entries;
+    EXPECT_EQ(entries, 3u) << "a file left behind";
 }
 
 } // namespace

@@ -1,11 +1,15 @@
 // Stroking: clipping against the rectangle and the circle, thick lines as
 // outlines with caps and joins, and the hidden-line horizon.
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <utility>
 #include <vector>
 
 #include "plot_fixture.h"
+#include "rendered_picture.h"
+#include "support/real_readers.h"
 
 namespace kavrix {
 namespace {
@@ -187,6 +191,96 @@ TEST_F(StrokeTest, ARepeatedPointKeepsTheCapOfAPicture)
     }
     ASSERT_FALSE(pictures[0].empty());
     EXPECT_TRUE(pictures[0] == pictures[1]) << "the pictures differ";
+}
+
+// A lone point with round caps, drawn as outlines, is a dot: a full disc of
+// the line's width around the point, as the devices that draw wide lines
+// themselves show it, whichever reader renders the outlines. Readers draw
+// the 600 by 600 page at one pixel per plot unit.
+TEST_F(StrokeTest, ALonePointWithRoundCapsIsAFullDot)
+{
+    if (!test::have_programs("hp2xx rsvg-convert"))
+        GTEST_SKIP() << "hp2xx or rsvg-convert missing (scripts/install-deps.sh)";
+    const struct {
+        const char *device, *file;
+        int points; // the point given this often
+        const char *reader;
+    } cases[] = {
+        {"GKSL", "dot.met", 2, "replay"},  {"CGM", "dot.cgm", 2, "replay"},
+        {"HPGL", "dot.hpg", 2, "hp2xx"},   {"SVG", "dot.svg", 2, "rsvg-convert"},
+        {"PNG", "dot.png", 2, "itself"},   {"PNG", "dot.png", 3, "itself"},
+    };
+    const auto draw = [](const char *device, const char *file, bool outline) {
+        metafl(device);
+        setfil(file);
+        filmod("DELETE");
+        page(600, 600);
+        winsiz(601, 601);
+        sclmod("FULL");
+        scrmod("REVERS");
+        kavini();
+        errmod("PROT", "OFF");
+        if (outline) hwmode("OFF", "LINE");
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.device) + " read by " + c.reader + ", point given " +
+                     std::to_string(c.points) + " times");
+        draw(c.device, c.file, true);
+        // The top right corner, so that the CGM replay, which fits what a
+        // file draws into the page, takes the whole page; the checks below
+        // look only near the dot.
+        line(590, 0, 600, 0);
+        linwid(40);
+        lncap("ROUND");
+        strtpt(300, 300);
+        for (int i = 1; i < c.points; ++i) connpt(300, 300);
+        kavfin();
+        const std::string reader = c.reader;
+        if (reader == "replay") {
+            draw("PNG", "dot.png", false);
+            frame(0); // no frame around the file
+            incfil(c.file);
+            kavfin();
+        } else if (reader == "hp2xx") {
+            ASSERT_TRUE(test::run("hp2xx -q -m png -t -d 254 -x 0 -X 2400 -y 0 -Y 2400 "
+                                  "-f dot.png dot.hpg"));
+        } else if (reader == "rsvg-convert") {
+            ASSERT_TRUE(test::run("rsvg-convert -f png -o dot.png dot.svg"));
+        }
+        const test::DecodedImage image = test::decode_png("dot.png");
+        ASSERT_GT(image.width, 0) << image.error;
+        const auto ink = [&image](int x, int y) {
+            if (x < 0 || y < 0 || x >= image.width || y >= image.height) return false;
+            const std::uint8_t *p = image.pixel(x, y);
+            return p[3] > 128 && p[0] < 128 && p[1] < 128 && p[2] < 128;
+        };
+        int left = image.width, top = image.height, right = -1, bottom = -1;
+        for (int y = 200; y < 400; ++y)
+            for (int x = 200; x < 400; ++x)
+                if (ink(x, y)) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        // hp2xx's pen is three pixels wide and its page has a margin.
+        EXPECT_NEAR(right - left, 40, 3);
+        EXPECT_NEAR(bottom - top, 40, 3);
+        const double cx = 0.5 * (left + right), cy = 0.5 * (top + bottom);
+        EXPECT_NEAR(cx, 300, 3);
+        EXPECT_NEAR(cy, 300, 3);
+        for (const double r : {6.0, 12.0, 17.0})
+            for (int k = 0; k < 8; ++k) {
+                const double t = k * 3.14159265 / 4;
+                const int x = static_cast<int>(std::lround(cx + r * std::cos(t)));
+                const int y = static_cast<int>(std::lround(cy + r * std::sin(t)));
+                bool near = false;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) near = near || ink(x + dx, y + dy);
+                EXPECT_TRUE(near) << "no ink at radius " << r << ", " << 45 * k << " degrees";
+            }
+        std::filesystem::remove("dot.png");
+    }
 }
 
 TEST_F(StrokeTest, HorizonHidesLinesBetweenEarlierLines)

@@ -4,10 +4,13 @@
 // and the external checkers (hp2xx, javac).
 
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 
 #include "device/writer.h"
 #include "plot_fixture.h"
+#include "rendered_picture.h"
+#include "support/real_readers.h"
 
 namespace kavrix {
 namespace {
@@ -227,6 +230,101 @@ TEST_F(TextFormatsTest, HpglPlotterAndJavaCompilerAcceptOurFiles)
     EXPECT_EQ(std::system("javac -d classes Picture.java > javac.log 2>&1"), 0)
         << read_file("javac.log");
     EXPECT_TRUE(exists("classes/Picture.class"));
+}
+
+// Runs the paint method of a compiled Java picture class on a white image
+// of the picture's size and writes the image as PNG. The applet is never
+// constructed (a system without a display refuses to make one, and paint
+// needs nothing of it).
+constexpr const char *kJavaPainter = R"(import java.awt.*;
+import java.awt.image.BufferedImage;
+import java.io.File;
+import java.lang.reflect.Field;
+import javax.imageio.ImageIO;
+
+public class Painter {
+    public static void main(String[] args) throws Exception {
+        Class<?> picture = Class.forName(args[0]);
+        Field field = Class.forName("sun.misc.Unsafe").getDeclaredField("theUnsafe");
+        field.setAccessible(true);
+        Object unsafe = field.get(null);
+        Object applet = unsafe.getClass().getMethod("allocateInstance", Class.class)
+                            .invoke(unsafe, picture);
+        int width = Integer.parseInt(args[1]), height = Integer.parseInt(args[2]);
+        BufferedImage image = new BufferedImage(width, height, BufferedImage.TYPE_INT_RGB);
+        Graphics g = image.createGraphics();
+        g.setColor(Color.WHITE);
+        g.fillRect(0, 0, width, height);
+        picture.getMethod("paint", Graphics.class).invoke(applet, g);
+        ImageIO.write(image, "png", new File(args[3]));
+    }
+}
+)";
+
+// A picture of many statements (6,000 thin red lines, then wide blue ones
+// in their outlines) is more than one Java method holds: the class compiles,
+// and drawn by Java it shows what the PNG device draws, the colour and
+// the width carrying from one method to the next.
+TEST_F(TextFormatsTest, JavaOfALargePictureCompilesAndDrawsLikeThePicture)
+{
+    if (!test::have_programs("javac java"))
+        GTEST_SKIP() << "javac or java missing (scripts/install-deps.sh installs them)";
+    for (const char *device : {"JAVA", "PNG"}) {
+        metafl(device);
+        setfil(std::string(device[0] == 'J' ? "Picture.java" : "picture.png").c_str());
+        scrmod("REVERS");
+        kavini();
+        messages->attach();
+        test::record()->kernel.protocolMode = 0;
+        setrgb(1, 0, 0);
+        for (int i = 0; i < 6000; ++i) {
+            const int x = 100 + i % 60 * 45, y = 100 + i / 60 * 10;
+            line(x, y, x + 25, y);
+        }
+        linwid(30);
+        setrgb(0, 0, 1);
+        for (int i = 0; i < 50; ++i) line(200 + 50 * i, 1300, 200 + 50 * i, 1900);
+        kavfin();
+    }
+    const std::string java = read_file("Picture.java");
+    EXPECT_NE(java.find("\n  paintPart8 (g);\n"), std::string::npos) << "too few methods";
+    std::ofstream("Painter.java") << kJavaPainter;
+    ASSERT_TRUE(test::run("javac -nowarn -d classes Picture.java Painter.java"))
+        << read_file("reader.log");
+    ASSERT_TRUE(test::run("java -Djava.awt.headless=true -cp classes Painter Picture 853 603 "
+                          "java.png"))
+        << read_file("reader.log");
+    const test::DecodedImage drawn = test::decode_png("java.png");
+    const test::DecodedImage expected = test::decode_png("picture.png");
+    ASSERT_EQ(drawn.width, expected.width) << drawn.error;
+    ASSERT_EQ(drawn.height, expected.height) << expected.error;
+    // Each red or blue pixel of one picture has a pixel of its colour within
+    // one pixel in the other: the two draw a line's pixels a little apart.
+    const auto covered = [](const test::DecodedImage &a, const test::DecodedImage &b, int colour) {
+        int total = 0, found = 0;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x) {
+                if (test::rgb_at(a, x, y) != colour) continue;
+                ++total;
+                bool near = false;
+                for (int dy = -1; dy <= 1 && !near; ++dy)
+                    for (int dx = -1; dx <= 1 && !near; ++dx) {
+                        const int u = x + dx, v = y + dy;
+                        near = u >= 0 && v >= 0 && u < b.width && v < b.height &&
+                               test::rgb_at(b, u, v) == colour;
+                    }
+                found += near ? 1 : 0;
+            }
+        return std::pair{total, found};
+    };
+    for (const int colour : {0xFF0000, 0x0000FF}) {
+        SCOPED_TRACE(colour);
+        for (const auto &[a, b] : {std::pair{&drawn, &expected}, std::pair{&expected, &drawn}}) {
+            const auto [total, found] = covered(*a, *b, colour);
+            EXPECT_GT(total, 5000);
+            EXPECT_GE(found, total * 99 / 100);
+        }
+    }
 }
 
 } // namespace

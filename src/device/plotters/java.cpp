@@ -3,6 +3,13 @@
 // statement per line, in integer pixels of a windowWidth by windowHeight
 // picture.
 //
+// A method of the Java virtual machine holds at most 64 KB of code, some
+// 3,000 to 4,000 of these statements. So paint holds the first thousand of
+// them and then calls paintParts, written last, which calls the methods
+// paintPart2, paintPart3, ... holding the rest, in order. They all draw on
+// the one Graphics object, so that its colour carries from one to the next.
+// A picture that fits into paint is written as one method.
+//
 // The class name comes from the plot file name: the part after its last
 // directory separator or drive colon, cut at its first point, at most 60
 // characters, and only letters, digits and "_", so that no file name can put
@@ -21,6 +28,8 @@ namespace kavrix {
 namespace {
 
 constexpr std::size_t kMaxClassName = 60;
+// The longest statement, a colour, compiles to 20 bytes of code.
+constexpr int kStatementsPerMethod = 1000;
 
 bool is_name_character(char c)
 {
@@ -66,7 +75,25 @@ bool open_java(GlobalRecord *ctx)
     write_plot_file(ctx, "public void paint(Graphics g) {\n");
     ctx->device.javaLastX = 0;
     ctx->device.javaLastY = 0;
+    ctx->device.javaMethodCount = 1;
+    ctx->device.javaStatementCount = 0;
     return true;
+}
+
+// Writes one statement, first ending the method that is full and opening
+// the next.
+void write_statement(GlobalRecord *ctx, const std::string &statement)
+{
+    DeviceFields &d = ctx->device;
+    if (d.javaStatementCount >= kStatementsPerMethod) {
+        if (d.javaMethodCount == 1) write_plot_file(ctx, "  paintParts (g);\n");
+        ++d.javaMethodCount;
+        write_plot_file(ctx, "  }\n\nprivate void paintPart" + format_int(d.javaMethodCount) +
+                                 " (Graphics g) {\n");
+        d.javaStatementCount = 0;
+    }
+    write_plot_file(ctx, statement);
+    ++d.javaStatementCount;
 }
 
 void draw_java(GlobalRecord *ctx, double x, double y, int mode)
@@ -76,28 +103,41 @@ void draw_java(GlobalRecord *ctx, double x, double y, int mode)
     const int px = device_int(x);
     const int py = device_int(y);
     if (mode == 2)
-        write_plot_file(ctx, "  g.drawLine (" + pixel_list({d.javaLastX, d.javaLastY, px, py}) + ");\n");
+        write_statement(ctx,
+                        "  g.drawLine (" + pixel_list({d.javaLastX, d.javaLastY, px, py}) + ");\n");
     d.javaLastX = px;
     d.javaLastY = py;
 }
 
 void colour_java(GlobalRecord *ctx, int, int red, int green, int blue)
 {
-    write_plot_file(ctx, "  g.setColor (new Color (" + pixel_list({red, green, blue}) + "));\n");
+    write_statement(ctx, "  g.setColor (new Color (" + pixel_list({red, green, blue}) + "));\n");
 }
 
 void filled_box_java(GlobalRecord *ctx, int left, int top, int width, int height)
 {
-    write_plot_file(ctx, "  g.fillRect (" + pixel_list({left, top, width, height}) + ");\n");
+    write_statement(ctx, "  g.fillRect (" + pixel_list({left, top, width, height}) + ");\n");
 }
 
 void erase_java(GlobalRecord *ctx)
 {
     const DeviceFields &d = ctx->device;
-    write_plot_file(ctx, "  g.clearRect (0,0," + pixel_list({d.windowWidth, d.windowHeight}) + ");\n");
+    write_statement(ctx,
+                    "  g.clearRect (0,0," + pixel_list({d.windowWidth, d.windowHeight}) + ");\n");
 }
 
-void close_java(GlobalRecord *ctx) { write_plot_file(ctx, "  }\n}\n"); }
+void close_java(GlobalRecord *ctx)
+{
+    const DeviceFields &d = ctx->device;
+    std::string text = "  }\n";
+    if (d.javaMethodCount > 1) {
+        text += "\nprivate void paintParts (Graphics g) {\n";
+        for (int i = 2; i <= d.javaMethodCount; ++i)
+            text += "  paintPart" + format_int(i) + " (g);\n";
+        text += "  }\n";
+    }
+    write_plot_file(ctx, text + "}\n");
+}
 
 } // namespace
 
