@@ -116,59 +116,80 @@ OutlineRows outline_rows(GlobalRecord *ctx, double scale, int rows)
     return o;
 }
 
-// The sea of an elliptical world map is its outline less the land, wherever
-// the outline lies: also beyond the axis rectangle, which is narrower than
-// the outline here (the default axis lengths included), and never outside
-// the outline, not even on lines that run to islands. Pixels inside the
-// outline that neither the sea nor the matching land fill covers would be
-// sea left out. (The GSHHS land of Chukotka, cut at the date line, and its
-// sea do not meet exactly; that spot is left out of the comparison.)
+// The sea of an elliptical map is its outline less the land, wherever the
+// outline lies at the height of the axis rectangle: also beyond the sides
+// of the rectangle, which is narrower than the world's outline here (the
+// default axis lengths included), and never outside the outline, not even
+// on lines that run to islands (the GSHHS polygons of a part of the world
+// reach far beyond its outline). Pixels inside the outline that neither the
+// sea nor the matching land fill covers would be sea left out. (The GSHHS
+// land of Chukotka, cut at the date line, and its sea do not meet exactly;
+// that spot is left out of the comparison.)
 TEST_F(ShadedMapTest, TheSeaOfAnEllipticalMapFillsItsOutline)
 {
     struct Kind {
         const char *sea, *land;
         int chukotka; // pixels around 172.75 E, 68.75 N left out
     };
+    struct Map {
+        const char *projection;
+        double xa, xe, ya, ye;
+        bool defaultAxes;
+    };
+    const std::vector<Map> maps = {
+        {"AITO", -180, 180, -90, 90, false}, {"AITO", -180, 180, -90, 90, true},
+        {"WINK", -180, 180, -90, 90, false}, {"WINK", -180, 180, -90, 90, true},
+        {"HAMM", -180, 180, -90, 90, false}, {"HAMM", -180, 180, -90, 90, true},
+        {"SANS", -180, 180, -90, 90, false}, {"SANS", -180, 180, -90, 90, true},
+        {"AITO", -90, 90, -60, 60, false},   {"WINK", -30, 150, -45, 45, false}};
     for (const Kind kind : {Kind{"SEA", "LAND", 0}, Kind{"LSEA", "GSHL", 30}}) {
-        for (const char *projection : {"AITO", "WINK", "HAMM", "SANS"}) {
-            for (const bool defaultAxes : {false, true}) {
-                SCOPED_TRACE(testing::Message() << kind.sea << " on " << projection
-                                                << (defaultAxes ? ", default axes" : ""));
-                test::DecodedImage images[2];
-                OutlineRows outline;
-                std::array<int, 2> chukotka{};
-                for (int k = 0; k < 2; ++k) {
-                    open_map(projection, -180, 180, -90, 90, defaultAxes);
-                    setclr(explicit_colour(kRed));
-                    shdpat(16);
-                    double left = 0, right = 0, y = 0;
-                    qqpos2(ctx, -180, 0, left, y);
-                    qqpos2(ctx, 180, 0, right, y);
+        for (const Map &map : maps) {
+            SCOPED_TRACE(testing::Message() << kind.sea << " on " << map.projection << " "
+                                            << map.xa << ".." << map.xe << ", " << map.ya << ".."
+                                            << map.ye << (map.defaultAxes ? ", default axes" : ""));
+            const bool world = map.xe - map.xa == 360;
+            test::DecodedImage images[2];
+            OutlineRows outline;
+            std::array<int, 2> chukotka{};
+            double rows[2] = {0, 0}; // the rectangle's rows, less a margin
+            for (int k = 0; k < 2; ++k) {
+                open_map(map.projection, map.xa, map.xe, map.ya, map.ye, map.defaultAxes);
+                setclr(explicit_colour(kRed));
+                shdpat(16);
+                double left = 0, right = 0, y = 0;
+                qqpos2(ctx, map.xa, 0, left, y);
+                qqpos2(ctx, map.xe, 0, right, y);
+                if (world) {
                     EXPECT_GT(right - left, ctx->axes.axisLength[0] + 100);
-                    shdmap(k == 0 ? kind.sea : kind.land);
-                    if (k == 0) outline = outline_rows(ctx, scale(), 1000);
-                    chukotka = where(172.75, 68.75);
-                    images[k] = close_map();
-                    EXPECT_EQ(messages->take(), "");
                 }
-                const test::DecodedImage &sea = images[0], &land = images[1];
-                ASSERT_LE(sea.height, 1000);
-                int outside = 0, inside = 0, missed = 0;
-                for (int y = 0; y < sea.height; ++y) {
-                    for (int x = 0; x < sea.width; ++x) {
-                        const bool wet = test::rgb_at(sea, x, y) == kRed;
-                        if (wet && outline.outside(x, y)) ++outside;
-                        if (!outline.inside(x, y)) continue;
-                        const int dx = x - chukotka[0], dy = y - chukotka[1];
-                        if (dx * dx + dy * dy < kind.chukotka * kind.chukotka) continue;
-                        ++inside;
-                        missed += !wet && test::rgb_at(land, x, y) != kRed;
-                    }
+                shdmap(k == 0 ? kind.sea : kind.land);
+                if (k == 0) {
+                    outline = outline_rows(ctx, scale(), 1000);
+                    rows[0] = (ctx->axes.axisPosition[1] - ctx->axes.axisLength[1]) * scale() + 2;
+                    rows[1] = ctx->axes.axisPosition[1] * scale() - 2;
                 }
-                EXPECT_EQ(outside, 0);
-                EXPECT_EQ(missed, 0);
-                EXPECT_GT(inside, sea.width * sea.height / 4);
+                chukotka = where(172.75, 68.75);
+                images[k] = close_map();
+                EXPECT_EQ(messages->take(), "");
             }
+            const test::DecodedImage &sea = images[0], &land = images[1];
+            ASSERT_LE(sea.height, 1000);
+            const int spot = world ? kind.chukotka : 0;
+            int outside = 0, inside = 0, missed = 0;
+            for (int y = 0; y < sea.height; ++y) {
+                for (int x = 0; x < sea.width; ++x) {
+                    const bool wet = test::rgb_at(sea, x, y) == kRed;
+                    if (wet && outline.outside(x, y)) ++outside;
+                    if (!outline.inside(x, y) || y < rows[0] || y > rows[1]) continue;
+                    const int dx = x - chukotka[0], dy = y - chukotka[1];
+                    if (dx * dx + dy * dy < spot * spot) continue;
+                    ++inside;
+                    missed += !wet && test::rgb_at(land, x, y) != kRed;
+                }
+            }
+            EXPECT_EQ(outside, 0);
+            EXPECT_EQ(missed, 0);
+            EXPECT_GT(inside, sea.width * sea.height / 5);
         }
     }
 }
