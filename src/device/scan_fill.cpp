@@ -162,8 +162,8 @@ double usable_distance(double distance, const ScanBand &band)
 // The spans of a line of the outside fill: from..to less the pairs of cuts.
 // Cuts beyond from..to (polygons reaching past the area) shorten no span
 // into the outside, and the line never leaves from..to.
-void draw_outside_spans(GlobalRecord *ctx, const std::vector<double> &cuts, double from,
-                        double to, double line)
+void draw_outside_spans(GlobalRecord *ctx, const std::vector<double> &cuts, double from, double to,
+                        double line)
 {
     double start = from;
     for (std::size_t j = 0; j + 1 < cuts.size() && start < to; j += 2) {

@@ -377,9 +377,12 @@ TEST_F(ContourLinesTest, NodesWithoutFiniteValuesLeaveAGap)
             for (double level : {-0.5, 0.2, 0.35, 0.8}) {
                 SCOPED_TRACE(level);
                 std::vector<Segment> whole, gapped;
-                for (const Segment &a : segments_of(contour_points(s.x, s.nx, s.y, s.ny, s.z, level))) {
-                    if (user.hold(a)) ++crossed;
-                    else whole.push_back(a);
+                for (const Segment &a :
+                     segments_of(contour_points(s.x, s.nx, s.y, s.ny, s.z, level))) {
+                    if (user.hold(a))
+                        ++crossed;
+                    else
+                        whole.push_back(a);
                 }
                 const Lines lines = contour_points(g.x, g.nx, g.y, g.ny, g.z, level);
                 for (const Segment &a : segments_of(lines)) {

@@ -144,9 +144,9 @@ TEST_F(ShadedMapTest, TheSeaOfAnEllipticalMapFillsItsOutline)
         {"AITO", -90, 90, -60, 60, false},   {"WINK", -30, 150, -45, 45, false}};
     for (const Kind kind : {Kind{"SEA", "LAND", 0}, Kind{"LSEA", "GSHL", 30}}) {
         for (const Map &map : maps) {
-            SCOPED_TRACE(testing::Message() << kind.sea << " on " << map.projection << " "
-                                            << map.xa << ".." << map.xe << ", " << map.ya << ".."
-                                            << map.ye << (map.defaultAxes ? ", default axes" : ""));
+            SCOPED_TRACE(testing::Message() << kind.sea << " on " << map.projection << " " << map.xa
+                                            << ".." << map.xe << ", " << map.ya << ".." << map.ye
+                                            << (map.defaultAxes ? ", default axes" : ""));
             const bool world = map.xe - map.xa == 360;
             test::DecodedImage images[2];
             OutlineRows outline;
