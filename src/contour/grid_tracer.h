@@ -5,6 +5,8 @@
 // Lines are followed with the high side on their right (index space, i to
 // the right, j upwards); a bit per node marks the x-edges a line has
 // crossed, so that a closed line ends when it comes back and is traced once.
+// The cells around a node whose value is not finite give no points: every
+// line has a gap there.
 //
 // A sink has begin_level(level), start_line(), add(x, y) and end_level().
 #pragma once
@@ -102,28 +104,87 @@ private:
 
 // The crossing of the level on the segment from a high point to a low one;
 // the high point itself when the values cannot be told apart.
-template <class Sink>
-void put_crossing(Sink &sink, const GridPoint &high, const GridPoint &low, double level)
+inline void level_crossing(const GridPoint &high, const GridPoint &low, double level, double &x,
+                           double &y)
 {
     constexpr double kIndistinct = 1e-35;
     if (std::fabs(high.z - low.z) < kIndistinct || std::fabs(high.z - level) < kIndistinct) {
-        sink.add(high.x, high.y);
+        x = high.x;
+        y = high.y;
         return;
     }
     const double t = (high.z - level) / (high.z - low.z);
-    sink.add(high.x - t * (high.x - low.x), high.y - t * (high.y - low.y));
+    x = high.x - t * (high.x - low.x);
+    y = high.y - t * (high.y - low.y);
 }
 
+template <class Sink>
+void put_crossing(Sink &sink, const GridPoint &high, const GridPoint &low, double level)
+{
+    double x = 0, y = 0;
+    level_crossing(high, low, level, x, y);
+    sink.add(x, y);
+}
+
+// The points of one traced line on their way to the sink. A node without a
+// finite value (NaN, or an infinity such as log10 of 0) has no place for a
+// crossing, so the cells around it give no points: the line stops at the
+// edge where it enters such a cell and goes on as a new line from the edge
+// where it leaves. The crossing of an edge belongs to the cells on both
+// sides; it waits until the line has a cell with points on one side of it.
+template <class Sink> class GappedLine {
+public:
+    explicit GappedLine(Sink &sink) : sink_(sink) {}
+
+    // The crossing of the edge between the cell behind the line and the
+    // one ahead.
+    void edge(const GridPoint &high, const GridPoint &low, double level)
+    {
+        pending_ = false;
+        if (drawing_) {
+            put_crossing(sink_, high, low, level);
+            return;
+        }
+        if (!std::isfinite(high.z) || !std::isfinite(low.z)) return;
+        level_crossing(high, low, level, pendingX_, pendingY_);
+        pending_ = true;
+    }
+    // Enters the cell ahead; its corners' values decide whether it has points.
+    void cell(bool finite)
+    {
+        if (finite && !drawing_) {
+            sink_.start_line();
+            if (pending_) sink_.add(pendingX_, pendingY_);
+        }
+        drawing_ = finite;
+        pending_ = false;
+    }
+    // A point inside the cell.
+    void add(double x, double y)
+    {
+        if (drawing_) sink_.add(x, y);
+    }
+
+private:
+    Sink &sink_;
+    bool drawing_ = false; // the cell behind the line gave points
+    bool pending_ = false; // the last edge's crossing waits for the cell ahead
+    double pendingX_ = 0, pendingY_ = 0;
+};
+
 // Follows one line from the low node l and the high node h, neighbours,
-// until it leaves the grid or comes back to an x-edge it has crossed.
+// until it leaves the grid or comes back to an x-edge it has crossed. The
+// way through a cell with a value that is not finite is found as through
+// any other (NaN counting as low), so the lines elsewhere stay as they are;
+// only its points are left out.
 template <class Grid, class Sink>
 void follow_contour_line(const Grid &g, double level, EdgeMask &mask, GridNode l, GridNode h,
                          Sink &sink)
 {
-    sink.start_line();
+    GappedLine<Sink> line(sink);
     for (;;) {
         const GridPoint hp = g.point(h), lp = g.point(l);
-        put_crossing(sink, hp, lp, level);
+        line.edge(hp, lp, level);
         if (h.j == l.j && h.i == l.i + 1 && mask.test_and_set(h)) return;
         // p is l moved a quarter turn to the left of the direction l -> h:
         // the cell ahead of the line has the corners l, h, q and p.
@@ -132,30 +193,32 @@ void follow_contour_line(const Grid &g, double level, EdgeMask &mask, GridNode l
         if (p.i < 0 || p.j < 0 || p.i >= g.nx || p.j >= g.ny) return;
         const GridNode q{p.i + di, p.j + dj};
         const GridPoint pp = g.point(p), qp = g.point(q);
+        line.cell(std::isfinite(hp.z) && std::isfinite(lp.z) && std::isfinite(pp.z) &&
+                  std::isfinite(qp.z));
         const GridPoint c = g.centre(l, q, hp, lp, pp, qp);
         if (c.z > level) {
-            put_crossing(sink, c, lp, level);
+            put_crossing(line, c, lp, level);
             if (pp.z > level) {
                 h = p;
                 continue;
             }
-            put_crossing(sink, c, pp, level);
+            put_crossing(line, c, pp, level);
             if (qp.z > level) {
                 l = p;
                 h = q;
                 continue;
             }
-            put_crossing(sink, c, qp, level);
+            put_crossing(line, c, qp, level);
             l = q;
         } else {
-            put_crossing(sink, hp, c, level);
+            put_crossing(line, hp, c, level);
             if (!(qp.z > level)) {
                 l = q;
                 continue;
             }
-            put_crossing(sink, qp, c, level);
+            put_crossing(line, qp, c, level);
             if (pp.z > level) {
-                put_crossing(sink, pp, c, level);
+                put_crossing(line, pp, c, level);
                 h = p;
             } else {
                 l = p;

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -607,11 +608,18 @@ ScanBand visible_scan_band(const GlobalRecord *ctx, double s, double c, double d
 void gkwfa(GlobalRecord *ctx, int n, const double *x, const double *y, double distance,
            int maxCuts, SpanRoutine span, ScanBand band);
 
+// Where a line of the outside fill (mode 1 of gkwfa2) begins and ends, for
+// areas that are not the whole axis rectangle: gets the line's y (with the
+// origin shift) and narrows left and right, which hold the rectangle's;
+// false when the line misses the area.
+using OutsideLineRange = std::function<bool(double line, double &left, double &right)>;
+
 // Fills several polygons at once (counts[k] points in polygon k, points with
 // the origin shift) and draws the spans with the pen: mode 0 inside the
-// polygons, mode 1 the axis-system rectangle outside them.
+// polygons, mode 1 the axis-system rectangle (or on each line the part that
+// range leaves) outside them; no span reaches beyond that part.
 void gkwfa2(GlobalRecord *ctx, int mode, const double *x, const double *y, const int *counts,
-            int polygons, double distance, int maxCuts);
+            int polygons, double distance, int maxCuts, const OutsideLineRange &range = {});
 
 // Fills the outline of a character (n points with the origin shift) with
 // vertical lines about one plot unit apart. Changes xs, ys.

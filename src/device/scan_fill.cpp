@@ -159,6 +159,27 @@ double usable_distance(double distance, const ScanBand &band)
     return std::max({distance, 1e-6, (band.ymax - band.ymin) / kMaxScanLines});
 }
 
+// The spans of a line of the outside fill: from..to less the pairs of cuts.
+// Cuts beyond from..to (polygons reaching past the area) shorten no span
+// into the outside, and the line never leaves from..to.
+void draw_outside_spans(GlobalRecord *ctx, const std::vector<double> &cuts, double from, double to,
+                        double line)
+{
+    double start = from;
+    for (std::size_t j = 0; j + 1 < cuts.size() && start < to; j += 2) {
+        const double end = std::min(cuts[j], to);
+        if (start < end) {
+            qqmove(ctx, start, line);
+            qqdraw(ctx, end, line);
+        }
+        start = std::max(start, cuts[j + 1]);
+    }
+    if (start < to) {
+        qqmove(ctx, start, line);
+        qqdraw(ctx, to, line);
+    }
+}
+
 void ffllin(GlobalRecord *ctx, double *xs, double *ys)
 {
     const DeviceFields &d = ctx->device;
@@ -253,7 +274,7 @@ void gkwfa(GlobalRecord *ctx, int n, const double *x, const double *y, double di
 }
 
 void gkwfa2(GlobalRecord *ctx, int mode, const double *x, const double *y, const int *counts,
-            int polygons, double distance, int maxCuts)
+            int polygons, double distance, int maxCuts, const OutsideLineRange &range)
 {
     DeviceFields &d = ctx->device;
     if (x == nullptr || y == nullptr || counts == nullptr || polygons < 1 || !(distance > 0))
@@ -308,12 +329,9 @@ void gkwfa2(GlobalRecord *ctx, int mode, const double *x, const double *y, const
         }
         pair_cuts(cuts);
         if (mode == 1) {
-            qqmove(ctx, left, line);
-            for (std::size_t j = 0; j + 1 < cuts.size(); j += 2) {
-                qqdraw(ctx, cuts[j], line);
-                qqmove(ctx, cuts[j + 1], line);
-            }
-            qqdraw(ctx, right, line);
+            double from = left, to = right;
+            if (range && !range(line, from, to)) continue;
+            draw_outside_spans(ctx, cuts, from, to, line);
         } else {
             for (std::size_t j = 0; j + 1 < cuts.size(); j += 2) {
                 qqmove(ctx, cuts[j + 1], line);

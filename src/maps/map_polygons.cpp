@@ -28,6 +28,44 @@ void limited_polygon(const std::vector<double> &px, const std::vector<double> &p
     clip_polygon_to_plot_limit(x, y);
 }
 
+// The map of an elliptical projection is its outline, not its rectangle:
+// each line of a sea fill runs between the boundary meridians at the line's
+// height. The lines go down the page, so the latitude where the left
+// meridian passes below a line is sought from the one of the line before,
+// down from the top of the map in single-precision twentieths of a degree.
+// Lines above or below the outline miss the map.
+class EllipticalOutline {
+public:
+    explicit EllipticalOutline(GlobalRecord *ctx)
+        : ctx_(ctx), latitude_(ctx->axes.yScale[1]), bottom_(ctx->axes.yScale[0])
+    {
+    }
+
+    bool narrow(double line, double &left, double &right)
+    {
+        const AxisFields &a = ctx_->axes;
+        const KernelFields &k = ctx_->kernel;
+        constexpr double kLatitudeStep = 0.05000000074505806;
+        double x = 0, y = 0;
+        true_map_position(ctx_, a.xScale[0], a.yScale[1], x, y);
+        if (y + k.plotOffsetY > line) return false;
+        for (;;) {
+            true_map_position(ctx_, a.xScale[0], latitude_, x, y);
+            if (y + k.plotOffsetY > line) break;
+            if (latitude_ == bottom_) return false;
+            latitude_ = std::max(latitude_ - kLatitudeStep, bottom_);
+        }
+        left = x + k.plotOffsetX;
+        true_map_position(ctx_, a.xScale[1], latitude_, x, y);
+        right = x + k.plotOffsetX;
+        return true;
+    }
+
+private:
+    GlobalRecord *ctx_;
+    double latitude_, bottom_;
+};
+
 } // namespace
 
 MapPolygon::MapPolygon(int limit_)
@@ -157,16 +195,22 @@ void fill_polygon_store(GlobalRecord *ctx, const PolygonStore &store, int mode)
     }
     // A scan line crosses at most every edge once.
     const int maxCuts = int(px.size()) + 20 * int(counts.size()) + 20;
+    OutsideLineRange range;
+    EllipticalOutline outline(ctx);
+    if (mode == 1 && is_elliptical(ctx->maps.projection))
+        range = [&outline](double line, double &left, double &right) {
+            return outline.narrow(line, left, right);
+        };
     const int saved = ctx->kernel.internalCoordinates;
     ctx->kernel.internalCoordinates = 1;
     if (counts.empty()) {
-        // The whole rectangle is sea: one polygon outside the rectangle leaves it whole.
+        // The whole map is sea: one polygon off the map leaves it whole.
         const double far = -1e6;
         const int one = 1;
-        gkwfa2(ctx, mode, &far, &far, &one, 1, kStoreLineDistance, maxCuts);
+        gkwfa2(ctx, mode, &far, &far, &one, 1, kStoreLineDistance, maxCuts, range);
     } else {
         gkwfa2(ctx, mode, px.data(), py.data(), counts.data(), int(counts.size()),
-               kStoreLineDistance, maxCuts);
+               kStoreLineDistance, maxCuts, range);
     }
     ctx->kernel.internalCoordinates = saved;
 }

@@ -64,7 +64,8 @@ struct PolygonStore {
 };
 
 // Fills the store with the scan-line filler: mode 0 inside the polygons, 1
-// the axis rectangle outside them.
+// the map outside them: the axis rectangle, or the outline of an elliptical
+// map, wherever it lies.
 void fill_polygon_store(GlobalRecord *ctx, const PolygonStore &store, int mode);
 
 // Error 114, given when points or polygons were dropped at a limit.

@@ -1,11 +1,14 @@
 // The public contour line routines as a plotter file shows them: contur
 // draws exactly the points conpts returns, thick lines as shifted passes,
-// conmat's grid over the axis scaling, concrv's given points, the settings
-// every call puts back, and the refusals.
+// conmat's grid over the axis scaling, concrv's given points, gaps at nodes
+// without finite values, the settings every call puts back, and the
+// refusals.
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "axes/axis_plot_fixture.h"
@@ -296,6 +299,132 @@ TEST_F(ContourLinesTest, GridsWithNaNValuesAreDrawnAroundThem)
         endgrf();
         EXPECT_GT(draws(close_plot()), 100);
         EXPECT_EQ(messages->take(), "");
+    }
+}
+
+// The segments of lines: from each point to the next one of its line.
+struct Segment {
+    double x0, y0, x1, y1;
+    bool operator<(const Segment &o) const
+    {
+        return std::tie(x0, y0, x1, y1) < std::tie(o.x0, o.y0, o.x1, o.y1);
+    }
+    bool operator==(const Segment &o) const
+    {
+        return x0 == o.x0 && y0 == o.y0 && x1 == o.x1 && y1 == o.y1;
+    }
+};
+
+std::vector<Segment> segments_of(const Lines &lines)
+{
+    std::vector<Segment> out;
+    std::size_t k = 0;
+    for (int count : lines.counts) {
+        for (int p = 1; p < count; ++p)
+            out.push_back({lines.x[k + p - 1], lines.y[k + p - 1], lines.x[k + p], lines.y[k + p]});
+        k += static_cast<std::size_t>(count);
+    }
+    return out;
+}
+
+std::vector<Segment> segments_of(const std::vector<test::PenStep> &steps)
+{
+    std::vector<Segment> out;
+    for (std::size_t k = 1; k < steps.size(); ++k)
+        if (steps[k].draw) out.push_back({steps[k - 1].x, steps[k - 1].y, steps[k].x, steps[k].y});
+    return out;
+}
+
+// The open area of the cells around a node; a segment lies in one cell, so
+// it lies in one of these when its middle does.
+struct CellsAround {
+    double x0, x1, y0, y1;
+    bool hold(const Segment &s) const
+    {
+        const double x = (s.x0 + s.x1) / 2, y = (s.y0 + s.y1) / 2;
+        return x > x0 && x < x1 && y > y0 && y < y1;
+    }
+};
+
+// A node without a finite value (log10 of 0 gives -Inf) leaves a gap in the
+// lines that pass the cells around it, whatever the value: conpts returns
+// no segment there and every other segment as the grid with a number at the
+// node gives it; contur and contur2 draw those lines, and labelled lines
+// (empty labels: no text strokes) keep the gap too.
+TEST_F(ContourLinesTest, NodesWithoutFiniteValuesLeaveAGap)
+{
+    static const Surface s;
+    struct Node {
+        int i, j;
+    } const nodes[] = {{11, 6}, {1, 0}}; // inside, and on the border; both near 0.35
+    std::vector<double> xm(s.nx * s.ny), ym(s.nx * s.ny);
+    for (int i = 0; i < s.nx; ++i) {
+        for (int j = 0; j < s.ny; ++j) {
+            xm[i * s.ny + j] = s.x[i];
+            ym[i * s.ny + j] = s.y[j];
+        }
+    }
+    for (const double bad : {double(NAN), double(INFINITY), -double(INFINITY)}) {
+        for (const Node n : nodes) {
+            SCOPED_TRACE(testing::Message() << bad << " at " << n.i << ", " << n.j);
+            Surface g = s;
+            g.z[n.i * s.ny + n.j] = bad;
+            const CellsAround user{s.x[std::max(n.i - 1, 0)], s.x[std::min(n.i + 1, s.nx - 1)],
+                                   s.y[std::max(n.j - 1, 0)], s.y[std::min(n.j + 1, s.ny - 1)]};
+            int crossed = 0;
+            // (Not 0: the left border of Surface is 0, and a line along it
+            // would lie on the edge of the cells around the node.)
+            for (double level : {-0.5, 0.2, 0.35, 0.8}) {
+                SCOPED_TRACE(level);
+                std::vector<Segment> whole, gapped;
+                for (const Segment &a :
+                     segments_of(contour_points(s.x, s.nx, s.y, s.ny, s.z, level))) {
+                    if (user.hold(a))
+                        ++crossed;
+                    else
+                        whole.push_back(a);
+                }
+                const Lines lines = contour_points(g.x, g.nx, g.y, g.ny, g.z, level);
+                for (const Segment &a : segments_of(lines)) {
+                    EXPECT_FALSE(user.hold(a));
+                    gapped.push_back(a);
+                }
+                int points = 0, unfinite = 0;
+                for (int count : lines.counts) points += count;
+                for (int k = 0; k < points; ++k)
+                    unfinite += std::isfinite(lines.x[k]) && std::isfinite(lines.y[k]) ? 0 : 1;
+                EXPECT_EQ(unfinite, 0);
+                std::sort(whole.begin(), whole.end());
+                std::sort(gapped.begin(), gapped.end());
+                EXPECT_TRUE(gapped == whole);
+
+                open_unclipped_axes();
+                const std::vector<test::PenStep> expected = steps_of(lines);
+                contur(g.x, g.nx, g.y, g.ny, g.z, level);
+                endgrf();
+                expect_same_steps(moving(close_plot()), expected);
+                open_unclipped_axes();
+                contur2(xm.data(), ym.data(), g.z, g.nx, g.ny, level);
+                endgrf();
+                const std::vector<test::PenStep> drawn = moving(close_plot());
+                EXPECT_EQ(drawn.size(), expected.size());
+                for (std::size_t k = 0; k < std::min(drawn.size(), expected.size()); ++k) {
+                    EXPECT_EQ(drawn[k].draw, expected[k].draw);
+                    EXPECT_NEAR(drawn[k].x, expected[k].x, 0.05);
+                    EXPECT_NEAR(drawn[k].y, expected[k].y, 0.05);
+                }
+
+                open_unclipped_axes();
+                const CellsAround plot{px(user.x0), px(user.x1), py(user.y1), py(user.y0)};
+                labels("CONLAB", "CONTUR");
+                conlab("");
+                contur(g.x, g.nx, g.y, g.ny, g.z, level);
+                endgrf();
+                for (const Segment &a : segments_of(close_plot())) EXPECT_FALSE(plot.hold(a));
+                EXPECT_EQ(messages->take(), "");
+            }
+            EXPECT_GT(crossed, 0);
+        }
     }
 }
 

@@ -241,6 +241,38 @@ TEST_F(FilledContourTest, PolygonModeFillsClosedLinesOnly)
     EXPECT_EQ(messages->take(), "");
 }
 
+// A node without a finite value breaks the lines through the cells around
+// it, so a closed line there is open like one that leaves the grid: "POLY"
+// leaves its area unfilled, whatever the value, and fills the other rings.
+TEST_F(FilledContourTest, PolygonModeLeavesLinesBrokenAtBadNodesUnfilled)
+{
+    std::vector<double> x(21), y(21), peak(21 * 21);
+    for (int i = 0; i < 21; ++i) x[i] = y[i] = i * 0.5;
+    for (int i = 0; i < 21; ++i)
+        for (int j = 0; j < 21; ++j) {
+            const double dx = x[i] - 5, dy = y[j] - 5;
+            peak[i * 21 + j] = 10 - (dx * dx + dy * dy);
+        }
+    const double levels[2] = {1, 6};
+    for (const double bad : {double(NAN), double(INFINITY), -double(INFINITY)}) {
+        SCOPED_TRACE(bad);
+        std::vector<double> z = peak;
+        z[6 * 21 + 9] = bad; // (3, 4.5), next to the ring of level 6 and away from level 1's
+        open_axes();
+        shdmod("POLY", "CONTOUR");
+        conshd(x.data(), 21, y.data(), 21, z.data(), levels, 2);
+        const std::string outer = rgb_of(jqqclr(ctx, 1));
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        qqpos2(ctx, 0, 0, x0, y0);
+        qqpos2(ctx, 1, 1, x1, y1);
+        const double disc = 3.14159 * 9 * std::fabs((x1 - x0) * (y1 - y0)); // radius 3
+        const std::map<std::string, double> rings = areas_by_colour();
+        EXPECT_EQ(rings.size(), 1u);
+        EXPECT_NEAR(rings.count(outer) != 0 ? rings.at(outer) : 0.0, disc, 0.02 * disc);
+        EXPECT_EQ(messages->take(), "");
+    }
+}
+
 // A cell reaching far beyond the axes is cut only where it can be seen: the
 // call ends at once (the pieces cut by the clipping border are hatched on SVG).
 TEST_F(FilledContourTest, CellsFarBeyondTheAxesDoNotHangThePlot)

@@ -1,11 +1,12 @@
 // Shading of continents, seas and countries on raster pages read back by
-// Pillow: LAND and SEA cover the axis rectangle once, also on elliptical
-// maps, the lakes are where the lakes are, the country shaders colour the
-// countries their codes name (probes at capitals), and GSHHS land is filled
-// in pieces at the date line and down to the pole.
+// Pillow: LAND and SEA cover the axis rectangle once, the sea of elliptical
+// maps fills their outline, the lakes are where the lakes are, the country
+// shaders colour the countries their codes name (probes at capitals), and
+// GSHHS land is filled in pieces at the date line and down to the pole.
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -64,25 +65,131 @@ TEST_F(ShadedMapTest, LandAndSeaCoverTheAxisRectangleOnce)
     EXPECT_GT(sea, w * h / 2);
 }
 
-TEST_F(ShadedMapTest, TheSeaOfAnEllipticalMapFillsTheRectangleAroundTheLand)
+// The outline of an elliptical map in page pixels, grown and shrunk by a
+// margin: per pixel row the x range that some point of the outline within
+// the margin's rows reaches (grown), and the range inside every such point
+// (shrunk, only for rows whose margin lies wholly within the outline).
+struct OutlineRows {
+    static constexpr double kMargin = 2;
+    std::vector<double> outerLeft, outerRight, innerLeft, innerRight;
+    double top = 1e9, bottom = -1e9;
+
+    bool outside(int x, int y) const
+    {
+        return y < 0 || y >= int(outerLeft.size()) || !(x >= outerLeft[y] && x <= outerRight[y]);
+    }
+    bool inside(int x, int y) const
+    {
+        return y - kMargin >= top && y + kMargin <= bottom && x > innerLeft[y] && x < innerRight[y];
+    }
+};
+
+// Samples the boundary meridians every hundredth of a degree.
+OutlineRows outline_rows(GlobalRecord *ctx, double scale, int rows)
 {
-    // The sea is the axis rectangle outside the land: on an elliptical world
-    // map also the rectangle's corners beyond the outline.
-    const int x0 = 300 * 853 / 2969 + 4, x1 = 2700 * 853 / 2969 - 4;
-    const int y0 = 300 * 853 / 2969 + 4, y1 = 1800 * 853 / 2969 - 4;
-    for (const char *kind : {"SEA", "LSEA"}) {
-        for (const char *projection : {"AITO", "WINK"}) {
-            SCOPED_TRACE(testing::Message() << kind << " on " << projection);
-            open_map(projection, -180, 180, -90, 90);
-            setclr(explicit_colour(kRed));
-            shdmap(kind);
-            const std::array<int, 2> pacific = where(-150, -20), africa = where(20, 10);
-            const test::DecodedImage image = close_map();
-            EXPECT_EQ(messages->take(), "");
-            EXPECT_EQ(test::rgb_at(image, pacific[0], pacific[1]), kRed);
-            EXPECT_NE(test::rgb_at(image, africa[0], africa[1]), kRed);
-            for (const auto &[x, y] : {std::array<int, 2>{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}})
-                EXPECT_EQ(test::rgb_at(image, x, y), kRed) << "at " << x << ", " << y;
+    OutlineRows o;
+    o.outerLeft.assign(std::size_t(rows), 1e9);
+    o.outerRight.assign(std::size_t(rows), -1e9);
+    o.innerLeft.assign(std::size_t(rows), -1e9);
+    o.innerRight.assign(std::size_t(rows), 1e9);
+    const double *xs = ctx->axes.xScale, *ys = ctx->axes.yScale;
+    const int steps = int((ys[1] - ys[0]) * 100);
+    for (int i = 0; i <= steps; ++i) {
+        const double lat = ys[0] + (ys[1] - ys[0]) * i / steps;
+        double xl = 0, xr = 0, y = 0;
+        qqpos2(ctx, xs[0], lat, xl, y);
+        qqpos2(ctx, xs[1], lat, xr, y);
+        xl *= scale;
+        xr *= scale;
+        y *= scale;
+        o.top = std::min(o.top, y);
+        o.bottom = std::max(o.bottom, y);
+        const int from = std::max(0, int(std::ceil(y - OutlineRows::kMargin)));
+        const int to = std::min(rows - 1, int(std::floor(y + OutlineRows::kMargin)));
+        for (int r = from; r <= to; ++r) {
+            o.outerLeft[r] = std::min(o.outerLeft[r], xl - OutlineRows::kMargin);
+            o.outerRight[r] = std::max(o.outerRight[r], xr + OutlineRows::kMargin);
+            o.innerLeft[r] = std::max(o.innerLeft[r], xl + OutlineRows::kMargin);
+            o.innerRight[r] = std::min(o.innerRight[r], xr - OutlineRows::kMargin);
+        }
+    }
+    return o;
+}
+
+// The sea of an elliptical map is its outline less the land, wherever the
+// outline lies at the height of the axis rectangle: also beyond the sides
+// of the rectangle, which is narrower than the world's outline here (the
+// default axis lengths included), and never outside the outline, not even
+// on lines that run to islands (the GSHHS polygons of a part of the world
+// reach far beyond its outline). Pixels inside the outline that neither the
+// sea nor the matching land fill covers would be sea left out. (The GSHHS
+// land of Chukotka, cut at the date line, and its sea do not meet exactly;
+// that spot is left out of the comparison.)
+TEST_F(ShadedMapTest, TheSeaOfAnEllipticalMapFillsItsOutline)
+{
+    struct Kind {
+        const char *sea, *land;
+        int chukotka; // pixels around 172.75 E, 68.75 N left out
+    };
+    struct Map {
+        const char *projection;
+        double xa, xe, ya, ye;
+        bool defaultAxes;
+    };
+    const std::vector<Map> maps = {
+        {"AITO", -180, 180, -90, 90, false}, {"AITO", -180, 180, -90, 90, true},
+        {"WINK", -180, 180, -90, 90, false}, {"WINK", -180, 180, -90, 90, true},
+        {"HAMM", -180, 180, -90, 90, false}, {"HAMM", -180, 180, -90, 90, true},
+        {"SANS", -180, 180, -90, 90, false}, {"SANS", -180, 180, -90, 90, true},
+        {"AITO", -90, 90, -60, 60, false},   {"WINK", -30, 150, -45, 45, false}};
+    for (const Kind kind : {Kind{"SEA", "LAND", 0}, Kind{"LSEA", "GSHL", 30}}) {
+        for (const Map &map : maps) {
+            SCOPED_TRACE(testing::Message() << kind.sea << " on " << map.projection << " " << map.xa
+                                            << ".." << map.xe << ", " << map.ya << ".." << map.ye
+                                            << (map.defaultAxes ? ", default axes" : ""));
+            const bool world = map.xe - map.xa == 360;
+            test::DecodedImage images[2];
+            OutlineRows outline;
+            std::array<int, 2> chukotka{};
+            double rows[2] = {0, 0}; // the rectangle's rows, less a margin
+            for (int k = 0; k < 2; ++k) {
+                open_map(map.projection, map.xa, map.xe, map.ya, map.ye, map.defaultAxes);
+                setclr(explicit_colour(kRed));
+                shdpat(16);
+                double left = 0, right = 0, y = 0;
+                qqpos2(ctx, map.xa, 0, left, y);
+                qqpos2(ctx, map.xe, 0, right, y);
+                if (world) {
+                    EXPECT_GT(right - left, ctx->axes.axisLength[0] + 100);
+                }
+                shdmap(k == 0 ? kind.sea : kind.land);
+                if (k == 0) {
+                    outline = outline_rows(ctx, scale(), 1000);
+                    rows[0] = (ctx->axes.axisPosition[1] - ctx->axes.axisLength[1]) * scale() + 2;
+                    rows[1] = ctx->axes.axisPosition[1] * scale() - 2;
+                }
+                chukotka = where(172.75, 68.75);
+                images[k] = close_map();
+                EXPECT_EQ(messages->take(), "");
+            }
+            const test::DecodedImage &sea = images[0], &land = images[1];
+            ASSERT_LE(sea.height, 1000);
+            const int spot = world ? kind.chukotka : 0;
+            int outside = 0, inside = 0, missed = 0;
+            for (int y = 0; y < sea.height; ++y) {
+                for (int x = 0; x < sea.width; ++x) {
+                    const bool wet = test::rgb_at(sea, x, y) == kRed;
+                    if (wet && outline.outside(x, y)) ++outside;
+                    if (!outline.inside(x, y) || y < rows[0] || y > rows[1]) continue;
+                    const int dx = x - chukotka[0], dy = y - chukotka[1];
+                    if (dx * dx + dy * dy < spot * spot) continue;
+                    ++inside;
+                    missed += !wet && test::rgb_at(land, x, y) != kRed;
+                }
+            }
+            EXPECT_EQ(outside, 0);
+            EXPECT_EQ(missed, 0);
+            EXPECT_GT(inside, sea.width * sea.height / 5);
         }
     }
 }

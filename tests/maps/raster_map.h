@@ -14,8 +14,10 @@ namespace kavrix::test {
 class RasterMapTest : public PlotTest {
 protected:
     // Opens the page and a map of the projection and ranges, 2400 by 1500
-    // plot units at (300, 1800), labelled every 30 degrees without text.
-    void open_map(const char *projection, double xa, double xe, double ya, double ye)
+    // plot units at (300, 1800) (with defaultAxes the page's own axis
+    // position and lengths), labelled every 30 degrees without text.
+    void open_map(const char *projection, double xa, double xe, double ya, double ye,
+                  bool defaultAxes = false)
     {
         imgfmt("RGB");
         metafl("PNG");
@@ -24,8 +26,10 @@ protected:
         messages->attach();
         ctx = record();
         ctx->kernel.protocolMode = 0;
-        axspos(300, 1800);
-        axslen(2400, 1500);
+        if (!defaultAxes) {
+            axspos(300, 1800);
+            axslen(2400, 1500);
+        }
         noclip();
         projct(projection);
         labels("NONE", "XY");
