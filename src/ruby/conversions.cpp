@@ -202,12 +202,14 @@ template <class T> void Call::write_back(int k, const T *values, Count n, Count 
 {
     VALUE v = arg(k);
     Check_Type(v, T_ARRAY);
-    if (n <= 0 || values == nullptr) return;
-    if (RARRAY_LEN(v) < n) {
+    // A routine delivers no more than its array holds: a count beyond that (isopts
+    // counting for nmax 0) is a count of results, not of values to write.
+    const Count count = std::min(n, capacity);
+    if (count <= 0 || values == nullptr) return;
+    if (RARRAY_LEN(v) < count) {
         warn(kShortArray);
         return;
     }
-    const Count count = std::min(n, capacity);
     for (long i = 0; i < count; ++i) rb_ary_store(v, i, number_value(values[i]));
 }
 
