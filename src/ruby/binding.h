@@ -157,8 +157,9 @@ class BindingState {
 public:
     VALUE module = Qnil; // the module Kavrix
 
-    int spline_points() const { return spline_points_; }
-    void set_spline_points(int n) { spline_points_ = n; }
+    // The points the spline routine delivers: one more than the segments of splmod.
+    Count spline_points() const { return Count{spline_segments_} + 1; }
+    void set_spline_segments(int m) { spline_segments_ = m; }
     int pixel_bytes() const { return rgb_pixels_ ? 3 : 1; }
     void set_rgb_pixels(bool rgb) { rgb_pixels_ = rgb; }
     bool rgb_pixels() const { return rgb_pixels_; }
@@ -183,7 +184,7 @@ public:
     void set_callback_error(int state) { callback_error_ = state; }
 
 private:
-    int spline_points_ = 200;
+    int spline_segments_ = 200;
     bool rgb_pixels_ = false;
     std::vector<char> legend_;
     std::string names_[4];
@@ -196,9 +197,9 @@ private:
 
 BindingState &binding_state();
 
-// The spline routine writes as many points as its own count, which splmod may have
-// kept when it refused a new one; its output buffers always have room for the
-// library's largest count.
+// The spline routine writes one point more than its own segment count, which splmod
+// may have kept when it refused a new one; its output buffers always have room for
+// the library's largest count.
 Count spline_buffer_points();
 
 } // namespace kavrix::ruby

@@ -1,7 +1,7 @@
 // Module functions whose conversions the table cannot state: binding state that
 // kavini, imgmod, splmod and the legend functions keep, stream and text routines
 // that need buffers sized from their arguments, byte results fetched in two calls,
-// the message stream, and yaxgit, which draws with ycross.
+// the refusal of readfl, the message stream, and yaxgit, which draws with ycross.
 //
 // Each is compiled only when its routine is declared in kavrix.h with the expected
 // parameters (KAVRIX_RUBY_HAVE_<NAME>, from the generator).
@@ -47,7 +47,7 @@ VALUE body_kavini(Call &c)
 {
     ::kavini();
     BindingState &state = binding_state();
-    state.set_spline_points(200);
+    state.set_spline_segments(200);
     state.set_rgb_pixels(false);
     c.routine_returned();
     return Qnil;
@@ -74,7 +74,7 @@ VALUE body_splmod(Call &c)
     const int order = c.int_arg(1);
     const int points = c.int_arg(2);
     ::splmod(order, points);
-    if (points > 4) binding_state().set_spline_points(points);
+    if (points > 4) binding_state().set_spline_segments(points);
     c.routine_returned();
     return Qnil;
 }
@@ -175,6 +175,21 @@ VALUE body_utfint(Call &c)
     const int n = ::utfint(text, codes, static_cast<int>(bytes));
     c.routine_returned();
     return c.array_value(codes, std::min<Count>(std::max(n, 0), bytes));
+}
+#endif
+
+#ifdef KAVRIX_RUBY_HAVE_READFL
+VALUE body_readfl(Call &c)
+{
+    const int unit = c.int_arg(1);
+    const int n = c.int_arg(2);
+    unsigned char *buffer = c.zeroed<unsigned char>(count_of(n));
+    if (buffer == nullptr) return Qnil;
+    const int length = ::readfl(unit, buffer, n);
+    c.routine_returned();
+    // The routine's -1 (a unit that is not open) has no String to stand for it.
+    if (length < 0) rb_raise(rb_eArgError, "readfl: unit %d is not open", unit);
+    return c.bytes_value(buffer, n, length);
 }
 #endif
 

@@ -18,8 +18,9 @@ import importlib.util
 import re
 import sys
 
-# The largest number of points the spline routine delivers.
-SPLINE_POINTS = 30000
+# The largest number of points the spline routine delivers: one more than the
+# largest segment count of splmod.
+SPLINE_POINTS = 30001
 
 
 def load_generator(path):
