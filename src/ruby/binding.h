@@ -159,6 +159,13 @@ using Body = VALUE (*)(Call &);
 // rb_protect, releases the Call, then lets a Ruby exception continue.
 VALUE run_module_function(Body body, const VALUE *argv, int argc);
 
+// The module functions running on the calling thread, callbacks' calls included.
+int module_functions_running();
+
+// Lets the library's loops that wait for the user take Ruby's interrupts (Ctrl+C):
+// the loop ends and the module function raises the Interrupt.
+void install_interrupt_check();
+
 // ---- Process-wide state ------------------------------------------------------------------
 
 // The callbacks whose Ruby method names the binding keeps (one name each).

@@ -18,6 +18,9 @@ namespace kavrix::ruby {
 
 namespace {
 
+// Module functions running on this thread (see module_functions_running).
+thread_local int running_module_functions = 0;
+
 struct ProtectedBody {
     Body body;
     Call *call;
@@ -317,6 +320,11 @@ template VALUE Call::array_value<double>(const double *, Count);
 
 // ---- The protected run ----------------------------------------------------------------------
 
+int module_functions_running()
+{
+    return running_module_functions;
+}
+
 VALUE run_module_function(Body body, const VALUE *argv, int argc)
 {
     BindingState &state = binding_state();
@@ -326,11 +334,13 @@ VALUE run_module_function(Body body, const VALUE *argv, int argc)
     state.set_callback_error(0);
     int jump = 0;
     VALUE result = Qnil;
+    ++running_module_functions;
     {
         Call call(argv, argc);
         ProtectedBody data{body, &call};
         result = rb_protect(invoke_body, reinterpret_cast<VALUE>(&data), &jump);
     }
+    --running_module_functions;
     if (jump == 0) jump = state.callback_error();
     state.set_callback_error(outer_error);
     if (jump != 0) rb_jump_tag(jump);

@@ -285,6 +285,14 @@ template <class P> int two_call_bytes(P *buffer, int size)
 
 } // namespace
 
+namespace kavrix {
+
+// The library's hook for the binding's interrupt check: the stand-in has no loops
+// that wait for a person.
+void set_interrupt_check(bool (*)()) {}
+
+} // namespace kavrix
+
 extern "C" {
 '''
 
