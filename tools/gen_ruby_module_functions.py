@@ -46,6 +46,11 @@ CALLBACK_TYPES = {
 
 BYTE_POINTERS = {"char*", "unsigned char*", "signed char*", "void*"}
 
+# The codings a row's text results may name (text=...) besides a String argument's
+# ($k); without one they are in the code set of chacod.
+TEXT_CODINGS = {"widget": "TextCoding::widget", "utf8": "TextCoding::utf8",
+                "file": "TextCoding::file"}
+
 
 class TableError(Exception):
     pass
@@ -242,6 +247,7 @@ class Row:
         self.hand = False
         self.count = False
         self.routine = self.name
+        self.text = None
         for word in ruletext.split():
             if word == "hand":
                 self.hand = True
@@ -249,6 +255,8 @@ class Row:
                 self.count = True
             elif word.startswith("routine="):
                 self.routine = word[len("routine="):]
+            elif word.startswith("text="):
+                self.text = word[len("text="):]
             else:
                 raise TableError(f"unknown rule '{word}'")
         self.check()
@@ -278,6 +286,14 @@ class Row:
                 raise TableError(f"{self.name}: start points need one count #k")
         if self.returns.source and self.arg(self.returns.source).kind not in ("IA", "S"):
             raise TableError(f"{self.name}: result source is not an array or text")
+        if self.returns.kind == "text_of_arg" and self.text is None:
+            self.text = f"${self.returns.source}"
+        if self.text is not None:
+            m = re.fullmatch(r"\$(\d+)", self.text)
+            if m and self.arg(int(m.group(1))).kind != "S":
+                raise TableError(f"{self.name}: text={self.text} is not a String argument")
+            if not m and self.text not in TEXT_CODINGS:
+                raise TableError(f"{self.name}: unknown text coding '{self.text}'")
         if not self.hand:
             used = [int(m.group(1)) for t in self.ctokens
                     if (m := re.fullmatch(r"(?:@\d+<)?\$(\d+)", t))]
@@ -462,6 +478,11 @@ def emit_body(row, routines):
     cpos = {}  # "$k" / "@k" -> C parameter index
     for i, tok in enumerate(row.ctokens):
         cpos[tok.split("<")[0]] = i
+
+    if row.text in TEXT_CODINGS:
+        add(f"    c.set_text_coding({TEXT_CODINGS[row.text]});")
+    elif row.text is not None:
+        add(f"    c.set_text_coding(TextCoding::argument, {row.text[1:]});")
 
     # Scalars and Strings first, then arrays and byte Strings, all in argument order.
     for a in row.args:

@@ -72,6 +72,12 @@ void warn(const char *message);
 
 // ---- One call ----------------------------------------------------------------------------
 
+// What the bytes of a routine's text results are, which the encoding of their Strings
+// follows: the code set of chacod (plot texts, numbers), the widget coding of swgopt
+// CODI (typed texts, chosen files), UTF-8, a file name (the file system's encoding),
+// or the encoding of a String argument (the caller's text, changed or cut).
+enum class TextCoding { plot, widget, utf8, file, argument };
+
 class Call {
 public:
     Call(const VALUE *argv, int argc) : argv_(argv), argc_(argc) {}
@@ -117,6 +123,13 @@ public:
     // Writes the first n values back into Ruby argument k, at most capacity of them.
     template <class T> void write_back(int k, const T *values, Count n, Count capacity);
 
+    // Text results are made in this coding; argument k for TextCoding::argument.
+    void set_text_coding(TextCoding coding, int k = 0)
+    {
+        text_coding_ = coding;
+        text_argument_ = k;
+    }
+
     // Results.
     VALUE text(const char *s); // a library text; none raises ArgumentError
     VALUE owned_text(char *s); // the same, then released with free()
@@ -126,10 +139,13 @@ public:
 
 private:
     template <class T> std::vector<T> *allocate(Count n);
+    VALUE encoded(VALUE string) const;
 
     const VALUE *argv_;
     int argc_;
     bool failed_ = false;
+    TextCoding text_coding_ = TextCoding::plot;
+    int text_argument_ = 0;
     std::tuple<std::list<std::vector<int>>, std::list<std::vector<long>>,
                std::list<std::vector<double>>, std::list<std::vector<char>>,
                std::list<std::vector<unsigned char>>>
@@ -142,6 +158,13 @@ using Body = VALUE (*)(Call &);
 // Runs one module function: converts, calls and builds the result in body under
 // rb_protect, releases the Call, then lets a Ruby exception continue.
 VALUE run_module_function(Body body, const VALUE *argv, int argc);
+
+// The module functions running on the calling thread, callbacks' calls included.
+int module_functions_running();
+
+// Lets the library's loops that wait for the user take Ruby's interrupts (Ctrl+C):
+// the loop ends and the module function raises the Interrupt.
+void install_interrupt_check();
 
 // ---- Process-wide state ------------------------------------------------------------------
 
@@ -157,11 +180,21 @@ class BindingState {
 public:
     VALUE module = Qnil; // the module Kavrix
 
-    int spline_points() const { return spline_points_; }
-    void set_spline_points(int n) { spline_points_ = n; }
+    // The points the spline routine delivers: one more than the segments of splmod.
+    Count spline_points() const { return Count{spline_segments_} + 1; }
+    void set_spline_segments(int m) { spline_segments_ = m; }
     int pixel_bytes() const { return rgb_pixels_ ? 3 : 1; }
     void set_rgb_pixels(bool rgb) { rgb_pixels_ = rgb; }
     bool rgb_pixels() const { return rgb_pixels_; }
+
+    // The code sets of the texts the routines give back, as the binding saw them set
+    // (the library keeps them in its records and offers no getter): chacod's for the
+    // plot texts, 0 STAN to 7 ISO7, and swgopt CODI's for the widget texts, 0 ANSI to
+    // 3 GREE.
+    int code_set() const { return code_set_; }
+    void set_code_set(int n) { code_set_ = n; }
+    int widget_coding() const { return widget_coding_; }
+    void set_widget_coding(int n) { widget_coding_ = n; }
 
     // The legend buffer handed to the legend routines; null before the first legini.
     char *legend_buffer() { return legend_.empty() ? nullptr : legend_.data(); }
@@ -183,8 +216,10 @@ public:
     void set_callback_error(int state) { callback_error_ = state; }
 
 private:
-    int spline_points_ = 200;
+    int spline_segments_ = 200;
     bool rgb_pixels_ = false;
+    int code_set_ = 0;
+    int widget_coding_ = 0;
     std::vector<char> legend_;
     std::string names_[4];
     bool named_[4] = {false, false, false, false};
@@ -196,9 +231,9 @@ private:
 
 BindingState &binding_state();
 
-// The spline routine writes as many points as its own count, which splmod may have
-// kept when it refused a new one; its output buffers always have room for the
-// library's largest count.
+// The spline routine writes one point more than its own segment count, which splmod
+// may have kept when it refused a new one; its output buffers always have room for
+// the library's largest count.
 Count spline_buffer_points();
 
 } // namespace kavrix::ruby

@@ -10,9 +10,9 @@ namespace kavrix::ruby {
 
 namespace {
 
-// The largest number of points the spline routine is allowed to deliver (splmod
-// refuses more); its output buffers are never smaller.
-constexpr Count kLargestSplineCount = 30000;
+// The largest number of points the spline routine delivers: splmod's largest
+// segment count, 30000, plus one. Its output buffers are never smaller.
+constexpr Count kLargestSplineCount = 30001;
 
 } // namespace
 

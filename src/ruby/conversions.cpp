@@ -6,6 +6,8 @@
 
 #include "ruby/binding.h"
 
+#include <ruby/encoding.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +17,9 @@
 namespace kavrix::ruby {
 
 namespace {
+
+// Module functions running on this thread (see module_functions_running).
+thread_local int running_module_functions = 0;
 
 struct ProtectedBody {
     Body body;
@@ -36,6 +41,21 @@ template <class T> VALUE number_value(T v)
     } else {
         return LONG2NUM(static_cast<long>(v));
     }
+}
+
+// Ruby's names of the code sets of chacod: STAN, ISO1, ISO2, ISO3, ISO5, KOI8, UTF8,
+// ISO7. The library's own codes (STAN) are ASCII up to 126 and its own letters above,
+// which no Ruby encoding holds.
+constexpr const char *kCodeSetEncodings[] = {"US-ASCII",   "ISO-8859-1", "ISO-8859-2",
+                                             "ISO-8859-3", "ISO-8859-5", "KOI8-R",
+                                             "UTF-8",      "ISO-8859-7"};
+
+// ... and of the widget codings of swgopt CODI: ANSI, UTF8, RUSS, GREE.
+constexpr const char *kWidgetEncodings[] = {"ISO-8859-1", "UTF-8", "Windows-1251", "ISO-8859-7"};
+
+template <std::size_t N> const char *encoding_name(const char *const (&names)[N], int index)
+{
+    return index >= 0 && static_cast<std::size_t>(index) < N ? names[index] : names[0];
 }
 
 // Integer elements are the library's 32-bit values, also in arrays declared long.
@@ -202,21 +222,48 @@ template <class T> void Call::write_back(int k, const T *values, Count n, Count 
 {
     VALUE v = arg(k);
     Check_Type(v, T_ARRAY);
-    if (n <= 0 || values == nullptr) return;
-    if (RARRAY_LEN(v) < n) {
+    // A routine delivers no more than its array holds: a count beyond that (isopts
+    // counting for nmax 0) is a count of results, not of values to write.
+    const Count count = std::min(n, capacity);
+    if (count <= 0 || values == nullptr) return;
+    if (RARRAY_LEN(v) < count) {
         warn(kShortArray);
         return;
     }
-    const Count count = std::min(n, capacity);
     for (long i = 0; i < count; ++i) rb_ary_store(v, i, number_value(values[i]));
 }
 
 // ---- Results --------------------------------------------------------------------------------
 
+VALUE Call::encoded(VALUE string) const
+{
+    const BindingState &state = binding_state();
+    int index = -1;
+    switch (text_coding_) {
+    case TextCoding::plot:
+        index = rb_enc_find_index(encoding_name(kCodeSetEncodings, state.code_set()));
+        break;
+    case TextCoding::widget:
+        index = rb_enc_find_index(encoding_name(kWidgetEncodings, state.widget_coding()));
+        break;
+    case TextCoding::utf8:
+        index = rb_enc_find_index("UTF-8");
+        break;
+    case TextCoding::file:
+        index = rb_enc_find_index("filesystem");
+        break;
+    case TextCoding::argument:
+        index = rb_enc_get_index(arg(text_argument_));
+        break;
+    }
+    if (index >= 0) rb_enc_associate_index(string, index);
+    return string;
+}
+
 VALUE Call::text(const char *s)
 {
     if (s == nullptr) rb_raise(rb_eArgError, "NULL pointer given");
-    return rb_str_new2(s);
+    return encoded(rb_str_new2(s));
 }
 
 VALUE Call::owned_text(char *s)
@@ -229,17 +276,17 @@ VALUE Call::owned_text(char *s)
     if (copy != nullptr) std::memcpy(copy, s, static_cast<std::size_t>(length));
     std::free(s);
     if (copy == nullptr) return Qnil;
-    return rb_str_new(copy, static_cast<long>(length));
+    return encoded(rb_str_new(copy, static_cast<long>(length)));
 }
 
 VALUE Call::buffer_text(const char *buffer, Count size)
 {
-    if (buffer == nullptr || size <= 0) return rb_str_new2("");
+    if (buffer == nullptr || size <= 0) return encoded(rb_str_new2(""));
     // The routine may have filled the buffer to its end without a terminator.
     const void *end = std::memchr(buffer, 0, static_cast<std::size_t>(size));
     const long length = end == nullptr ? static_cast<long>(size)
                                        : static_cast<long>(static_cast<const char *>(end) - buffer);
-    return rb_str_new(buffer, length);
+    return encoded(rb_str_new(buffer, length));
 }
 
 template <class T> VALUE Call::array_value(const T *values, Count n)
@@ -273,6 +320,11 @@ template VALUE Call::array_value<double>(const double *, Count);
 
 // ---- The protected run ----------------------------------------------------------------------
 
+int module_functions_running()
+{
+    return running_module_functions;
+}
+
 VALUE run_module_function(Body body, const VALUE *argv, int argc)
 {
     BindingState &state = binding_state();
@@ -282,11 +334,13 @@ VALUE run_module_function(Body body, const VALUE *argv, int argc)
     state.set_callback_error(0);
     int jump = 0;
     VALUE result = Qnil;
+    ++running_module_functions;
     {
         Call call(argv, argc);
         ProtectedBody data{body, &call};
         result = rb_protect(invoke_body, reinterpret_cast<VALUE>(&data), &jump);
     }
+    --running_module_functions;
     if (jump == 0) jump = state.callback_error();
     state.set_callback_error(outer_error);
     if (jump != 0) rb_jump_tag(jump);

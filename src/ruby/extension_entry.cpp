@@ -11,4 +11,5 @@ extern "C" KAVRIX_RUBY_EXPORT void Init_kavrix(void)
     state.module = rb_define_module("Kavrix");
     rb_global_variable(&state.module);
     define_module_functions(state.module);
+    install_interrupt_check();
 }

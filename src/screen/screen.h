@@ -433,6 +433,14 @@ void qqwfil(GlobalRecord *ctx, std::FILE *file, const char *path, int mode, int 
 // Shows text in a message box with the given title and an OK button.
 void qqwmsg(GlobalRecord *ctx, const char *text, const char *title);
 
+// A host program that embeds the library (the Ruby extension) installs a check
+// that answers true while its user wants the running routine broken off
+// (Ctrl+C). The loops of widgets, dialogs, message boxes and the waits for
+// the user (end of plot, next page, cursor input) then end as when nobody
+// can answer, and the routine returns. The check runs on the loop's thread,
+// at least every 50 ms while it waits, for the whole process; null removes it.
+void set_interrupt_check(bool (*check)());
+
 // Whether screen window n is open and not kept from an earlier plot; for
 // window 0 whether OpenGL windows can be made (an EGL display whose driver
 // gives OpenGL contexts).

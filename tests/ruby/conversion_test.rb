@@ -73,6 +73,33 @@ class ConversionTest < KavrixTest
     assert_equal "", Kavrix.upstr("")
   end
 
+  # A text comes back in the encoding of its bytes: chacod's code set for plot texts,
+  # the widget coding for what widgets hold, UTF-8 from intutf and the caller's own
+  # for the caller's text changed or cut.
+  def test_text_results_carry_the_encoding_of_their_bytes
+    assert_equal "Größe é", "Größe " + Kavrix.intutf([233], 1)
+    open_plot
+    [%w[STAN US-ASCII], %w[iso1 ISO-8859-1], %w[KOI8 KOI8-R], %w[UTF8 UTF-8],
+     %w[LATIN UTF-8]].each do |code_set, encoding|
+      quietly { Kavrix.chacod(code_set) }
+      assert_equal Encoding.find(encoding), Kavrix.fcha(1.5, 1).encoding, code_set
+    end
+    quietly { Kavrix.kavfin }
+    open_plot
+    assert_equal Encoding::US_ASCII, Kavrix.fcha(1.5, 1).encoding, "a new plot's own codes"
+    [["UTF8", "Größe"], ["ANSI", "Größe".encode("ISO-8859-1")],
+     ["RUSS", "Размер".encode("Windows-1251")]].each do |coding, text|
+      Kavrix.swgopt(coding, "CODI")
+      field = Kavrix.wgtxt(Kavrix.wgini("VERT"), text)
+      Kavrix.wgfin
+      assert_equal text, Kavrix.gwgtxt(field), coding
+    end
+    assert_equal "GRüßE", Kavrix.upstr("grüße")
+    assert_equal "ö".encode("ISO-8859-1"), Kavrix.itmstr("ä|ö".encode("ISO-8859-1"), 2)
+  ensure
+    Kavrix.swgopt("ANSI", "CODI")
+  end
+
   def test_whole_array_result_leaves_the_argument
     a = [1]
     assert_equal [16_777_216], Kavrix.swapi4(a, 1)

@@ -18,8 +18,9 @@ import importlib.util
 import re
 import sys
 
-# The largest number of points the spline routine delivers.
-SPLINE_POINTS = 30000
+# The largest number of points the spline routine delivers: one more than the
+# largest segment count of splmod.
+SPLINE_POINTS = 30001
 
 
 def load_generator(path):
@@ -283,6 +284,14 @@ template <class P> int two_call_bytes(P *buffer, int size)
 }
 
 } // namespace
+
+namespace kavrix {
+
+// The library's hook for the binding's interrupt check: the stand-in has no loops
+// that wait for a person.
+void set_interrupt_check(bool (*)()) {}
+
+} // namespace kavrix
 
 extern "C" {
 '''

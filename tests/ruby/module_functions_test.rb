@@ -58,27 +58,46 @@ class ModuleFunctionsTest < KavrixTest
     assert_equal [0.0, 0.0, 9.0], x.last(3), "elements beyond the count keep their values"
   end
 
-  def test_spline_arrays_follow_the_spline_count
+  # m segments give m + 1 points, 201 by default: the output Arrays must hold them all.
+  def test_spline_arrays_hold_the_points_the_routine_delivers
     requires :splmod, :spline
     open_plot(2)
     x = [1.0, 2.0, 3.0, 4.0, 5.0, 6.0]
-    y = [1.0, 4.0, 9.0, 16.0, 25.0, 36.0]
-    short = [7.0] * 5
+    y = x.map { |v| v * v }
+    short = [7.0] * 200
     warnings, = messages { assert_equal 0, Kavrix.spline(x, y, 6, short, short.dup) }
-    assert_equal ["not enough elements in array!"] * 2, warnings, "200 points by default"
-    assert_equal [7.0] * 5, short
-    Kavrix.splmod(3, 4)
-    warnings, = messages { Kavrix.spline(x, y, 6, short, short.dup) }
-    refute_empty warnings, "a count of 4 is not taken over"
-    Kavrix.splmod(3, 5)
-    xs = [7.0] * 5
-    ys = [7.0] * 5
-    n = Kavrix.spline(x, y, 6, xs, ys)
-    assert_equal 6, n, "m segments give m + 1 points"
+    assert_equal ["not enough elements in array!"] * 2, warnings, "201 points by default"
+    assert_equal [7.0] * 200, short
+    Kavrix.splmod(3, 4) # refused, and not taken over
+    xs = [7.0] * 201
+    ys = [7.0] * 201
+    warnings, = messages { assert_equal 201, Kavrix.spline(x, y, 6, xs, ys) }
+    assert_empty warnings
+    assert_equal [[1.0, 6.0], [1.0, 36.0]], [[xs.first, xs.last], [ys.first, ys.last]]
+    Kavrix.splmod(2, 10)
+    xs = [7.0] * 11
+    ys = [7.0] * 11
+    assert_equal 11, Kavrix.spline(x, y, 6, xs, ys)
+    assert_equal (0..10).map { |i| 1.0 + 0.5 * i }, xs.map { |v| v.round(9) }
     quietly { Kavrix.kavfin }
     open_plot(2)
     warnings, = messages { Kavrix.spline(x, y, 6, xs, ys) }
-    assert_equal ["not enough elements in array!"] * 2, warnings, "kavini restores 200"
+    assert_equal ["not enough elements in array!"] * 2, warnings, "kavini restores 200 segments"
+  end
+
+  # A refused splmod leaves the library's count while the binding takes over the new
+  # one: the routine still delivers its own count, into buffers that must hold it.
+  def test_spline_buffers_hold_the_largest_count_after_a_refused_splmod
+    requires :splmod, :spline
+    open_plot(2)
+    Kavrix.splmod(3, 30000)
+    quietly { Kavrix.splmod(1, 10) }
+    xs = [7.0] * 11
+    warnings, = messages do
+      assert_equal 30001, Kavrix.spline([1.0, 2.0, 3.0, 4.0], [1.0, 4.0, 9.0, 16.0], 4, xs, xs.dup)
+    end
+    assert_equal ["not enough elements in array!"] * 2, warnings
+    assert_equal [7.0] * 11, xs
   end
 
   # The library keeps the dimensions of the last legini it accepted; a refused legini
@@ -166,6 +185,24 @@ class ModuleFunctionsTest < KavrixTest
   def test_byte_results
     requires :pdfbuf
     assert_equal "", quietly { Kavrix.pdfbuf }
+  end
+
+  def test_user_files_give_their_bytes_and_refuse_a_unit_that_is_not_open
+    requires :openfl, :writfl, :readfl, :closfl
+    data = "ab\0\xFF".b
+    assert_equal 0, Kavrix.openfl("data.bin", 7, 1)
+    assert_equal 4, Kavrix.writfl(7, data, 4)
+    assert_equal 0, Kavrix.closfl(7)
+    assert_equal 0, Kavrix.openfl("data.bin", 7, 0)
+    bytes = Kavrix.readfl(7, 10)
+    assert_equal data, bytes
+    assert_equal Encoding::ASCII_8BIT, bytes.encoding
+    assert_equal "", Kavrix.readfl(7, 10), "at the end of the file"
+    assert_equal 0, Kavrix.closfl(7)
+    [7, 100].each do |unit|
+      error = assert_raises(ArgumentError) { Kavrix.readfl(unit, 10) }
+      assert_equal "readfl: unit #{unit} is not open", error.message
+    end
   end
 
   def test_legend_count_ignores_its_argument

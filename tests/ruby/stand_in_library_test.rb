@@ -21,12 +21,12 @@ class StandInLibraryTest < KavrixTest
   # smaller one; the routine delivers its own, largest count.
   def test_spline_delivers_more_points_than_the_binding_expects
     Kavrix.splmod(11, 5)
-    xs = [0.0] * 5
+    xs = [0.0] * 6
     warnings = ruby_warnings do
       Kavrix.spline([1.0, 2.0, 3.0], [1.0, 4.0, 9.0], 3, xs, xs.dup)
     end
     assert_equal ["not enough elements in array!"] * 2, warnings
-    assert_equal [0.0] * 5, xs
+    assert_equal [0.0] * 6, xs
   end
 
   # The item routine fills at most the size it is told, and nothing below 1.
@@ -43,7 +43,7 @@ class StandInLibraryTest < KavrixTest
     assert_equal 6, Kavrix.rpxrow(0, 0, 2).bytesize
     Kavrix.kavini # a second kavini: the library refuses it
     assert_equal 2, Kavrix.rpxrow(0, 0, 2).bytesize
-    warnings = ruby_warnings { Kavrix.spline([1.0, 2.0], [1.0, 2.0], 2, [0.0] * 5, [0.0] * 5) }
+    warnings = ruby_warnings { Kavrix.spline([1.0, 2.0], [1.0, 2.0], 2, [0.0] * 6, [0.0] * 6) }
     assert_equal ["not enough elements in array!"] * 2, warnings
   end
 

@@ -43,8 +43,12 @@ class SurfacesTest < KavrixTest
     w = axis.product(axis, axis).map { |x, y, z| (x - 5)**2 + (y - 5)**2 + (z - 5)**2 }
     quietly do
       open_svg_3d
-      count = Kavrix.isopts(axis, 11, axis, 11, axis, 11, w, 9.3, [], [], [], 0)
+      counted = [[], [], []]
+      count = nil
+      warnings = ruby_warnings { count = Kavrix.isopts(axis, 11, axis, 11, axis, 11, w, 9.3, *counted, 0) }
       assert_operator count, :>, 50
+      assert_empty warnings, "counting delivers no corners to write back"
+      assert_equal [[], [], []], counted
       xt = [0.0] * 30
       yt = [0.0] * 30
       zt = [0.0] * 30

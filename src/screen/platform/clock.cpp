@@ -1,6 +1,7 @@
 // The layer's clock: milliseconds of the machine's steady clock, or of a
 // clock a test installs, whose wait moves its time on at once.
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -53,7 +54,13 @@ void clock_wait_until(std::int64_t deadline)
 
 void pause_for(int milliseconds)
 {
-    if (milliseconds > 0) clock_wait_until(clock_now() + milliseconds);
+    if (milliseconds <= 0) return;
+    const std::int64_t deadline = clock_now() + milliseconds;
+    // In slices when the host may interrupt it, so that it is asked between them.
+    const std::int64_t slice = interrupt_check_installed() ? kInterruptPollMs : milliseconds;
+    for (std::int64_t now = clock_now(); now < deadline && !interrupt_requested();
+         now = clock_now())
+        clock_wait_until(std::min(deadline, now + slice));
 }
 
 } // namespace kavrix::windowing

@@ -5,12 +5,17 @@
 // unattended mode, or wait for input, a timer or another thread.
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 
 #include "screen/platform/window_system_internal.h"
+#include "screen/screen.h"
 
 namespace kavrix::windowing {
 namespace {
+
+// The host program's interrupt check, for the whole process (atomic).
+std::atomic<bool (*)()> host_interrupt_check{nullptr};
 
 // Marks the queue dead at thread exit: messages sent to it come back with
 // 0, and the windows the thread left behind are freed without messages.
@@ -221,6 +226,10 @@ void wait_for_input(ThreadQueue &q)
         clock_wait_until(due);
         return;
     }
+    if (interrupt_check_installed()) {
+        left = timed ? std::min<std::int64_t>(left, kInterruptPollMs) : kInterruptPollMs;
+        timed = true;
+    }
     std::unique_lock lock(q.lock);
     auto ready = [&] { return !q.posted.empty() || q.quitPosted || !q.incoming.empty(); };
     if (timed)
@@ -314,10 +323,28 @@ void post_quit_message(int exitCode)
     q.quitCode = exitCode;
 }
 
+bool interrupt_check_installed()
+{
+    return host_interrupt_check.load() != nullptr;
+}
+
+bool interrupt_requested()
+{
+    bool (*check)() = host_interrupt_check.load();
+    return check != nullptr && check();
+}
+
 bool get_message(Message &out)
 {
     ThreadQueue &q = this_queue();
     for (;;) {
+        // The loops end as when nobody can answer; no quit message goes on to
+        // the loops around, which the next call ends as well.
+        if (interrupt_requested()) {
+            q.lastEnd = LoopEnd::Interrupted;
+            out = Message{};
+            return false;
+        }
         serve_incoming(q);
         if (take_ready(q, out, true)) {
             if (out.kind != MessageKind::Quit) return true;
@@ -466,3 +493,12 @@ void drop_window_timers(WindowHandle window)
 }
 
 } // namespace kavrix::windowing
+
+namespace kavrix {
+
+void set_interrupt_check(bool (*check)())
+{
+    windowing::host_interrupt_check.store(check);
+}
+
+} // namespace kavrix

@@ -124,7 +124,15 @@ struct TimerEntry {
 };
 
 // How the last get_message that returned false ended.
-enum class LoopEnd : int { Quit, ScriptRanOut, Unattended };
+enum class LoopEnd : int { Quit, ScriptRanOut, Unattended, Interrupted };
+
+// Waits ask the host's interrupt check (set_interrupt_check) at least this often.
+inline constexpr int kInterruptPollMs = 50;
+
+// Whether the host program installed an interrupt check, and whether it
+// wants the running routine broken off (false without a check).
+bool interrupt_check_installed();
+bool interrupt_requested();
 
 struct ThreadQueue {
     // Guarded by `lock`: written by other threads too.
