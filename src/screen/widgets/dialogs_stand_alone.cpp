@@ -144,14 +144,9 @@ void add_dialog_buttons(WidgetState *s, const DialogFrame &f, int y)
                        controls::kButtonPush, ws::Rect{right, y, right + w, y + h});
 }
 
-void give_focus(WidgetState *s, int index)
-{
-    ws::set_focus(s->widgetWindows[static_cast<std::size_t>(index)]);
-    s->focusWidget = index;
-}
-
 // Steps 7 and 8: shows the dialog and runs it until its window has gone
-// (OK, Cancel, its close box, which cancels it, or nobody left to answer).
+// (OK, Cancel, its close box or Escape, which cancel it, or nobody left to
+// answer).
 void run_dialog(WidgetState *s, const DialogFrame &f)
 {
     ws::show_window(f.window, ws::ShowCommand::Show);
@@ -211,7 +206,7 @@ int list_dialog(WidgetState *s, const std::u16string &label,
     s->widgetTable[static_cast<std::size_t>(listIndex)].value = selected;
     fill_list_control(s, listIndex, items);
     add_dialog_buttons(s, f, f.y + listHeight);
-    give_focus(s, listIndex + 1);
+    focus_widget_by_key(s, listIndex + 1);
     run_dialog(s, f);
     const bool accepted = s->dialogAccepted == 1;
     s->dialogStatus = accepted ? 0 : 1;
@@ -237,7 +232,8 @@ std::u16string text_dialog(WidgetState *s, const std::u16string &label,
                            ws::Rect{f.x0, f.y, f.x0 + f.width, f.y + s->lineHeight * 3 / 2});
     controls::limit_edit_text(field, static_cast<int>(kFieldTextUnits));
     s->widgetTable[static_cast<std::size_t>(fieldIndex)].valueText = initial;
-    give_focus(s, fieldIndex);
+    // The default text shows selected, so that typing replaces it.
+    focus_widget_by_key(s, fieldIndex);
     add_dialog_buttons(s, f, f.y + s->lineHeight * 5 / 2);
     run_dialog(s, f);
     const bool accepted = s->dialogAccepted == 1;
