@@ -114,23 +114,24 @@ Gesture awaiting_focus_of(const std::string &title)
     return [title](Display *peer) { wait_until([&] { return has_focus(peer, title); }); };
 }
 
-// A click at a point of a control, given in the client area of the window
-// titled so.
-Gesture clicking(const std::string &title, ws::Point client)
+// A click at a point of the X window titled so.
+Gesture clicking(const std::string &title, ws::Point at)
 {
-    return [title, client](Display *peer) {
+    return [title, at](Display *peer) {
         int x = 0, y = 0;
         screen_position(peer, window_titled(peer, title), x, y);
-        click_at(peer, x + client.x, y + client.y);
+        click_at(peer, x + at.x, y + at.y);
     };
 }
 
-// The middle of a widget's window in the client area of its main widget.
-ws::Point middle_of_widget(int id)
+// A point near the top left of a widget's window, in the X window of its
+// main widget, which shows the menu bar above the client area.
+ws::Point inside_widget(int id)
 {
-    const ws::Rect r = ws::window_rect(
-        kavrix::test::record()->screen.widgetState->widgetWindows[static_cast<std::size_t>(id - 1)]);
-    return ws::Point{(r.left + r.right) / 2, r.top + 8};
+    const WidgetState &s = *kavrix::test::record()->screen.widgetState;
+    const ws::Rect r = ws::window_rect(s.widgetWindows[static_cast<std::size_t>(id - 1)]);
+    const ws::Rect shown = ws::frame_parts(s.mainClientWindow).shown;
+    return ws::Point{r.left + 8 - shown.left, r.top + 8 - shown.top};
 }
 
 std::string taken_text(char *text)
@@ -295,8 +296,8 @@ TEST_F(X11DialogKeysTest, TabGoesOnFromAClickedDropDownListOrRadioButton)
     wgok(main);
     const DesktopReport report = run_at_desktop(
         server_->display(), title,
-        {clicking(title, middle_of_widget(colours)), pressing(XK_Tab), typing("one"),
-         clicking(title, middle_of_widget(sizes + 1)), pressing(XK_Tab), typing("two"),
+        {clicking(title, inside_widget(colours)), pressing(XK_Tab), typing("one"),
+         clicking(title, inside_widget(sizes + 1)), pressing(XK_Tab), typing("two"),
          pressing(XK_e, {XK_Alt_L}), pressing(XK_o)},
         [] { wgfin(); });
     EXPECT_TRUE(report.sawDialog);
