@@ -207,8 +207,7 @@ TEST_F(X11DialogKeysTest, TypingReplacesTheTextOfTheFieldFocusedAtOpening)
          {typing("abc"), pressing(XK_Tab), pressing(XK_Return)},
          "abc"},
         {"wgfil",
-         in_main_widget([](int main) { return wgfil(main, "&Data ...", "hello", "*.csv"); },
-                        true),
+         in_main_widget([](int main) { return wgfil(main, "&Data ...", "hello", "*.csv"); }, true),
          {typing("abc"), pressing(XK_Tab), pressing(XK_Return)},
          "abc"},
     };
@@ -271,8 +270,7 @@ TEST_F(X11DialogKeysTest, AltFOpensTheFileMenu)
     const DesktopReport report = run_at_desktop(
         server_->display(), title,
         {pressing(XK_f, {XK_Alt_L}), pressing(XK_d), awaiting_focus_of("Open"), typing("c.csv"),
-         pressing(XK_Return), awaiting_focus_of(title), pressing(XK_e, {XK_Alt_L}),
-         pressing(XK_o)},
+         pressing(XK_Return), awaiting_focus_of(title), pressing(XK_e, {XK_Alt_L}), pressing(XK_o)},
         [] { wgfin(); });
     EXPECT_TRUE(report.sawDialog);
     EXPECT_FALSE(report.fellBack) << "the menu's OK did not end the dialog";
@@ -294,12 +292,12 @@ TEST_F(X11DialogKeysTest, TabGoesOnFromAClickedDropDownListOrRadioButton)
     const int sizes = wgbox(main, "small|large", 1);
     const int second = wgtxt(main, "");
     wgok(main);
-    const DesktopReport report = run_at_desktop(
-        server_->display(), title,
-        {clicking(title, inside_widget(colours)), pressing(XK_Tab), typing("one"),
-         clicking(title, inside_widget(sizes + 1)), pressing(XK_Tab), typing("two"),
-         pressing(XK_e, {XK_Alt_L}), pressing(XK_o)},
-        [] { wgfin(); });
+    const DesktopReport report =
+        run_at_desktop(server_->display(), title,
+                       {clicking(title, inside_widget(colours)), pressing(XK_Tab), typing("one"),
+                        clicking(title, inside_widget(sizes + 1)), pressing(XK_Tab), typing("two"),
+                        pressing(XK_e, {XK_Alt_L}), pressing(XK_o)},
+                       [] { wgfin(); });
     EXPECT_TRUE(report.sawDialog);
     EXPECT_FALSE(report.fellBack) << "the menu's OK did not end the dialog";
     char text[257] = "";
