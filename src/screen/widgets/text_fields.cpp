@@ -283,6 +283,8 @@ KAVRIX_API int wgstxt(int parent, int nlines, int nmax)
                                 ws::kStyleHorizontalScroll | controls::kListNotify,
                             place_widget(s, d, height));
     take_list_entry_messages(window);
+    // Not a stop of Tab, but a click gives it the focus: Tab goes on from it.
+    subclass_widget(s, d);
     controls::set_horizontal_extent(window, 1280);
     qqSetFont(s);
     return d + 1;

@@ -1,8 +1,8 @@
 // A person at a desktop with a window manager, typing and clicking through
 // the X server's test extension: what they type replaces the text of the
 // field a dialog opens with the focus in, Escape cancels the list and text
-// dialogs, Alt+F opens the "File" menu, and Tab goes on from a drop-down
-// list or radio button they clicked.
+// dialogs, Alt+F opens the "File" menu, and Tab goes on from a widget they
+// clicked that Tab itself passes by.
 
 #include <atomic>
 #include <cstdlib>
@@ -279,33 +279,41 @@ TEST_F(X11DialogKeysTest, AltFOpensTheFileMenu)
     EXPECT_EQ(std::string(name), folder + "/c.csv");
 }
 
-// A click into a drop-down list or a radio button gives it the focus; Tab
-// then goes on to the next widget that Tab reaches.
-TEST_F(X11DialogKeysTest, TabGoesOnFromAClickedDropDownListOrRadioButton)
+// A click into a drop-down list, a radio button, a command button or a
+// scrolled text gives it the focus, though Tab passes it by; Tab then goes
+// on from there to the next widget that Tab reaches.
+TEST_F(X11DialogKeysTest, TabGoesOnFromAClickedWidgetThatTabPassesBy)
 {
     const std::string title = "Tab on";
     swgtit(title.c_str());
     swgopt("OK", "CLOS");
-    const int main = wgini("VERT");
-    const int colours = wgdlis(main, "red|green|blue", 1);
-    const int first = wgtxt(main, "");
-    const int sizes = wgbox(main, "small|large", 1);
-    const int second = wgtxt(main, "");
-    wgok(main);
-    const DesktopReport report =
-        run_at_desktop(server_->display(), title,
-                       {clicking(title, inside_widget(colours)), pressing(XK_Tab), typing("one"),
-                        clicking(title, inside_widget(sizes + 1)), pressing(XK_Tab), typing("two"),
-                        pressing(XK_e, {XK_Alt_L}), pressing(XK_o)},
-                       [] { wgfin(); });
-    EXPECT_TRUE(report.sawDialog);
-    EXPECT_FALSE(report.fellBack) << "the menu's OK did not end the dialog";
-    char text[257] = "";
-    gwgtxt(first, text);
-    EXPECT_STREQ(text, "one");
-    gwgtxt(second, text);
-    EXPECT_STREQ(text, "two");
-    EXPECT_EQ(gwgbox(sizes), 2) << "the click chose the radio button";
+    struct Case {
+        const char *name;
+        std::function<int(int)> make;
+    };
+    const Case cases[] = {
+        {"drop-down list", [](int main) { return wgdlis(main, "red|green|blue", 1); }},
+        {"radio button", [](int main) { return wgbox(main, "small|large", 1); }},
+        {"command button", [](int main) { return wgcmd(main, "Run", "true"); }},
+        {"scrolled text", [](int main) { return wgstxt(main, 2, 10); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int main = wgini("VERT");
+        const int clicked = c.make(main);
+        const int field = wgtxt(main, "");
+        wgok(main);
+        const DesktopReport report =
+            run_at_desktop(server_->display(), title,
+                           {clicking(title, inside_widget(clicked)), pressing(XK_Tab),
+                            typing("one"), pressing(XK_e, {XK_Alt_L}), pressing(XK_o)},
+                           [] { wgfin(); });
+        EXPECT_TRUE(report.sawDialog);
+        EXPECT_FALSE(report.fellBack) << "the menu's OK did not end the dialog";
+        char text[257] = "";
+        gwgtxt(field, text);
+        EXPECT_STREQ(text, "one");
+    }
 }
 
 } // namespace kavrix::x11::test
