@@ -61,9 +61,12 @@ struct DialogFrame {
     int x0 = 0;         // left edge of the controls
     int y = 0;          // below the label lines
     int width = 0;      // width of the controls
-    // What the record held before the dialog, given back after it.
+    // What the record held before the dialog, given back after it, and the
+    // window that had the focus (a field of the main widget whose callback
+    // asks), which has it again so that the person types on there.
     std::uint8_t exitOnDestroy = 1;
     int focusWidget = 0;
+    ws::WindowHandle focusWindow = 0;
 };
 
 int count_lines(std::u16string_view label)
@@ -81,6 +84,7 @@ DialogFrame open_dialog_window(WidgetState *s, std::u16string_view label, int he
     DialogFrame f;
     f.exitOnDestroy = s->exitOnDestroy;
     f.focusWidget = s->focusWidget;
+    f.focusWindow = ws::focus_window();
     f.width = width_of_setting(*s, s->defaultWidgetWidth);
     f.x0 = s->firstWidgetX;
     const int width = layout_pixels(static_cast<long long>(f.width) + 2LL * s->frameWidth +
@@ -183,6 +187,7 @@ void end_dialog(WidgetState *s, const DialogFrame &f)
     s->widgetCount = f.firstEntry;
     s->exitOnDestroy = f.exitOnDestroy;
     s->focusWidget = f.focusWidget;
+    if (f.focusWindow != 0 && ws::is_window(f.focusWindow)) ws::set_focus(f.focusWindow);
 }
 
 int list_dialog(WidgetState *s, const std::u16string &label,

@@ -141,6 +141,14 @@ std::string taken_text(char *text)
     return copy;
 }
 
+// What the callback of a test's push button does.
+std::function<void()> pressedStep;
+
+void run_pressed_step(int)
+{
+    pressedStep();
+}
+
 } // namespace
 
 class X11DialogKeysTest : public WithManagedDesktop<kavrix::test::TempDirTest> {
@@ -314,6 +322,63 @@ TEST_F(X11DialogKeysTest, TabGoesOnFromAClickedWidgetThatTabPassesBy)
         gwgtxt(field, text);
         EXPECT_STREQ(text, "one");
     }
+}
+
+// A dialog that a callback opens takes the keyboard focus in its first
+// field, and when it ends the widget of the dialog below that had the focus
+// has it again: what the person types goes to the dialog in front.
+TEST_F(X11DialogKeysTest, ADialogOpenedFromACallbackTakesTheFocusAndGivesItBack)
+{
+    swgopt("OK", "CLOS");
+    std::string inner;
+    struct Case {
+        const char *name;
+        std::function<std::string()> ask;
+        std::vector<Gesture> answer; // in the inner dialog, ending it
+    };
+    const Case cases[] = {
+        {"a nested main widget",
+         [] {
+             const int main = wgini("VERT");
+             const int field = wgtxt(main, "hello");
+             wgok(main);
+             wgfin();
+             char text[257] = "";
+             gwgtxt(field, text);
+             return std::string(text);
+         },
+         {typing("abc"), pressing(XK_Tab), pressing(XK_Return)}},
+        {"dwgtxt",
+         [] { return taken_text(dwgtxt("Your name:", "Bob")); },
+         {typing("abc"), pressing(XK_Return)}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        swgtit("Outer");
+        const int main = wgini("VERT");
+        const int field = wgtxt(main, "outer");
+        swgcbk(wgpbut(main, "Ask"), run_pressed_step);
+        wgok(main);
+        pressedStep = [&] {
+            swgtit("Inner");
+            inner = c.ask();
+        };
+        std::vector<Gesture> gestures{pressing(XK_Tab), pressing(XK_Return),
+                                      awaiting_focus_of("Inner")};
+        gestures.insert(gestures.end(), c.answer.begin(), c.answer.end());
+        gestures.insert(gestures.end(),
+                        {awaiting_focus_of("Outer"), pressing(XK_Tab, {XK_Shift_L}), typing("xyz"),
+                         pressing(XK_e, {XK_Alt_L}), pressing(XK_o)});
+        const DesktopReport report =
+            run_at_desktop(server_->display(), "Outer", gestures, [] { wgfin(); });
+        EXPECT_TRUE(report.sawDialog);
+        EXPECT_FALSE(report.fellBack) << "the menu's OK did not end the dialog";
+        EXPECT_EQ(inner, "abc");
+        char text[257] = "";
+        gwgtxt(field, text);
+        EXPECT_STREQ(text, "xyz");
+    }
+    pressedStep = nullptr;
 }
 
 } // namespace kavrix::x11::test
