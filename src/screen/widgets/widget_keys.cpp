@@ -152,8 +152,8 @@ void select_opening_focus_text(WidgetState *s, ws::WindowHandle dialog)
     const int index = s->focusWidget;
     if (index <= 0 || index >= s->widgetCount) return;
     const ws::WindowHandle window = s->widgetWindows[static_cast<std::size_t>(index)];
-    // The focus widget of an enclosing level, when this level's widgets
-    // took none, stays as it is.
+    // A field of another window that has the focus (the dialog's own
+    // widgets took none) is left as it is.
     if (window == 0 || ws::focus_window() != window ||
         ws::top_level_window(window) != ws::top_level_window(dialog))
         return;
