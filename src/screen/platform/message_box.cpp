@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "screen/drawing/drawing_layer.h"
+#include "screen/drawing/standard_look.h"
 #include "screen/platform/window_system_internal.h"
 
 namespace kavrix::windowing {
@@ -22,6 +23,10 @@ constexpr int kBoxLineHeight = 16;
 constexpr int kBoxButtonWidth = 80;
 constexpr int kBoxButtonHeight = 24;
 constexpr int kBoxMargin = 12;
+// What a title bar holds beside the title: the window's icon and the
+// minimise, maximise and close boxes, each about as wide as the caption is
+// high.
+constexpr int kTitleBarBoxes = 4;
 
 struct BoxRun {
     const BoxRequest *request;
@@ -141,6 +146,32 @@ void register_box_classes()
     });
 }
 
+// The client width at which a title bar shows the whole caption. The window
+// manager draws it (the layer only for floating windows) in a title font
+// that is not ours to know; those are mostly bold and often wider than the
+// layer's caption font, so the caption is measured in the bold form of that
+// font and given a quarter more. Never wider than the screen.
+int title_bar_width(const std::string &caption)
+{
+    if (caption.empty()) return 0;
+    static const std::shared_ptr<const drawing::Font> bold = [] {
+        const std::shared_ptr<const drawing::Font> &regular = drawing::standard_font();
+        if (!regular) return std::shared_ptr<const drawing::Font>();
+        drawing::FontRequest request = regular->request;
+        request.weight = 700;
+        return drawing::create_font(request);
+    }();
+    const std::u32string text = drawing::utf8_text(caption);
+    int measured = static_cast<int>(text.size()) * kBoxCharWidth;
+    if (bold) {
+        drawing::DeviceContext dc = drawing::memory_context(nullptr);
+        drawing::select_font(dc, bold);
+        measured = drawing::text_extent(dc, text).width;
+    }
+    const long long width = measured * 5LL / 4 + kTitleBarBoxes * kCaptionHeight + 2 * kBoxMargin;
+    return static_cast<int>(std::min<long long>(width, screen_metric(Metric::ScreenWidth)));
+}
+
 WindowHandle open_box_window(const BoxRequest &request, BoxRun &run)
 {
     int lines = 1, longest = 0, length = 0;
@@ -157,7 +188,9 @@ WindowHandle open_box_window(const BoxRequest &request, BoxRun &run)
     // box; a character count serves only when no font can be loaded.
     const int measured = drawing::message_box_text_width(request.text);
     const int textWidth = measured > 0 ? measured : longest * kBoxCharWidth;
-    int width = std::max(textWidth, count * (kBoxButtonWidth + kBoxMargin)) + 2 * kBoxMargin;
+    int width =
+        std::max(std::max(textWidth, count * (kBoxButtonWidth + kBoxMargin)) + 2 * kBoxMargin,
+                 title_bar_width(request.caption));
     int height = lines * kBoxLineHeight + kBoxButtonHeight + 3 * kBoxMargin;
     std::uint32_t style = kStyleCaption | kStyleSystemMenu | kStyleBorder | kStyleVisible |
                           (request.topmost ? kStyleTopmost : 0);

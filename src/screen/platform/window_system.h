@@ -530,13 +530,14 @@ struct BoxRequest {
     bool topmost = false;
 };
 
-// A modal window of the layer with its own loop: the answer of the button
-// pressed; Tab and Shift+Tab move the focus between the buttons (it starts
-// on the default one) and Return or Space answers the one that has it;
-// Escape and the close box answer Cancel (or the only button). Afterwards
-// the owner's window that had the focus has it again. In the unattended
-// mode the caption and text go to standard error and the default button
-// answers.
+// A modal window of the layer with its own loop, wide enough for its text,
+// its buttons and its caption in a window manager's title bar: the answer
+// of the button pressed; Tab and Shift+Tab move the focus between the
+// buttons (it starts on the default one) and Return or Space answers the
+// one that has it; Escape and the close box answer Cancel (or the only
+// button). Afterwards the owner's window that had the focus has it again.
+// In the unattended mode the caption and text go to standard error and the
+// default button answers.
 BoxAnswer message_box(const BoxRequest &request);
 // The text of a running box's window, for the painter that draws it.
 std::string message_box_text(WindowHandle box);

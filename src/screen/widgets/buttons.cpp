@@ -156,6 +156,8 @@ KAVRIX_API int wgcmd(int parent, const char *text, const char *command)
     s->widgetTable[static_cast<std::size_t>(d)].valueText = std::move(*line);
     const ws::Rect frame = place_widget(s, d, push_button_height(*s));
     make_widget_control(s, d, controls::kButtonClass, *label, controls::kButtonPush, frame);
+    // Not a stop of Tab, but a click gives it the focus: Tab goes on from it.
+    subclass_widget(s, d);
     qqSetFont(s);
     return d + 1;
 }

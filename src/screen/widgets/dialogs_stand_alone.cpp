@@ -61,9 +61,12 @@ struct DialogFrame {
     int x0 = 0;         // left edge of the controls
     int y = 0;          // below the label lines
     int width = 0;      // width of the controls
-    // What the record held before the dialog, given back after it.
+    // What the record held before the dialog, given back after it, and the
+    // window that had the focus (a field of the main widget whose callback
+    // asks), which has it again so that the person types on there.
     std::uint8_t exitOnDestroy = 1;
     int focusWidget = 0;
+    ws::WindowHandle focusWindow = 0;
 };
 
 int count_lines(std::u16string_view label)
@@ -81,6 +84,7 @@ DialogFrame open_dialog_window(WidgetState *s, std::u16string_view label, int he
     DialogFrame f;
     f.exitOnDestroy = s->exitOnDestroy;
     f.focusWidget = s->focusWidget;
+    f.focusWindow = ws::focus_window();
     f.width = width_of_setting(*s, s->defaultWidgetWidth);
     f.x0 = s->firstWidgetX;
     const int width = layout_pixels(static_cast<long long>(f.width) + 2LL * s->frameWidth +
@@ -144,14 +148,9 @@ void add_dialog_buttons(WidgetState *s, const DialogFrame &f, int y)
                        controls::kButtonPush, ws::Rect{right, y, right + w, y + h});
 }
 
-void give_focus(WidgetState *s, int index)
-{
-    ws::set_focus(s->widgetWindows[static_cast<std::size_t>(index)]);
-    s->focusWidget = index;
-}
-
 // Steps 7 and 8: shows the dialog and runs it until its window has gone
-// (OK, Cancel, its close box, which cancels it, or nobody left to answer).
+// (OK, Cancel, its close box or Escape, which cancel it, or nobody left to
+// answer).
 void run_dialog(WidgetState *s, const DialogFrame &f)
 {
     ws::show_window(f.window, ws::ShowCommand::Show);
@@ -188,6 +187,7 @@ void end_dialog(WidgetState *s, const DialogFrame &f)
     s->widgetCount = f.firstEntry;
     s->exitOnDestroy = f.exitOnDestroy;
     s->focusWidget = f.focusWidget;
+    if (f.focusWindow != 0 && ws::is_window(f.focusWindow)) ws::set_focus(f.focusWindow);
 }
 
 int list_dialog(WidgetState *s, const std::u16string &label,
@@ -211,7 +211,7 @@ int list_dialog(WidgetState *s, const std::u16string &label,
     s->widgetTable[static_cast<std::size_t>(listIndex)].value = selected;
     fill_list_control(s, listIndex, items);
     add_dialog_buttons(s, f, f.y + listHeight);
-    give_focus(s, listIndex + 1);
+    focus_widget_by_key(s, listIndex + 1);
     run_dialog(s, f);
     const bool accepted = s->dialogAccepted == 1;
     s->dialogStatus = accepted ? 0 : 1;
@@ -237,7 +237,8 @@ std::u16string text_dialog(WidgetState *s, const std::u16string &label,
                            ws::Rect{f.x0, f.y, f.x0 + f.width, f.y + s->lineHeight * 3 / 2});
     controls::limit_edit_text(field, static_cast<int>(kFieldTextUnits));
     s->widgetTable[static_cast<std::size_t>(fieldIndex)].valueText = initial;
-    give_focus(s, fieldIndex);
+    // The default text shows selected, so that typing replaces it.
+    focus_widget_by_key(s, fieldIndex);
     add_dialog_buttons(s, f, f.y + s->lineHeight * 5 / 2);
     run_dialog(s, f);
     const bool accepted = s->dialogAccepted == 1;

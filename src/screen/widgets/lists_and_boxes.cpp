@@ -141,6 +141,8 @@ void add_radio_button(WidgetState *s, int index, const std::u16string &text, con
     const ws::WindowHandle window =
         make_widget_control(s, index, controls::kButtonClass, text, controls::kButtonRadio, frame);
     controls::set_button_check(window, checked);
+    // Not a stop of Tab, but a click gives it the focus: Tab goes on from it.
+    subclass_widget(s, index);
     qqSetFont(s);
 }
 
@@ -240,6 +242,8 @@ KAVRIX_API int wgdlis(int parent, const char *items, int sel)
         make_widget_control(s, d, controls::kComboBoxClass, u"", ws::kStyleBorder, room);
     e.pixelHeight = frame.height();
     take_list_entry_messages(window);
+    // Not a stop of Tab, but a click gives it the focus: Tab goes on from it.
+    subclass_widget(s, d);
     const long long dropped = s->dropListWidth < 0
                                   ? -static_cast<long long>(s->dropListWidth)
                                   : static_cast<long long>(s->dropListWidth) * s->charWidth;

@@ -79,6 +79,10 @@ void enter_new_level(WidgetState *s)
     const int current = s->widgetLevel - 1;
     if (current >= 0 && s->levelLoopRunning[current] == 1)
         release_entries(s, s->levelFirstWidget[current]);
+    // The new level's first field or button takes the focus as the level
+    // opens; the enclosing level's comes back when it ends.
+    if (current >= 0) s->levelFocusWidgets[current] = s->focusWidget;
+    s->focusWidget = 0;
     s->widgetLevel += 1;
 }
 

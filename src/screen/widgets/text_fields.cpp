@@ -125,7 +125,7 @@ void make_field_control(WidgetState *s, int index, std::uint32_t style, const ws
 }
 
 // The level's "File" menu, made by the first file field of the level and
-// put into the menu bar; 0 when no level is open.
+// put into the menu bar, opened by Alt+F as well; 0 when no level is open.
 ws::MenuHandle level_file_menu(WidgetState *s)
 {
     const int level = s->widgetLevel - 1;
@@ -136,7 +136,7 @@ ws::MenuHandle level_file_menu(WidgetState *s)
         s->fileMenus[level] = ws::create_popup_menu();
         s->fileMenuCreated[level] = 1;
         add_bar_item(*s, main_frame_of(*s, main),
-                     ws::MenuItem{0, "File", ws::kMenuPopup, s->fileMenus[level], 0});
+                     ws::MenuItem{0, "&File", ws::kMenuPopup, s->fileMenus[level], 0});
     }
     return s->fileMenus[level];
 }
@@ -283,6 +283,8 @@ KAVRIX_API int wgstxt(int parent, int nlines, int nmax)
                                 ws::kStyleHorizontalScroll | controls::kListNotify,
                             place_widget(s, d, height));
     take_list_entry_messages(window);
+    // Not a stop of Tab, but a click gives it the focus: Tab goes on from it.
+    subclass_widget(s, d);
     controls::set_horizontal_extent(window, 1280);
     qqSetFont(s);
     return d + 1;

@@ -1,9 +1,10 @@
-// MyEditProc, the subclass of fields and buttons: it notes the widget that
-// takes the focus, turns Return into a click of push, OK and Quit buttons
-// (shown pressed while it runs), into the callbacks of text fields and into
-// OK or Cancel of a dialog, and moves the focus along the widgets with Tab
-// and Shift+Tab, selecting the text of a field it comes to. Everything else
-// goes to the control's own procedure.
+// MyEditProc, the subclass of fields, buttons and lists: it notes the
+// widget that takes the focus, turns Return into a click of push, OK and
+// Quit buttons (shown pressed while it runs), into the callbacks of text
+// fields and into OK or Cancel of a dialog, Escape into Cancel of a
+// stand-alone dialog, and moves the focus along the widgets with Tab and
+// Shift+Tab, selecting the text of a field it comes to, as of the field a
+// dialog opens with. Everything else goes to the control's own procedure.
 
 #include "screen/controls/controls.h"
 #include "screen/widgets/widget_procedures.h"
@@ -105,29 +106,58 @@ bool take_return(WidgetState *s, const ws::Message &m, int id)
     }
 }
 
+// Escape on any control of a stand-alone dialog (dwglis, dwgtxt) cancels
+// it as its close box does; in a main widget it is the control's.
+bool take_escape(WidgetState *s, const ws::Message &m)
+{
+    const ws::WindowHandle dialog = ws::parent_window(m.window);
+    if (dialog == 0 || main_widget_of_window(*s, dialog) >= 0) return false;
+    ws::send_message(ws::Message{dialog, ws::MessageKind::Close});
+    return true;
+}
+
 void move_focus(WidgetState *s, const ws::Message &m)
 {
     const int stop = next_stop(*s, m.window, (m.second & ws::kModifierShift) != 0);
     if (stop >= 0) focus_widget_by_key(s, stop);
 }
 
-} // namespace
-
-void focus_widget_by_key(WidgetState *s, int index)
+// A text field shows its whole text selected, so that what the person types
+// next replaces it.
+void select_field_text(const WidgetState &s, int index)
 {
-    const ws::WindowHandle window = s->widgetWindows[static_cast<std::size_t>(index)];
-    ws::set_focus(window);
-    s->focusWidget = index;
-    switch (s->widgetTable[static_cast<std::size_t>(index)].widgetType) {
+    switch (s.widgetTable[static_cast<std::size_t>(index)].widgetType) {
     case kWidgetTextField:
     case kWidgetLabelledTextField:
     case kWidgetDialogTextField:
     case kWidgetFileField:
-        controls::set_edit_selection(window, 0, -1);
+        controls::set_edit_selection(s.widgetWindows[static_cast<std::size_t>(index)], 0, -1);
         break;
     default:
         break;
     }
+}
+
+} // namespace
+
+void focus_widget_by_key(WidgetState *s, int index)
+{
+    ws::set_focus(s->widgetWindows[static_cast<std::size_t>(index)]);
+    s->focusWidget = index;
+    select_field_text(*s, index);
+}
+
+void select_opening_focus_text(WidgetState *s, ws::WindowHandle dialog)
+{
+    const int index = s->focusWidget;
+    if (index <= 0 || index >= s->widgetCount) return;
+    const ws::WindowHandle window = s->widgetWindows[static_cast<std::size_t>(index)];
+    // A field of another window that has the focus (the dialog's own
+    // widgets took none) is left as it is.
+    if (window == 0 || ws::focus_window() != window ||
+        ws::top_level_window(window) != ws::top_level_window(dialog))
+        return;
+    select_field_text(*s, index);
 }
 
 std::intptr_t MyEditProc(const ws::Message &m)
@@ -142,6 +172,8 @@ std::intptr_t MyEditProc(const ws::Message &m)
     WidgetRecordInUse inUse(s, &WidgetState::procedureDepth);
     if (m.kind == ws::MessageKind::GainedFocus) s->focusWidget = id;
     if (m.kind == ws::MessageKind::KeyDown && m.first == ws::key::kReturn && take_return(s, m, id))
+        return 0;
+    if (m.kind == ws::MessageKind::KeyDown && m.first == ws::key::kEscape && take_escape(s, m))
         return 0;
     if (m.kind == ws::MessageKind::KeyDown && m.first == ws::key::kTab) move_focus(s, m);
     return ws::call_procedure(previous, m);

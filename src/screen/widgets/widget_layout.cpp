@@ -324,6 +324,7 @@ void size_and_show_main(WidgetState *s, bool flushDrawWidgets)
                           s->centreThisMain == 1);
     const bool drawWidgets = flushDrawWidgets && s->drawWidgetsPresent == 1;
     if (drawWidgets) s->drawWidgetsPresent = 0;
+    select_opening_focus_text(s, window);
     ws::show_window(window, ws::ShowCommand::Show);
     ws::update_window(window);
     s->mainShown = 1;

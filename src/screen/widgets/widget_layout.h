@@ -33,8 +33,9 @@ int width_of_setting(const WidgetState &s, long long n);
 void set_spacing_pixels(WidgetState &s);
 
 // Sizes the current main widget to its contents (unless its size was
-// given), at least as wide as its menu bar, and shows it, once; reawgt and
-// wgfin before its loop.
+// given), at least as wide as its menu bar, and shows it, once, with the
+// text of the field that has the focus selected; reawgt and wgfin before
+// its loop.
 void size_and_show_main(WidgetState *s, bool flushDrawWidgets);
 
 // The frame width at which the top-level window shows every item of its

@@ -68,8 +68,21 @@ void release_fonts(WidgetState *s)
     s->fontState = 0;
 }
 
+// The widget of the enclosing level that had the focus when a deeper level
+// opened has it again, so that the person types on where they were.
+void give_back_level_focus(WidgetState *s)
+{
+    const int index = s->levelFocusWidgets[s->widgetLevel - 1];
+    if (index <= 0 || index >= s->widgetCount) return;
+    const ws::WindowHandle window = s->widgetWindows[static_cast<std::size_t>(index)];
+    if (window == 0 || !ws::is_window(window)) return;
+    ws::set_focus(window);
+    s->focusWidget = index;
+}
+
 // Steps 6 to 9: the level is closed; the brushes, pictures and fonts of its
-// widgets go, and an enclosing level becomes the current one again.
+// widgets go, and an enclosing level becomes the current one again, with
+// its focus.
 void end_level(WidgetState *s)
 {
     s->quitPosted = 0;
@@ -95,6 +108,7 @@ void end_level(WidgetState *s)
     s->mainClientWindow = s->widgetWindows[static_cast<std::size_t>(main)];
     s->mainFrameWindow = s->widgetTable[static_cast<std::size_t>(main)].outerWindow;
     s->menuBar = ws::window_menu(main_frame_of(*s, main));
+    give_back_level_focus(s);
 }
 
 } // namespace

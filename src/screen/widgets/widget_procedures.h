@@ -1,9 +1,10 @@
 // The window procedures of the widgets and what they share with the loops:
 // KavWidget (main widgets and table windows), MyEditProc (the subclass of
-// fields and buttons for Return and Tab), the callbacks of an entry, the
-// values taken from the fields, the scrolled main widget, the ways a dialog
-// ends (taking the values, or ending the process for a person's Quit), and
-// the guards that tell the record's release that a loop is running.
+// fields, buttons and lists for Return, Escape and Tab), the callbacks of
+// an entry, the values taken from the fields, the scrolled main widget, the
+// ways a dialog ends (taking the values, or ending the process for a
+// person's Quit), and the guards that tell the record's release that a loop
+// is running.
 #pragma once
 #ifndef KAVRIX_BUILDING
 #error "widget_procedures.h is internal to the Kavrix library"
@@ -26,8 +27,8 @@ inline constexpr int kMenuHelpId = 999;
 
 // The window procedure of the classes "MainWidget" and "TableWidget".
 std::intptr_t KavWidget(const windowing::Message &message);
-// The procedure of subclassed fields and buttons: the focus widget, Return
-// and Tab; everything else goes to the previous procedure.
+// The procedure of subclassed fields, buttons and lists: the focus widget,
+// Return, Escape and Tab; everything else goes to the previous procedure.
 std::intptr_t MyEditProc(const windowing::Message &message);
 
 // Calls the callbacks of the entry at index: its value, data and cell
@@ -43,6 +44,9 @@ void qqScrollMain(WidgetState *s, int index);
 // focus widget); a text field shows its text selected, so that what the
 // person types replaces it.
 void focus_widget_by_key(WidgetState *s, int index);
+// The field that has the focus as its dialog (the top-level window of
+// `dialog`) opens shows its text selected, as after Tab.
+void select_opening_focus_text(WidgetState *s, windowing::WindowHandle dialog);
 
 // The main widget an entry belongs to: the nearest main widget before it; -1.
 int main_widget_before(const WidgetState &s, int index);

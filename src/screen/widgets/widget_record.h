@@ -252,6 +252,9 @@ struct WidgetState {
     std::uint8_t widgetsOpen = 0;   // 1 once wgini has run (0)
     std::uint8_t widgetsClosed = 0; // 1 after the outermost wgfin returned (0)
     int focusWidget = 0;            // 0-based index of the focus widget; 0 none yet (0)
+    // Per level: its focusWidget when a deeper level opened, given back when
+    // that one ends.
+    int levelFocusWidgets[kWidgetLevels] = {};
 
     // Layout.
     int widgetMargins[4] = {};   // left, top, right, bottom of FORM layouts, pixels (0)

@@ -176,6 +176,50 @@ TEST_F(WidgetDialogsTest, ReturnInTheQuestionAnswersItsDefault)
     EXPECT_EQ(report.boxes, std::vector<std::string>(3, "Pick: Sure?"));
 }
 
+// A box whose caption is wider than its text is made wide enough for the
+// caption as well: its client holds the caption, measured in the layer's
+// caption font, and the title bar's boxes beside it. msgbox, dwgmsg, dwgbut
+// and the Help menu's box alike.
+TEST_F(WidgetDialogsTest, MessageBoxesAreWideEnoughForTheirCaption)
+{
+    const std::string caption = "Standalone";
+    swgtit(caption.c_str());
+    swghlp("OK");
+    int width = 0;
+    const ws::ScriptAction measure = ws::script::run(
+        [&] { width = ws::client_rect(ws::find_window("KavrixMessageBox", caption)).width(); });
+    struct Case {
+        const char *name;
+        std::function<void()> step;
+        std::vector<ws::ScriptAction> actions;
+    };
+    const Case cases[] = {
+        {"msgbox", [] { msgbox("OK"); }, {measure, ws::script::answer_box(ws::BoxAnswer::Ok)}},
+        {"dwgmsg", [] { dwgmsg("OK"); }, {measure, ws::script::answer_box(ws::BoxAnswer::Ok)}},
+        {"dwgbut", [] { dwgbut("OK?", 1); }, {measure, ws::script::answer_box(ws::BoxAnswer::Yes)}},
+        {"Help",
+         [] {
+             wgok(wgini("VERT"));
+             wgfin();
+         },
+         {ws::script::menu(kMenuHelpId), measure, ws::script::answer_box(ws::BoxAnswer::Ok),
+          ws::script::menu(kMenuOkId)}},
+    };
+    drawing::DeviceContext dc = drawing::memory_context(nullptr);
+    drawing::select_font(dc, drawing::standard_font());
+    const int needed = drawing::text_extent(dc, drawing::utf8_text(caption)).width +
+                       3 * ws::screen_metric(ws::Metric::CaptionHeight);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        width = 0;
+        ws::install_script(c.actions);
+        c.step();
+        finish_script();
+        EXPECT_GE(width, needed);
+    }
+    swghlp("");
+}
+
 TEST_F(WidgetDialogsTest, NobodyToAnswerGivesTheDefaultsAtOnce)
 {
     ASSERT_TRUE(ws::unattended());

@@ -109,7 +109,7 @@ TEST_F(WidgetMenusTest, BarItemsGoAfterAHelpItemSwitchedOffMeanwhile)
     swgpop("HELP");
     wgpop(main, "&Again");
     EXPECT_EQ(item_texts(ws::window_menu(widgets().mainClientWindow)),
-              (std::vector<std::string>{"&Exit", "&Again", "&Help", "&Late", "File"}));
+              (std::vector<std::string>{"&Exit", "&Again", "&Help", "&Late", "&File"}));
     wgfin();
 }
 

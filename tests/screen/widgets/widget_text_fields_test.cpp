@@ -320,7 +320,7 @@ TEST_F(WidgetTextFieldsTest, FileFieldsShareTheLevelsFileMenu)
     ws::MenuHandle fileMenu = 0;
     for (int i = 0; i < ws::menu_item_count(bar); ++i) {
         ws::MenuItem item;
-        if (ws::menu_item_at(bar, i, item) && item.text == "File") {
+        if (ws::menu_item_at(bar, i, item) && item.text == "&File") {
             ++fileMenus;
             fileMenu = item.submenu;
         }
