@@ -103,13 +103,16 @@ void answer_directory_window(const std::string &display, const std::vector<Gestu
     x11::test::close_peer(peer);
 }
 
-class SetupX11Test : public x11::test::WithXvfbServer<SetupTest> {
+// The setup's windows on the suite's X server (Server: WithXvfbServer or
+// WithManagedDesktop), through the X11 presenter.
+template <template <class> class Server>
+class SetupOnDisplay : public Server<SetupTest> {
 protected:
     void SetUp() override
     {
         SetupTest::SetUp();
-        ASSERT_TRUE(started_) << server_->problem();
-        display_.emplace("DISPLAY", server_->display().c_str());
+        ASSERT_TRUE(this->started_) << this->display_problem();
+        display_.emplace("DISPLAY", this->server_->display().c_str());
         headless_.emplace(x11::kHeadlessVariable, nullptr);
         ASSERT_TRUE(x11::select_presenter(true));
     }
@@ -124,6 +127,8 @@ protected:
     std::optional<ScopedVariable> display_;
     std::optional<ScopedVariable> headless_;
 };
+
+class SetupX11Test : public SetupOnDisplay<x11::test::WithXvfbServer> {};
 
 TEST_F(SetupX11Test, APersonChoosesTheDirectoryThroughXEvents)
 {
@@ -272,27 +277,7 @@ DeskStep answer_box_with_return()
     };
 }
 
-class SetupDesktopTest : public x11::test::WithManagedDesktop<SetupTest> {
-protected:
-    void SetUp() override
-    {
-        SetupTest::SetUp();
-        ASSERT_TRUE(started_) << problem_;
-        display_.emplace("DISPLAY", server_->display().c_str());
-        headless_.emplace(x11::kHeadlessVariable, nullptr);
-        ASSERT_TRUE(x11::select_presenter(true));
-    }
-    void TearDown() override
-    {
-        ws::set_presenter(nullptr);
-        headless_.reset();
-        display_.reset();
-        SetupTest::TearDown();
-    }
-
-    std::optional<ScopedVariable> display_;
-    std::optional<ScopedVariable> headless_;
-};
+class SetupDesktopTest : public SetupOnDisplay<x11::test::WithManagedDesktop> {};
 
 TEST_F(SetupDesktopTest, APersonTypesIntoTheFieldWithoutClicking)
 {

@@ -4,13 +4,9 @@
 // and stopped with the fixture, or with the test program when that ends.
 #pragma once
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <string>
 
 #include <X11/Xatom.h>
@@ -34,17 +30,8 @@ public:
     // `problem`, when it cannot be started or never takes the screen.
     bool start(const std::string &display)
     {
-        pid_ = fork();
-        if (pid_ == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            int quiet = open("/dev/null", O_WRONLY);
-            dup2(quiet, 1);
-            dup2(quiet, 2);
-            setenv("DISPLAY", display.c_str(), 1);
-            const char *argv[] = {"openbox", "--sm-disable", nullptr};
-            execvp("openbox", const_cast<char *const *>(argv));
-            _exit(127);
-        }
+        const char *argv[] = {"openbox", "--sm-disable", nullptr};
+        pid_ = start_quiet_program(argv, -1, display.c_str());
         if (pid_ < 0) {
             pid_ = 0;
             problem_ = "no process for openbox";
@@ -81,14 +68,7 @@ public:
         return true;
     }
 
-    void stop()
-    {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = 0;
-    }
+    void stop() { stop_program(pid_); }
 
     const std::string &problem() const { return problem_; }
 
@@ -124,6 +104,9 @@ protected:
         delete server_;
         server_ = nullptr;
     }
+
+    // Why the display could not be had.
+    static std::string display_problem() { return problem_; }
 
     static inline XvfbServer *server_ = nullptr;
     static inline WindowManager *manager_ = nullptr;

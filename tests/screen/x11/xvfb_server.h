@@ -12,11 +12,53 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "support/waiting.h"
 
 namespace kavrix::x11::test {
+
+// Starts a program of the test's display: it ends with the test program,
+// even when that crashes, and keeps its chatter out of the test's output.
+// `keep` is a descriptor the child keeps open, `display` its DISPLAY (none
+// when null). The child's process id, or -1.
+inline pid_t start_quiet_program(const char *const argv[], int keep = -1,
+                                 const char *display = nullptr)
+{
+    // The environment is put together before the fork: the child of a
+    // program with threads may only make calls that take no lock.
+    std::vector<std::string> variables;
+    for (char **variable = environ; *variable; ++variable)
+        if (!display || std::strncmp(*variable, "DISPLAY=", 8) != 0)
+            variables.emplace_back(*variable);
+    if (display) variables.push_back(std::string("DISPLAY=") + display);
+    std::vector<char *> environment;
+    for (std::string &variable : variables) environment.push_back(variable.data());
+    environment.push_back(nullptr);
+
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    int quiet = open("/dev/null", O_WRONLY);
+    dup2(quiet, 1);
+    dup2(quiet, 2);
+    for (int fd = 3; fd < 256; ++fd)
+        if (fd != keep) close(fd);
+    execvpe(argv[0], const_cast<char *const *>(argv), environment.data());
+    _exit(127);
+}
+
+// Ends a program that start_quiet_program started, and sets pid to 0.
+inline void stop_program(pid_t &pid)
+{
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    pid = 0;
+}
 
 class XvfbServer {
 public:
@@ -37,18 +79,7 @@ public:
             std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
         const char *argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
                               "-nolisten", "tcp", nullptr};
-        pid_ = fork();
-        if (pid_ == 0) {
-            // The server ends with the test program, even when that crashes,
-            // and keeps its chatter out of the test's output.
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            int quiet = open("/dev/null", O_WRONLY);
-            dup2(quiet, 1);
-            dup2(quiet, 2);
-            close(pipeEnds[0]);
-            execvp("Xvfb", const_cast<char *const *>(argv));
-            _exit(127);
-        }
+        pid_ = start_quiet_program(argv, pipeEnds[1]);
         close(pipeEnds[1]);
         if (pid_ < 0) {
             close(pipeEnds[0]);
@@ -63,14 +94,7 @@ public:
         return true;
     }
 
-    void stop()
-    {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = 0;
-    }
+    void stop() { stop_program(pid_); }
 
     const std::string &display() const { return display_; }
     const std::string &problem() const { return problem_; }
@@ -127,6 +151,8 @@ protected:
         delete server_;
         server_ = nullptr;
     }
+    // Why the display could not be had.
+    static std::string display_problem() { return server_ ? server_->problem() : "no server"; }
 
     static inline XvfbServer *server_ = nullptr;
     static inline bool started_ = false;
