@@ -9,19 +9,22 @@
 #include "support/kavrix_test.h"
 
 #include "screen/platform/window_system.h"
+#include "screen/x11/window_manager.h"
 #include "screen/x11/x11_peer.h"
 #include "screen/x11/x11_presenter.h"
 #include "screen/x11/xvfb_server.h"
 
 namespace kavrix::x11::test {
 
-class X11DialogTest : public WithXvfbServer<kavrix::test::TempDirTest> {
+// Server: WithXvfbServer, or WithManagedDesktop for a window manager on it.
+template <template <class> class Server>
+class DialogsOnDisplay : public Server<kavrix::test::TempDirTest> {
 protected:
     void SetUp() override
     {
-        TempDirTest::SetUp();
-        ASSERT_TRUE(started_) << server_->problem();
-        display_.emplace("DISPLAY", server_->display().c_str());
+        kavrix::test::TempDirTest::SetUp();
+        ASSERT_TRUE(this->started_) << this->display_problem();
+        display_.emplace("DISPLAY", this->server_->display().c_str());
         headless_.emplace(kHeadlessVariable, nullptr);
     }
     void TearDown() override
@@ -30,11 +33,13 @@ protected:
         windowing::set_presenter(nullptr);
         headless_.reset();
         display_.reset();
-        TempDirTest::TearDown();
+        kavrix::test::TempDirTest::TearDown();
     }
 
     std::optional<ScopedVariable> display_;
     std::optional<ScopedVariable> headless_;
 };
+
+class X11DialogTest : public DialogsOnDisplay<WithXvfbServer> {};
 
 } // namespace kavrix::x11::test

@@ -21,6 +21,7 @@
 #include "screen/x11/fake_input.h"
 #include "screen/x11/idle_loop.h"
 #include "screen/x11/window_manager.h"
+#include "screen/x11/x11_dialog_fixture.h"
 #include "screen/x11/x11_peer.h"
 #include "screen/x11/x11_presenter.h"
 
@@ -151,27 +152,7 @@ void run_pressed_step(int)
 
 } // namespace
 
-class X11DialogKeysTest : public WithManagedDesktop<kavrix::test::TempDirTest> {
-protected:
-    void SetUp() override
-    {
-        TempDirTest::SetUp();
-        ASSERT_TRUE(started_) << problem_;
-        display_.emplace("DISPLAY", server_->display().c_str());
-        headless_.emplace(kHeadlessVariable, nullptr);
-    }
-    void TearDown() override
-    {
-        kavrix::test::reset_record();
-        ws::set_presenter(nullptr);
-        headless_.reset();
-        display_.reset();
-        TempDirTest::TearDown();
-    }
-
-    std::optional<ScopedVariable> display_;
-    std::optional<ScopedVariable> headless_;
-};
+class X11DialogKeysTest : public DialogsOnDisplay<WithManagedDesktop> {};
 
 // The field that has the focus when its dialog opens shows its proposed
 // text selected, so that typing replaces it: dwgtxt's field, and the first
