@@ -16,7 +16,7 @@
 set -euo pipefail
 usage="usage: scripts/test.sh
 Installs the Debian packages the tests need, builds Kavrix and runs every
-test (about 25 minutes on two cores). It takes no options."
+test (half an hour or more on two cores). It takes no options."
 case "${1:-}" in
     "") ;;
     -h | --help) echo "$usage"; exit 0 ;;
