@@ -47,7 +47,8 @@ CALLBACK_TYPES = {
 BYTE_POINTERS = {"char*", "unsigned char*", "signed char*", "void*"}
 
 # The codings a row's text results may name (text=...) besides a String argument's
-# ($k); without one they are in the code set of chacod.
+# ($k) and the coding of the widget whose ID is argument k (widget$k); without one
+# they are in the code set of chacod.
 TEXT_CODINGS = {"widget": "TextCoding::widget", "utf8": "TextCoding::utf8",
                 "file": "TextCoding::file"}
 
@@ -292,7 +293,10 @@ class Row:
             m = re.fullmatch(r"\$(\d+)", self.text)
             if m and self.arg(int(m.group(1))).kind != "S":
                 raise TableError(f"{self.name}: text={self.text} is not a String argument")
-            if not m and self.text not in TEXT_CODINGS:
+            w = re.fullmatch(r"widget\$(\d+)", self.text)
+            if w and self.arg(int(w.group(1))).kind != "I":
+                raise TableError(f"{self.name}: text={self.text} is not a widget ID argument")
+            if not m and not w and self.text not in TEXT_CODINGS:
                 raise TableError(f"{self.name}: unknown text coding '{self.text}'")
         if not self.hand:
             used = [int(m.group(1)) for t in self.ctokens
@@ -481,6 +485,8 @@ def emit_body(row, routines):
 
     if row.text in TEXT_CODINGS:
         add(f"    c.set_text_coding({TEXT_CODINGS[row.text]});")
+    elif row.text is not None and row.text.startswith("widget$"):
+        add(f"    c.set_text_coding(TextCoding::widget, {row.text[len('widget$'):]});")
     elif row.text is not None:
         add(f"    c.set_text_coding(TextCoding::argument, {row.text[1:]});")
 

@@ -73,9 +73,11 @@ void warn(const char *message);
 // ---- One call ----------------------------------------------------------------------------
 
 // What the bytes of a routine's text results are, which the encoding of their Strings
-// follows: the code set of chacod (plot texts, numbers), the widget coding of swgopt
-// CODI (typed texts, chosen files), UTF-8, a file name (the file system's encoding),
-// or the encoding of a String argument (the caller's text, changed or cut).
+// follows: the code set of chacod (plot texts, numbers), a widget's coding (typed
+// texts, chosen files: the coding of the widget whose ID is the argument given, or
+// without one the coding swgopt CODI set for new widgets and the dialogs), UTF-8, a
+// file name (the file system's encoding), or the encoding of a String argument (the
+// caller's text, changed or cut). The library keeps the code sets per thread.
 enum class TextCoding { plot, widget, utf8, file, argument };
 
 class Call {
@@ -123,7 +125,8 @@ public:
     // Writes the first n values back into Ruby argument k, at most capacity of them.
     template <class T> void write_back(int k, const T *values, Count n, Count capacity);
 
-    // Text results are made in this coding; argument k for TextCoding::argument.
+    // Text results are made in this coding; argument k is the String of
+    // TextCoding::argument or the widget ID of TextCoding::widget (0: none).
     void set_text_coding(TextCoding coding, int k = 0)
     {
         text_coding_ = coding;
@@ -187,15 +190,6 @@ public:
     void set_rgb_pixels(bool rgb) { rgb_pixels_ = rgb; }
     bool rgb_pixels() const { return rgb_pixels_; }
 
-    // The code sets of the texts the routines give back, as the binding saw them set
-    // (the library keeps them in its records and offers no getter): chacod's for the
-    // plot texts, 0 STAN to 7 ISO7, and swgopt CODI's for the widget texts, 0 ANSI to
-    // 3 GREE.
-    int code_set() const { return code_set_; }
-    void set_code_set(int n) { code_set_ = n; }
-    int widget_coding() const { return widget_coding_; }
-    void set_widget_coding(int n) { widget_coding_ = n; }
-
     // The legend buffer handed to the legend routines; null before the first legini.
     char *legend_buffer() { return legend_.empty() ? nullptr : legend_.data(); }
     // Makes the buffer at least n bytes without ever shrinking it; false after
@@ -218,8 +212,6 @@ public:
 private:
     int spline_segments_ = 200;
     bool rgb_pixels_ = false;
-    int code_set_ = 0;
-    int widget_coding_ = 0;
     std::vector<char> legend_;
     std::string names_[4];
     bool named_[4] = {false, false, false, false};

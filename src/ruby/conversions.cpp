@@ -8,6 +8,9 @@
 
 #include <ruby/encoding.h>
 
+#include "screen/widgets/widgets.h"
+#include "text/text.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -237,15 +240,16 @@ template <class T> void Call::write_back(int k, const T *values, Count n, Count 
 
 VALUE Call::encoded(VALUE string) const
 {
-    const BindingState &state = binding_state();
     int index = -1;
     switch (text_coding_) {
     case TextCoding::plot:
-        index = rb_enc_find_index(encoding_name(kCodeSetEncodings, state.code_set()));
+        index = rb_enc_find_index(encoding_name(kCodeSetEncodings, current_code_set()));
         break;
-    case TextCoding::widget:
-        index = rb_enc_find_index(encoding_name(kWidgetEncodings, state.widget_coding()));
+    case TextCoding::widget: {
+        const int id = text_argument_ > 0 ? number_of<int>(arg(text_argument_)) : 0;
+        index = rb_enc_find_index(encoding_name(kWidgetEncodings, widget_text_coding(id)));
         break;
+    }
     case TextCoding::utf8:
         index = rb_enc_find_index("UTF-8");
         break;

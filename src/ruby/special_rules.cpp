@@ -1,6 +1,5 @@
 // Module functions whose conversions the table cannot state: binding state that
-// kavini, imgmod, splmod, the legend functions and the code-set setters (chacod,
-// reset, swgopt) keep, stream and text routines that need buffers sized from their
+// kavini, imgmod, splmod and the legend functions keep, stream and text routines that need buffers sized from their
 // arguments, byte results fetched in two calls, the refusal of readfl, the message
 // stream, and yaxgit, which draws with ycross.
 //
@@ -19,23 +18,6 @@
 namespace kavrix::ruby {
 
 namespace {
-
-// The number (from 1) of a keyword in a list of four-letter words, each followed by
-// one separator, as the routines choose one: by the first four characters of the
-// given word, upper-cased and filled up with blanks; 0 when none matches.
-[[maybe_unused]] int keyword_number(const char *word, const char *list)
-{
-    char key[4] = {' ', ' ', ' ', ' '};
-    for (int i = 0; i < 4 && word[i] != '\0'; ++i) {
-        const char c = word[i];
-        key[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    }
-    const std::size_t length = std::strlen(list);
-    for (std::size_t start = 0, k = 1; start + 4 <= length; start += 5, ++k) {
-        if (std::memcmp(list + start, key, 4) == 0) return static_cast<int>(k);
-    }
-    return 0;
-}
 
 // Length without trailing blanks, as the item-list routines count it.
 [[maybe_unused]] std::size_t trimmed_length(const char *s)
@@ -63,58 +45,10 @@ template <class R, class P> [[maybe_unused]] VALUE two_call_bytes(Call &c, R (*r
 #ifdef KAVRIX_RUBY_HAVE_KAVINI
 VALUE body_kavini(Call &c)
 {
-    // Only a plot that opens sets the plot defaults, chacod's code set among them.
-    const bool opening = ::getlev() == 0;
     ::kavini();
     BindingState &state = binding_state();
     state.set_spline_segments(200);
     state.set_rgb_pixels(false);
-    if (opening && ::getlev() != 0) state.set_code_set(0);
-    c.routine_returned();
-    return Qnil;
-}
-#endif
-
-#ifdef KAVRIX_RUBY_HAVE_CHACOD
-VALUE body_chacod(Call &c)
-{
-    char *name = c.string_arg(1);
-    if (name == nullptr) return Qnil;
-    ::chacod(name);
-    const int code_set = keyword_number(name, "STAN+ISO1+ISO2+ISO3+ISO5+KOI8+UTF8+ISO7");
-    if (code_set != 0) binding_state().set_code_set(code_set - 1);
-    c.routine_returned();
-    return Qnil;
-}
-#endif
-
-#ifdef KAVRIX_RUBY_HAVE_RESET
-VALUE body_reset(Call &c)
-{
-    char *keyword = c.string_arg(1);
-    if (keyword == nullptr) return Qnil;
-    ::reset(keyword);
-    // ALL, and only the word itself, sets the plot defaults again.
-    if (keyword_number(keyword, "ALL ") == 1 && std::strlen(keyword) == 3) {
-        binding_state().set_code_set(0);
-    }
-    c.routine_returned();
-    return Qnil;
-}
-#endif
-
-#ifdef KAVRIX_RUBY_HAVE_SWGOPT
-VALUE body_swgopt(Call &c)
-{
-    char *value = c.string_arg(1);
-    char *option = c.string_arg(2);
-    if (c.failed()) return Qnil;
-    ::swgopt(value, option);
-    // An option's name is taken only with at least its four letters.
-    if (std::strlen(option) >= 4 && keyword_number(option, "CODI") == 1) {
-        const int coding = keyword_number(value, "ANSI+UTF8+RUSS+GREE");
-        if (coding != 0) binding_state().set_widget_coding(coding - 1);
-    }
     c.routine_returned();
     return Qnil;
 }

@@ -10,6 +10,7 @@
 
 #include "kavrix.h"
 #include "kernel/global_record.h"
+#include "kernel/kernel.h"
 #include "text/code_sets.h"
 
 namespace kavrix {
@@ -391,6 +392,12 @@ int apply_special_shifts(GlobalRecord *ctx, int *codes, int n, const int *shiftC
         ++i;
     }
     return out;
+}
+
+int current_code_set()
+{
+    const GlobalRecord *ctx = qqgglb();
+    return ctx != nullptr ? ctx->text.charCodeSet : 0;
 }
 
 } // namespace kavrix

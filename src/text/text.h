@@ -190,6 +190,10 @@ void release_bdf_fonts(ScreenState *s);
 // Frees the TrueType font of ttfont (kavfin); accepts none, may run twice.
 void qqttf3(GlobalRecord *ctx);
 
+// The code set of chacod on the calling thread (0 STAN ... 7 ISO7), 0 before its
+// first call: what the bytes of the texts the routines give back are.
+int current_code_set();
+
 // The text block's plot defaults (resall) and its part of reset.
 void fill_text_plot_defaults(const GlobalRecord *ctx, TextFields &out);
 void reset_text_group(GlobalRecord *ctx, ResetGroup group);

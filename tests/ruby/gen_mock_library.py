@@ -291,6 +291,10 @@ namespace kavrix {
 // that wait for a person.
 void set_interrupt_check(bool (*)()) {}
 
+// The code sets of the texts: the stand-in's texts are the library's own codes.
+int current_code_set() { return 0; }
+int widget_text_coding(int) { return 0; }
+
 } // namespace kavrix
 
 extern "C" {

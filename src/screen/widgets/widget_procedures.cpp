@@ -18,6 +18,7 @@
 #include "screen/widgets/scales_and_bars.h"
 #include "screen/widgets/table_widget.h"
 #include "screen/widgets/text_coding.h"
+#include "screen/widgets/widgets.h"
 #include "screen/widgets/text_fields.h"
 #include "screen/widgets/widget_procedures.h"
 #include "screen/widgets/widget_record.h"
@@ -587,6 +588,15 @@ WidgetState *current_widget_state()
 {
     const GlobalRecord *ctx = qqgglb();
     return ctx != nullptr ? ctx->screen.widgetState : nullptr;
+}
+
+int widget_text_coding(int id)
+{
+    const WidgetState *s = current_widget_state();
+    if (s == nullptr) return 0;
+    if (id >= 1 && static_cast<std::size_t>(id) <= s->widgetTable.size())
+        return s->widgetTable[static_cast<std::size_t>(id) - 1].coding;
+    return s->widgetCoding;
 }
 
 WidgetRecordInUse::WidgetRecordInUse(WidgetState *s, int WidgetState::*counter)

@@ -16,4 +16,10 @@ struct GlobalRecord;
 // record.
 void qqdlang(GlobalRecord *ctx, const unsigned char *language);
 
+// The coding (0 ANSI, 1 UTF-8, 2 Windows-1251, 3 ISO 8859-7) of the texts of
+// the calling thread's widget with that ID, which keeps the coding it was
+// made with; for any other ID the coding of new widgets and the stand-alone
+// dialogs. 0 without a widget record.
+int widget_text_coding(int id);
+
 } // namespace kavrix
