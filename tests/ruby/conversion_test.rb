@@ -93,7 +93,11 @@ class ConversionTest < KavrixTest
       field = Kavrix.wgtxt(Kavrix.wgini("VERT"), text)
       Kavrix.wgfin
       assert_equal text, Kavrix.gwgtxt(field), coding
+      # A widget keeps the coding it was made with.
+      Kavrix.swgopt(coding == "UTF8" ? "ANSI" : "UTF8", "CODI")
+      assert_equal text, Kavrix.gwgtxt(field), "#{coding}, read after another coding"
     end
+    Kavrix.swgopt("ANSI", "CODI")
     assert_equal "GRüßE", Kavrix.upstr("grüße")
     assert_equal "ö".encode("ISO-8859-1"), Kavrix.itmstr("ä|ö".encode("ISO-8859-1"), 2)
   ensure
