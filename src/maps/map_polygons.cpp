@@ -5,6 +5,7 @@
 #include "maps/map_polygons.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "maps/far_points.h"
 #include "maps/map_clipping.h"
@@ -39,6 +40,9 @@ public:
     explicit EllipticalOutline(GlobalRecord *ctx)
         : ctx_(ctx), latitude_(ctx->axes.yScale[1]), bottom_(ctx->axes.yScale[0])
     {
+        double x = 0;
+        true_map_position(ctx, ctx->axes.xScale[0], latitude_, x, top_);
+        top_ += ctx->kernel.plotOffsetY;
     }
 
     bool narrow(double line, double &left, double &right)
@@ -46,9 +50,8 @@ public:
         const AxisFields &a = ctx_->axes;
         const KernelFields &k = ctx_->kernel;
         constexpr double kLatitudeStep = 0.05000000074505806;
+        if (top_ > line) return false;
         double x = 0, y = 0;
-        true_map_position(ctx_, a.xScale[0], a.yScale[1], x, y);
-        if (y + k.plotOffsetY > line) return false;
         for (;;) {
             true_map_position(ctx_, a.xScale[0], latitude_, x, y);
             if (y + k.plotOffsetY > line) break;
@@ -64,6 +67,7 @@ public:
 private:
     GlobalRecord *ctx_;
     double latitude_, bottom_;
+    double top_ = 0; // where the left meridian leaves the map's top, with the origin shift
 };
 
 } // namespace
@@ -196,11 +200,13 @@ void fill_polygon_store(GlobalRecord *ctx, const PolygonStore &store, int mode)
     // A scan line crosses at most every edge once.
     const int maxCuts = int(px.size()) + 20 * int(counts.size()) + 20;
     OutsideLineRange range;
-    EllipticalOutline outline(ctx);
-    if (mode == 1 && is_elliptical(ctx->maps.projection))
+    std::optional<EllipticalOutline> outline;
+    if (mode == 1 && is_elliptical(ctx->maps.projection)) {
+        outline.emplace(ctx);
         range = [&outline](double line, double &left, double &right) {
-            return outline.narrow(line, left, right);
+            return outline->narrow(line, left, right);
         };
+    }
     const int saved = ctx->kernel.internalCoordinates;
     ctx->kernel.internalCoordinates = 1;
     if (counts.empty()) {
