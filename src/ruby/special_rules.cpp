@@ -1,7 +1,7 @@
 // Module functions whose conversions the table cannot state: binding state that
-// kavini, imgmod, splmod and the legend functions keep, stream and text routines that need buffers sized from their
-// arguments, byte results fetched in two calls, the refusal of readfl, the message
-// stream, and yaxgit, which draws with ycross.
+// kavini, imgmod, splmod and the legend functions keep, stream and text routines
+// that need buffers sized from their arguments, byte results fetched in two calls,
+// the refusal of readfl, the message stream, and yaxgit, which draws with ycross.
 //
 // Each is compiled only when its routine is declared in kavrix.h with the expected
 // parameters (KAVRIX_RUBY_HAVE_<NAME>, from the generator).

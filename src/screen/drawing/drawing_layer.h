@@ -344,6 +344,10 @@ void paint_message_box(WindowHandle box, const std::string &text, int margin, in
 // The width in pixels of the widest line of a box's text in the box's font,
 // which sizes the box; 0 when the font cannot be loaded.
 int message_box_text_width(const std::string &text);
+// The width in pixels of a caption in the bold form of the box's font, the
+// look most window managers give their titles; 0 when the font cannot be
+// loaded.
+int message_box_caption_width(const std::string &caption);
 // The button that has the box's focus (Return and Space press it) shows a
 // double frame and a focus rectangle.
 void paint_box_button(WindowHandle button, bool focused);

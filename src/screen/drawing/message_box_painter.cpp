@@ -98,6 +98,20 @@ int message_box_text_width(const std::string &text)
     return widest;
 }
 
+int message_box_caption_width(const std::string &caption)
+{
+    static const std::shared_ptr<const Font> bold = [] {
+        if (!box_font()) return std::shared_ptr<const Font>();
+        FontRequest request = box_font()->request;
+        request.weight = 700;
+        return create_font(request);
+    }();
+    if (!bold) return 0;
+    DeviceContext dc = memory_context(nullptr);
+    select_font(dc, bold);
+    return text_extent(dc, utf8_text(caption)).width;
+}
+
 void paint_message_box(WindowHandle box, const std::string &text, int margin, int lineHeight)
 {
     paint_window(box, [&](DeviceContext &dc, int, int) {

@@ -8,7 +8,6 @@
 #include <mutex>
 
 #include "screen/drawing/drawing_layer.h"
-#include "screen/drawing/standard_look.h"
 #include "screen/platform/window_system_internal.h"
 
 namespace kavrix::windowing {
@@ -18,7 +17,7 @@ constexpr const char *kBoxClass = "KavrixMessageBox";
 constexpr const char *kBoxButtonClass = "KavrixBoxButton";
 
 // Sizes of the box's layout, in pixels.
-constexpr int kBoxCharWidth = 7;  // when no font can be measured
+constexpr int kBoxCharWidth = 7; // when no font can be measured
 constexpr int kBoxLineHeight = 16;
 constexpr int kBoxButtonWidth = 80;
 constexpr int kBoxButtonHeight = 24;
@@ -149,25 +148,14 @@ void register_box_classes()
 // The client width at which a title bar shows the whole caption. The window
 // manager draws it (the layer only for floating windows) in a title font
 // that is not ours to know; those are mostly bold and often wider than the
-// layer's caption font, so the caption is measured in the bold form of that
-// font and given a quarter more. Never wider than the screen.
+// layer's caption font, so the caption is measured in the bold form of the
+// box's font and given a quarter more. Never wider than the screen.
 int title_bar_width(const std::string &caption)
 {
     if (caption.empty()) return 0;
-    static const std::shared_ptr<const drawing::Font> bold = [] {
-        const std::shared_ptr<const drawing::Font> &regular = drawing::standard_font();
-        if (!regular) return std::shared_ptr<const drawing::Font>();
-        drawing::FontRequest request = regular->request;
-        request.weight = 700;
-        return drawing::create_font(request);
-    }();
-    const std::u32string text = drawing::utf8_text(caption);
-    int measured = static_cast<int>(text.size()) * kBoxCharWidth;
-    if (bold) {
-        drawing::DeviceContext dc = drawing::memory_context(nullptr);
-        drawing::select_font(dc, bold);
-        measured = drawing::text_extent(dc, text).width;
-    }
+    int measured = drawing::message_box_caption_width(caption);
+    if (measured <= 0)
+        measured = static_cast<int>(drawing::utf8_text(caption).size()) * kBoxCharWidth;
     const long long width = measured * 5LL / 4 + kTitleBarBoxes * kCaptionHeight + 2 * kBoxMargin;
     return static_cast<int>(std::min<long long>(width, screen_metric(Metric::ScreenWidth)));
 }

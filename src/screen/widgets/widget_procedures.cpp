@@ -18,10 +18,10 @@
 #include "screen/widgets/scales_and_bars.h"
 #include "screen/widgets/table_widget.h"
 #include "screen/widgets/text_coding.h"
-#include "screen/widgets/widgets.h"
 #include "screen/widgets/text_fields.h"
 #include "screen/widgets/widget_procedures.h"
 #include "screen/widgets/widget_record.h"
+#include "screen/widgets/widgets.h"
 
 namespace kavrix {
 namespace {
