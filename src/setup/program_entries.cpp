@@ -81,6 +81,19 @@ bool was_installed(const ManifestEntry &entry, const SetupTally &tally)
     return tally.failedTargets.count(entry.target) == 0;
 }
 
+// The folder below the installation directory of the first entry that is
+// the one sought, when this run installed it; empty otherwise.
+template <class Sought>
+std::string installed_folder_of(const std::vector<ManifestEntry> &entries,
+                                const std::string &installDir, const SetupTally &tally,
+                                Sought sought)
+{
+    for (const ManifestEntry &entry : entries)
+        if (sought(entry) && was_installed(entry, tally))
+            return (std::filesystem::path(installDir) / entry.target).parent_path().string();
+    return std::string();
+}
+
 // lib<name>.so and its versions, files and links, directly in the library
 // folder, where the loader and the linker look for them.
 bool is_shared_library(const ManifestEntry &entry)
@@ -132,25 +145,19 @@ std::string write_program_entries(const std::vector<ManifestEntry> &entries,
 std::string installed_ruby_folder(const std::vector<ManifestEntry> &entries,
                                   const std::string &installDir, const SetupTally &tally)
 {
-    for (const ManifestEntry &entry : entries) {
-        const std::filesystem::path target(entry.target);
-        if (entry.kind == EntryKind::File && target.filename() == "kavrix.so" &&
-            was_installed(entry, tally))
-            return (std::filesystem::path(installDir) / target).parent_path().string();
-    }
-    return std::string();
+    return installed_folder_of(entries, installDir, tally, [](const ManifestEntry &entry) {
+        return entry.kind == EntryKind::File &&
+               std::filesystem::path(entry.target).filename() == "kavrix.so";
+    });
 }
 
 std::string installed_pkgconfig_folder(const std::vector<ManifestEntry> &entries,
                                        const std::string &installDir, const SetupTally &tally)
 {
-    for (const ManifestEntry &entry : entries) {
-        const std::filesystem::path target(entry.target);
-        if (entry.kind == EntryKind::Template && target.extension() == ".pc" &&
-            was_installed(entry, tally))
-            return (std::filesystem::path(installDir) / target).parent_path().string();
-    }
-    return std::string();
+    return installed_folder_of(entries, installDir, tally, [](const ManifestEntry &entry) {
+        return entry.kind == EntryKind::Template &&
+               std::filesystem::path(entry.target).extension() == ".pc";
+    });
 }
 
 bool shared_library_installed(const std::vector<ManifestEntry> &entries, const SetupTally &tally)
