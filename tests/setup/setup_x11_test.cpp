@@ -68,6 +68,19 @@ Window window_showing_label(Display *peer, const ws::Rect &label)
     return 0;
 }
 
+// A person who finds the run still going closes its windows until it has
+// ended, so that a failing test does not wait for ever; then leaves.
+void close_setup_windows(Display *peer, const std::atomic<bool> &done)
+{
+    if (peer)
+        kavrix::test::wait_until([&] {
+            if (const Window shown = x11::test::window_titled(peer, kSetupTitle))
+                x11::test::send_close(peer, shown);
+            return done.load();
+        });
+    x11::test::close_peer(peer);
+}
+
 // Waits for the window to show the label, then takes the steps, each once
 // the loop has taken the one before, as a person who sees it taken: a key
 // goes to the window that has the focus when the library reads it. When
@@ -177,13 +190,7 @@ void cancel_welcome_with_keys(const std::string &display, const std::atomic<bool
     }
     kavrix::test::wait_until([&] { return done.load(); });
     fellBack = !done;
-    if (peer)
-        kavrix::test::wait_until([&] {
-            if (const Window shown = x11::test::window_titled(peer, kSetupTitle))
-                x11::test::send_close(peer, shown);
-            return done.load();
-        });
-    x11::test::close_peer(peer);
+    close_setup_windows(peer, done);
 }
 
 TEST_F(SetupX11Test, APersonCancelsTheWelcomeBoxWithTabAndSpace)
@@ -233,13 +240,7 @@ void act_at_desktop(const std::string &display, const std::vector<DeskStep> &ste
     }
     if (directory) kavrix::test::wait_until([&] { return done.load(); });
     fellBack = !done;
-    if (peer)
-        kavrix::test::wait_until([&] {
-            if (const Window shown = x11::test::window_titled(peer, kSetupTitle))
-                x11::test::send_close(peer, shown);
-            return done.load();
-        });
-    x11::test::close_peer(peer);
+    close_setup_windows(peer, done);
 }
 
 DeskStep keys(std::vector<KeySym> pressed)
