@@ -118,8 +118,7 @@ void answer_directory_window(const std::string &display, const std::vector<Gestu
 
 // The setup's windows on the suite's X server (Server: WithXvfbServer or
 // WithManagedDesktop), through the X11 presenter.
-template <template <class> class Server>
-class SetupOnDisplay : public Server<SetupTest> {
+template <template <class> class Server> class SetupOnDisplay : public Server<SetupTest> {
 protected:
     void SetUp() override
     {
