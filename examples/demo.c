@@ -1,8 +1,10 @@
 /* The Kavrix demo: writes its plots into the folder given as the first
  * argument (default "kavrix-demo") and says where they are. */
+#include <errno.h>
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -382,13 +384,21 @@ int main(int argc, char **argv)
     const char *folder = argc > 1 ? argv[1] : "kavrix-demo";
     FILE *info;
 
-    mkdir(folder, 0777);
-    if (chdir(folder) != 0) {
-        fprintf(stderr, "cannot enter %s\n", folder);
+    if (mkdir(folder, 0777) != 0 && errno != EEXIST) {
+        fprintf(stderr, "Kavrix demo: cannot create %s: %s\n", folder, strerror(errno));
         return 1;
     }
+    if (chdir(folder) != 0) {
+        fprintf(stderr, "Kavrix demo: cannot enter %s: %s\n", folder, strerror(errno));
+        return 1;
+    }
+    /* The first file written tells whether the plots can be (a read-only
+     * folder, another user's). */
     info = fopen("version.txt", "w");
-    if (info == NULL) return 1;
+    if (info == NULL) {
+        fprintf(stderr, "Kavrix demo: cannot write into %s: %s\n", folder, strerror(errno));
+        return 1;
+    }
     fprintf(info, "Kavrix %.1f patch level %d\n", getver(), getplv());
     fclose(info);
     lines_picture("GKSL", "lines.met");

@@ -15,11 +15,20 @@ esac
 if [ $# -gt 1 ]; then
     echo "scripts/demo.sh: one folder at most" >&2; echo "$usage" >&2; exit 2
 fi
+if [ $# -eq 1 ] && [ -z "$1" ]; then
+    echo "scripts/demo.sh: the folder is empty" >&2; echo "$usage" >&2; exit 2
+fi
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$(realpath -m "${1:-$root/kavrix-demo}")
-# The folder before the build, so that a folder that cannot be made stops
-# the script at once, with the reason.
+# The folder before the build, so that a folder that cannot be made, or
+# written into (read-only, another user's), stops the script at once, with
+# the reason.
 mkdir -p "$out"
+probe="$out/.kavrix-demo-probe.$$"
+if ! problem=$( { : > "$probe"; } 2>&1 ); then
+    echo "scripts/demo.sh: cannot write into $out: ${problem##*: }" >&2; exit 1
+fi
+rm -f "$probe"
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DKAVRIX_TESTS=OFF \
       -DKAVRIX_BENCH=OFF > /dev/null

@@ -63,11 +63,15 @@ test_packages=(
 )
 
 packages=("${build_packages[@]}")
-case "${1:-}" in
-    "") ;;
-    --tests) packages+=("${test_packages[@]}") ;;
-    *) echo "usage: $0 [--tests]" >&2; exit 2 ;;
-esac
+tests=no
+for argument in "$@"; do
+    case "$argument" in
+        --tests) tests=yes ;;
+        *) echo "scripts/install-deps.sh: unknown argument '$argument'" >&2
+           echo "usage: scripts/install-deps.sh [--tests]" >&2; exit 2 ;;
+    esac
+done
+[ "$tests" = no ] || packages+=("${test_packages[@]}")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -11,11 +11,12 @@ usage="usage: scripts/install.sh
 Installs the Debian packages building needs, builds Kavrix in build/release
 and installs it into /usr/local with its setup program. It takes no options;
 build/release/setup/kavrix-setup --help tells the setup's own."
-case "${1:-}" in
-    "") ;;
-    -h | --help) echo "$usage"; exit 0 ;;
-    *) echo "scripts/install.sh: unknown argument '$1'" >&2; echo "$usage" >&2; exit 2 ;;
-esac
+for argument in "$@"; do
+    case "$argument" in
+        -h | --help) echo "$usage"; exit 0 ;;
+        *) echo "scripts/install.sh: unknown argument '$argument'" >&2; echo "$usage" >&2; exit 2 ;;
+    esac
+done
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DKAVRIX_TESTS=OFF \

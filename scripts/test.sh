@@ -17,11 +17,12 @@ set -euo pipefail
 usage="usage: scripts/test.sh
 Installs the Debian packages the tests need, builds Kavrix and runs every
 test (half an hour or more on two cores). It takes no options."
-case "${1:-}" in
-    "") ;;
-    -h | --help) echo "$usage"; exit 0 ;;
-    *) echo "scripts/test.sh: unknown argument '$1'" >&2; echo "$usage" >&2; exit 2 ;;
-esac
+for argument in "$@"; do
+    case "$argument" in
+        -h | --help) echo "$usage"; exit 0 ;;
+        *) echo "scripts/test.sh: unknown argument '$argument'" >&2; echo "$usage" >&2; exit 2 ;;
+    esac
+done
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
 shards=4

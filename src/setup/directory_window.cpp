@@ -2,11 +2,12 @@
 // default directory, OK and Cancel, all standard controls. The field has the
 // keyboard focus from the start and again after each box, so that a person
 // types at once. Return in the field (or the window) takes its text, as OK
-// does; a directory that fails the checks is named in a box and the window
-// stays for another try. Escape, Cancel and the close box all end the setup
-// without installing. There is no tab navigation between the controls.
-// Typing stops at kDirectoryFieldBytes, with a beep for each character
-// refused.
+// does, and makes the installation's folders; a directory that fails the
+// checks, or whose folders cannot be made or written into, is named in a box
+// and the window stays for another try. Escape, Cancel and the close box
+// all end the setup without installing. There is no tab navigation between
+// the controls. Typing stops at kDirectoryFieldBytes, with a beep for each
+// character refused.
 
 #include <algorithm>
 
@@ -32,18 +33,27 @@ constexpr int kDirectoryCancelId = 4;
 constexpr std::size_t kDirectoryFieldBytes = 131;
 
 struct DirectoryRun {
+    const std::vector<ManifestEntry> *entries = nullptr; // whose folders a directory needs
     std::string chosen;
     bool taken = false;
     std::string fieldText; // the field's text as last let through
 };
 
+// A directory is taken once its folders are there: one that cannot be made
+// or written into (an ordinary user's Return on the preset, a missing
+// parent) is named in a box as the refused ones are, and the person types
+// another.
 void take_directory(WindowHandle window, DirectoryRun &run)
 {
     const WindowHandle field = ws::child_with_id(window, kDirectoryEditId);
     const std::string dir = normalised_directory(ws::window_text(field));
     const std::string problem = install_directory_problem(dir);
-    if (!problem.empty()) {
+    bool usable = problem.empty();
+    if (!usable)
         show_message(problem, kSetupTitle, window);
+    else
+        usable = create_install_dirs(dir, *run.entries, window);
+    if (!usable) {
         // The box gives the focus back to where it was, the OK button when
         // that was clicked; the person corrects the text next.
         ws::set_focus(field);
@@ -170,10 +180,12 @@ void run_directory_window(WindowHandle window, DirectoryRun &run)
 
 } // namespace
 
-std::optional<std::string> ask_install_dir(const std::string &preset)
+std::optional<std::string> ask_install_dir(const std::string &preset,
+                                           const std::vector<ManifestEntry> &entries)
 {
     ensure_window_class(kDirectoryClass, directory_window_procedure);
     DirectoryRun run;
+    run.entries = &entries;
     run.fieldText = preset;
     const WindowHandle window = open_setup_window(
         kDirectoryClass, kDirectoryWidth, kDirectoryHeight, reinterpret_cast<std::intptr_t>(&run));

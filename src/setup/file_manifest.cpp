@@ -11,6 +11,7 @@
 // input: every path must stay below its folder, so no entry can reach a file
 // outside the distribution or the installation directory.
 
+#include <cerrno>
 #include <charconv>
 #include <new>
 #include <set>
@@ -151,8 +152,11 @@ FileManifest read_file_manifest(const std::filesystem::path &file)
     constexpr std::size_t kMaxManifestBytes = kManifestCapacity * 2 * kMaxManifestLine;
     std::string text;
     try {
-        if (!read_small_file(file, kMaxManifestBytes, text))
-            return failed_manifest(ManifestStatus::Unreadable, file.string());
+        if (!read_small_file(file, kMaxManifestBytes, text)) {
+            const int error = errno;
+            return failed_manifest(ManifestStatus::Unreadable,
+                                   file.string() + ": " + unreadable_reason(file, error));
+        }
     } catch (const std::bad_alloc &) {
         return failed_manifest(ManifestStatus::NoMemory);
     }

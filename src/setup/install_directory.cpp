@@ -5,7 +5,7 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <set>
+#include <map>
 #include <system_error>
 
 #include <fcntl.h>
@@ -46,61 +46,50 @@ bool is_existing_non_directory(const std::string &dir)
 }
 
 // Every folder the entries' targets lie in, and the settings file's folder
-// when it lies in the installation, relative and parents first.
-std::set<std::string> folders_below(const std::string &installDir,
-                                    const std::vector<ManifestEntry> &entries)
+// when it lies in the installation, relative and parents first, with the
+// installation directory itself as ""; true for those that receive a file.
+std::map<std::string, bool> folders_below(const std::string &installDir,
+                                          const std::vector<ManifestEntry> &entries)
 {
-    std::set<std::string> folders;
-    auto add_with_parents = [&](const std::filesystem::path &relative) {
+    std::map<std::string, bool> folders{{std::string(), false}};
+    auto add_receiving = [&](const std::filesystem::path &relative) {
         std::filesystem::path folder;
         for (const auto &part : relative) {
             folder /= part;
-            folders.insert(folder.string());
+            folders.emplace(folder.string(), false);
         }
+        folders[relative.string()] = true;
     };
     for (const ManifestEntry &entry : entries)
-        add_with_parents(std::filesystem::path(entry.target).parent_path());
+        add_receiving(std::filesystem::path(entry.target).parent_path());
     const std::filesystem::path settings =
         settings_file_of(installDir).parent_path().lexically_relative(installDir);
-    if (!settings.empty() && *settings.begin() != "..") add_with_parents(settings);
+    if (!settings.empty() && *settings.begin() != "..") add_receiving(settings);
     return folders;
 }
 
 // One level, as mkdir makes it; a folder that is there already (or a link to
-// one) is used, when the user may write into it. Any other failure stops the
-// run before a file is copied: the files meant for the folder could not be
-// written, and the box names the folder and the reason, where the files' own
-// failures would not say why. A file is replaced through its folder (it is
-// written beside itself and renamed), so the folder's rights are all that
-// decide whether it can be.
-bool make_folder(const std::string &folder)
+// one) is used. Any failure stops the run before a file is copied: the files
+// meant for the folder could not be written, and the box names the folder
+// and the reason, where the files' own failures would not say why. A file is
+// replaced through its folder (it is written beside itself and renamed), so
+// the rights of the folders that receive files are all that decide whether
+// they can be; a folder that only holds folders may be another user's, as
+// the top of a prefix often is.
+bool make_folder(const std::string &folder, bool receivesFiles, WindowHandle owner)
 {
     const auto stop = [&](const char *what, int error) {
         show_message(std::string(what) + folder + ": " + std::generic_category().message(error),
-                     kDirectoryCaption);
+                     kDirectoryCaption, owner);
         return false;
     };
     if (const int error = make_public_folder(folder))
         return stop("Cannot create directory ", error);
     // The effective user's rights, as the writes will meet them; a read-only
     // file system answers EROFS.
-    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+    if (receivesFiles && ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
         return stop("Cannot write into directory ", errno);
     return true;
-}
-
-// Why the folder that is to hold the installation directory cannot: missing,
-// out of reach, or not a folder; empty when it can.
-std::string parent_problem(const std::string &dir)
-{
-    const std::string parent = std::filesystem::path(dir).parent_path().string();
-    struct stat info {};
-    if (::stat(parent.c_str(), &info) != 0)
-        return "<<<< The folder that is to hold the installation directory cannot be used:\n" +
-               parent + ": " + std::generic_category().message(errno);
-    if (!S_ISDIR(info.st_mode))
-        return "<<<< The folder that is to hold the installation directory is a file:\n" + parent;
-    return std::string();
 }
 
 bool is_root_folder(const std::string &dir)
@@ -223,14 +212,17 @@ std::string install_directory_problem(const std::string &dir)
     if (is_root_folder(dir))
         return "<<<< The installation directory cannot be the root folder " + dir;
     if (is_existing_non_directory(dir)) return "<<<< The installation directory is a file:\n" + dir;
-    return parent_problem(dir);
+    return std::string();
 }
 
-bool create_install_dirs(const std::string &installDir, const std::vector<ManifestEntry> &entries)
+bool create_install_dirs(const std::string &installDir, const std::vector<ManifestEntry> &entries,
+                         WindowHandle owner)
 {
-    if (!make_folder(installDir)) return false;
-    for (const std::string &folder : folders_below(installDir, entries))
-        if (!make_folder((std::filesystem::path(installDir) / folder).string())) return false;
+    for (const auto &[folder, receivesFiles] : folders_below(installDir, entries)) {
+        const std::string path =
+            folder.empty() ? installDir : (std::filesystem::path(installDir) / folder).string();
+        if (!make_folder(path, receivesFiles, owner)) return false;
+    }
     return true;
 }
 

@@ -1,8 +1,8 @@
 // The partial files of the setup: each file is written under a hidden name
 // beside its target and renamed over it once complete. A run interrupted
-// by a signal removes the one it was writing; one that ended otherwise
-// (killed, or the machine went down) left its file behind, and the next
-// run that writes the same target removes it.
+// by a signal removes the one it was writing and ends; one that ended
+// otherwise (killed, or the machine went down) left its file behind, and
+// the next run that writes the same target removes it.
 
 #include <atomic>
 #include <cerrno>
@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include <limits.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include "setup/setup.h"
@@ -27,12 +28,20 @@ constexpr int kInterruptingSignals[] = {SIGINT, SIGTERM, SIGHUP};
 char partialPath[PATH_MAX];
 volatile std::sig_atomic_t partialNoted = 0;
 
-// SA_RESETHAND has put back the default action: the signal raised again
-// ends the program as it would have, once the handler returns.
+// SA_RESETHAND has put back the default action: the signal raised again,
+// no longer blocked, ends the program as it would have. The first process of
+// a PID namespace (a container's entry point) ignores a signal whose action
+// is the default, so the program then ends here, with the status a shell
+// gives a program that the signal ended.
 void remove_partial_file_and_end(int signalNumber)
 {
     if (partialNoted) ::unlink(partialPath);
+    sigset_t raised;
+    sigemptyset(&raised);
+    sigaddset(&raised, signalNumber);
+    ::pthread_sigmask(SIG_UNBLOCK, &raised, nullptr);
     ::raise(signalNumber);
+    ::_exit(128 + signalNumber);
 }
 
 // The process ID in a name ".<name>.setup-<ID>-<count>" of the target's
@@ -82,11 +91,16 @@ void note_partial_file(const std::filesystem::path &partial)
 void remove_stale_partial_files(const std::filesystem::path &target)
 {
     const std::string targetName = target.filename().string();
+    const pid_t self = ::getpid();
     std::error_code error;
     std::filesystem::directory_iterator entries(target.parent_path(), error);
     for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
         const pid_t writer = writer_of_partial(entries->path().filename().string(), targetName);
-        if (writer <= 0 || is_running(writer)) continue;
+        // A file named with this process's ID is not one it is writing (it
+        // writes one file at a time and comes here before the next): an
+        // earlier process of that ID left it, as the first process of each
+        // container is 1.
+        if (writer <= 0 || (writer != self && is_running(writer))) continue;
         // unlink takes a link itself, never what it points to, and no folder.
         ::unlink(entries->path().c_str());
     }

@@ -119,16 +119,21 @@ void show_message(const std::string &text, const std::string &caption, WindowHan
 // The directory as typed, without trailing slashes.
 std::string normalised_directory(std::string_view typed);
 // Why a directory cannot be the installation directory (the root folder,
-// or one whose parent folder is missing, among others); empty when it can.
+// a relative path or a file, among others); empty when it can.
 std::string install_directory_problem(const std::string &dir);
-// The directory window, preset with a directory; nothing when the user
-// cancelled or closed it.
-std::optional<std::string> ask_install_dir(const std::string &preset);
+// The directory window, preset with a directory: a directory is taken once
+// it passes the checks and create_install_dirs has made its folders for the
+// entries; one that does not is named in a box, with the reason, and the
+// window stays for another. Nothing when the user cancelled or closed it.
+std::optional<std::string> ask_install_dir(const std::string &preset,
+                                           const std::vector<ManifestEntry> &entries);
 // Creates the installation directory (its parent must exist) and every
 // folder the manifest's targets lie in, and checks that the user may write
-// into each, those there already too; false after the box that names the
-// first folder that could not be made or written into, and why.
-bool create_install_dirs(const std::string &installDir, const std::vector<ManifestEntry> &entries);
+// into each folder that receives a file (those there already too); false
+// after the box (owned by `owner`) that names the first folder that could
+// not be made or written into, and why.
+bool create_install_dirs(const std::string &installDir, const std::vector<ManifestEntry> &entries,
+                         WindowHandle owner = 0);
 
 // ---- Writing files (file_writing.cpp) ------------------------------------
 
@@ -167,10 +172,14 @@ std::filesystem::path partial_name_beside(const std::filesystem::path &target);
 // an interrupting signal removes.
 void note_partial_file(const std::filesystem::path &partial);
 // Removes the partial files of the target that runs which are no longer
-// running left beside it; those of a running process are its own.
+// running left beside it; those of another running process are its own.
+// Called before the target is written, it takes those named with this
+// process's ID for an earlier process's of that ID.
 void remove_stale_partial_files(const std::filesystem::path &target);
-// While it lives, SIGINT, SIGTERM and SIGHUP, where they would end the
-// program, remove the partial file being written before they end it.
+// While it lives, SIGINT, SIGTERM and SIGHUP, unless ignored or handled
+// already, remove the partial file being written and end the program, as
+// the first process of a PID namespace too, which their default action
+// would leave running.
 class PartialFileCleanup {
 public:
     PartialFileCleanup();

@@ -90,12 +90,27 @@ void finish_setup(const std::string &installDir, SetupTally &tally, const Instal
     show_message(text, kSetupTitle);
 }
 
+// The command that puts a folder in front of a path list and keeps what the
+// shell had there; no colon is added to a list that was empty or unset,
+// where the empty entry it made would stand for the current folder.
+std::string export_in_front(const std::string &variable, const std::string &folder)
+{
+    return "export " + variable + "=" + folder + "${" + variable + ":+:$" + variable + "}";
+}
+
+bool has_bytes_beyond_ascii(std::string_view text)
+{
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return true;
+    return false;
+}
+
 // How programs find the library, with the commands that are still to run.
 std::string library_lookup_text(const std::string &libraryFolder, LibraryLookup lookup,
                                 const LoaderSettings &loader)
 {
     const std::string ldconfig = loader.ldconfig.string();
-    const std::string exportLine = "export LD_LIBRARY_PATH=" + libraryFolder;
+    const std::string exportLine = export_in_front("LD_LIBRARY_PATH", libraryFolder);
     switch (lookup) {
     case LibraryLookup::NotInstalled:
         return "The library was not installed.";
@@ -146,15 +161,26 @@ std::string final_text(const std::string &installDir, const SetupTally &tally,
         text += "The library finds its files in\n" + library + "\nthrough the settings file\n" +
                 settings + ".\n \n";
     else
-        text += "The settings file " + settings +
-                "\ncould not be written: set the environment variable KAVRIX to\n" + library +
-                "\n \n";
+        text +=
+            "The settings file " + settings +
+            "\ncould not be written: the library finds its files with\nexport KAVRIX=" + library +
+            "\n \n";
     text += library_lookup_text(shared_library_directory_of(installDir), extras.library, loader);
-    if (!extras.pkgconfigFolder.empty())
-        text += "\n \nC programs build against the installation with\nexport PKG_CONFIG_PATH=" +
-                extras.pkgconfigFolder;
+    if (!extras.pkgconfigFolder.empty()) {
+        text += "\n \nC programs build against the installation with\n" +
+                export_in_front("PKG_CONFIG_PATH", extras.pkgconfigFolder);
+        // pkg-config escapes every byte beyond ASCII with a backslash for a
+        // shell that reads its answer as code; $(...) alone takes the
+        // backslashes into the paths.
+        if (has_bytes_beyond_ascii(installDir))
+            text += "\nand, as the directory holds letters beyond ASCII, which pkg-config\n"
+                    "gives with backslashes that only a shell reading its answer again\n"
+                    "takes away, through eval:\n"
+                    "eval \"cc plot.c $(pkg-config --cflags --libs kavrix) -lm -o plot\"";
+    }
     if (!extras.rubyFolder.empty())
-        text += "\n \nRuby finds the extension with\nexport RUBYLIB=" + extras.rubyFolder;
+        text +=
+            "\n \nRuby finds the extension with\n" + export_in_front("RUBYLIB", extras.rubyFolder);
     else if (!std::string_view(KAVRIX_SETUP_RUBYDIR).empty())
         text += "\n \nThe Ruby extension was not installed.";
     if (!extras.menuEntry.empty())
@@ -169,13 +195,13 @@ int run_setup(const SetupOptions &options)
     std::optional<std::string> dir;
     if (options.unattended) {
         dir = given_directory(options);
-        if (!dir) return kExitFailed;
+        if (!dir || !create_install_dirs(*dir, manifest.entries)) return kExitFailed;
     } else {
         if (!confirm_setup()) return kExitDone;
-        dir = ask_install_dir(preset_directory(options));
+        // The window makes the folders, and stays while they cannot be made.
+        dir = ask_install_dir(preset_directory(options), manifest.entries);
         if (!dir) return kExitDone;
     }
-    if (!create_install_dirs(*dir, manifest.entries)) return kExitFailed;
     const PartialFileCleanup cleanup;
     SetupTally tally;
     copy_manifest_files(manifest.entries, options.source, *dir, !options.unattended, tally);

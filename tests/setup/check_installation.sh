@@ -118,7 +118,10 @@ pass "a C program built with pkg-config draws a map from the data the settings f
 
 # ---- Ruby loads the installed extension.
 if [ "$ruby" = ON ]; then
-    ruby_dir=$(sed -n 's/^export RUBYLIB=//p' "$work/setup.log")
+    # The folder that the final message's command, pasted into a shell
+    # without RUBYLIB, sets.
+    ruby_line=$(grep '^export RUBYLIB=' "$work/setup.log" || true)
+    ruby_dir=$(unset RUBYLIB; eval "$ruby_line"; printf '%s' "${RUBYLIB:-}")
     [ -n "$ruby_dir" ] && [ -f "$ruby_dir/kavrix.so" ] || fail "no Ruby folder in $(cat "$work/setup.log")"
     ruby_env=(RUBYLIB="$ruby_dir")
     if [ -n "$asan_runtime" ]; then

@@ -81,7 +81,7 @@ TEST(FileManifest, AMissingListIsUnreadable)
 {
     const FileManifest manifest = read_file_manifest("/nonexistent/kavrix-setup.manifest");
     EXPECT_EQ(manifest.status, ManifestStatus::Unreadable);
-    EXPECT_EQ(manifest.problem, "/nonexistent/kavrix-setup.manifest");
+    EXPECT_EQ(manifest.problem, "/nonexistent/kavrix-setup.manifest: No such file or directory");
 }
 
 // The list the build made from its install rules names every part of the

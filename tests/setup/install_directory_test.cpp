@@ -6,11 +6,7 @@
 
 #include "setup_fixture.h"
 
-#include <thread>
-
-#include <linux/capability.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace kavrix::setup::test {
@@ -55,9 +51,8 @@ TEST_F(InstallDirectoryTest, ChecksTheDirectoryBeforeAnythingIsWritten)
          "has more than 131 bytes"},
         {"the root folder", "/", "cannot be the root folder"},
         {"the root folder by another name", "/usr/..", "cannot be the root folder"},
-        {"a missing parent", "/kavrix-missing-parent/inst",
-         "to hold the installation directory cannot be used:\n/kavrix-missing-parent: No such "
-         "file"},
+        // Refused when its folders are made, with mkdir's reason.
+        {"a missing parent", "/kavrix-missing-parent/inst", ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,25 +130,6 @@ TEST_F(InstallDirectoryTest, MakesEveryFolderOfTheFilesAndTheSettings)
     EXPECT_TRUE(create_install_dirs(install_dir(), entries));
 }
 
-// Runs f on a thread of its own without the capabilities that let the
-// administrator write where a folder's mode forbids it (capabilities belong
-// to a thread): a read-only folder stops it as it stops every other user.
-template <typename F> void without_administrator_rights(F f)
-{
-    std::thread plain([&] {
-        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-        __user_cap_data_struct data[2] = {};
-        if (::syscall(SYS_capget, &header, data) == 0) {
-            for (__user_cap_data_struct &d : data)
-                d.effective &= ~(CAP_TO_MASK(CAP_DAC_OVERRIDE) | CAP_TO_MASK(CAP_DAC_READ_SEARCH) |
-                                 CAP_TO_MASK(CAP_FOWNER));
-            ASSERT_EQ(::syscall(SYS_capset, &header, data), 0);
-        }
-        f();
-    });
-    plain.join();
-}
-
 // The first folder that cannot be made stops the run before any file is
 // copied, and the box names that folder and why.
 TEST_F(InstallDirectoryTest, AFolderThatCannotBeMadeStopsWithItsNameAndWhy)
@@ -184,10 +160,14 @@ TEST_F(InstallDirectoryTest, AFolderThatCannotBeMadeStopsWithItsNameAndWhy)
          readOnly + "/new",
          {},
          "Cannot create directory " + readOnly + "/new: Permission denied"},
-        {"a read-only installation directory",
+        {"a read-only installation directory that receives a file",
+         readOnly,
+         {{EntryKind::File, 1, "a", "c"}},
+         "Cannot write into directory " + readOnly + ": Permission denied"},
+        {"a read-only installation directory that receives only folders",
          readOnly,
          {{EntryKind::File, 1, "a", "a/b/c"}},
-         "Cannot write into directory " + readOnly + ": Permission denied"},
+         "Cannot create directory " + readOnly + "/a: Permission denied"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -207,26 +187,33 @@ TEST_F(InstallDirectoryTest, AFolderThatCannotBeMadeStopsWithItsNameAndWhy)
 
 // An ordinary user who runs the setup over root's installation is stopped
 // before a file is written, with one message that names the first folder
-// the user cannot write into, and why, whether that is the installation
-// directory or a folder in it.
-TEST_F(InstallDirectoryTest, AnOrdinaryUserIsStoppedAtRootsInstallation)
+// that receives files and that the user cannot write into, and why; the
+// folders that only hold folders may be root's, as the top of a prefix
+// often is.
+TEST_F(InstallDirectoryTest, AnOrdinaryUserNeedsOnlyTheFoldersThatReceiveFiles)
 {
     std::filesystem::permissions(dir(), std::filesystem::perms(0755));
     const auto dist = make_distribution(
         {{"file", "lib/libdemo.so.1.0", "L"}, {"file", "share/kavrix/map/map0.dat", "M"}});
     ASSERT_EQ(run_unattended(options_for(dist, install_dir())).first, kExitDone);
+    const std::string settings = KAVRIX_SETUP_SYSCONFDIR;
     struct Case {
         const char *name;
-        bool usersDirectory; // the installation directory itself is the user's
-        std::string folder;
+        std::vector<std::string> usersFolders; // below the directory; the rest are root's
+        std::string stop;                      // empty: installed
     } const cases[] = {
-        {"the installation directory", false, install_dir()},
         // The folders are checked parents first, in the order of their names.
-        {"a folder in it", true, install_dir() + "/" KAVRIX_SETUP_SYSCONFDIR},
+        {"root's installation", {}, install_dir() + "/" + settings},
+        {"root's folders that receive no file", {settings, "lib", "share/kavrix/map"}, ""},
+        {"root's library folder", {settings, "share/kavrix/map"}, install_dir() + "/lib"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_EQ(::chown(install_dir().c_str(), c.usersDirectory ? kNobody : 0, 0), 0);
+        for (const auto &entry : std::filesystem::recursive_directory_iterator(install_dir()))
+            ASSERT_EQ(::lchown(entry.path().c_str(), 0, 0), 0);
+        ASSERT_EQ(::chown(install_dir().c_str(), 0, 0), 0);
+        for (const std::string &folder : c.usersFolders)
+            ASSERT_EQ(::chown((install_dir() + "/" + folder).c_str(), kNobody, 0), 0);
         SetupOptions options = options_for(dist, install_dir());
         options.unattended = true;
         const ChildOutcome outcome = run_in_child(become_nobody, [&] {
@@ -234,9 +221,16 @@ TEST_F(InstallDirectoryTest, AnOrdinaryUserIsStoppedAtRootsInstallation)
             return run_setup(options);
         });
         ASSERT_TRUE(outcome.prepared);
-        EXPECT_EQ(outcome.exitCode, kExitFailed);
-        EXPECT_EQ(outcome.errors, "Kavrix Setup: Cannot write into directory " + c.folder +
-                                      ": Permission denied\n");
+        if (c.stop.empty()) {
+            EXPECT_EQ(outcome.exitCode, kExitDone) << outcome.errors;
+            EXPECT_NE(outcome.errors.find("The installation of KAVRIX is ready."),
+                      std::string::npos)
+                << outcome.errors;
+        } else {
+            EXPECT_EQ(outcome.exitCode, kExitFailed);
+            EXPECT_EQ(outcome.errors, "Kavrix Setup: Cannot write into directory " + c.stop +
+                                          ": Permission denied\n");
+        }
     }
 }
 

@@ -116,7 +116,8 @@ TEST_F(LoaderCacheTest, TheCacheIsBroughtUpToDateWhereTheLoaderLooks)
         if (const std::size_t at = says.find("%LIB%"); at != std::string::npos)
             says.replace(at, 5, lib);
         EXPECT_NE(message.find(says), std::string::npos) << message;
-        EXPECT_EQ(message.find("\nexport LD_LIBRARY_PATH=" + lib + "\n") != std::string::npos,
+        EXPECT_EQ(message.find("\nexport LD_LIBRARY_PATH=" + lib +
+                               "${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}\n") != std::string::npos,
                   c.exports)
             << message;
     }

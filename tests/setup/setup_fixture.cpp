@@ -5,13 +5,16 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/capability.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <sstream>
+#include <thread>
 
 #include "screen/controls/controls.h"
 #include "support/waiting.h"
@@ -229,6 +232,22 @@ ChildOutcome run_in_child(const std::function<bool()> &prepare, const std::funct
 bool become_nobody()
 {
     return ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
+}
+
+void without_administrator_rights(const std::function<void()> &f)
+{
+    std::thread plain([&] {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[2] = {};
+        if (::syscall(SYS_capget, &header, data) == 0) {
+            for (__user_cap_data_struct &d : data)
+                d.effective &= ~(CAP_TO_MASK(CAP_DAC_OVERRIDE) | CAP_TO_MASK(CAP_DAC_READ_SEARCH) |
+                                 CAP_TO_MASK(CAP_FOWNER));
+            ASSERT_EQ(::syscall(SYS_capset, &header, data), 0);
+        }
+        f();
+    });
+    plain.join();
 }
 
 RunResult SetupTest::run_scripted(const SetupOptions &options,

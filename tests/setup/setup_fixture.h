@@ -100,6 +100,10 @@ ChildOutcome run_in_child(const std::function<bool()> &prepare, const std::funct
 // A preparation: the child becomes an ordinary user, nobody (65534).
 bool become_nobody();
 inline constexpr uid_t kNobody = 65534;
+// Runs f on a thread of its own without the capabilities that let the
+// administrator write where a folder's mode forbids it (capabilities belong
+// to a thread): a read-only folder stops it as it stops every other user.
+void without_administrator_rights(const std::function<void()> &f);
 
 class SetupTest : public kavrix::test::TempDirTest {
 protected:

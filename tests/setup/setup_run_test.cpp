@@ -251,44 +251,67 @@ TEST_F(SetupRunTest, ASettingsFileThatCannotBeWrittenIsReported)
     EXPECT_EQ(run.report.boxes[1], "Setup: <<<< Cannot create file " +
                                        settings_file_of(install_dir()).string() +
                                        ": Is a directory");
-    EXPECT_NE(run.report.boxes[2].find("could not be written: set the environment variable KAVRIX"),
+    EXPECT_NE(run.report.boxes[2].find("could not be written: the library finds its files with\n"
+                                       "export KAVRIX=" +
+                                       library_directory_of(install_dir()) + "\n"),
               std::string::npos)
         << run.report.boxes[2];
 }
 
-// A directory whose parent folder cannot hold it is refused as the other
-// refused directories are: its box names the parent and why, and the window
-// stays for another directory (Cancel here); unattended, the run ends.
-TEST_F(SetupRunTest, ADirectoryWithoutAParentFolderKeepsTheWindow)
+// A directory whose folders cannot be made or written into (a missing
+// parent, a file as parent, an ordinary user's Return on a folder of
+// root's) is named in a box with the reason, and the window stays for
+// another directory, into which the run installs; unattended, the run ends.
+TEST_F(SetupRunTest, ADirectoryWhoseFoldersCannotBeMadeKeepsTheWindow)
 {
     const auto dist = make_distribution(kSmallDistribution);
     touch("plain");
+    // A folder of another user's (read-only for its owner, the test, once
+    // the thread that runs the setup has no administrator rights) that is to
+    // receive the settings file.
+    const std::filesystem::path theirs = dir() / "theirs";
+    std::filesystem::create_directories(theirs / KAVRIX_SETUP_SYSCONFDIR);
+    std::filesystem::permissions(theirs / KAVRIX_SETUP_SYSCONFDIR, std::filesystem::perms(0555));
     struct Case {
         const char *name;
         std::string dir;
         std::string box;
     } const cases[] = {
         {"a missing parent", (dir() / "missing/inst").string(),
-         "<<<< The folder that is to hold the installation directory cannot be used:\n" +
-             (dir() / "missing").string() + ": No such file or directory"},
+         "Cannot create directory " + (dir() / "missing/inst").string() +
+             ": No such file or directory"},
         {"a file as parent", (dir() / "plain/inst").string(),
-         "<<<< The folder that is to hold the installation directory is a file:\n" +
-             (dir() / "plain").string()},
+         "Cannot create directory " + (dir() / "plain/inst").string() + ": Not a directory"},
+        {"a folder the user cannot write into", theirs.string(),
+         "Cannot write into directory " + (theirs / KAVRIX_SETUP_SYSCONFDIR).string() +
+             ": Permission denied"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const RunResult run = run_scripted(
-            options_for(dist, c.dir), {script::answer_box(BoxAnswer::Ok),
-                                       script::key(ws::key::kReturn, 0, directory_window()),
-                                       script::answer_box(BoxAnswer::Ok),
-                                       script::click(directory_window(kDirectoryCancel), {5, 5})});
+        std::filesystem::remove_all(install_dir());
+        RunResult run;
+        std::pair<int, std::string> unattended;
+        without_administrator_rights([&] {
+            run = run_scripted(
+                options_for(dist, c.dir),
+                std::vector<ws::ScriptAction>{script::answer_box(BoxAnswer::Ok),
+                                              script::key(ws::key::kReturn, 0, directory_window()),
+                                              script::answer_box(BoxAnswer::Ok)} +
+                    type_directory(install_dir(), c.dir.size()) +
+                    std::vector<ws::ScriptAction>{
+                        script::key(ws::key::kReturn, 0, directory_window()),
+                        script::answer_box(BoxAnswer::Ok)});
+            unattended = SetupTest::run_unattended(options_for(dist, c.dir));
+        });
         EXPECT_EQ(run.exitCode, kExitDone);
-        EXPECT_EQ(run.report.boxes, (std::vector<std::string>{kWelcome, "KAVRIX Setup: " + c.box}));
-        const auto [code, message] = SetupTest::run_unattended(options_for(dist, c.dir));
-        EXPECT_EQ(code, kExitFailed);
-        EXPECT_EQ(message, "KAVRIX Setup: " + c.box + "\n");
+        ASSERT_EQ(run.report.boxes.size(), 3u);
+        EXPECT_EQ(run.report.boxes[1], "Kavrix Setup: " + c.box);
+        expect_small_installation();
+        EXPECT_EQ(unattended.first, kExitFailed);
+        EXPECT_EQ(unattended.second, "Kavrix Setup: " + c.box + "\n");
     }
     EXPECT_FALSE(std::filesystem::exists(dir() / "missing"));
+    std::filesystem::permissions(theirs / KAVRIX_SETUP_SYSCONFDIR, std::filesystem::perms(0755));
 }
 
 TEST_F(SetupRunTest, AFileListThatCannotBeUsedStopsBeforeAnyWindow)
@@ -299,6 +322,7 @@ TEST_F(SetupRunTest, AFileListThatCannotBeUsedStopsBeforeAnyWindow)
     many.close();
     std::filesystem::create_directories("damaged");
     std::ofstream("damaged/kavrix-setup.manifest") << "file\t1\tx\t../../etc/passwd\n";
+    std::filesystem::create_directories("folder/kavrix-setup.manifest");
     struct Case {
         const char *name;
         std::filesystem::path source;
@@ -306,7 +330,10 @@ TEST_F(SetupRunTest, AFileListThatCannotBeUsedStopsBeforeAnyWindow)
     } const cases[] = {
         {"no list", dir() / "none",
          "setup: <<<< Cannot read the file list " +
-             (dir() / "none/kavrix-setup.manifest").string()},
+             (dir() / "none/kavrix-setup.manifest").string() + ": No such file or directory"},
+        {"a folder for a list", dir() / "folder",
+         "setup: <<<< Cannot read the file list " +
+             (dir() / "folder/kavrix-setup.manifest").string() + ": Is a directory"},
         {"too many files", dir() / "too-many", "setup: <<<< Too many files!"},
         {"a damaged line", dir() / "damaged",
          "setup: <<<< The file list is damaged, line 1: the target leaves the installation "
@@ -352,36 +379,77 @@ TEST_F(SetupRunTest, TheUnattendedRunShowsNoWindow)
     expect_small_installation();
 }
 
-// The final text's variable lines are commands to paste into a shell, and
-// the programs started from that shell see them; after a run with windows the
-// text is on standard output as well, where it can be copied from.
+// The output of a shell script run with the environment given (env's
+// NAME=VALUE words), and nothing inherited, as a new terminal's shell would
+// have none of the installation's variables.
+std::string run_shell(const std::string &script, const std::string &environment)
+{
+    std::ofstream("pasted.sh") << script;
+    std::FILE *shell = ::popen(("env -i " + environment + " /bin/sh pasted.sh").c_str(), "r");
+    if (shell == nullptr) return "(no shell)";
+    std::string seen;
+    for (int c; (c = std::fgetc(shell)) != EOF;) seen += static_cast<char>(c);
+    ::pclose(shell);
+    return seen;
+}
+
+// The final text's variable lines are commands to paste into a shell: they
+// put the installation's folders in front of what the shell had, and the
+// programs started from that shell see them. A C program then builds with
+// pkg-config and the build's own kavrix.pc as the text says, also in a
+// directory with letters beyond ASCII, which pkg-config gives with
+// backslashes. After a run with windows the text is on standard output as
+// well, where it can be copied from.
 TEST_F(SetupRunTest, TheFinalTextGivesCommandsToPaste)
 {
     std::vector<FixtureFile> files = kSmallDistribution;
     files.insert(files.begin(), FixtureFile{"file", "lib/any/ruby/kavrix.so", "K"});
+    const std::string pkgconfigTemplate =
+        contents_of(KAVRIX_SETUP_DISTRIBUTION "/templates/kavrix.pc.in");
+    ASSERT_FALSE(pkgconfigTemplate.empty());
+    for (FixtureFile &file : files)
+        if (file.kind == "template") file.contents = pkgconfigTemplate;
     const auto dist = make_distribution(files);
-    ::testing::internal::CaptureStdout();
-    const RunResult run = run_scripted(options_for(dist, install_dir()),
-                                       {script::answer_box(BoxAnswer::Ok),
-                                        script::key(ws::key::kReturn, 0, directory_window()),
-                                        script::answer_box(BoxAnswer::Ok)});
-    const std::string printed = ::testing::internal::GetCapturedStdout();
-    ASSERT_EQ(run.exitCode, kExitDone);
-    EXPECT_EQ("KAVRIX Setup: " + printed, run.report.boxes.back() + "\n");
+    // The README's command, and what a compiler called by it is given.
+    const std::string readmeBuild = "cc plot.c $(pkg-config --cflags --libs kavrix) -lm -o plot";
+    const auto compiler_arguments = [](const std::string &inst) {
+        return "plot.c\n-I" + inst + "/include\n-L" + inst +
+               "/" KAVRIX_SETUP_LIBDIR "\n-lkavrix\n-lm\n-o\nplot\n";
+    };
+    std::filesystem::create_directory("jos\xc3\xa9");
+    for (const std::string &inst : {install_dir(), (dir() / "jos\xc3\xa9/inst").string()}) {
+        SCOPED_TRACE(inst);
+        // The settings file cannot be written, so that the text names KAVRIX too.
+        std::filesystem::create_directories(settings_file_of(inst));
+        ::testing::internal::CaptureStdout();
+        const RunResult run =
+            run_scripted(options_for(dist, inst),
+                         {script::answer_box(BoxAnswer::Ok),
+                          script::key(ws::key::kReturn, 0, directory_window()),
+                          script::answer_box(BoxAnswer::Ok), script::answer_box(BoxAnswer::Ok)});
+        const std::string printed = ::testing::internal::GetCapturedStdout();
+        ASSERT_EQ(run.exitCode, kExitIncomplete);
+        EXPECT_EQ("KAVRIX Setup: " + printed, run.report.boxes.back() + "\n");
 
-    std::string commands;
-    std::istringstream lines(printed);
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind("export ", 0) == 0) commands += line + "\n";
-    std::ofstream("pasted.sh") << commands << "printenv LD_LIBRARY_PATH PKG_CONFIG_PATH RUBYLIB\n";
-    // A shell with nothing inherited, as a new terminal's would have none of these.
-    std::FILE *shell = ::popen("env -i /bin/sh pasted.sh", "r");
-    ASSERT_NE(shell, nullptr);
-    std::string seen;
-    for (int c; (c = std::fgetc(shell)) != EOF;) seen += static_cast<char>(c);
-    ::pclose(shell);
-    EXPECT_EQ(seen, install_dir() + "/lib\n" + install_dir() + "/lib/pkgconfig\n" + install_dir() +
-                        "/lib/any/ruby\n");
+        // A stand-in compiler that shows its arguments, one a line.
+        std::string commands = "cc() { printf '%s\\n' \"$@\"; }\n";
+        std::string build = readmeBuild;
+        std::istringstream lines(printed);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("export ", 0) == 0) commands += line + "\n";
+            if (line.rfind("eval ", 0) == 0) build = line;
+        }
+        commands += build + "\nprintenv LD_LIBRARY_PATH PKG_CONFIG_PATH RUBYLIB KAVRIX\n";
+        const std::string library = library_directory_of(inst);
+        EXPECT_EQ(run_shell(commands, ""), compiler_arguments(inst) + inst + "/lib\n" + inst +
+                                               "/lib/pkgconfig\n" + inst + "/lib/any/ruby\n" +
+                                               library + "\n");
+        EXPECT_EQ(run_shell(commands, "LD_LIBRARY_PATH=/kept/lib PKG_CONFIG_PATH=/kept/pc "
+                                      "RUBYLIB=/kept/ruby KAVRIX=/kept/data"),
+                  compiler_arguments(inst) + inst + "/lib:/kept/lib\n" + inst +
+                      "/lib/pkgconfig:/kept/pc\n" + inst + "/lib/any/ruby:/kept/ruby\n" + library +
+                      "\n");
+    }
 }
 
 // Whatever the directory, the menu entry is also written where the desktop
@@ -485,7 +553,8 @@ TEST_F(SetupRunTest, TheFinalBoxNamesTheRubyFolderOnlyWhenTheExtensionIsThere)
                 << message;
         } else {
             const std::string folder = install_dir() + "/" + c.folder;
-            EXPECT_EQ(message.substr(named), "\nexport RUBYLIB=" + folder + "\n");
+            EXPECT_EQ(message.substr(named),
+                      "\nexport RUBYLIB=" + folder + "${RUBYLIB:+:$RUBYLIB}\n");
             EXPECT_TRUE(std::filesystem::is_regular_file(folder + "/kavrix.so"));
         }
     }

@@ -165,7 +165,7 @@ TEST_F(SetupX11Test, APersonChoosesTheDirectoryThroughXEvents)
         std::thread person(answer_directory_window, server_->display(), std::cref(c.gestures),
                            std::cref(label), std::cref(done), std::ref(report));
         ws::set_timer(0, kIdleTimer, 5, look_whether_idle);
-        const std::optional<std::string> chosen = ask_install_dir(install_dir());
+        const std::optional<std::string> chosen = ask_install_dir(install_dir(), {});
         ws::kill_timer(0, kIdleTimer);
         done = true;
         person.join();
@@ -213,10 +213,16 @@ TEST_F(SetupX11Test, APersonCancelsTheWelcomeBoxWithTabAndSpace)
 // One step of a person at the desktop, given the directory window.
 using DeskStep = std::function<void(Display *peer, Window directory)>;
 
-Window focused_setup_window(Display *peer)
+// The window that has the keyboard focus when it carries the title, else 0.
+Window focused_window_titled(Display *peer, const std::string &title)
 {
     const Window focus = x11::test::focus_window(peer);
-    return x11::test::text_property(peer, focus, "_NET_WM_NAME") == kSetupTitle ? focus : 0;
+    return x11::test::text_property(peer, focus, "_NET_WM_NAME") == title ? focus : 0;
+}
+
+Window focused_setup_window(Display *peer)
+{
+    return focused_window_titled(peer, kSetupTitle);
 }
 
 // Waits for the directory window to have the keyboard focus, then takes the
@@ -263,18 +269,36 @@ DeskStep click(ws::Point at)
     };
 }
 
-// Return, once the box has the focus, and once the directory window has it
-// again afterwards: the keys a person sends next go to it.
-DeskStep answer_box_with_return()
+// Return, once a box with the caption has the focus, and once the directory
+// window has it again afterwards: the keys a person sends next go to it.
+DeskStep answer_box_with_return(std::string caption = kSetupTitle)
 {
-    return [](Display *peer, Window directory) {
+    return [caption](Display *peer, Window directory) {
         kavrix::test::wait_until([&] {
-            const Window focus = focused_setup_window(peer);
+            const Window focus = focused_window_titled(peer, caption);
             return focus != 0 && focus != directory;
         });
         x11::test::press_key(peer, XK_Return);
         kavrix::test::wait_until([&] { return x11::test::focus_window(peer) == directory; });
     };
+}
+
+// Ctrl+A: the field's whole text is selected, and typing replaces it.
+DeskStep select_all()
+{
+    return [](Display *peer, Window) { x11::test::press_key(peer, XK_a, {XK_Control_L}); };
+}
+
+// The texts of the message boxes with the caption that the loop's thread
+// showed, noted by a timer of that thread (kBoxTimer, calling note_box_text).
+constexpr int kBoxTimer = 4245;
+constexpr const char *kFolderCaption = "Kavrix Setup";
+std::vector<std::string> boxTexts;
+
+void note_box_text(ws::WindowHandle, int)
+{
+    const std::string text = ws::message_box_text(ws::find_window("", kFolderCaption));
+    if (!text.empty() && (boxTexts.empty() || boxTexts.back() != text)) boxTexts.push_back(text);
 }
 
 class SetupDesktopTest : public SetupOnDisplay<x11::test::WithManagedDesktop> {};
@@ -313,7 +337,7 @@ TEST_F(SetupDesktopTest, APersonTypesIntoTheFieldWithoutClicking)
         std::thread person(act_at_desktop, server_->display(), std::cref(c.steps), std::cref(done),
                            std::ref(fellBack));
         ws::set_timer(0, kIdleTimer, 5, look_whether_idle);
-        const std::optional<std::string> chosen = ask_install_dir(c.preset);
+        const std::optional<std::string> chosen = ask_install_dir(c.preset, {});
         ws::kill_timer(0, kIdleTimer);
         done = true;
         person.join();
@@ -324,6 +348,60 @@ TEST_F(SetupDesktopTest, APersonTypesIntoTheFieldWithoutClicking)
         x11::test::find_by_title(peer, kSetupTitle, true);
         x11::test::close_peer(peer);
     }
+}
+
+// A directory whose folders cannot be made or written into is named in a
+// box under its own caption, and then the directory window has the keyboard
+// focus again, in its field, where the person chooses another directory:
+// Return on another user's folder (an ordinary user's on the preset), and on
+// a directory whose parent is missing. The person runs without the
+// administrator's rights, as an ordinary user does.
+TEST_F(SetupDesktopTest, APersonChoosesAnotherDirectoryAfterARefusedFolder)
+{
+    const std::filesystem::path theirs = dir() / "theirs";
+    std::filesystem::create_directories(theirs / KAVRIX_SETUP_SYSCONFDIR);
+    std::filesystem::permissions(theirs / KAVRIX_SETUP_SYSCONFDIR, std::filesystem::perms(0555));
+    const std::vector<DeskStep> steps = {keys({XK_Return}), answer_box_with_return(kFolderCaption),
+                                         select_all(), text(install_dir()), keys({XK_Return})};
+    struct Case {
+        const char *name;
+        std::string preset;
+        std::string box;
+    } const cases[] = {
+        {"another user's folder", theirs.string(),
+         "Cannot write into directory " + (theirs / KAVRIX_SETUP_SYSCONFDIR).string() +
+             ": Permission denied"},
+        {"a missing parent", (dir() / "missing/inst").string(),
+         "Cannot create directory " + (dir() / "missing/inst").string() +
+             ": No such file or directory"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(install_dir());
+        boxTexts.clear();
+        std::atomic<bool> done{false};
+        bool fellBack = false;
+        std::optional<std::string> chosen;
+        without_administrator_rights([&] {
+            std::thread person(act_at_desktop, server_->display(), std::cref(steps),
+                               std::cref(done), std::ref(fellBack));
+            ws::set_timer(0, kIdleTimer, 5, look_whether_idle);
+            ws::set_timer(0, kBoxTimer, 5, note_box_text);
+            chosen = ask_install_dir(c.preset, {});
+            ws::kill_timer(0, kBoxTimer);
+            ws::kill_timer(0, kIdleTimer);
+            done = true;
+            person.join();
+        });
+        EXPECT_FALSE(fellBack) << "the keys did not answer the window";
+        EXPECT_EQ(chosen, install_dir());
+        EXPECT_EQ(boxTexts, std::vector<std::string>{c.box});
+        EXPECT_TRUE(std::filesystem::is_directory(install_dir() + "/" KAVRIX_SETUP_SYSCONFDIR));
+        Display *peer = x11::test::open_peer(server_->display());
+        x11::test::find_by_title(peer, kSetupTitle, true);
+        x11::test::close_peer(peer);
+    }
+    std::filesystem::permissions(theirs / KAVRIX_SETUP_SYSCONFDIR, std::filesystem::perms(0755));
 }
 
 } // namespace
