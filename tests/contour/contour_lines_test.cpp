@@ -1,8 +1,8 @@
 // The public contour line routines as a plotter file shows them: contur
 // draws exactly the points conpts returns, thick lines as shifted passes,
 // conmat's grid over the axis scaling, concrv's given points, gaps at nodes
-// without finite values, the settings every call puts back, and the
-// refusals.
+// without finite values and whole lines beside them, the settings every
+// call puts back, and the refusals.
 
 #include <algorithm>
 #include <climits>
