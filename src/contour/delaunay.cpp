@@ -10,7 +10,11 @@
 // always covered. The orientation and in-circle tests are exact, which is
 // what keeps the hole of each point a star around it even where points lie
 // on a lattice, a line or a circle. Points that lie on one another are
-// sorted out before: of two, the one first in X order is kept.
+// sorted out before: of two, the one first in X order is kept. The tests
+// see the points as given, scaled by one power of two (which changes no
+// sign): the triangles are Delaunay in the caller's coordinates however
+// unlike the extents of X and Y, and only the duplicate distance is taken
+// per axis.
 
 #include "contour/delaunay.h"
 
@@ -32,7 +36,9 @@ namespace kavrix {
 
 namespace {
 
-// Points closer than this part of the points' extent, in X and in Y, are one.
+// Points closer than this part of the points' extent in X, and this part of
+// their extent in Y, are one: each axis by its own extent, so that X and Y
+// in units far apart (a frequency against a setting) keep their points.
 constexpr double kDuplicateDistance = 1e-10;
 constexpr int kNoTriangle = -1;
 
@@ -297,66 +303,76 @@ bool start_mesh(DelaunayMesh &m)
     return true;
 }
 
-// True when two points dx and dy apart are one: equal, or closer than the
-// duplicate distance in X and in Y.
-bool are_one(double dx, double dy, double duplicate)
+// The duplicate distances of the two axes.
+struct DuplicateDistance {
+    double x, y;
+};
+
+// True when coordinates d apart (d >= 0) are close: equal, or closer than
+// the axis's duplicate distance (0 when all points share that coordinate).
+bool close_on_axis(double d, double duplicate)
 {
-    dx = std::fabs(dx);
-    dy = std::fabs(dy);
-    return (dx == 0 && dy == 0) || (dx < duplicate && dy < duplicate);
+    return d == 0 || d < duplicate;
 }
 
-// True when points dx apart in X (dx >= 0) may be one.
-bool close_in_x(double dx, double duplicate)
+// True when two points dx and dy apart are one: close in X and in Y.
+bool are_one(double dx, double dy, const DuplicateDistance &duplicate)
 {
-    return dx == 0 || dx < duplicate;
+    return close_on_axis(std::fabs(dx), duplicate.x) && close_on_axis(std::fabs(dy), duplicate.y);
 }
 
 // Leaves out the points of a run of the X order (keys of X and negated
-// position) that are one with any point of the run before them, whether that
-// point is kept or left out itself. A point is compared with the earlier
-// points whose X is close to its own, found by Y: few of them lie near.
+// position) that are one with a point of the run kept before them; a point
+// left out leaves out no other, so that no chain of close points takes
+// with it points that lie apart from every point kept. A point is compared
+// with the kept points whose X is close to its own, found by Y: those lie
+// apart in Y, so few of them are near.
 void leave_out_points_of_run(const std::vector<double> &x, const std::vector<double> &y,
                              const std::pair<double, int> *run, std::size_t count,
-                             double duplicate, std::vector<char> &keep)
+                             const DuplicateDistance &duplicate, std::vector<char> &keep)
 {
     const auto i = [](int v) { return static_cast<std::size_t>(v); };
-    std::vector<int> earlier; // in X order
+    // The points looked at in Y: wider than the distance, for rounding.
+    const double reach = 2 * duplicate.y;
+    std::vector<int> kept; // in X order
     std::pmr::unsynchronized_pool_resource nodes;
-    std::pmr::set<std::pair<double, int>> nearInX(&nodes); // earlier points by Y
-    std::size_t oldest = 0; // the first earlier point still in nearInX
+    std::pmr::set<std::pair<double, int>> nearInX(&nodes); // kept points by Y
+    std::size_t oldest = 0;                                // the first kept point still in nearInX
     for (std::size_t k = 0; k < count; ++k) {
         const int p = -run[k].second;
-        for (; oldest < earlier.size(); ++oldest) {
-            const int q = earlier[oldest];
-            if (close_in_x(x[i(p)] - x[i(q)], duplicate)) break;
+        for (; oldest < kept.size(); ++oldest) {
+            const int q = kept[oldest];
+            if (close_on_axis(x[i(p)] - x[i(q)], duplicate.x)) break;
             nearInX.erase({y[i(q)], q});
         }
         bool one = false;
-        const double reach = 2 * duplicate; // wider than the distance, for rounding
         for (auto it = nearInX.lower_bound({y[i(p)] - reach, std::numeric_limits<int>::min()});
              !one && it != nearInX.end() && it->first <= y[i(p)] + reach; ++it)
             one = are_one(x[i(p)] - x[i(it->second)], y[i(p)] - it->first, duplicate);
-        if (one) keep[i(p)] = 0;
-        earlier.push_back(p);
+        if (one) {
+            keep[i(p)] = 0;
+            continue;
+        }
+        kept.push_back(p);
         nearInX.insert({y[i(p)], p});
     }
 }
 
 // The positions, in increasing order, of the points that are not one with
-// a point before them in X order (increasing X, equal X by decreasing
+// a point kept before them in X order (increasing X, equal X by decreasing
 // position), so that of two points that are one, the later in X order is
 // left out. Only points of one run of the X order, where each X is close to
 // the one before, can be one; most runs of scattered points are one point.
 std::vector<int> points_apart(const std::vector<double> &x, const std::vector<double> &y,
-                              double duplicate)
+                              const DuplicateDistance &duplicate)
 {
     const std::vector<std::pair<double, int>> keys =
         x_order_keys(x.data(), static_cast<int>(x.size()));
     std::vector<char> keep(x.size(), 1);
     for (std::size_t start = 0, end = 0; start < keys.size(); start = end) {
         end = start + 1;
-        while (end < keys.size() && close_in_x(keys[end].first - keys[end - 1].first, duplicate))
+        while (end < keys.size() &&
+               close_on_axis(keys[end].first - keys[end - 1].first, duplicate.x))
             ++end;
         if (end - start > 1)
             leave_out_points_of_run(x, y, &keys[start], end - start, duplicate, keep);
@@ -387,7 +403,8 @@ void prepare_points(const double *x, const double *y, int n, InsertionOrder orde
     }
     const auto [xlo, xhi] = std::minmax_element(sx.begin(), sx.end());
     const auto [ylo, yhi] = std::minmax_element(sy.begin(), sy.end());
-    const double duplicate = kDuplicateDistance * std::max(*xhi - *xlo, *yhi - *ylo);
+    const DuplicateDistance duplicate{kDuplicateDistance * (*xhi - *xlo),
+                                      kDuplicateDistance * (*yhi - *ylo)};
     const std::vector<int> kept = points_apart(sx, sy, duplicate);
     // Kept positions increase, so the kept points move down in place.
     for (std::size_t k = 0; k < kept.size(); ++k) {

@@ -31,11 +31,11 @@ enum class InsertionOrder { Spatial, ByX };
 // Triangulates the n points x, y into the caller's tables i1, i2, i3 of
 // nmax entries (1-based point numbers, counter-clockwise with Y upwards)
 // and sets ntri to their number (0 on failure). The points are read, never
-// written. A point closer than a 1e-10 part of the points' extent, in X and
-// in Y, to a point kept before it in X order (increasing X, equal X by
-// decreasing number) is left out, whatever the insertion order: of two such
-// points the triangles use the one of smaller X, of equal points the one of
-// the highest number.
+// written. A point closer than a 1e-10 part of the points' extent in X, and
+// a 1e-10 part of their extent in Y, to a point kept before it in X order
+// (increasing X, equal X by decreasing number) is left out, whatever the
+// insertion order: of two such points the triangles use the one of smaller
+// X, of equal points the one of the highest number.
 DelaunayStatus qqdlau(const double *x, const double *y, int n, int *i1, int *i2, int *i3, int nmax,
                       int &ntri, InsertionOrder order = InsertionOrder::Spatial);
 

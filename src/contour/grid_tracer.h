@@ -228,11 +228,20 @@ void follow_contour_line(const Grid &g, double level, EdgeMask &mask, GridNode l
     }
 }
 
+// True when the level rises through the edge from node a to node b. A node
+// is high only when its value is greater than the level: equal, and NaN,
+// count as low, as they do for the follower, so that every line that
+// passes cells of finite values is found, whatever lies next to them.
+template <class Grid> bool rises_through(const Grid &g, GridNode a, GridNode b, double level)
+{
+    return g.value(b) > level && !(g.value(a) > level);
+}
+
 // Traces every line of one level: first the open lines, where a walk round
 // the border (anticlockwise from the lower left corner) finds the value
 // rising through the level, then the closed ones at the inner x-edges not
-// yet crossed, row by row. A node equal to the level counts as low. False
-// after warning 53 when the mask cannot be allocated: nothing is traced.
+// yet crossed, row by row. False after warning 53 when the mask cannot be
+// allocated: nothing is traced.
 template <class Grid, class Sink>
 [[nodiscard]] bool trace_contour_level(GlobalRecord *ctx, const Grid &g, double level, Sink &sink)
 {
@@ -241,8 +250,7 @@ template <class Grid, class Sink>
     if (!mask.allocate(ctx, g.nx, g.ny)) return false;
     const int nx = g.nx, ny = g.ny;
     const auto border_step = [&](GridNode a, GridNode b) {
-        if (g.value(b) > level && level >= g.value(a))
-            follow_contour_line(g, level, mask, a, b, sink);
+        if (rises_through(g, a, b, level)) follow_contour_line(g, level, mask, a, b, sink);
     };
     for (int i = 1; i < nx; ++i) border_step({i - 1, 0}, {i, 0});
     for (int j = 1; j < ny; ++j) border_step({nx - 1, j - 1}, {nx - 1, j});
@@ -251,7 +259,7 @@ template <class Grid, class Sink>
     for (int j = 1; j < ny - 1; ++j) {
         for (int i = 1; i < nx; ++i) {
             const GridNode a{i - 1, j}, b{i, j};
-            if (g.value(b) > level && level >= g.value(a) && !mask.test(b))
+            if (rises_through(g, a, b, level) && !mask.test(b))
                 follow_contour_line(g, level, mask, a, b, sink);
         }
     }

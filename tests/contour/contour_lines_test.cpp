@@ -1,8 +1,8 @@
 // The public contour line routines as a plotter file shows them: contur
 // draws exactly the points conpts returns, thick lines as shifted passes,
 // conmat's grid over the axis scaling, concrv's given points, gaps at nodes
-// without finite values, the settings every call puts back, and the
-// refusals.
+// without finite values and whole lines beside them, the settings every
+// call puts back, and the refusals.
 
 #include <algorithm>
 #include <climits>
@@ -426,6 +426,109 @@ TEST_F(ContourLinesTest, NodesWithoutFiniteValuesLeaveAGap)
             EXPECT_GT(crossed, 0);
         }
     }
+}
+
+// A grid of values x[i] = i, y[j] = j, some of its nodes spoilt.
+struct SpoiltGrid {
+    int nx, ny;
+    std::vector<double> x, y, z;
+    std::vector<bool> bad; // per node, as z
+
+    SpoiltGrid(int nx_, int ny_, double (*f)(int, int)) : nx(nx_), ny(ny_), bad(nx_ * ny_)
+    {
+        for (int i = 0; i < nx; ++i) x.push_back(i);
+        for (int j = 0; j < ny; ++j) y.push_back(j);
+        for (int i = 0; i < nx; ++i)
+            for (int j = 0; j < ny; ++j) z.push_back(f(i, j));
+    }
+    void spoil(int i, int j) { bad[i * ny + j] = true; }
+    // Whether a segment lies in a cell with a spoilt corner: the cell of its
+    // middle (the nodes lie at whole numbers).
+    bool in_spoilt_cell(const Segment &s) const
+    {
+        const int i = std::clamp(static_cast<int>(std::floor((s.x0 + s.x1) / 2)), 0, nx - 2);
+        const int j = std::clamp(static_cast<int>(std::floor((s.y0 + s.y1) / 2)), 0, ny - 2);
+        return bad[i * ny + j] || bad[(i + 1) * ny + j] || bad[i * ny + j + 1] ||
+               bad[(i + 1) * ny + j + 1];
+    }
+};
+
+// Every segment of a line through cells of four finite nodes is found,
+// whichever kind of value (NaN, +Inf, -Inf) spoils the nodes beside them:
+// inside, on each border and at corners, whole rows and columns. conpts
+// returns exactly the segments the unspoilt grid has in those cells; a NaN
+// node is as low as -Inf, also where the border walk and the inner rows
+// look for the start of a line. contur draws what conpts returns.
+TEST_F(ContourLinesTest, LinesBesideNodesWithoutFiniteValuesAreWhole)
+{
+    const SpoiltGrid slope(5, 5, [](int i, int) { return 4.0 - i; });
+    const SpoiltGrid rings(20, 15, [](int i, int j) { return std::hypot(i - 8.37, j - 6.61); });
+    struct Case {
+        const char *what;
+        const SpoiltGrid &grid;
+        std::vector<std::pair<int, int>> nodes; // a negative index: the whole row or column
+        std::vector<double> levels;
+    };
+    const std::vector<double> kRings{2.5, 4.5, 6.5, 8.5, 10.5, 12.5};
+    const Case cases[] = {
+        {"slope, top border", slope, {{3, 4}}, {1.5}},
+        {"rings, inside", rings, {{12, 7}}, kRings},
+        {"rings, left and right border", rings, {{0, 5}, {19, 8}}, kRings},
+        {"rings, bottom and top border", rings, {{5, 0}, {9, 14}}, kRings},
+        {"rings, corners", rings, {{0, 0}, {19, 14}, {0, 14}}, kRings},
+        {"rings, a column", rings, {{11, -1}}, kRings},
+        {"rings, a row", rings, {{-1, 9}}, kRings},
+    };
+    for (const Case &c : cases) {
+        SpoiltGrid g = c.grid;
+        for (const auto &[i, j] : c.nodes)
+            for (int a = 0; a < g.nx; ++a)
+                for (int b = 0; b < g.ny; ++b)
+                    if ((i < 0 || a == i) && (j < 0 || b == j)) g.spoil(a, b);
+        for (const double kind : {double(NAN), double(INFINITY), -double(INFINITY)}) {
+            SCOPED_TRACE(testing::Message() << c.what << ", " << kind);
+            std::vector<double> z = g.z;
+            for (std::size_t k = 0; k < z.size(); ++k)
+                if (g.bad[k]) z[k] = kind;
+            int spoilt = 0;
+            for (const double level : c.levels) {
+                SCOPED_TRACE(level);
+                std::vector<Segment> whole, found;
+                for (const Segment &s : segments_of(
+                         contour_points(g.x.data(), g.nx, g.y.data(), g.ny, g.z.data(), level))) {
+                    if (g.in_spoilt_cell(s))
+                        ++spoilt;
+                    else
+                        whole.push_back(s);
+                }
+                found = segments_of(
+                    contour_points(g.x.data(), g.nx, g.y.data(), g.ny, z.data(), level));
+                std::sort(whole.begin(), whole.end());
+                std::sort(found.begin(), found.end());
+                EXPECT_EQ(found.size(), whole.size());
+                EXPECT_TRUE(found == whole);
+            }
+            EXPECT_GT(spoilt, 0) << "no line passes the spoilt nodes";
+        }
+    }
+    EXPECT_EQ(messages->take(), "");
+
+    // The line x = 2.5 of the slope, from the bottom border to the cells of
+    // the NaN node on the top border, drawn by contur as conpts gives it.
+    std::vector<double> z = slope.z;
+    z[3 * 5 + 4] = NAN;
+    const Lines lines = contour_points(slope.x.data(), 5, slope.y.data(), 5, z.data(), 1.5);
+    ASSERT_EQ(lines.counts.size(), 1u);
+    const auto [low, high] =
+        std::minmax_element(lines.y.begin(), lines.y.begin() + lines.counts[0]);
+    EXPECT_EQ(*low, 0);
+    EXPECT_EQ(*high, 3);
+    for (int k = 0; k < lines.counts[0]; ++k) EXPECT_EQ(lines.x[k], 2.5);
+    open_unclipped_axes();
+    contur(slope.x.data(), 5, slope.y.data(), 5, z.data(), 1.5);
+    endgrf();
+    expect_same_steps(moving(close_plot()), steps_of(lines));
+    EXPECT_EQ(messages->take(), "");
 }
 
 TEST_F(ContourLinesTest, BadArgumentsWarnAndDrawNothing)

@@ -2,8 +2,10 @@
 // points a few units in the last place off a lattice give a triangulation
 // of the convex hull (2n - 2 - h triangles, counter-clockwise, no point
 // inside a circumcircle) without touching the caller's points; the spatial
-// insertion order gives the triangles of the plain one; the small cases and
-// every failure status with its message.
+// insertion order gives the triangles of the plain one; points that are
+// one, per axis, with a point kept before them; grids whose axes are in
+// units far apart; the small cases and every failure status with its
+// message.
 
 #include <algorithm>
 #include <array>
@@ -437,9 +439,10 @@ TEST_F(DelaunayTest, OfTwoPointsThatAreOneTheLaterInXOrderIsLeftOut)
 }
 
 // A chain of points, each one with the point before it in X order but the
-// last not with the first: a point left out still makes the next one a
-// duplicate, so only the first of the chain is a corner.
-TEST_F(DelaunayTest, APointLeftOutStillLeavesOutTheNextOfAChain)
+// last not with the first: a point is compared with the points kept before
+// it only, so the last, 1.2e-10 from the first, is a corner and only the
+// middle one is left out.
+TEST_F(DelaunayTest, APointLeftOutLeavesOutNoOther)
 {
     open_plot();
     std::vector<double> x{0, 1, 0, 1, 0.5}, y{0, 0, 1, 1, 0.4};
@@ -454,8 +457,57 @@ TEST_F(DelaunayTest, APointLeftOutStillLeavesOutTheNextOfAChain)
         for (int k = 0; k < t.count; ++k) corner[static_cast<std::size_t>((*list)[k] - 1)] = true;
     EXPECT_TRUE(corner[4]);
     EXPECT_FALSE(corner[5]);
-    EXPECT_FALSE(corner[6]);
-    EXPECT_EQ(t.count, 4);
+    EXPECT_TRUE(corner[6]);
+    EXPECT_EQ(t.count, 6);
+}
+
+// Grids of measured data whose X and Y are in units far apart: each axis
+// has its own duplicate distance, so every node is kept (a copy moved by
+// half of it on both axes is left out) and the triangles halve the cells,
+// Delaunay in the grid's own steps as in the coordinates given.
+TEST_F(DelaunayTest, GridsOfUnlikeAxesKeepEveryPoint)
+{
+    open_plot();
+    struct Grid {
+        const char *what;
+        int nx, ny;
+        double (*x)(int), (*y)(int);
+    } const grids[] = {
+        {"10 frequencies by 21 settings", 10, 21, [](int i) { return 1e9 + 1e8 * i; },
+         [](int j) { return 0.05 * j; }},
+        {"21 settings by 10 frequencies", 21, 10, [](int i) { return 0.05 * i; },
+         [](int j) { return 1e9 + 1e8 * j; }},
+        {"settings closer near 0", 10, 21, [](int i) { return 1e7 * i; },
+         [](int j) { return 0.001 * j * j; }},
+        {"extents 1e18 apart", 8, 6, [](int i) { return 1e12 * i; },
+         [](int j) { return 1e-5 + 1e-6 * j; }},
+    };
+    for (const Grid &g : grids) {
+        SCOPED_TRACE(g.what);
+        std::vector<double> x, y, steps_x, steps_y;
+        for (int i = 0; i < g.nx; ++i)
+            for (int j = 0; j < g.ny; ++j) {
+                x.push_back(g.x(i));
+                y.push_back(g.y(j));
+                steps_x.push_back(i);
+                steps_y.push_back(j);
+            }
+        const std::size_t copied = static_cast<std::size_t>(g.ny + 1);
+        x.push_back(x[copied] + 0.5e-10 * (g.x(g.nx - 1) - g.x(0)));
+        y.push_back(y[copied] + 0.5e-10 * (g.y(g.ny - 1) - g.y(0)));
+        steps_x.push_back(steps_x[copied]);
+        steps_y.push_back(steps_y[copied]);
+        const Triangulation t = triangulate_points(x, y);
+        EXPECT_EQ(messages->take(), "");
+        EXPECT_EQ(t.count, 2 * (g.nx - 1) * (g.ny - 1));
+        expect_delaunay(steps_x, steps_y, t, g.nx * g.ny);
+        std::vector<bool> corner(x.size());
+        for (const std::vector<int> *list : {&t.i1, &t.i2, &t.i3})
+            for (int k = 0; k < t.count; ++k)
+                corner[static_cast<std::size_t>((*list)[k] - 1)] = true;
+        EXPECT_EQ(std::count(corner.begin(), corner.end(), true), g.nx * g.ny);
+        EXPECT_FALSE(corner.back());
+    }
 }
 
 TEST_F(DelaunayTest, FailuresGiveTheirMessagesAndNoTriangles)
