@@ -557,10 +557,8 @@ bool run_file_chooser(const ws::FileRequest &request, std::string &chosen)
     run_chooser(run);
     ws::set_window_user_data(run.window, 0);
     ws::destroy_window(run.window);
-    if (ownerEnabled && ws::is_window(owner)) {
-        ws::enable_window(owner, true);
-        ws::bring_to_front(owner);
-    }
+    // The layer gives the focus back to the window that had it.
+    if (ownerEnabled && ws::is_window(owner)) ws::enable_window(owner, true);
     if (!run.accepted) return false;
     chosen = run.chosen;
     return true;

@@ -1,8 +1,9 @@
 // A person at a desktop with a window manager, typing and clicking through
 // the X server's test extension: what they type replaces the text of the
 // field a dialog opens with the focus in, Escape cancels the list and text
-// dialogs, Alt+F opens the "File" menu, and Tab goes on from a widget they
-// clicked that Tab itself passes by.
+// dialogs, Alt+F opens the "File" menu, Tab goes on from a widget they
+// clicked that Tab itself passes by, and the focus comes back after every
+// dialog and box.
 
 #include <atomic>
 #include <cstdlib>
@@ -305,17 +306,21 @@ TEST_F(X11DialogKeysTest, TabGoesOnFromAClickedWidgetThatTabPassesBy)
     }
 }
 
-// A dialog that a callback opens takes the keyboard focus in its first
-// field, and when it ends the widget of the dialog below that had the focus
-// has it again: what the person types goes to the dialog in front.
-TEST_F(X11DialogKeysTest, ADialogOpenedFromACallbackTakesTheFocusAndGivesItBack)
+// A dialog or box that a callback opens takes the keyboard focus (a dialog
+// in its first field), and when it ends the widget of the dialog below that
+// had the focus has it again: what the person types goes to the dialog in
+// front. So also after the file dialog of the "File" menu, which no
+// callback opens.
+TEST_F(X11DialogKeysTest, ADialogOrBoxTakesTheFocusAndGivesItBack)
 {
     swgopt("OK", "CLOS");
     std::string inner;
     struct Case {
         const char *name;
-        std::function<std::string()> ask;
-        std::vector<Gesture> answer; // in the inner dialog, ending it
+        std::function<std::string()> ask; // the callback's; none: the "File" menu's dialog
+        std::vector<Gesture> answer;      // in the inner dialog, ending it
+        std::string expected;             // what ask returns
+        const char *title = "Inner";      // the inner dialog's
     };
     const Case cases[] = {
         {"a nested main widget",
@@ -328,10 +333,30 @@ TEST_F(X11DialogKeysTest, ADialogOpenedFromACallbackTakesTheFocusAndGivesItBack)
              gwgtxt(field, text);
              return std::string(text);
          },
-         {typing("abc"), pressing(XK_Tab), pressing(XK_Return)}},
+         {typing("abc"), pressing(XK_Tab), pressing(XK_Return)},
+         "abc"},
         {"dwgtxt",
          [] { return taken_text(dwgtxt("Your name:", "Bob")); },
-         {typing("abc"), pressing(XK_Return)}},
+         {typing("abc"), pressing(XK_Return)},
+         "abc"},
+        {"msgbox",
+         [] {
+             msgbox("Done");
+             return std::string("shown");
+         },
+         {pressing(XK_Return)},
+         "shown"},
+        {"dwgbut", [] { return std::to_string(dwgbut("Sure?", 1)); }, {pressing(XK_Return)}, "1"},
+        {"the error box of a widget routine",
+         [] { return std::to_string(gwgint(999)); },
+         {pressing(XK_Return)},
+         "0",
+         "gwgint"},
+        {"dwgfil",
+         [] { return taken_text(dwgfil("Inner", "x.svg", "*.svg")); },
+         {pressing(XK_Escape)},
+         "x.svg"},
+        {"the file dialog of the File menu", nullptr, {pressing(XK_Escape)}, "", "Open"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -339,13 +364,20 @@ TEST_F(X11DialogKeysTest, ADialogOpenedFromACallbackTakesTheFocusAndGivesItBack)
         const int main = wgini("VERT");
         const int field = wgtxt(main, "outer");
         swgcbk(wgpbut(main, "Ask"), run_pressed_step);
+        wgfil(main, "&Data ...", "x.svg", "*.svg");
         wgok(main);
+        inner.clear();
         pressedStep = [&] {
             swgtit("Inner");
             inner = c.ask();
         };
-        std::vector<Gesture> gestures{pressing(XK_Tab), pressing(XK_Return),
-                                      awaiting_focus_of("Inner")};
+        // Tab goes from the field to the push button, which Return presses.
+        std::vector<Gesture> gestures{pressing(XK_Tab)};
+        if (c.ask)
+            gestures.push_back(pressing(XK_Return));
+        else
+            gestures.insert(gestures.end(), {pressing(XK_f, {XK_Alt_L}), pressing(XK_d)});
+        gestures.push_back(awaiting_focus_of(c.title));
         gestures.insert(gestures.end(), c.answer.begin(), c.answer.end());
         gestures.insert(gestures.end(),
                         {awaiting_focus_of("Outer"), pressing(XK_Tab, {XK_Shift_L}), typing("xyz"),
@@ -354,10 +386,10 @@ TEST_F(X11DialogKeysTest, ADialogOpenedFromACallbackTakesTheFocusAndGivesItBack)
             run_at_desktop(server_->display(), "Outer", gestures, [] { wgfin(); });
         EXPECT_TRUE(report.sawDialog);
         EXPECT_FALSE(report.fellBack) << "the menu's OK did not end the dialog";
-        EXPECT_EQ(inner, "abc");
+        EXPECT_EQ(inner, c.expected);
         char text[257] = "";
         gwgtxt(field, text);
-        EXPECT_STREQ(text, "xyz");
+        EXPECT_STREQ(text, "xyz") << "the keys after the inner dialog went elsewhere";
     }
     pressedStep = nullptr;
 }
