@@ -2,12 +2,13 @@
 // the X server's test extension: what they type replaces the text of the
 // field a dialog opens with the focus in, Escape cancels the list and text
 // dialogs, Alt+F opens the "File" menu, Tab goes on from a widget they
-// clicked that Tab itself passes by, and the focus comes back after every
-// dialog and box.
+// clicked that Tab itself passes by, the focus comes back after every
+// dialog and box, and the file dialog gives back the bytes of file names.
 
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -392,6 +393,59 @@ TEST_F(X11DialogKeysTest, ADialogOrBoxTakesTheFocusAndGivesItBack)
         EXPECT_STREQ(text, "xyz") << "the keys after the inner dialog went elsewhere";
     }
     pressedStep = nullptr;
+}
+
+// A name picked in the file dialog comes back as the file system's bytes
+// under the default widget coding, from dwgfil and into a file field alike,
+// also a name that is no UTF-8.
+TEST_F(X11DialogKeysTest, TheFileDialogGivesBackTheBytesOfTheNamePicked)
+{
+    const std::string title = "Files";
+    swgtit(title.c_str());
+    swgopt("OK", "CLOS");
+    struct Case {
+        const char *name;
+        bool field; // a file field's dialog, else dwgfil's
+        std::string file;
+    };
+    const Case cases[] = {
+        {"dwgfil", false, "Größe.svg"},
+        {"a file field", true, "Größe.svg"},
+        {"dwgfil, a name that is no UTF-8", false, "bad\xFF.svg"},
+    };
+    int folders = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // A folder with the one file, which End picks in the dialog's list.
+        const fs::path folder = dir() / ("fd" + std::to_string(++folders));
+        fs::create_directory(folder);
+        std::ofstream(folder / c.file) << "x";
+        const std::string start = fs::canonical(folder).string() + "/x.svg";
+        const std::vector<Gesture> pick{pressing(XK_Tab, {XK_Shift_L}), pressing(XK_End),
+                                        pressing(XK_Return)};
+        std::string answer;
+        DesktopReport report;
+        if (c.field) {
+            const int main = wgini("VERT");
+            const int field = wgfil(main, "&Data ...", start.c_str(), "*.svg");
+            std::vector<Gesture> gestures{pressing(XK_f, {XK_Alt_L}), pressing(XK_d),
+                                          awaiting_focus_of("Open")};
+            gestures.insert(gestures.end(), pick.begin(), pick.end());
+            gestures.insert(gestures.end(),
+                            {awaiting_focus_of(title), pressing(XK_e, {XK_Alt_L}), pressing(XK_o)});
+            report = run_at_desktop(server_->display(), title, gestures, [] { wgfin(); });
+            char name[257] = "";
+            gwgfil(field, name);
+            answer = name;
+        } else {
+            report = run_at_desktop(server_->display(), title, pick, [&] {
+                answer = taken_text(dwgfil(title.c_str(), start.c_str(), "*.svg"));
+            });
+        }
+        EXPECT_TRUE(report.sawDialog);
+        EXPECT_FALSE(report.fellBack) << "the keys did not end the dialog";
+        EXPECT_EQ(answer, fs::canonical(folder).string() + "/" + c.file);
+    }
 }
 
 } // namespace kavrix::x11::test
