@@ -74,8 +74,8 @@ class ConversionTest < KavrixTest
   end
 
   # A text comes back in the encoding of its bytes: chacod's code set for plot texts,
-  # the widget coding for what widgets hold, UTF-8 from intutf and the caller's own
-  # for the caller's text changed or cut.
+  # the widget coding for what widgets hold, the file system's for file names, UTF-8
+  # from intutf and the caller's own for the caller's text changed or cut.
   def test_text_results_carry_the_encoding_of_their_bytes
     assert_equal "Größe é", "Größe " + Kavrix.intutf([233], 1)
     open_plot
@@ -98,6 +98,11 @@ class ConversionTest < KavrixTest
       assert_equal text, Kavrix.gwgtxt(field), "#{coding}, read after another coding"
     end
     Kavrix.swgopt("ANSI", "CODI")
+    # File names are the file system's bytes whatever the widget coding.
+    file = Kavrix.wgfil(Kavrix.wgini("VERT"), "File", "Größe.svg", "*.svg")
+    Kavrix.wgfin
+    assert_equal "Größe.svg".b, Kavrix.gwgfil(file).b
+    assert_equal Encoding.find("filesystem"), Kavrix.gwgfil(file).encoding
     assert_equal "GRüßE", Kavrix.upstr("grüße")
     assert_equal "ö".encode("ISO-8859-1"), Kavrix.itmstr("ä|ö".encode("ISO-8859-1"), 2)
   ensure

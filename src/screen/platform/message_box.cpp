@@ -213,6 +213,20 @@ WindowHandle open_box_window(const BoxRequest &request, BoxRun &run)
     return box;
 }
 
+// After a modal window of the layer (a box, a file chooser) has gone, the
+// window that had the keyboard focus before it has it again, so that the
+// person types on where they were: a control of a main widget whose routine
+// asked, with or without an owner. When that window has gone, or lies in
+// another top-level window than the owner, the owner has it.
+void give_focus_back(WindowHandle before, WindowHandle owner)
+{
+    if (is_window(before) && (!owner || top_level_window(before) == top_level_window(owner))) {
+        if (focus_window() != before) bring_to_front(before);
+        return;
+    }
+    if (owner && is_window(owner)) bring_to_front(owner);
+}
+
 // Runs the box's own loop until it has an answer. A quit message ends the
 // box with its default answer and is posted again for the enclosing loop.
 BoxAnswer run_box(WindowHandle box, BoxRun &run, BoxAnswer fallback)
@@ -294,8 +308,6 @@ BoxAnswer message_box(const BoxRequest &request)
     WindowHandle box = open_box_window(request, run);
     if (!box) return fallback;
     WindowHandle owner = request.owner;
-    // The control of the owner's window that had the keyboard focus gets it
-    // back once the box is answered, so that the person types on where they were.
     const WindowHandle focusBefore = focus_window();
     bool ownerWasEnabled = owner && is_window_enabled(owner);
     if (ownerWasEnabled) enable_window(owner, false);
@@ -306,11 +318,7 @@ BoxAnswer message_box(const BoxRequest &request)
     std::erase(q.openBoxes, box);
     if (ownerWasEnabled) enable_window(owner, true);
     destroy_window(box);
-    if (owner && is_window(owner))
-        bring_to_front(is_window(focusBefore) &&
-                               top_level_window(focusBefore) == top_level_window(owner)
-                           ? focusBefore
-                           : owner);
+    give_focus_back(focusBefore, owner);
     return answer;
 }
 
@@ -325,7 +333,9 @@ void set_file_dialog(FileDialogRoutine routine)
     fileDialog.store(routine);
 }
 
-bool choose_file(const FileRequest &request, std::string &chosen)
+namespace {
+
+bool ask_for_file(const FileRequest &request, std::string &chosen)
 {
     const FileDialogRoutine dialog = fileDialog.load();
     if (script_installed() && dialog != nullptr && !script_answers_file())
@@ -341,6 +351,16 @@ bool choose_file(const FileRequest &request, std::string &chosen)
     const Presenter &presenter = current_presenter();
     if (presenter.chooseFile) return presenter.chooseFile(request, chosen);
     return dialog != nullptr && dialog(request, chosen);
+}
+
+} // namespace
+
+bool choose_file(const FileRequest &request, std::string &chosen)
+{
+    const WindowHandle focusBefore = focus_window();
+    const bool picked = ask_for_file(request, chosen);
+    give_focus_back(focusBefore, request.owner);
+    return picked;
 }
 
 } // namespace kavrix::windowing

@@ -535,7 +535,8 @@ struct BoxRequest {
 // of the button pressed; Tab and Shift+Tab move the focus between the
 // buttons (it starts on the default one) and Return or Space answers the
 // one that has it; Escape and the close box answer Cancel (or the only
-// button). Afterwards the owner's window that had the focus has it again.
+// button). Afterwards the window that had the focus has it again (with an
+// owner: when it lies in the owner's window, else the owner has it).
 // In the unattended mode the caption and text go to standard error and the
 // default button answers.
 BoxAnswer message_box(const BoxRequest &request);
@@ -558,7 +559,8 @@ struct FileRequest {
 // Asks for a file name; false when none was chosen (cancelled, unattended,
 // or no chooser is offered). The presenter's chooser comes first, else the
 // file dialog of set_file_dialog; a script answers with its AnswerFile
-// action when that comes next, and otherwise plays that dialog.
+// action when that comes next, and otherwise plays that dialog. Afterwards
+// the window that had the focus has it again, as after a message box.
 bool choose_file(const FileRequest &request, std::string &chosen);
 
 // A file dialog built on the layer (the widgets' own), for presenters

@@ -1,7 +1,9 @@
 // The file dialog of dwgfil and of the file fields' menu entries: the
 // record's kept request (qqInitFilebox), the filter made from a mask, and
 // the question itself (qqGetFile), which goes to the window layer's file
-// chooser: the presenter's, or the library's own dialog.
+// chooser: the presenter's, or the library's own dialog. The names given
+// and chosen are the file system's bytes, whatever the widget coding; the
+// title and the mask are texts of the coding.
 
 #include <cstdio>
 #include <cstdlib>
@@ -48,13 +50,12 @@ int qqGetFile(WidgetState *s, ws::WindowHandle owner, std::u16string &buffer)
     ws::FileRequest request = s->fileDialog;
     request.owner = owner;
     request.save = s->fileDialogMode == 1;
-    request.initialName = utf8_of(buffer);
+    request.initialName = file_name_bytes(buffer);
     request.topmost = s->dialogTopmost == 1;
     x11::select_presenter(true);
     std::string chosen;
     if (!ws::choose_file(request, chosen)) return 0;
-    std::u16string units;
-    if (decode_widget_text(chosen, kCodingUtf8, units) != DecodeStatus::Done) return 0;
+    std::u16string units = file_name_units(chosen);
     if (units.empty() || units.size() > kFieldTextUnits) return 0;
     buffer = std::move(units);
     return 1;
@@ -70,7 +71,7 @@ KAVRIX_API char *dwgfil(const char *title, const char *file, const char *mask)
 {
     WidgetState *s = qqInitWidgets("dwgfil");
     if (s == nullptr) return nullptr;
-    const std::optional<std::u16string> name = qqGetUnicode(s, file, s->widgetCoding);
+    const std::optional<std::u16string> name = given_file_name(s, file);
     if (!name) return nullptr;
     const std::optional<std::u16string> caption = qqGetUnicode(s, title, s->widgetCoding);
     if (!caption) return nullptr;
@@ -83,10 +84,11 @@ KAVRIX_API char *dwgfil(const char *title, const char *file, const char *mask)
     s->fileDialog.title = utf8_of(*caption);
     x11::select_presenter(true);
     if (ws::unattended())
-        std::fprintf(stderr, "%s: %s\n", s->fileDialog.title.c_str(), utf8_of(buffer).c_str());
+        std::fprintf(stderr, "%s: %s\n", s->fileDialog.title.c_str(),
+                     file_name_bytes(buffer).c_str());
     s->dialogStatus = qqGetFile(s, 0, buffer) == 0 ? 1 : 0;
     s->fileDialog.title.clear();
-    return caller_owned_text(s, buffer);
+    return caller_owned_bytes(s, file_name_bytes(buffer));
 }
 
 } // extern "C"

@@ -4,7 +4,9 @@
 // (or Save) and Cancel. The window layer offers it as its file chooser
 // where the presenter has none. It reads folders but never changes the
 // process's current directory, and returns the name as the person typed
-// or picked it, joined to the folder shown when it is not absolute.
+// or picked it, joined to the folder shown when it is not absolute. Names
+// are the file system's bytes; one that is no UTF-8 shows U+FFFD where its
+// bytes are no character, and comes back as its own bytes when picked.
 
 #include <fnmatch.h>
 
@@ -63,6 +65,9 @@ struct ChooserRun {
     int filterIndex = 0;
     std::vector<ListedName> listed;
     ws::WindowHandle window = 0;
+    // The name the dialog put into the name field, and what the field
+    // showed of it: while it shows that, it holds that name's bytes.
+    std::string fieldName, fieldShows;
     std::string chosen;
     bool done = false;
     bool accepted = false;
@@ -118,12 +123,6 @@ std::vector<FileFilter> filters_of(const std::string &filter)
     return filters;
 }
 
-bool valid_name(const std::string &name)
-{
-    std::u16string units;
-    return decode_widget_text(name, kCodingUtf8, units) == DecodeStatus::Done;
-}
-
 bool matches(const ChooserRun &run, const std::string &name)
 {
     const std::vector<std::string> &patterns =
@@ -160,8 +159,7 @@ std::string current_folder()
 }
 
 // The folder's sub-folders and the files of the filter, each group sorted,
-// ".." first below the root; hidden names and names that are no UTF-8 are
-// left out.
+// ".." first below the root; hidden names are left out.
 std::vector<ListedName> list_folder(const ChooserRun &run)
 {
     std::vector<ListedName> folders, files;
@@ -171,7 +169,7 @@ std::vector<ListedName> list_folder(const ChooserRun &run)
     for (; !error && it != fs::directory_iterator(); it.increment(error)) {
         if (folders.size() + files.size() >= kMostListedNames) break;
         const std::string name = it->path().filename().string();
-        if (name.empty() || name[0] == '.' || !valid_name(name)) continue;
+        if (name.empty() || name[0] == '.') continue;
         std::error_code kindError;
         if (it->is_directory(kindError))
             folders.push_back(ListedName{name, true});
@@ -188,23 +186,46 @@ std::vector<ListedName> list_folder(const ChooserRun &run)
     return listed;
 }
 
-// The name field shows a text the dialog put there selected, so that what
-// the person types next replaces it.
-void show_in_name_field(const ChooserRun &run, const std::string &text)
+// How the controls show a name: its characters, U+FFFD for each byte of it
+// that is none.
+std::string shown_name(const std::string &name)
+{
+    return utf8_of(file_name_units(name));
+}
+
+// A name (or pattern) the dialog puts into the name field.
+void put_in_name_field(ChooserRun &run, const std::string &name)
 {
     const ws::WindowHandle field = child(run, kNameFieldId);
-    ws::set_window_text(field, text);
-    controls::set_edit_selection(field, 0, -1);
+    ws::set_window_text(field, shown_name(name));
+    run.fieldName = name;
+    run.fieldShows = ws::window_text(field);
+}
+
+// What the name field holds: the bytes of the name the dialog put there
+// while the field shows it unchanged, else what the person typed.
+std::string name_in_field(const ChooserRun &run)
+{
+    const std::string shown = ws::window_text(child(run, kNameFieldId));
+    return shown == run.fieldShows ? run.fieldName : shown;
+}
+
+// The name field shows a text the dialog put there selected, so that what
+// the person types next replaces it.
+void show_in_name_field(ChooserRun &run, const std::string &text)
+{
+    put_in_name_field(run, text);
+    controls::set_edit_selection(child(run, kNameFieldId), 0, -1);
 }
 
 void show_folder(ChooserRun &run)
 {
     run.listed = list_folder(run);
-    ws::set_window_text(child(run, kFolderShownId), run.folder);
+    ws::set_window_text(child(run, kFolderShownId), shown_name(run.folder));
     const ws::WindowHandle list = child(run, kFolderListId);
     controls::clear_items(list);
     for (const ListedName &entry : run.listed)
-        controls::add_item(list, entry.folder ? entry.name + "/" : entry.name);
+        controls::add_item(list, shown_name(entry.folder ? entry.name + "/" : entry.name));
 }
 
 // The name field shows the filter typed there while it applies, so that
@@ -232,10 +253,10 @@ void tell(const ChooserRun &run, const char *text)
     ws::message_box(box);
 }
 
-std::size_t characters_of(const std::string &text)
+// The length of a name as a file field counts it.
+std::size_t characters_of(const std::string &name)
 {
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+    return file_name_units(name).size();
 }
 
 // A typed name with wildcards after its last '/' is a filter, in the folder
@@ -268,7 +289,7 @@ void take_typed_filter(ChooserRun &run, const std::string &typed)
 // with wildcards becomes the filter, any other name is the answer.
 void accept_typed_name(ChooserRun &run)
 {
-    const std::string typed = ws::window_text(child(run, kNameFieldId));
+    const std::string typed = name_in_field(run);
     if (typed.empty()) {
         ws::beep();
         return;
@@ -301,7 +322,7 @@ void on_folder_list(ChooserRun &run, int notice)
     if (item < 0 || static_cast<std::size_t>(item) >= run.listed.size()) return;
     const ListedName &entry = run.listed[static_cast<std::size_t>(item)];
     if (notice == controls::notify::kSelectionChange) {
-        ws::set_window_text(child(run, kNameFieldId), entry.folder ? entry.name + "/" : entry.name);
+        put_in_name_field(run, entry.folder ? entry.name + "/" : entry.name);
         return;
     }
     if (notice != controls::notify::kDoubleClick) return;
@@ -325,9 +346,9 @@ std::intptr_t on_chooser_command(ChooserRun &run, const ws::Message &m)
                               static_cast<int>(run.filters.size());
             run.typedPatterns.clear();
             // The pattern no longer filters, so the field stops showing it.
-            const ws::WindowHandle name = child(run, kNameFieldId);
-            if (!run.typedFilter.empty() && ws::window_text(name) == run.typedFilter)
-                ws::set_window_text(name, "");
+            if (!run.typedFilter.empty() &&
+                ws::window_text(child(run, kNameFieldId)) == run.typedFilter)
+                put_in_name_field(run, "");
             run.typedFilter.clear();
             show_folder(run);
         }
@@ -490,9 +511,11 @@ ws::WindowHandle open_chooser(ChooserRun &run, const std::string &name)
               kFolderListId, m, listTop, w, kFolderListLines * u.lineHeight);
     add_child(dialog, kStaticClass, "File name:", kStaticLeft, 0, m, nameTop, labelWidth, field);
     const ws::WindowHandle nameField =
-        add_child(dialog, kEditClass, name, ws::kStyleBorder | kEditAutoHScroll, kNameFieldId,
-                  m + labelWidth, nameTop, w - labelWidth, field);
+        add_child(dialog, kEditClass, shown_name(name), ws::kStyleBorder | kEditAutoHScroll,
+                  kNameFieldId, m + labelWidth, nameTop, w - labelWidth, field);
     limit_edit_text(nameField, static_cast<int>(kMostChosenCharacters));
+    run.fieldName = name;
+    run.fieldShows = ws::window_text(nameField);
     add_child(dialog, kStaticClass, "Files of type:", kStaticLeft, 0, m, filterTop, labelWidth,
               field);
     const ws::WindowHandle types = add_child(
@@ -557,10 +580,8 @@ bool run_file_chooser(const ws::FileRequest &request, std::string &chosen)
     run_chooser(run);
     ws::set_window_user_data(run.window, 0);
     ws::destroy_window(run.window);
-    if (ownerEnabled && ws::is_window(owner)) {
-        ws::enable_window(owner, true);
-        ws::bring_to_front(owner);
-    }
+    // The layer gives the focus back to the window that had it.
+    if (ownerEnabled && ws::is_window(owner)) ws::enable_window(owner, true);
     if (!run.accepted) return false;
     chosen = run.chosen;
     return true;

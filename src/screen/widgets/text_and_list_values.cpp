@@ -88,19 +88,24 @@ bool has_edit_field(const WidgetState &s, int index)
 
 // The text of a field as the program gets it: read from its window first
 // when it belongs to the innermost open main widget (a callback asks), in
-// the widget's coding; none after the coding's box.
+// the widget's coding, a file field's name as its bytes; none after the
+// coding's box.
 std::optional<std::string> field_text(WidgetState *s, int index)
 {
     WidgetEntry &e = value_entry(*s, index);
     const ws::WindowHandle window = window_of_index(*s, index);
+    const bool file = e.widgetType == kWidgetFileField;
     const bool live = s->widgetsOpen == 1 && s->widgetsClosed == 0 &&
                       e.nestLevel == s->widgetLevel && has_edit_field(*s, index) &&
                       ws::is_window(window);
-    if (live) {
+    if (live && file) {
+        e.valueText = file_field_name(window, e.valueText);
+    } else if (live) {
         std::u16string text;
         if (decode_widget_text(ws::window_text(window), kCodingUtf8, text) == DecodeStatus::Done)
             e.valueText = std::u16string(cut_units(text, kFieldTextUnits));
     }
+    if (file) return file_name_bytes(e.valueText);
     return qqGetString(s, e.valueText, e.coding);
 }
 
@@ -287,7 +292,7 @@ KAVRIX_API void swgfil(int id, const char *file)
     if (index < 0) return;
     WidgetState &s = value_record();
     WidgetEntry &e = value_entry(s, index);
-    const std::optional<std::u16string> units = qqGetUnicode(&s, file, e.coding);
+    const std::optional<std::u16string> units = given_file_name(&s, file);
     if (!units) return;
     e.valueText = std::u16string(cut_units(*units, kFieldTextUnits));
     if (!has_edit_field(s, index)) return;

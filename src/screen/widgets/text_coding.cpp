@@ -3,6 +3,7 @@
 // read strictly (RFC 3629): no overlong forms, no encoded surrogates, no
 // code points beyond U+10FFFF, every sequence complete within the text; the
 // characters beyond the basic plane travel as surrogate pairs both ways.
+// File names take none of the codings: they keep the file system's bytes.
 
 #include <algorithm>
 #include <cstdlib>
@@ -18,6 +19,9 @@ namespace {
 
 constexpr char16_t kBlankUnit = u' ';
 constexpr char16_t kReplacementUnit = 0xFFFD;
+// A file name's byte that starts no valid UTF-8 sequence, 0x80 to 0xFF, is
+// the lone low surrogate this far above it.
+constexpr char16_t kFileByteUnits = 0xDC00;
 
 bool is_high_surrogate(char32_t u)
 {
@@ -65,32 +69,41 @@ bool read_lead_byte(unsigned lead, int &continuation, char32_t &bits, char32_t &
     return false;
 }
 
+// The character of the UTF-8 sequence at text[i] and the sequence's length
+// in bytes; false when no valid sequence starts there.
+bool read_utf8_sequence(std::string_view text, std::size_t i, char32_t &cp, std::size_t &length)
+{
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x80) {
+        cp = lead;
+        length = 1;
+        return true;
+    }
+    int continuation = 0;
+    char32_t smallest = 0;
+    if (!read_lead_byte(lead, continuation, cp, smallest)) return false;
+    if (text.size() - i - 1 < static_cast<std::size_t>(continuation)) return false;
+    for (int k = 1; k <= continuation; ++k) {
+        const auto c = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+        if ((c & 0xC0) != 0x80) return false;
+        cp = (cp << 6) | (c & 0x3F);
+    }
+    // An overlong form could smuggle a blank, a separator or a 0 past the
+    // checks of the raw bytes; surrogates are no characters.
+    if (cp < smallest || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    length = static_cast<std::size_t>(continuation) + 1;
+    return true;
+}
+
 DecodeStatus decode_utf8(std::string_view text, std::u16string &out)
 {
     std::size_t i = 0;
     while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        if (lead < 0x80) {
-            out.push_back(lead);
-            ++i;
-            continue;
-        }
-        int continuation = 0;
-        char32_t cp = 0, smallest = 0;
-        if (!read_lead_byte(lead, continuation, cp, smallest)) return DecodeStatus::BadUtf8;
-        if (text.size() - i - 1 < static_cast<std::size_t>(continuation))
-            return DecodeStatus::BadUtf8;
-        for (int k = 1; k <= continuation; ++k) {
-            const auto c = static_cast<unsigned char>(text[i + k]);
-            if ((c & 0xC0) != 0x80) return DecodeStatus::BadUtf8;
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        // An overlong form could smuggle a blank, a separator or a 0 past
-        // the checks of the raw bytes; surrogates are no characters.
-        if (cp < smallest || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return DecodeStatus::BadUtf8;
+        char32_t cp = 0;
+        std::size_t length = 0;
+        if (!read_utf8_sequence(text, i, cp, length)) return DecodeStatus::BadUtf8;
         append_code_point(cp, out);
-        i += static_cast<std::size_t>(continuation) + 1;
+        i += length;
     }
     return DecodeStatus::Done;
 }
@@ -213,14 +226,69 @@ std::optional<std::string> qqGetString(const WidgetState *s, std::u16string_view
 char *caller_owned_text(const WidgetState *s, std::u16string_view units)
 {
     const std::optional<std::string> text = qqGetString(s, units, s->widgetCoding);
-    if (!text) return nullptr;
-    auto *copy = static_cast<char *>(std::malloc(text->size() + 1));
+    return text ? caller_owned_bytes(s, *text) : nullptr;
+}
+
+char *caller_owned_bytes(const WidgetState *s, std::string_view bytes)
+{
+    auto *copy = static_cast<char *>(std::malloc(bytes.size() + 1));
     if (copy == nullptr) {
         show_widget_error(s, "Not enough memory");
         return nullptr;
     }
-    std::memcpy(copy, text->c_str(), text->size() + 1);
+    std::memcpy(copy, bytes.data(), bytes.size());
+    copy[bytes.size()] = '\0';
     return copy;
+}
+
+std::u16string file_name_units(std::string_view bytes)
+{
+    std::u16string units;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        char32_t cp = 0;
+        std::size_t length = 0;
+        if (read_utf8_sequence(bytes, i, cp, length)) {
+            append_code_point(cp, units);
+            i += length;
+        } else {
+            units.push_back(
+                static_cast<char16_t>(kFileByteUnits + static_cast<unsigned char>(bytes[i])));
+            ++i;
+        }
+    }
+    return units;
+}
+
+std::string file_name_bytes(std::u16string_view units)
+{
+    std::string bytes;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const char16_t u = units[i];
+        if (u >= kFileByteUnits + 0x80 && u <= kFileByteUnits + 0xFF) {
+            bytes.push_back(static_cast<char>(u - kFileByteUnits));
+            continue;
+        }
+        const std::size_t pair =
+            is_high_surrogate(u) && i + 1 < units.size() && is_low_surrogate(units[i + 1]) ? 2 : 1;
+        encode_widget_text(units.substr(i, pair), kCodingUtf8, bytes);
+        i += pair - 1;
+    }
+    return bytes;
+}
+
+std::optional<std::u16string> given_file_name(const WidgetState *s, const char *name)
+{
+    if (name == nullptr) {
+        show_widget_error(s, "Not allowed parameter");
+        return std::nullopt;
+    }
+    try {
+        return file_name_units(name);
+    } catch (const std::bad_alloc &) {
+        show_widget_error(s, "Not enough memory");
+        return std::nullopt;
+    }
 }
 
 std::string utf8_of(std::u16string_view units)

@@ -44,6 +44,21 @@ std::optional<std::string> qqGetString(const WidgetState *s, std::u16string_view
 // after the box "Not enough memory".
 char *caller_owned_text(const WidgetState *s, std::u16string_view units);
 
+// bytes copied for the caller, who releases them with free(); null after
+// the box "Not enough memory".
+char *caller_owned_bytes(const WidgetState *s, std::string_view bytes);
+
+// File names cross the widgets as the bytes the file system has, whatever
+// the widget coding: a valid UTF-8 sequence is its character, and a byte
+// that starts none the lone surrogate 0xDC00 + byte, which no character
+// decodes to, so that file_name_bytes gives every byte back. Shown (utf8_of),
+// such a byte is U+FFFD.
+std::u16string file_name_units(std::string_view bytes);
+std::string file_name_bytes(std::u16string_view units);
+// A file name given by the program; none after "Not allowed parameter" for
+// a null name or "Not enough memory".
+std::optional<std::u16string> given_file_name(const WidgetState *s, const char *name);
+
 // UTF-16 to the UTF-8 of the window layer's titles and boxes (lone
 // surrogates become U+FFFD).
 std::string utf8_of(std::u16string_view units);

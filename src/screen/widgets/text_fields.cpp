@@ -184,7 +184,7 @@ void on_text_field_notice(WidgetState *s, int index, int notice)
     WidgetEntry &e = field_entry(*s, index);
     if (notice == controls::notify::kEditUpdate) {
         if (e.widgetType == kWidgetFileField)
-            e.valueText = field_window_text(window);
+            e.valueText = file_field_name(window, e.valueText);
         else
             check_typed_text(s, index, window);
         return;
@@ -195,6 +195,13 @@ void on_text_field_notice(WidgetState *s, int index, int notice)
         return;
     }
     if (s->textCallbackMode == 1 || s->textCallbackMode == 2) qqExecCB(s, index);
+}
+
+std::u16string file_field_name(ws::WindowHandle window, const std::u16string &kept)
+{
+    const std::string shown = ws::window_text(window);
+    if (shown == utf8_of(kept)) return kept;
+    return std::u16string(cut_units(file_name_units(shown), kFieldTextUnits));
 }
 
 void on_file_button(WidgetState *s, int index, ws::WindowHandle owner)
@@ -296,7 +303,7 @@ KAVRIX_API int wgfil(int parent, const char *label, const char *file, const char
     if (s == nullptr) return -1;
     const std::optional<std::u16string> caption = widget_text(s, label);
     if (!caption) return -1;
-    const std::optional<std::u16string> name = widget_text(s, file);
+    const std::optional<std::u16string> name = given_file_name(s, file);
     if (!name) return -1;
     const std::optional<std::u16string> filter = widget_text(s, mask);
     if (!filter) return -1;

@@ -40,6 +40,11 @@ void on_text_field_notice(WidgetState *s, int index, int notice);
 // and calls back. owner is the main widget's window.
 void on_file_button(WidgetState *s, int index, windowing::WindowHandle owner);
 
+// The name a file field's window holds: kept, the field's name, while the
+// window shows it as it was put there (a name that is no UTF-8 shows other
+// characters but keeps its bytes), else the text a person made of it.
+std::u16string file_field_name(windowing::WindowHandle window, const std::u16string &kept);
+
 // The filter of a file dialog from a mask: the mask itself (fileMaskMode
 // USER) or "Mask (mask)", mask, "All Files (*.*)", "*.*" (STAN), each part
 // ended by a NUL, as windowing::FileRequest wants it.
@@ -50,6 +55,7 @@ void qqInitFilebox(WidgetState *s, const std::string &filter, const std::string 
 // in buffer (a name ending in '/' is the folder to start in). Non-zero when
 // a name was chosen: buffer then holds it, exactly as chosen. A name of more
 // than kFieldTextUnits units is refused (0), never cut to another file's name.
+// The buffer holds a file name (file_name_units), not a text of a coding.
 int qqGetFile(WidgetState *s, windowing::WindowHandle owner, std::u16string &buffer);
 
 // The library's own file dialog, offered by the window layer whenever no

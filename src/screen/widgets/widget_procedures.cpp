@@ -682,6 +682,10 @@ void qqSaveValues(WidgetState *s)
         if (e.widgetType == kWidgetTable) save_table_texts(s, i);
         const ws::WindowHandle window = slot_window(*s, i);
         if ((!field && !fileField) || !ws::is_window(window)) continue;
+        if (fileField) {
+            e.valueText = file_field_name(window, e.valueText);
+            continue;
+        }
         std::u16string text;
         if (decode_widget_text(ws::window_text(window), kCodingUtf8, text) == DecodeStatus::Done)
             e.valueText = cut_units(text, kFieldTextUnits);

@@ -3,7 +3,7 @@
 // read strictly (overlong forms, encoded surrogates, truncated sequences
 // and bytes that start nothing give the syntax error box, never a read
 // beyond the text) and characters beyond the basic plane kept as surrogate
-// pairs both ways.
+// pairs both ways; file names, whose bytes all come back.
 
 #include <iconv.h>
 
@@ -137,30 +137,32 @@ TEST(WidgetCodings, UnitsACodingLacksBecomeBlanks)
     }
 }
 
+// UTF-8 texts gone wrong.
+const char *const kMalformedUtf8[] = {
+    "\xC3",                     // truncated after a lead byte
+    "ab\xE2\x82",               // truncated three-byte sequence
+    "\xF0\x9F\x98",             // truncated four-byte sequence
+    "\x80",                     // a lone continuation byte
+    "a\xBFz",                   // a continuation byte inside a text
+    "\xC3\x41",                 // a lead byte followed by ASCII
+    "\xE2\x82\xC3\xA9",         // a sequence broken by the next lead byte
+    "\xC0\x80",                 // overlong NUL
+    "\xC0\xAF",                 // overlong slash
+    "\xC1\xBC",                 // overlong vertical bar (the item separator)
+    "\xE0\x80\xAF",             // overlong three-byte slash
+    "\xF0\x80\x80\xAF",         // overlong four-byte slash
+    "\xED\xA0\x80",             // an encoded high surrogate
+    "\xED\xBF\xBF",             // an encoded low surrogate
+    "\xED\xA0\xBD\xED\xB8\x80", // a surrogate pair written as two sequences
+    "\xF4\x90\x80\x80",         // beyond U+10FFFF
+    "\xF7\xBF\xBF\xBF",         // beyond U+10FFFF
+    "\xF8\x88\x80\x80\x80",     // five-byte form
+    "\xFF",
+};
+
 TEST(WidgetCodings, MalformedUtf8IsRefusedWithoutReadingPastTheText)
 {
-    const char *cases[] = {
-        "\xC3",                     // truncated after a lead byte
-        "ab\xE2\x82",               // truncated three-byte sequence
-        "\xF0\x9F\x98",             // truncated four-byte sequence
-        "\x80",                     // a lone continuation byte
-        "a\xBFz",                   // a continuation byte inside a text
-        "\xC3\x41",                 // a lead byte followed by ASCII
-        "\xE2\x82\xC3\xA9",         // a sequence broken by the next lead byte
-        "\xC0\x80",                 // overlong NUL
-        "\xC0\xAF",                 // overlong slash
-        "\xC1\xBC",                 // overlong vertical bar (the item separator)
-        "\xE0\x80\xAF",             // overlong three-byte slash
-        "\xF0\x80\x80\xAF",         // overlong four-byte slash
-        "\xED\xA0\x80",             // an encoded high surrogate
-        "\xED\xBF\xBF",             // an encoded low surrogate
-        "\xED\xA0\xBD\xED\xB8\x80", // a surrogate pair written as two sequences
-        "\xF4\x90\x80\x80",         // beyond U+10FFFF
-        "\xF7\xBF\xBF\xBF",         // beyond U+10FFFF
-        "\xF8\x88\x80\x80\x80",     // five-byte form
-        "\xFF",
-    };
-    for (const char *bytes : cases) {
+    for (const char *bytes : kMalformedUtf8) {
         // Exactly the text's bytes, so that AddressSanitizer sees any read past them.
         const std::string copy(bytes);
         const auto exact = std::make_unique<char[]>(copy.size());
@@ -170,6 +172,25 @@ TEST(WidgetCodings, MalformedUtf8IsRefusedWithoutReadingPastTheText)
         EXPECT_EQ(
             decode_widget_text(std::string_view(exact.get(), copy.size()), kCodingUtf8, units),
             DecodeStatus::BadUtf8);
+    }
+}
+
+// File names keep the file system's bytes: valid UTF-8 reads as its
+// characters, and every byte of the malformed texts comes back unchanged
+// and shows as a character of its own.
+TEST(WidgetFileNames, KeepTheirBytesAndShowTheirCharacters)
+{
+    EXPECT_EQ(file_name_units("Größe 😀.svg"), u"Größe 😀.svg");
+    for (const char *bytes : kMalformedUtf8) {
+        const std::string copy(bytes);
+        const auto exact = std::make_unique<char[]>(copy.size());
+        std::memcpy(exact.get(), copy.data(), copy.size());
+        SCOPED_TRACE(testing::PrintToString(copy));
+        const std::u16string units = file_name_units(std::string_view(exact.get(), copy.size()));
+        EXPECT_EQ(file_name_bytes(units), copy);
+        std::u16string shown;
+        EXPECT_EQ(decode_widget_text(utf8_of(units), kCodingUtf8, shown), DecodeStatus::Done);
+        EXPECT_NE(shown.find(u'\uFFFD'), std::u16string::npos);
     }
 }
 

@@ -3,7 +3,8 @@
 // what dwgerr tells afterwards; the text dialog; the answers given at once
 // when nobody can answer; dwgfil with the names a chooser gives; and the
 // library's own file dialog played by a script: filters, folders, typed
-// names, and the current directory left alone.
+// names, names as the file system's bytes, and the current directory left
+// alone.
 
 #include <filesystem>
 #include <fstream>
@@ -428,6 +429,40 @@ TEST_F(WidgetDialogsTest, TheOwnFileDialogRefusesNamesLongerThanAFieldHolds)
     ASSERT_EQ(report.boxes.size(), 1u);
     EXPECT_NE(report.boxes[0].find("longer than 255 characters"), std::string::npos);
     EXPECT_EQ(dwgerr(), 0);
+}
+
+// Names are the file system's bytes whatever the widget coding: the folder
+// shown, the proposed name and the names listed show their characters (a
+// name that is no UTF-8 a replacement character), and the name proposed or
+// picked comes back as its bytes.
+TEST_F(WidgetDialogsTest, TheOwnFileDialogShowsAndGivesBackTheBytesOfNames)
+{
+    const std::string folder = fs::canonical(dir()).string() + "/Ordner-ä";
+    const std::string umlauts = "Größe.svg", broken = "bad\xFF.svg";
+    fs::create_directory(folder);
+    std::ofstream(folder + "/" + umlauts) << "x";
+    std::ofstream(folder + "/" + broken) << "x";
+    std::string shownFolder, shownName;
+    std::vector<std::string> listed;
+    ws::install_script({ws::script::run([&] {
+                            shownFolder = ws::window_text(chooser_control(1));
+                            shownName = ws::window_text(chooser_control(3));
+                            listed = items_of(chooser_control(2));
+                        }),
+                        ws::script::key(ws::key::kReturn), ws::script::select(chooser(2), 2),
+                        ws::script::key(ws::key::kReturn), ws::script::key(ws::key::kReturn)});
+    EXPECT_EQ(take_text(dwgfil("Open", (folder + "/" + umlauts).c_str(), "*.svg")),
+              folder + "/" + umlauts);
+    EXPECT_EQ(take_text(dwgfil("Open", (folder + "/x.svg").c_str(), "*.svg")),
+              folder + "/" + broken);
+    swgopt("UTF8", "CODI");
+    EXPECT_EQ(take_text(dwgfil("Open", (folder + "/" + broken).c_str(), "*.svg")),
+              folder + "/" + broken);
+    swgopt("ANSI", "CODI");
+    finish_script();
+    EXPECT_EQ(shownFolder, folder);
+    EXPECT_EQ(shownName, umlauts);
+    EXPECT_EQ(listed, (std::vector<std::string>{"../", umlauts, "bad\uFFFD.svg"}));
 }
 
 // The box of a name in a folder that does not exist disables the dialog

@@ -4,7 +4,7 @@
 // the lines a scrolled text keeps, the texts read as numbers and put in,
 // the text a field the keyboard comes to shows selected, and file fields
 // that share a level's "File" menu and take the name the file dialog gave
-// exactly as given.
+// exactly as given, as the file system's bytes in every coding.
 
 #include "widget_fixture.h"
 
@@ -352,6 +352,46 @@ TEST_F(WidgetTextFieldsTest, AFileFieldTakesTheChosenNameAsGivenAndRefusesOverlo
     EXPECT_EQ(std::string(name), odd);
     EXPECT_EQ(field_calls(), (std::vector<int>{field})) << "only the accepted name calls back";
     swgopt("FIEL", "FILE");
+}
+
+// A file field holds the file system's bytes whatever the widget coding:
+// it shows a UTF-8 name as its characters, and gwgfil gives back the bytes
+// given by wgfil, swgfil or the file dialog, also those of a name that is
+// no UTF-8, during the dialog as after it.
+TEST_F(WidgetTextFieldsTest, AFileFieldKeepsTheBytesOfItsNameInEveryCoding)
+{
+    static const std::string umlauts = "/tmp/Größe.svg";
+    static const std::string broken = "/tmp/bad\xFF.svg";
+    static int set = 0;
+    static std::string setDuringDialog;
+    const auto name_of = [](int id) {
+        char name[257] = "";
+        gwgfil(id, name);
+        return std::string(name);
+    };
+    for (const char *coding : {"ANSI", "UTF8"}) {
+        SCOPED_TRACE(coding);
+        swgopt(coding, "CODI");
+        const int main = wgini("VERT");
+        const int given = wgfil(main, "Given", umlauts.c_str(), "*.svg");
+        set = wgfil(main, "Set", "", "*.svg");
+        const int chosen = wgfil(main, "Chosen", "", "*.svg");
+        swgfil(set, broken.c_str());
+        EXPECT_EQ(shown(given), umlauts) << "its characters";
+        EXPECT_EQ(shown(set), "/tmp/bad\uFFFD.svg");
+        swgcbk(chosen, [](int) {
+            char name[257] = "";
+            gwgfil(set, name);
+            setDuringDialog = name;
+        });
+        run_dialog({ws::script::menu(chosen - 2), ws::script::answer_file(broken),
+                    ws::script::menu(kMenuOkId)});
+        EXPECT_EQ(setDuringDialog, broken);
+        EXPECT_EQ(name_of(given), umlauts);
+        EXPECT_EQ(name_of(set), broken);
+        EXPECT_EQ(name_of(chosen), broken);
+    }
+    swgopt("ANSI", "CODI");
 }
 
 TEST_F(WidgetTextFieldsTest, ANestedMainWidgetHasAFileMenuOfItsOwn)

@@ -1,12 +1,14 @@
 // A person at a desktop with a window manager, typing and clicking through
 // the X server's test extension: what they type replaces the text of the
 // field a dialog opens with the focus in, Escape cancels the list and text
-// dialogs, Alt+F opens the "File" menu, and Tab goes on from a widget they
-// clicked that Tab itself passes by.
+// dialogs, Alt+F opens the "File" menu, Tab goes on from a widget they
+// clicked that Tab itself passes by, the focus comes back after every
+// dialog and box, and the file dialog gives back the bytes of file names.
 
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -305,17 +307,21 @@ TEST_F(X11DialogKeysTest, TabGoesOnFromAClickedWidgetThatTabPassesBy)
     }
 }
 
-// A dialog that a callback opens takes the keyboard focus in its first
-// field, and when it ends the widget of the dialog below that had the focus
-// has it again: what the person types goes to the dialog in front.
-TEST_F(X11DialogKeysTest, ADialogOpenedFromACallbackTakesTheFocusAndGivesItBack)
+// A dialog or box that a callback opens takes the keyboard focus (a dialog
+// in its first field), and when it ends the widget of the dialog below that
+// had the focus has it again: what the person types goes to the dialog in
+// front. So also after the file dialog of the "File" menu, which no
+// callback opens.
+TEST_F(X11DialogKeysTest, ADialogOrBoxTakesTheFocusAndGivesItBack)
 {
     swgopt("OK", "CLOS");
     std::string inner;
     struct Case {
         const char *name;
-        std::function<std::string()> ask;
-        std::vector<Gesture> answer; // in the inner dialog, ending it
+        std::function<std::string()> ask; // the callback's; none: the "File" menu's dialog
+        std::vector<Gesture> answer;      // in the inner dialog, ending it
+        std::string expected;             // what ask returns
+        const char *title = "Inner";      // the inner dialog's
     };
     const Case cases[] = {
         {"a nested main widget",
@@ -328,10 +334,30 @@ TEST_F(X11DialogKeysTest, ADialogOpenedFromACallbackTakesTheFocusAndGivesItBack)
              gwgtxt(field, text);
              return std::string(text);
          },
-         {typing("abc"), pressing(XK_Tab), pressing(XK_Return)}},
+         {typing("abc"), pressing(XK_Tab), pressing(XK_Return)},
+         "abc"},
         {"dwgtxt",
          [] { return taken_text(dwgtxt("Your name:", "Bob")); },
-         {typing("abc"), pressing(XK_Return)}},
+         {typing("abc"), pressing(XK_Return)},
+         "abc"},
+        {"msgbox",
+         [] {
+             msgbox("Done");
+             return std::string("shown");
+         },
+         {pressing(XK_Return)},
+         "shown"},
+        {"dwgbut", [] { return std::to_string(dwgbut("Sure?", 1)); }, {pressing(XK_Return)}, "1"},
+        {"the error box of a widget routine",
+         [] { return std::to_string(gwgint(999)); },
+         {pressing(XK_Return)},
+         "0",
+         "gwgint"},
+        {"dwgfil",
+         [] { return taken_text(dwgfil("Inner", "x.svg", "*.svg")); },
+         {pressing(XK_Escape)},
+         "x.svg"},
+        {"the file dialog of the File menu", nullptr, {pressing(XK_Escape)}, "", "Open"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -339,13 +365,20 @@ TEST_F(X11DialogKeysTest, ADialogOpenedFromACallbackTakesTheFocusAndGivesItBack)
         const int main = wgini("VERT");
         const int field = wgtxt(main, "outer");
         swgcbk(wgpbut(main, "Ask"), run_pressed_step);
+        wgfil(main, "&Data ...", "x.svg", "*.svg");
         wgok(main);
+        inner.clear();
         pressedStep = [&] {
             swgtit("Inner");
             inner = c.ask();
         };
-        std::vector<Gesture> gestures{pressing(XK_Tab), pressing(XK_Return),
-                                      awaiting_focus_of("Inner")};
+        // Tab goes from the field to the push button, which Return presses.
+        std::vector<Gesture> gestures{pressing(XK_Tab)};
+        if (c.ask)
+            gestures.push_back(pressing(XK_Return));
+        else
+            gestures.insert(gestures.end(), {pressing(XK_f, {XK_Alt_L}), pressing(XK_d)});
+        gestures.push_back(awaiting_focus_of(c.title));
         gestures.insert(gestures.end(), c.answer.begin(), c.answer.end());
         gestures.insert(gestures.end(),
                         {awaiting_focus_of("Outer"), pressing(XK_Tab, {XK_Shift_L}), typing("xyz"),
@@ -354,12 +387,65 @@ TEST_F(X11DialogKeysTest, ADialogOpenedFromACallbackTakesTheFocusAndGivesItBack)
             run_at_desktop(server_->display(), "Outer", gestures, [] { wgfin(); });
         EXPECT_TRUE(report.sawDialog);
         EXPECT_FALSE(report.fellBack) << "the menu's OK did not end the dialog";
-        EXPECT_EQ(inner, "abc");
+        EXPECT_EQ(inner, c.expected);
         char text[257] = "";
         gwgtxt(field, text);
-        EXPECT_STREQ(text, "xyz");
+        EXPECT_STREQ(text, "xyz") << "the keys after the inner dialog went elsewhere";
     }
     pressedStep = nullptr;
+}
+
+// A name picked in the file dialog comes back as the file system's bytes
+// under the default widget coding, from dwgfil and into a file field alike,
+// also a name that is no UTF-8.
+TEST_F(X11DialogKeysTest, TheFileDialogGivesBackTheBytesOfTheNamePicked)
+{
+    const std::string title = "Files";
+    swgtit(title.c_str());
+    swgopt("OK", "CLOS");
+    struct Case {
+        const char *name;
+        bool field; // a file field's dialog, else dwgfil's
+        std::string file;
+    };
+    const Case cases[] = {
+        {"dwgfil", false, "Größe.svg"},
+        {"a file field", true, "Größe.svg"},
+        {"dwgfil, a name that is no UTF-8", false, "bad\xFF.svg"},
+    };
+    int folders = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // A folder with the one file, which End picks in the dialog's list.
+        const fs::path folder = dir() / ("fd" + std::to_string(++folders));
+        fs::create_directory(folder);
+        std::ofstream(folder / c.file) << "x";
+        const std::string start = fs::canonical(folder).string() + "/x.svg";
+        const std::vector<Gesture> pick{pressing(XK_Tab, {XK_Shift_L}), pressing(XK_End),
+                                        pressing(XK_Return)};
+        std::string answer;
+        DesktopReport report;
+        if (c.field) {
+            const int main = wgini("VERT");
+            const int field = wgfil(main, "&Data ...", start.c_str(), "*.svg");
+            std::vector<Gesture> gestures{pressing(XK_f, {XK_Alt_L}), pressing(XK_d),
+                                          awaiting_focus_of("Open")};
+            gestures.insert(gestures.end(), pick.begin(), pick.end());
+            gestures.insert(gestures.end(),
+                            {awaiting_focus_of(title), pressing(XK_e, {XK_Alt_L}), pressing(XK_o)});
+            report = run_at_desktop(server_->display(), title, gestures, [] { wgfin(); });
+            char name[257] = "";
+            gwgfil(field, name);
+            answer = name;
+        } else {
+            report = run_at_desktop(server_->display(), title, pick, [&] {
+                answer = taken_text(dwgfil(title.c_str(), start.c_str(), "*.svg"));
+            });
+        }
+        EXPECT_TRUE(report.sawDialog);
+        EXPECT_FALSE(report.fellBack) << "the keys did not end the dialog";
+        EXPECT_EQ(answer, fs::canonical(folder).string() + "/" + c.file);
+    }
 }
 
 } // namespace kavrix::x11::test
