@@ -342,6 +342,11 @@ void qqstrk(GlobalRecord *ctx);                     // stroke and empty the poly
 // that a line continued afterwards goes on from there as a new line and no
 // segment is lost (a colour change, sendbf).
 void stroke_carrying_last_point(GlobalRecord *ctx);
+// Whether qqstrk draws lines wide itself, as outlines around the centre
+// line: a width of two units or more that the device does not draw (hwmode
+// LINE OFF, or a device without line widths). The device's own markers and
+// frames are then as thin as its pen, so they go through the pen instead.
+bool pen_draws_wide_lines(const GlobalRecord *ctx);
 void clip2d(GlobalRecord *ctx, double x1, double y1, double x2, double y2);
 int jqqclp(GlobalRecord *ctx, double x, double y); // 1 outside the clipping area
 // Whether jqqclp finds every one of n points inside the clipping area.

@@ -129,7 +129,7 @@ KAVRIX_API void setfil(const char *name)
         warnc1(ctx, 2, "");
         return;
     }
-    copy_field(ctx->device.outputFileName, name);
+    copy_name_field(ctx->device.outputFileName, name);
     ctx->device.plotFileNameState = 1;
 }
 

@@ -9,7 +9,8 @@
 // whole, leaves the old file as it was.
 //
 // Numbered names in COUNT mode keep stem, separator and number within eight
-// characters ("kavrix.met" becomes "kavrix_1.met", then "kavri_10.met");
+// characters ("kavrix.met" becomes "kavrix_1.met", then "kavri_10.met"),
+// counting a UTF-8 sequence as one character and never cutting into it;
 // VERSION mode keeps the whole stem.
 
 #include <cerrno>
@@ -92,7 +93,7 @@ int gfilnn(GlobalRecord *ctx, char *name, int capacity)
         if (d.fileMode == kCount) {
             const std::size_t k = number.size() + (*sep != '\0' ? 1 : 0);
             const std::size_t room = k < 8 ? 8 - k : 0;
-            if (kept.size() > room) kept.resize(room);
+            kept.resize(character_prefix(kept, room));
         }
         const std::string candidate = directory + kept + sep + number + rest;
         if (platform::path_exists(candidate.c_str())) continue;

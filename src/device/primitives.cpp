@@ -131,10 +131,12 @@ bool pixel_picture(GlobalRecord *ctx)
     return is_screen_device(ctx->device.deviceCode) || raster_picture(ctx);
 }
 
-// Pixel forms are exact only for points that reach the page as they are.
+// Pixel forms are exact only for points that reach the page as they are,
+// and as wide as the line only when the device's pen has the line's width.
 bool drawn_as_given(const GlobalRecord *ctx)
 {
-    return !pen_projects(ctx) && !base_transform_active(ctx) && ctx->device.shieldCount == 0;
+    return !pen_projects(ctx) && !base_transform_active(ctx) && ctx->device.shieldCount == 0 &&
+           !pen_draws_wide_lines(ctx);
 }
 
 // The rounded pixel of a page point (origin shift included), Y down; a page

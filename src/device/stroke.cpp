@@ -281,7 +281,7 @@ void qqstrk(GlobalRecord *ctx)
 
     const KernelFields &k = ctx->kernel;
     const int width = trunc_to_int(k.lineWidth * k.unitFactor);
-    if (k.lineWidth > 1 && width > 1 && n >= 2) {
+    if (pen_draws_wide_lines(ctx) && n >= 2) {
         OutlineStyle st{0, 0, k.lineCap, k.lineJoin, static_cast<double>(k.lineWidth),
                         k.miterLimit};
         Point points[kPolylineCapacity];
@@ -300,6 +300,12 @@ void qqstrk(GlobalRecord *ctx)
     d.polylineCount = 0;
     d.inStroke = 0;
     if (is_screen_device(d.deviceCode)) end_screen_line(ctx);
+}
+
+bool pen_draws_wide_lines(const GlobalRecord *ctx)
+{
+    const KernelFields &k = ctx->kernel;
+    return k.lineWidth > 1 && trunc_to_int(k.lineWidth * k.unitFactor) > 1;
 }
 
 void stroke_carrying_last_point(GlobalRecord *ctx)

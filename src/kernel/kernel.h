@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "kernel/platform.h"
 
@@ -250,6 +251,21 @@ template <class T> void restore_field(T &field, const T &value)
 template <std::size_t N> void copy_field(char (&field)[N], const char *text)
 {
     qqscpy(field, text, static_cast<int>(N) - 1);
+}
+
+// Characters of names: a whole UTF-8 sequence, or any other single byte (a
+// name in a single-byte code set). character_prefix gives the bytes of the
+// first `characters` characters of text; whole_character_length the longest
+// start of at most `bytes` bytes that ends between two characters.
+std::size_t character_prefix(std::string_view text, std::size_t characters);
+std::size_t whole_character_length(std::string_view text, std::size_t bytes);
+
+// Copies a file name into a fixed field of a record, cut to fit between two
+// characters, so that a long UTF-8 name keeps no piece of a character.
+template <std::size_t N> void copy_name_field(char (&field)[N], const char *text)
+{
+    const std::string_view name = text != nullptr ? text : "";
+    qqscpy(field, text, static_cast<int>(whole_character_length(name, N - 1)));
 }
 
 // ---- Arithmetic utilities ---------------------------------------------------------------

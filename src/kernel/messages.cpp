@@ -289,7 +289,7 @@ KAVRIX_API void errfil(const char *name)
         warnc1(ctx, 2, "");
         return;
     }
-    copy_field(ctx->kernel.errorFileName, name);
+    copy_name_field(ctx->kernel.errorFileName, name);
     ctx->kernel.errorFileNameSet = 1;
 }
 

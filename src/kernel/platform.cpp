@@ -126,7 +126,21 @@ void set_clock_for_testing(ClockFunction clock) { test_clock.store(clock); }
 bool path_exists(const char *path)
 {
     struct stat info{};
-    return ::lstat(path, &info) == 0 || errno != ENOENT;
+    if (::lstat(path, &info) == 0) return true;
+    switch (errno) {
+    case ENOENT:
+    case ENOTDIR:
+    case EACCES:
+    case ELOOP:
+    case ENAMETOOLONG:
+        // No path leads to such an entry: a folder on the way is missing, is
+        // no folder or may not be searched, or the name is too long. Nothing
+        // can be found or made under it, and making it fails by itself.
+        return false;
+    default:
+        // The entry may be there (a failure of the system, not of the path).
+        return true;
+    }
 }
 
 std::FILE *create_exclusive(const char *path, bool binary)

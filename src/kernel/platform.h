@@ -70,7 +70,9 @@ using ClockFunction = DateTime (*)();
 void set_clock_for_testing(ClockFunction clock);
 
 // Whether a directory entry of this name exists, whatever its kind and
-// whatever our rights on it (a dangling symbolic link exists too).
+// whatever our rights on it (a dangling symbolic link exists too). A name
+// that no path leads to (a folder on the way missing, no folder, or one
+// this process may not search) names none.
 bool path_exists(const char *path);
 
 // Creates a new file for writing; fails when any entry of that name exists,

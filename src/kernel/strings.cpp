@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "kavrix.h"
 #include "kernel/global_record.h"
@@ -66,6 +67,44 @@ double leading_number(const char *text)
     double value = 0;
     const auto result = std::from_chars(text, text + std::strlen(text), value);
     return result.ec == std::errc() ? value : 0;
+}
+
+namespace {
+
+// The length of the character at text[at]: a whole UTF-8 sequence, or 1
+// for any other byte, so that names in a single-byte code set keep one
+// character per byte.
+std::size_t character_length(std::string_view text, std::size_t at)
+{
+    const unsigned char lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = lead >= 0xF0 && lead <= 0xF4   ? 4
+                               : lead >= 0xE0 && lead <= 0xEF ? 3
+                               : lead >= 0xC2 && lead <= 0xDF ? 2
+                                                              : 1;
+    if (length == 1 || at + length > text.size()) return 1;
+    for (std::size_t i = 1; i < length; ++i)
+        if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return 1;
+    return length;
+}
+
+} // namespace
+
+std::size_t character_prefix(std::string_view text, std::size_t characters)
+{
+    std::size_t at = 0;
+    for (; characters > 0 && at < text.size(); --characters) at += character_length(text, at);
+    return at;
+}
+
+std::size_t whole_character_length(std::string_view text, std::size_t bytes)
+{
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t next = at + character_length(text, at);
+        if (next > bytes) break;
+        at = next;
+    }
+    return at;
 }
 
 int jindex(const char *s, const char *pattern)

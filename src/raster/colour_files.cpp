@@ -64,7 +64,7 @@ void append_component(std::string &text, int byte)
 void save_colour_table(GlobalRecord *ctx, const char *file_name)
 {
     RasterFields &r = ctx->raster;
-    copy_field(r.colourFileName, file_name);
+    copy_name_field(r.colourFileName, file_name);
     NewFile file;
     const int status =
         create_named_file(ctx, r.colourFileName, sizeof r.colourFileName, false, file);

@@ -56,6 +56,12 @@ TEST_F(FileNamingTest, NumberedNames)
         {"no extension", 3, 0, 0, 4, {"plot"}, "plot", 0, "plot_1"},
         {"point in the directory only", 3, 0, 0, 4, {"sub.d/plot"}, "sub.d/plot", 0,
          "sub.d/plot_1"},
+        {"count cuts between characters", 0, 0, 0, 4, {"Vergrößerung.png"}, "Vergrößerung.png",
+         0, "Vergrö_1.png"},
+        {"three-byte characters", 0, 0, 0, 4, {"日本語のグラフ.png"}, "日本語のグラフ.png", 0,
+         "日本語のグラ_1.png"},
+        {"single-byte code set", 0, 0, 0, 4, {"Gr\366\337enplot.png"}, "Gr\366\337enplot.png",
+         0, "Gr\366\337en_1.png"},
         {"break refuses", 2, 0, 0, 4, {"kavrix.met"}, "kavrix.met", 169, "kavrix.met"},
         {"delete replaces", 1, 0, 0, 4, {"kavrix.met"}, "kavrix.met", 0, "kavrix.met"},
     };
@@ -150,12 +156,34 @@ TEST_F(FileNamingTest, DeleteModeWritesBesideTheOldFile)
     }
 }
 
-TEST_F(FileNamingTest, UnwritableDirectoryGivesFileError)
+// A name that no path leads to is used as it is in every file mode, and
+// making it gives the file error: nothing is numbered, deleted or refused.
+TEST_F(FileNamingTest, NameNoPathLeadsToGivesFileError)
 {
-    char name[257] = "missing-folder/kavrix.met";
-    NewFile file;
-    EXPECT_EQ(create_named_file(ctx, name, sizeof name, false, file), 36);
-    EXPECT_EQ(file.file, nullptr);
+    touch("plain");
+    ASSERT_EQ(symlink("loop", "loop"), 0);
+    for (const char *given : {"missing-folder/kavrix.met", "plain/kavrix.met", "loop/kavrix.met"}) {
+        for (int mode = 0; mode < 4; ++mode) {
+            SCOPED_TRACE(testing::Message() << given << " in mode " << mode);
+            ctx->device.fileMode = mode;
+            char name[257];
+            copy_field(name, given);
+            NewFile file;
+            EXPECT_EQ(create_named_file(ctx, name, sizeof name, false, file), 36);
+            EXPECT_STREQ(name, given);
+            EXPECT_EQ(file.file, nullptr);
+        }
+    }
+}
+
+// Names longer than their field are cut between two characters.
+TEST_F(FileNamingTest, LongNamesAreCutBetweenCharacters)
+{
+    const std::string name = std::string(255, 'a') + "ö.met"; // ö takes bytes 256 and 257
+    setfil(name.c_str());
+    errfil(name.c_str());
+    EXPECT_EQ(ctx->device.outputFileName, std::string(255, 'a'));
+    EXPECT_EQ(ctx->kernel.errorFileName, std::string(255, 'a'));
 }
 
 } // namespace

@@ -475,5 +475,54 @@ TEST_F(PlotFilesTest, DeleteModeRefusesTheOtherFilesTheUserMayNotRemove)
     EXPECT_EQ(entries, 3u) << "a file left behind";
 }
 
+// A folder the user cannot enter hides whether a name exists in it: in
+// every file mode, and for every file the naming rule names, the name is
+// used as it is and making it gives warning 36, as for a missing folder.
+TEST_F(PlotFilesTest, FolderTheUserCannotEnterGivesFileError)
+{
+    ASSERT_EQ(chmod(".", 0755), 0);
+    ASSERT_TRUE(std::filesystem::create_directory("closed"));
+    // Another user's private folder; without a second user, one nobody may enter.
+    ASSERT_EQ(chmod("closed", geteuid() == 0 ? 0700 : 0), 0);
+    const std::string report = run_as_unprivileged_user([&] {
+        std::string text;
+        for (const char *mode : {"COUNT", "DELETE", "BREAK", "VERSION"}) {
+            filmod(mode);
+            setfil("closed/plot.met");
+            messages->take();
+            kavini();
+            messages->attach();
+            text += std::string(mode) + ": level " + std::to_string(ctx()->kernel.level) + " " +
+                    messages->take();
+        }
+        filmod("COUNT");
+        metafl("VIRT");
+        winsiz(100, 100);
+        kavini();
+        messages->attach();
+        errmod("PROT", "OFF");
+        expimg("closed/picture.png", "PNG");
+        text += "expimg: " + messages->take();
+        vltfil("closed/table.txt", "SAVE");
+        text += "vltfil: " + messages->take();
+        plyini("STAN");
+        plyfin("closed/mesh.ply", "mesh");
+        text += "plyfin: " + messages->take();
+        kavfin();
+        return text;
+    });
+    for (const char *mode : {"COUNT", "DELETE", "BREAK", "VERSION"}) {
+        const std::string expected = std::string(mode) +
+                                     ": level 0  <<<< Warning 36: File error in kavini!   "
+                                     "(closed/plot.met)";
+        EXPECT_NE(report.find(expected), std::string::npos) << report;
+    }
+    for (const std::string expected :
+         {"expimg:  <<<< Warning 36: File error in expimg!   (closed/picture.png)",
+          "vltfil:  <<<< Warning 36: File error in VLTFIL!",
+          "plyfin:  <<<< Warning 36: File error in plyfin!   (closed/mesh.ply)"})
+        EXPECT_NE(report.find(expected), std::string::npos) << report;
+}
+
 } // namespace
 } // namespace kavrix

@@ -229,6 +229,60 @@ TEST_F(RasterPlotTest, VirtualPictureGoesOnlyIntoTheCallersBuffer)
     EXPECT_TRUE(is_background(image, 200, 101));
 }
 
+// With wide lines drawn by the pen (hwmode LINE OFF), symbols, curve
+// markers and the frames of shielded rectangles are as wide as the lines on
+// the same page: a plus of two lines and a rectangle drawn as an area
+// outline, each with the ink of its stroked twin.
+TEST_F(RasterPlotTest, SymbolsAndFramesTakeTheWidthOfPenDrawnLines)
+{
+    GlobalRecord *ctx = open_plot("PNG");
+    ctx->kernel.protocolMode = 0;
+    hwmode("OFF", "LINE");
+    linwid(100); // 10 pixels
+    hsymbl(600); // a plus of two lines of 600 plot units
+    line(700, 1000, 1300, 1000);
+    line(1000, 700, 1000, 1300);
+    symbol(3, 2500, 1000);
+    rectan(700, 3000, 800, 600);
+    axspos(4000, 5500);
+    axslen(4000, 2000);
+    setgrf("NONE", "NONE", "NONE", "NONE");
+    graf(0, 10, 0, 5, 0, 10, 0, 5);
+    incmrk(-1);
+    marker(3);
+    const double x = 5, y = 5; // the plot point (6000, 4500)
+    curve(&x, &y, 1);
+    endgrf();
+    shlrec(2200, 3000, 800, 600); // last: its region keeps later lines out
+    kavfin();
+    EXPECT_EQ(messages->take(), "");
+
+    const test::DecodedImage image = test::decode_png("plot.png");
+    ASSERT_TRUE(image.error.empty()) << image.error;
+    // Pixels of ink in the square of side 2 half (plot units) about a point.
+    const auto ink = [&](int cx, int cy, int half) {
+        int count = 0;
+        for (int py = (cy - half) / 10; py <= (cy + half) / 10; ++py)
+            for (int px = (cx - half) / 10; px <= (cx + half) / 10; ++px)
+                count += !is_background(image, px, py);
+        return count;
+    };
+    const int lines = ink(1000, 1000, 450), outline = ink(1100, 3300, 550);
+    EXPECT_GT(lines, 1000);
+    const struct {
+        const char *what;
+        int ink, twin;
+    } cases[] = {
+        {"symbol", ink(2500, 1000, 450), lines},
+        {"curve marker", ink(6000, 4500, 450), lines},
+        {"frame of a shielded rectangle", ink(2600, 3300, 550), outline},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NEAR(c.ink, c.twin, c.twin / 10);
+    }
+}
+
 // Extreme pens and coordinates on small and large pages stay inside the
 // raster (the sanitizer builds watch every write) and still give a file
 // that readers accept.
