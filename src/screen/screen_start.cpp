@@ -24,6 +24,11 @@ constexpr int kScreenSizeDevice = 80;
 constexpr int kNoBackingStore = 1;
 constexpr int kPixmapsOnly = 3;
 
+std::uint32_t plot_window_style(bool popup)
+{
+    return popup ? ws::kStylePopup : ws::kStyleOverlapped;
+}
+
 // Registers the class of plot windows for the process; false when it
 // exists already (another thread's).
 bool register_plot_class(const ScreenState *s)
@@ -88,7 +93,7 @@ bool qqCreateWindow(GlobalRecord *ctx, int slot, int x, int y, int width, int he
     ws::WindowParams params;
     params.className = kPlotWindowClass;
     params.title = t.popupWindow ? " " : default_window_title(s, slot, false);
-    params.style = t.popupWindow ? ws::kStylePopup : ws::kStyleOverlapped;
+    params.style = plot_window_style(t.popupWindow);
     params.x = x;
     params.y = y;
     params.width = width + 2 * f.x;
@@ -123,20 +128,26 @@ bool open_external_window(GlobalRecord *ctx, WindowSlot &slot)
     return true;
 }
 
+// The screen of the geometry is the room the desktop leaves to the window
+// (the whole screen without a window manager): sizes are fitted to it and
+// positions counted from its corner, so that the window and the window
+// manager's frame lie in the work area. A position the program gave stays.
 void place_window(GlobalRecord *ctx, int deviceCode, int pageW, int pageH, int placement, int &x,
                   int &y, int &width, int &height)
 {
     const ScreenState *s = ctx->screen.screenState;
     const WindowTable &t = *s->windowTable;
     const WindowFrame f = plot_window_frame(t.popupWindow);
-    const int screenW = ws::screen_metric(ws::Metric::ScreenWidth);
-    const int screenH = ws::screen_metric(ws::Metric::ScreenHeight);
+    const ws::Rect area = ws::placement_area(plot_window_style(t.popupWindow));
+    const int screenW = area.width(), screenH = area.height();
     if (placement != 0) fit_window_to_screen(f, screenW, screenH, width, height);
     else window_size_from_page(f, screenW, screenH, deviceCode, pageW, pageH, width, height);
     width = std::max(width, 1);
     height = std::max(height, 1);
-    if (placement != 1)
-        window_position(f, screenW, screenH, deviceCode, t.windowJustifyCode, width, height, x, y);
+    if (placement == 1) return;
+    window_position(f, screenW, screenH, deviceCode, t.windowJustifyCode, width, height, x, y);
+    x += area.left;
+    y += area.top;
 }
 
 // A slot that could not be opened: the window made for it goes again (a

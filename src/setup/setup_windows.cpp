@@ -27,8 +27,9 @@ WindowHandle open_setup_window(const char *className, int width, int height, std
     params.style = ws::kStyleOverlapped;
     params.width = width;
     params.height = height;
-    params.x = (ws::screen_metric(ws::Metric::ScreenWidth) - width) / 2;
-    params.y = (ws::screen_metric(ws::Metric::ScreenHeight) - height) / 2;
+    const ws::Point at = ws::centred_frame_position(params.style, width, height);
+    params.x = at.x;
+    params.y = at.y;
     params.userData = userData;
     return ws::create_window(params);
 }

@@ -189,8 +189,10 @@ WindowHandle open_box_window(const BoxRequest &request, BoxRun &run)
     params.style = style;
     params.width = frame.width();
     params.height = frame.height();
-    params.x = std::max(0, (screen_metric(Metric::ScreenWidth) - params.width) / 2);
-    params.y = std::max(0, (screen_metric(Metric::ScreenHeight) - params.height) / 2);
+    // Centred in the desktop's room for it, its top left corner inside.
+    const Rect area = placement_area(style);
+    params.x = area.left + std::max(0, (area.width() - params.width) / 2);
+    params.y = area.top + std::max(0, (area.height() - params.height) / 2);
     params.owner = request.owner;
     params.userData = reinterpret_cast<std::intptr_t>(&run);
     WindowHandle box = create_window(params);

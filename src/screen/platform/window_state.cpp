@@ -1,7 +1,7 @@
 // The state of one window: geometry with its decorations and the parts of
-// its frame, text, showing and enabling, the front order, the close command,
-// styles, user data, the procedure with its subclass chain, the default
-// procedure and scroll bars.
+// its frame, the desktop's room for the windows placed on it, text, showing
+// and enabling, the front order, the close command, styles, user data, the
+// procedure with its subclass chain, the default procedure and scroll bars.
 
 #include <algorithm>
 
@@ -264,6 +264,46 @@ Rect frame_for_client(std::uint32_t style, bool hasMenu, int clientWidth, int cl
     return Rect{
         0, 0, bounded_coordinate(static_cast<long long>(clientWidth) + insets.left + insets.right),
         bounded_coordinate(static_cast<long long>(clientHeight) + insets.top + insets.bottom)};
+}
+
+Rect work_area()
+{
+    Rect screen;
+    {
+        WindowTables &t = tables();
+        std::lock_guard lock(t.lock);
+        screen = Rect{0, 0, t.screenWidth, t.screenHeight};
+    }
+    const Presenter &presenter = current_presenter();
+    Rect area;
+    if (!presenter.workArea || !presenter.workArea(area)) return screen;
+    area = clipped(area, screen);
+    return area.empty() ? screen : area;
+}
+
+Rect placement_area(std::uint32_t style)
+{
+    const Rect area = work_area();
+    if (style & (kStyleChild | kStyleFloating)) return area;
+    // The menu bar and scroll bars are inside what the presenter shows; the
+    // window manager's decorations stand where the layer's caption and edges are.
+    const int edge = edge_width(style);
+    const Rect own{edge, edge + ((style & kStyleCaption) ? kCaptionHeight : 0), edge, edge};
+    const Presenter &presenter = current_presenter();
+    Rect theirs;
+    if (!presenter.frameExtents || !presenter.frameExtents(style, theirs)) theirs = own;
+    const int left = area.left + theirs.left - own.left;
+    const int top = area.top + theirs.top - own.top;
+    return Rect{left, top, std::max(left, area.right - (theirs.right - own.right)),
+                std::max(top, area.bottom - (theirs.bottom - own.bottom))};
+}
+
+Point centred_frame_position(std::uint32_t style, int width, int height)
+{
+    const Rect area = placement_area(style);
+    return Point{
+        bounded_coordinate(area.left + (static_cast<long long>(area.width()) - width) / 2),
+        bounded_coordinate(area.top + (static_cast<long long>(area.height()) - height) / 2)};
 }
 
 bool move_window(WindowHandle window, int x, int y, int width, int height, bool redraw)

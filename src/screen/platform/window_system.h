@@ -487,6 +487,20 @@ enum class Metric : int {
     ColourDepth // bits per pixel of the screen
 };
 int screen_metric(Metric metric);
+// The part of the screen that a desktop's task bars and docks leave to
+// windows, as the presenter finds it; the whole screen when it finds none.
+Rect work_area();
+// Where the frame of a top-level window of the style goes when the layer or
+// the library places the window itself (centred, at an edge or filling the
+// screen): the work area, wider or narrower on each side by what the window
+// manager's decorations around the shown window differ from the layer's
+// caption and edges (its own unless the presenter tells others), so that
+// what a person sees of the window, decorations included, lies in the work
+// area. Child and floating windows get the work area itself.
+Rect placement_area(std::uint32_t style);
+// The corner of a top-level frame of the style and size centred in its
+// placement area (one larger than the area reaches beyond it on both sides).
+Point centred_frame_position(std::uint32_t style, int width, int height);
 // Replaces the screen size and depth (the presenter does this for a real screen).
 void set_screen_size(int width, int height, int depth = 24);
 // The screen the headless presenter stands for, until set_headless_screen
@@ -633,6 +647,13 @@ struct Presenter {
     // Where the pointer is on the screen now, which input taken so far need
     // not tell (the person may have moved it since); false when unknown.
     bool (*pointerPosition)(Point &screenPoint);
+    // The desktop's work area on the screen: what its task bars and docks
+    // leave to windows; false when the desktop gives none.
+    bool (*workArea)(Rect &area);
+    // The widths of the decorations the window manager puts around a
+    // top-level window of the style, in the fields of the same names (left,
+    // top, right, bottom); false when it does not tell.
+    bool (*frameExtents)(std::uint32_t style, Rect &widths);
 };
 
 extern const Presenter headless_presenter;

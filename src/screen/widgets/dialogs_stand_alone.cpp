@@ -93,8 +93,9 @@ DialogFrame open_dialog_window(WidgetState *s, std::u16string_view label, int he
     params.className = kMainWidgetClass;
     params.title = dialog_caption(s);
     params.style = ws::kStyleOverlapped;
-    params.x = (s->screenWidth - width) / 2;
-    params.y = (s->screenHeight - height) / 2;
+    const ws::Point at = ws::centred_frame_position(params.style, width, height);
+    params.x = at.x;
+    params.y = at.y;
     params.width = width;
     params.height = height;
     f.window = ws::create_window(params);

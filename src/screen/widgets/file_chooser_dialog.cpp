@@ -497,8 +497,9 @@ ws::WindowHandle open_chooser(ChooserRun &run, const std::string &name)
     params.owner = run.request->owner;
     params.width = frame.width();
     params.height = frame.height();
-    params.x = (ws::screen_metric(ws::Metric::ScreenWidth) - params.width) / 2;
-    params.y = (ws::screen_metric(ws::Metric::ScreenHeight) - params.height) / 2;
+    const ws::Point at = ws::centred_frame_position(style, params.width, params.height);
+    params.x = at.x;
+    params.y = at.y;
     const ws::WindowHandle dialog = ws::create_window(params);
     if (dialog == 0) return 0;
     run.window = dialog;

@@ -145,12 +145,10 @@ void open_main_windows(WidgetState *s, int d, ws::Point at)
         width = s->mainSizeSet == 1 ? s->mainWidth : 2 * s->screenWidth / 3;
         height = s->mainSizeSet == 1 ? s->mainHeight : 2 * s->screenHeight / 3;
     }
-    s->centreThisMain = s->mainCentred;
-    if (s->mainCentred == 1)
-        at = ws::Point{layout_pixels((s->screenWidth - static_cast<long long>(width)) / 2),
-                       layout_pixels((s->screenHeight - static_cast<long long>(height)) / 2)};
     std::uint32_t style = ws::kStyleOverlapped;
     if (s->mainResizable == 1) style &= ~ws::kStyleSizingBorder;
+    s->centreThisMain = s->mainCentred;
+    if (s->mainCentred == 1) at = ws::centred_frame_position(style, width, height);
     if (s->mainScrolled == 1) {
         const ws::WindowHandle outer =
             make_main_window(*s, style | ws::kStyleHorizontalScroll | ws::kStyleVerticalScroll, at,

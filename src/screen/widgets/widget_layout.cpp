@@ -312,8 +312,10 @@ void size_and_show_main(WidgetState *s, bool flushDrawWidgets)
             const ws::Rect frame = ws::window_rect(window);
             int x = frame.left, y = frame.top;
             if (s->centreThisMain == 1) {
-                x = (s->screenWidth - s->contentWidth) / 2;
-                y = (s->screenHeight - s->contentHeight) / 2;
+                const ws::Point at = ws::centred_frame_position(ws::window_style(window),
+                                                                s->contentWidth, s->contentHeight);
+                x = at.x;
+                y = at.y;
             }
             ws::move_window(window, x, y, s->contentWidth, s->contentHeight);
         }

@@ -76,6 +76,12 @@ Atoms intern_atoms(Display *display)
     a.netState = routines().XInternAtom(display, "_NET_WM_STATE", False);
     a.netStateAbove = routines().XInternAtom(display, "_NET_WM_STATE_ABOVE", False);
     a.motifHints = routines().XInternAtom(display, "_MOTIF_WM_HINTS", False);
+    a.netSupported = routines().XInternAtom(display, "_NET_SUPPORTED", False);
+    a.netSupportingWmCheck = routines().XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    a.netCurrentDesktop = routines().XInternAtom(display, "_NET_CURRENT_DESKTOP", False);
+    a.netWorkArea = routines().XInternAtom(display, "_NET_WORKAREA", False);
+    a.netFrameExtents = routines().XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+    a.netRequestFrameExtents = routines().XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
     return a;
 }
 

@@ -42,6 +42,12 @@ struct Atoms {
     Atom netState;
     Atom netStateAbove;
     Atom motifHints;
+    Atom netSupported;
+    Atom netSupportingWmCheck;
+    Atom netCurrentDesktop;
+    Atom netWorkArea;
+    Atom netFrameExtents;
+    Atom netRequestFrameExtents;
 };
 
 // What the X server knows of one top-level window of the layer. The X window
@@ -62,6 +68,16 @@ struct ShownWindow {
     unsigned long configureSerial = 0; // the request of our last move or resize
 };
 
+// What the window manager said of its decorations around the kinds of
+// top-level windows (framed or not, sizable or not), asked once per manager
+// and connection: left, top, right and bottom widths.
+struct ManagerFrames {
+    Window manager = 0;  // the check window of the manager that told
+    bool silent = false; // it did not answer in time, and is not asked again
+    bool known[4]{};
+    Rect widths[4];
+};
+
 struct Connection {
     Display *display = nullptr;
     bool lost = false; // the server went away; the display only awaits closing
@@ -74,6 +90,7 @@ struct Connection {
     Cursor cursors[5]{}; // by CursorShape; 0 until first used
     std::map<WindowHandle, ShownWindow> windows;
     std::map<Window, WindowHandle> byId;
+    ManagerFrames frames;
 };
 
 // The calling thread's connection, opened on first use; null when the display
@@ -90,6 +107,11 @@ std::int64_t steady_milliseconds();
 // layer (creating it when needed); null when it cannot exist.
 ShownWindow *sync_window(Connection &c, WindowHandle window);
 void forget_window(Connection &c, WindowHandle window);
+// Whether the window manager frames a top-level window of the style (popups
+// without a caption ask it for no frame), and the hints that tell it so and
+// keep the client area at `shown`, its place on the screen.
+bool framed_by_manager(std::uint32_t style);
+void set_frame_hints(Connection &c, Window id, std::uint32_t style, const Rect &shown);
 // x11_pixels.cpp: draws the stored pixels of a window inside `area`, its
 // coordinates.
 void draw_stored_pixels(Connection &c, const ShownWindow &shown, const Rect &area);
@@ -109,5 +131,8 @@ void cursor_changed(CursorShape shape);
 void pointer_moved(Point screenPoint);
 bool pump_input(int timeoutMs);
 void ring_bell();
+// x11_desktop.cpp
+bool desktop_work_area(Rect &area);
+bool manager_frame_extents(std::uint32_t style, Rect &widths);
 
 } // namespace kavrix::x11

@@ -1,8 +1,8 @@
 // The X11 presenter record and its choice: real windows when the calling
 // thread can open the display, the headless presenter otherwise. The pointer
 // (moved, and asked where it is), the bell and the display's screen asked
-// before any window is shown are here too; windows, pixels and input have
-// files of their own.
+// before any window is shown are here too; windows, pixels, input and the
+// desktop around the windows have files of their own.
 
 #include <cstdlib>
 #include <cstring>
@@ -59,7 +59,9 @@ const windowing::Presenter x11_presenter{.name = "x11",
                                          .pumpInput = pump_input,
                                          .chooseFile = nullptr,
                                          .beep = bell,
-                                         .pointerPosition = query_pointer};
+                                         .pointerPosition = query_pointer,
+                                         .workArea = desktop_work_area,
+                                         .frameExtents = manager_frame_extents};
 
 } // namespace
 

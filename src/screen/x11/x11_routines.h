@@ -17,6 +17,7 @@
 #define KAVRIX_X11_ROUTINES(X)                                                                     \
     X(x11, XAllocSizeHints)                                                                        \
     X(x11, XBell)                                                                                  \
+    X(x11, XCheckTypedWindowEvent)                                                                 \
     X(x11, XChangeProperty)                                                                        \
     X(x11, XCloseDisplay)                                                                          \
     X(x11, XCreateBitmapFromData)                                                                  \
@@ -32,6 +33,7 @@
     X(x11, XFree)                                                                                  \
     X(x11, XFreeGC)                                                                                \
     X(x11, XFreePixmap)                                                                            \
+    X(x11, XGetWindowProperty)                                                                     \
     X(x11, XIconifyWindow)                                                                         \
     X(x11, XInternAtom)                                                                            \
     X(x11, XLookupString)                                                                          \

@@ -160,6 +160,11 @@ void set_size_hints(Connection &c, Window id, std::uint32_t style, const Rect &r
     routines().XFree(hints);
 }
 
+bool asks_for_no_frame(std::uint32_t style)
+{
+    return (style & windowing::kStylePopup) && !(style & windowing::kStyleCaption);
+}
+
 // Popups without a caption have no frame: the window manager is asked for
 // no decorations through the hints most of them read.
 void set_undecorated(Connection &c, Window id)
@@ -201,9 +206,7 @@ ShownWindow *create_shown(Connection &c, WindowHandle window)
     wmHints.initial_state = NormalState;
     routines().XSetWMHints(c.display, id, &wmHints);
     set_class_hint(c, id, windowing::class_name_of(window));
-    set_size_hints(c, id, style, r);
-    if ((style & windowing::kStylePopup) && !(style & windowing::kStyleCaption))
-        set_undecorated(c, id);
+    set_frame_hints(c, id, style, r);
     auto owner = c.windows.find(windowing::owner_window(window));
     if (owner != c.windows.end()) routines().XSetTransientForHint(c.display, id, owner->second.id);
     ShownWindow &shown = c.windows[window];
@@ -241,6 +244,18 @@ void show_visibility(Connection &c, ShownWindow &shown, WindowHandle window)
 }
 
 } // namespace
+
+// Floating windows pass the window manager by (override-redirect).
+bool framed_by_manager(std::uint32_t style)
+{
+    return !(style & windowing::kStyleFloating) && !asks_for_no_frame(style);
+}
+
+void set_frame_hints(Connection &c, Window id, std::uint32_t style, const Rect &shown)
+{
+    set_size_hints(c, id, style, shown);
+    if (asks_for_no_frame(style)) set_undecorated(c, id);
+}
 
 ShownWindow *sync_window(Connection &c, WindowHandle window)
 {

@@ -1,13 +1,18 @@
-// Where windows land on a 1920 x 1080 X display, with openbox managing it
-// and without a window manager: the X window of a plot window (CONS, XWIN,
-// window's rectangle, a window the program moves after it showed), a main
-// widget at its swgpos position and a centred message box lies exactly
-// where the window layer put the client area, and a plot window the person
+// Where windows land on a 1920 x 1080 X display, with openbox managing a
+// desktop with a task bar and a dock, and without a window manager: the X
+// window of a plot window (CONS, XWND, XWIN, window's rectangle, a window
+// the program moves after it showed) and of a main widget at its swgpos
+// position lies exactly where the window layer put the client area; plot
+// windows, a centred main widget, a message box and a dialog that the
+// layer places lie with the window manager's decorations in the desktop's
+// work area (CONS and XWND as tall as it); and a plot window the person
 // drags by its title bar reports its new place back to the layer.
 
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "support/kavrix_test.h"
 
@@ -76,20 +81,84 @@ ScreenArea plot_client_area()
 
 constexpr char kWaitingTitle[] = "KAVRIX 1 / Click MB2 to continue ...";
 
+// What a person sees of a window: its client area, the widths of the window
+// manager's decorations around it (left, right, top, bottom; none without a
+// window manager) and the desktop's work area (x, y, width, height; none
+// when the window manager gives none).
+struct Sight {
+    ScreenArea client;
+    std::vector<long> decorations;
+    std::vector<long> workArea;
+};
+
 // The person: finds the window, notes where it shows and closes it, which
 // ends the program's wait. A window that never comes is reported as not
 // found, and every top-level window is closed so that the program ends.
-void look_and_close(const std::string &display, const std::string &title, ScreenArea &seen)
+void look_and_close(const std::string &display, const std::string &title, Sight &seen)
 {
     Display *peer = open_peer(display);
     if (!peer) return;
     if (const Window window = find_by_title(peer, title)) {
-        seen = shown_area(peer, window);
+        seen.client = shown_area(peer, window);
+        seen.decorations = long_property(peer, window, "_NET_FRAME_EXTENTS");
+        seen.workArea = desktop_work_area(peer);
         send_close(peer, window);
     } else {
         for (Window other : top_level_windows(peer)) send_close(peer, other);
     }
     close_peer(peer);
+}
+
+// The widths of a window layer's frame around the client area.
+struct FrameWidths {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// The window with its decorations as the person sees them: the window
+// manager's, or without one the layer's, which the layer placed it by.
+ScreenArea framed_area(const Sight &seen, const FrameWidths &own)
+{
+    FrameWidths d = own;
+    if (seen.decorations.size() == 4)
+        d = FrameWidths{
+            static_cast<int>(seen.decorations[0]), static_cast<int>(seen.decorations[2]),
+            static_cast<int>(seen.decorations[1]), static_cast<int>(seen.decorations[3])};
+    const ScreenArea &c = seen.client;
+    return ScreenArea{c.x - d.left, c.y - d.top, c.width + d.left + d.right,
+                      c.height + d.top + d.bottom};
+}
+
+ScreenArea work_area_seen(const Sight &seen)
+{
+    if (seen.workArea.size() != 4) return ScreenArea{0, 0, kDesktopWidth, kDesktopHeight};
+    return ScreenArea{static_cast<int>(seen.workArea[0]), static_cast<int>(seen.workArea[1]),
+                      static_cast<int>(seen.workArea[2]), static_cast<int>(seen.workArea[3])};
+}
+
+// How a window placed by the layer lies in the work area.
+enum class Fit {
+    Given,   // where the program put it: not the layer's choice
+    Inside,  // within the work area
+    Filling, // as tall as the work area, at its right edge (a landscape page)
+    Centred, // in the middle of the work area, to a pixel
+};
+
+void expect_fit(Fit fit, const ScreenArea &frame, const ScreenArea &area)
+{
+    if (fit == Fit::Given) return;
+    const int left = frame.x - area.x, top = frame.y - area.y;
+    const int right = area.x + area.width - (frame.x + frame.width);
+    const int bottom = area.y + area.height - (frame.y + frame.height);
+    EXPECT_TRUE(left >= 0 && top >= 0 && right >= 0 && bottom >= 0)
+        << "the window with its frame, " << frame << ", is not inside the work area, " << area;
+    if (fit == Fit::Filling) {
+        EXPECT_EQ(std::vector<int>({top, right, bottom}), std::vector<int>({0, 0, 0}))
+            << frame << " does not fill the height of " << area;
+    }
+    if (fit == Fit::Centred) {
+        EXPECT_TRUE(std::abs(left - right) <= 1 && std::abs(top - bottom) <= 1)
+            << frame << " is not centred in " << area;
+    }
 }
 
 } // namespace
@@ -114,7 +183,8 @@ protected:
     // Runs each case's program on this thread while a person looks at its
     // window, and compares where the window showed with where the program
     // put it. The program gives the place itself: from the record of the
-    // plot, or from the size the window showed at.
+    // plot, or from the size the window showed at. A window the layer
+    // places lies with its decorations in the desktop's work area.
     void expect_windows_where_placed(const std::string &display)
     {
         display_.emplace("DISPLAY", display.c_str());
@@ -129,24 +199,32 @@ protected:
             };
         };
         const auto none = [] {};
+        const auto where_placed = [&](const ScreenArea &) { return placed; };
+        const auto where_shown = [](const ScreenArea &seen) { return seen; };
         const ScreenArea moved{300, 100, 0, 0};
         const int edge = ws::screen_metric(ws::Metric::SizingFrameWidth);
         const int caption = ws::screen_metric(ws::Metric::CaptionHeight);
         const int border = ws::screen_metric(ws::Metric::BorderWidth);
+        const FrameWidths sizable{edge, edge + caption, edge, edge};
+        const FrameWidths fixed{border, border + caption, border, border};
         struct Case {
             const char *what;
             std::string title;
             std::function<void()> program;
             // The place of the client area, given the area it showed.
             std::function<ScreenArea(const ScreenArea &)> wanted;
+            Fit fit;
+            FrameWidths frame; // the layer's decorations of the window
         } const cases[] = {
-            {"CONS", kWaitingTitle, plot("CONS", none), [&](const ScreenArea &) { return placed; }},
-            {"XWIN", kWaitingTitle, plot("XWIN", none), [&](const ScreenArea &) { return placed; }},
+            {"CONS", kWaitingTitle, plot("CONS", none), where_placed, Fit::Filling, sizable},
+            {"XWND", kWaitingTitle, plot("XWND", none), where_placed, Fit::Filling, sizable},
+            {"XWIN", kWaitingTitle, plot("XWIN", none), where_placed, Fit::Inside, sizable},
             {"window(100, 50, 800, 600)", kWaitingTitle,
              plot("XWIN", [] { window(100, 50, 800, 600); }),
              [&](const ScreenArea &) {
                  return ScreenArea{100 + edge, 50 + edge + caption, 800, 600};
-             }},
+             },
+             Fit::Given, sizable},
             {"XWIN moved by the program after it showed", kWaitingTitle,
              [&] {
                  metafl("XWIN");
@@ -158,7 +236,8 @@ protected:
              [&](const ScreenArea &) {
                  return ScreenArea{moved.x + edge, moved.y + edge + caption, placed.width,
                                    placed.height};
-             }},
+             },
+             Fit::Given, sizable},
             // The X window of a main widget starts with its menu bar.
             {"main widget at swgpos(300, 200)", "Placed widget",
              [] {
@@ -171,30 +250,42 @@ protected:
              },
              [&](const ScreenArea &seen) {
                  return ScreenArea{300 + edge, 200 + edge + caption, seen.width, seen.height};
-             }},
-            // A message box is centred with its frame of a border and a caption.
+             },
+             Fit::Given, sizable},
+            {"centred main widget", "Centred widget",
+             [] {
+                 swgtit("Centred widget");
+                 swgopt("OK", "CLOSE");
+                 swgopt("CENT", "POSI");
+                 const int main = wgini("VERT");
+                 wglab(main, "In the middle of the desktop");
+                 wgfin();
+             },
+             where_shown, Fit::Centred, sizable},
             {"message box", "Placed box",
              [] {
                  swgtit("Placed box");
                  msgbox("In the middle of the screen");
              },
-             [&](const ScreenArea &seen) {
-                 const int frameWidth = seen.width + 2 * border;
-                 const int frameHeight = seen.height + 2 * border + caption;
-                 return ScreenArea{(kDesktopWidth - frameWidth) / 2 + border,
-                                   (kDesktopHeight - frameHeight) / 2 + border + caption,
-                                   seen.width, seen.height};
-             }},
+             where_shown, Fit::Centred, fixed},
+            // Its close box cancels the dialog.
+            {"dwgtxt", "Placed dialog",
+             [] {
+                 swgtit("Placed dialog");
+                 std::free(dwgtxt("Your name:", "Bob"));
+             },
+             where_shown, Fit::Centred, sizable},
         };
         for (const Case &c : cases) {
             SCOPED_TRACE(c.what);
-            ScreenArea seen;
+            Sight seen;
             std::thread person(look_and_close, display, c.title, std::ref(seen));
             c.program();
             person.join();
-            ASSERT_GT(seen.width, 0) << "the window did not show";
-            EXPECT_EQ(seen, c.wanted(seen));
-            EXPECT_LE(seen.y + seen.height, kDesktopHeight);
+            ASSERT_GT(seen.client.width, 0) << "the window did not show";
+            EXPECT_EQ(seen.client, c.wanted(seen.client));
+            EXPECT_LE(seen.client.y + seen.client.height, kDesktopHeight);
+            expect_fit(c.fit, framed_area(seen, c.frame), work_area_seen(seen));
             winfin();
             kavrix::test::reset_record();
         }
@@ -224,7 +315,36 @@ protected:
     std::optional<ScopedVariable> headless_;
 };
 
-class X11ManagedPlacementTest : public WithManagedDesktop<X11PlacementTest> {};
+// The desktop has a task bar along the bottom and a dock on the left, which
+// the window manager leaves out of the work area.
+class X11ManagedPlacementTest : public WithManagedDesktop<X11PlacementTest> {
+protected:
+    static constexpr int kTaskBarHeight = 30;
+    static constexpr int kDockWidth = 48;
+
+    static void SetUpTestSuite()
+    {
+        WithManagedDesktop::SetUpTestSuite();
+        if (!started_) return;
+        docks_ = new DesktopDocks;
+        const std::string display = server_->display();
+        started_ = docks_->add(display, DesktopDocks::Edge::Bottom, kTaskBarHeight, kDesktopWidth,
+                               kDesktopHeight) &&
+                   docks_->add(display, DesktopDocks::Edge::Left, kDockWidth, kDesktopWidth,
+                               kDesktopHeight) &&
+                   docks_->leave_work_area(kDockWidth, 0, kDesktopWidth - kDockWidth,
+                                           kDesktopHeight - kTaskBarHeight);
+        if (!started_) problem_ = "the docks did not shrink the work area";
+    }
+    static void TearDownTestSuite()
+    {
+        delete docks_;
+        docks_ = nullptr;
+        WithManagedDesktop::TearDownTestSuite();
+    }
+
+    static inline DesktopDocks *docks_ = nullptr;
+};
 
 TEST_F(X11ManagedPlacementTest, ClientAreasLandWhereTheLayerPutsThem)
 {
@@ -316,6 +436,86 @@ TEST_F(X11UnmanagedPlacementTest, ClientAreasLandWhereTheLayerPutsThem)
 {
     ASSERT_TRUE(started_) << server_->problem();
     expect_windows_where_placed(server_->display());
+}
+
+namespace {
+
+// A window manager in name only: its check window and the root's
+// properties say it runs, gives work areas per desktop and tells its
+// decorations on request, but nobody answers a request. The properties go
+// with it.
+class SilentWindowManager {
+public:
+    SilentWindowManager(const std::string &display, const std::vector<long> &workAreas,
+                        long currentDesktop)
+        : peer_(open_peer(display))
+    {
+        if (!peer_) return;
+        const Window root = DefaultRootWindow(peer_);
+        const Window check = XCreateSimpleWindow(peer_, root, 0, 0, 1, 1, 0, 0, 0);
+        set(root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, {static_cast<long>(check)});
+        set(check, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, {static_cast<long>(check)});
+        set(root, "_NET_SUPPORTED", XA_ATOM,
+            {static_cast<long>(XInternAtom(peer_, "_NET_WORKAREA", False)),
+             static_cast<long>(XInternAtom(peer_, "_NET_FRAME_EXTENTS", False)),
+             static_cast<long>(XInternAtom(peer_, "_NET_REQUEST_FRAME_EXTENTS", False))});
+        set(root, "_NET_WORKAREA", XA_CARDINAL, workAreas);
+        set(root, "_NET_CURRENT_DESKTOP", XA_CARDINAL, {currentDesktop});
+        XSync(peer_, False);
+    }
+    ~SilentWindowManager()
+    {
+        if (!peer_) return;
+        for (const char *name : {"_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED", "_NET_WORKAREA",
+                                 "_NET_CURRENT_DESKTOP"})
+            XDeleteProperty(peer_, DefaultRootWindow(peer_), XInternAtom(peer_, name, False));
+        close_peer(peer_);
+    }
+    SilentWindowManager(const SilentWindowManager &) = delete;
+    SilentWindowManager &operator=(const SilentWindowManager &) = delete;
+
+    bool running() const { return peer_ != nullptr; }
+
+private:
+    void set(Window window, const char *name, Atom type, const std::vector<long> &values)
+    {
+        XChangeProperty(peer_, window, XInternAtom(peer_, name, False), type, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char *>(values.data()),
+                        static_cast<int>(values.size()));
+    }
+
+    Display *peer_ = nullptr;
+};
+
+} // namespace
+
+// The work area of the current desktop, the second, leaves a strip at the
+// top and the bottom; the window manager never tells its decorations, so
+// after a while the layer takes them for its own caption and edges.
+TEST_F(X11UnmanagedPlacementTest, WindowsKeepToAWorkAreaWhoseManagerDoesNotTellItsDecorations)
+{
+    ASSERT_TRUE(started_) << server_->problem();
+    const SilentWindowManager manager(
+        server_->display(), {0, 0, kDesktopWidth, kDesktopHeight, 0, 40, kDesktopWidth, 1000}, 1);
+    ASSERT_TRUE(manager.running());
+    display_.emplace("DISPLAY", server_->display().c_str());
+    const int edge = ws::screen_metric(ws::Metric::SizingFrameWidth);
+    const FrameWidths own{edge, edge + ws::screen_metric(ws::Metric::CaptionHeight), edge, edge};
+    const std::pair<const char *, Fit> cases[] = {{"CONS", Fit::Filling}, {"XWIN", Fit::Inside}};
+    for (const auto &[device, fit] : cases) {
+        SCOPED_TRACE(device);
+        Sight seen;
+        std::thread person(look_and_close, server_->display(), kWaitingTitle, std::ref(seen));
+        metafl(device);
+        kavini();
+        kavfin();
+        person.join();
+        ASSERT_GT(seen.client.width, 0) << "the window did not show";
+        EXPECT_EQ(work_area_seen(seen), (ScreenArea{0, 40, kDesktopWidth, 1000}));
+        expect_fit(fit, framed_area(seen, own), work_area_seen(seen));
+        winfin();
+        kavrix::test::reset_record();
+    }
 }
 
 } // namespace kavrix::x11::test
