@@ -47,6 +47,24 @@ inline Bytes bmp_file(int width, int height, int bits, int compression, int colo
     return b;
 }
 
+// A BMP with the 12-byte OS/2 header: 16-bit sides, 3-byte palette entries.
+inline Bytes bmp_os2_file(int width, int height, int bits, const Bytes &palette,
+                          const Bytes &pixels)
+{
+    Bytes b{'B', 'M'};
+    put_le(b, static_cast<std::uint32_t>(26 + palette.size() + pixels.size()), 4);
+    put_le(b, 0, 4);
+    put_le(b, static_cast<std::uint32_t>(26 + palette.size()), 4);
+    put_le(b, 12, 4);
+    put_le(b, static_cast<std::uint32_t>(width), 2);
+    put_le(b, static_cast<std::uint32_t>(height), 2);
+    put_le(b, 1, 2);
+    put_le(b, static_cast<std::uint32_t>(bits), 2);
+    b.insert(b.end(), palette.begin(), palette.end());
+    b.insert(b.end(), pixels.begin(), pixels.end());
+    return b;
+}
+
 // GIF codes written least significant bit first into data sub-blocks.
 inline Bytes gif_file(int width, int height, bool interlaced, int minimum,
                       const std::vector<std::pair<int, int>> &codes, const Bytes &palette)

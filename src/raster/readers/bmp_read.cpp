@@ -22,6 +22,7 @@
 #include <bit>
 #include <vector>
 
+#include "raster/readers/bmp_header.h"
 #include "raster/readers/byte_reader.h"
 #include "raster/images/image_store.h"
 
@@ -30,25 +31,6 @@ namespace kavrix {
 namespace {
 
 constexpr ByteOrder kBmpOrder = ByteOrder::Little;
-
-enum Compression : std::uint32_t {
-    kNone = 0,
-    kRle8 = 1,
-    kRle4 = 2,
-    kBitFields = 3,
-    kAlphaFields = 6
-};
-
-struct BmpHeader {
-    int width = 0, height = 0; // height counted positive
-    bool topDown = false;
-    int bits = 0;
-    std::uint32_t compression = kNone;
-    std::uint32_t coloursUsed = 0;
-    std::uint32_t dataOffset = 0;
-    int paletteEntryBytes = 4;
-    std::uint32_t masks[3] = {0, 0, 0}; // red, green, blue of 16- and 32-bit pixels
-};
 
 // Palette columns of 256 entries, zero-filled: indices beyond the file's
 // table give black.
@@ -68,7 +50,7 @@ int read_os2_header(ByteReader &in, BmpHeader &h)
 {
     std::uint16_t width, height, planes, bits;
     if (!in.u16(width, kBmpOrder) || !in.u16(height, kBmpOrder) || !in.u16(planes, kBmpOrder) ||
-        !in.u16(bits, kBmpOrder))
+        !in.u16(bits, kBmpOrder) || width == 0 || height == 0)
         return kReadBadFormat;
     h.width = width;
     h.height = height;
@@ -93,10 +75,10 @@ int read_windows_header(ByteReader &in, BmpHeader &h, std::uint32_t headerSize)
     h.topDown = signed_height < 0;
     h.height = h.topDown ? -signed_height : signed_height;
     h.bits = bits;
-    const bool fields = h.compression == kBitFields || h.compression == kAlphaFields;
+    const bool fields = h.compression == kBmpBitFields || h.compression == kBmpAlphaFields;
     if (headerSize >= 52 && fields && !read_masks(in, h, 3)) return kReadBadFormat;
     if (!in.seek(start + headerSize)) return kReadBadFormat;
-    if (headerSize == 40 && fields && !read_masks(in, h, h.compression == kAlphaFields ? 4 : 3))
+    if (headerSize == 40 && fields && !read_masks(in, h, h.compression == kBmpAlphaFields ? 4 : 3))
         return kReadBadFormat;
     return kReadOk;
 }
@@ -105,15 +87,15 @@ int read_windows_header(ByteReader &in, BmpHeader &h, std::uint32_t headerSize)
 bool valid_coding(const BmpHeader &h)
 {
     switch (h.compression) {
-    case kNone:
+    case kBmpNone:
         return h.bits == 1 || h.bits == 2 || h.bits == 4 || h.bits == 8 || h.bits == 16 ||
                h.bits == 24 || h.bits == 32;
-    case kRle8:
+    case kBmpRle8:
         return h.bits == 8 && !h.topDown;
-    case kRle4:
+    case kBmpRle4:
         return h.bits == 4 && !h.topDown;
-    case kBitFields:
-    case kAlphaFields:
+    case kBmpBitFields:
+    case kBmpAlphaFields:
         return h.bits == 16 || h.bits == 32;
     default:
         return false;
@@ -122,23 +104,13 @@ bool valid_coding(const BmpHeader &h)
 
 int read_header(ByteReader &in, BmpHeader &h)
 {
-    std::uint8_t signature[2];
-    std::uint32_t headerSize;
-    if (!in.read(signature, 2) || signature[0] != 'B' || signature[1] != 'M' || !in.skip(8) ||
-        !in.u32(h.dataOffset, kBmpOrder) || !in.u32(headerSize, kBmpOrder))
-        return kReadBadFormat;
-    int status = kReadBadFormat;
-    if (headerSize == 12)
-        status = read_os2_header(in, h);
-    else if (headerSize >= 40)
-        status = read_windows_header(in, h, headerSize);
-    if (status != kReadOk) return status;
+    if (const int status = read_bmp_header(in, h); status != kReadOk) return status;
     if (!valid_coding(h)) return kReadBadFormat;
-    if (h.bits == 16 && h.compression == kNone) {
+    if (h.bits == 16 && h.compression == kBmpNone) {
         h.masks[0] = 0x7C00;
         h.masks[1] = 0x03E0;
         h.masks[2] = 0x001F;
-    } else if (h.bits == 32 && h.compression == kNone) {
+    } else if (h.bits == 32 && h.compression == kBmpNone) {
         h.masks[0] = 0xFF0000;
         h.masks[1] = 0x00FF00;
         h.masks[2] = 0x0000FF;
@@ -287,12 +259,25 @@ int decode_pixels(GlobalRecord *ctx, ByteReader &in, const ImageTarget &target)
     if (const int status = create_target_store(ctx, target, h.width, h.height); status != kReadOk)
         return status;
     ImageRows rows(ctx, target, h.width, h.height);
-    if (h.compression == kRle8 || h.compression == kRle4)
+    if (h.compression == kBmpRle8 || h.compression == kBmpRle4)
         return decode_run_length(in, h, palette, rows);
     return decode_rows(in, h, palette, rows);
 }
 
 } // namespace
+
+int read_bmp_header(ByteReader &in, BmpHeader &h)
+{
+    h = BmpHeader{};
+    std::uint8_t signature[2];
+    std::uint32_t headerSize;
+    if (!in.read(signature, 2) || signature[0] != 'B' || signature[1] != 'M' || !in.skip(8) ||
+        !in.u32(h.dataOffset, kBmpOrder) || !in.u32(headerSize, kBmpOrder))
+        return kReadBadFormat;
+    if (headerSize == 12) return read_os2_header(in, h);
+    if (headerSize >= 40) return read_windows_header(in, h, headerSize);
+    return kReadBadFormat;
+}
 
 int decode_bmp(GlobalRecord *ctx, ByteReader &in, const ImageTarget &target)
 {

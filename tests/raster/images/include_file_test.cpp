@@ -194,6 +194,33 @@ struct ColourSpread {
     }
 };
 
+// Where the colours of a plot file lie, as Pillow (PNG) or ghostscript (PDF,
+// PostScript on paper of width x height points) shows it.
+ColourSpread spread_of_plot(const std::string &device, const char *file, int width, int height)
+{
+    ColourSpread spread;
+    if (device == "PNG") {
+        const test::DecodedImage image = test::decode_image("pillow", file);
+        EXPECT_GT(image.width, 0) << image.error;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                const std::uint8_t *px = image.pixel(x, y);
+                spread.add(x, px[0], px[1], px[2]);
+            }
+        return spread;
+    }
+    const test::Rendering r = test::render_page(file, width, height);
+    EXPECT_EQ(r.status, 0) << r.errors;
+    if (r.status != 0 || r.pages.empty()) return spread;
+    const test::RenderedPage &p = r.pages.at(0);
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const test::Rgb px = p.at(x, y);
+            spread.add(x, px.r, px.g, px.b);
+        }
+    return spread;
+}
+
 // Our own picture and one that Pillow wrote, placed side by side into PDF,
 // PostScript and PNG plots, as ghostscript and Pillow show them: each
 // colour where it was placed, with page between the pictures.
@@ -227,30 +254,63 @@ TEST_F(IncludeFileTest, PicturesShowInPdfPostScriptAndPngPlots)
         incfil("green.png");
         kavfin();
         EXPECT_NE(warnings().find("Warnings: 0 "), std::string::npos);
-        ColourSpread spread;
-        if (std::string(c.device) == "PNG") {
-            const test::DecodedImage image = test::decode_image("pillow", c.file);
-            ASSERT_GT(image.width, 0) << image.error;
-            for (int y = 0; y < image.height; ++y)
-                for (int x = 0; x < image.width; ++x) {
-                    const std::uint8_t *px = image.pixel(x, y);
-                    spread.add(x, px[0], px[1], px[2]);
-                }
-        } else {
-            const test::Rendering r = test::render_page(c.file, c.width, c.height);
-            ASSERT_EQ(r.status, 0) << r.errors;
-            const test::RenderedPage &p = r.pages.at(0);
-            for (int y = 0; y < p.height; ++y)
-                for (int x = 0; x < p.width; ++x) {
-                    const test::Rgb px = p.at(x, y);
-                    spread.add(x, px.r, px.g, px.b);
-                }
-        }
+        const ColourSpread spread = spread_of_plot(c.device, c.file, c.width, c.height);
         for (int k = 0; k < 3; ++k) EXPECT_GT(spread.count[k], 100) << "colour " << k;
         EXPECT_LT(spread.maxX[0], spread.minX[1] + 2); // red left of blue
         EXPECT_LT(spread.maxX[1], spread.minX[2]);     // the page between the pictures
         // The two pictures have the same width on the page.
         EXPECT_NEAR(spread.maxX[1] - spread.minX[0], spread.maxX[2] - spread.minX[2], 3);
+    }
+}
+
+// A BMP file with the 12-byte OS/2 header (ImageMagick's BMP2: 16-bit
+// sides) is measured, loaded and placed like any other: on PDF and
+// PostScript pages its size makes the raster it is embedded from.
+TEST_F(IncludeFileTest, Os2BitmapsAreMeasuredLoadedAndPlaced)
+{
+    make_pictures("RGB");
+    ASSERT_TRUE(test::run_tool("/usr/bin/convert pic.png BMP2:os2.bmp").ok);
+    ASSERT_EQ(test::file_bytes("os2.bmp").at(14), 12);
+    const test::DecodedImage pillow = test::decode_image("pillow", "os2.bmp");
+    ASSERT_EQ(pillow.width, kPicWidth) << pillow.error;
+    ASSERT_EQ(test::rgb_at(pillow, kPicWidth - 1, 0), 0x0000FF);
+    metafl("VIRT");
+    kavini();
+    messages->attach();
+    int w = 0, h = 0;
+    EXPECT_EQ(filsiz("os2.bmp", &w, &h), 1);
+    EXPECT_EQ(w, kPicWidth);
+    EXPECT_EQ(h, kPicHeight);
+    constexpr int kPixels = kPicWidth * kPicHeight;
+    EXPECT_EQ(ldimg("os2.bmp", nullptr, 0, 3), kPixels);
+    short blue[kPixels] = {};
+    EXPECT_EQ(ldimg("os2.bmp", blue, kPixels, 3), kPixels);
+    EXPECT_EQ(blue[0], 0);
+    EXPECT_EQ(blue[kPixels - 1], 255);
+    kavfin();
+    EXPECT_NE(warnings().find("Warnings: 0 "), std::string::npos);
+    if (!test::ghostscript_available()) GTEST_SKIP() << "ghostscript is not installed";
+    struct Case {
+        const char *device, *file;
+        int width, height;
+    } cases[] = {{"PDF", "plot.pdf", 0, 0}, {"POST", "plot.ps", 595, 842}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.device);
+        pagmod("NONE");
+        metafl(c.device);
+        setfil(c.file);
+        filmod("DELETE");
+        kavini();
+        messages->attach();
+        frame(0);
+        filbox(100, 100, 1200, 600);
+        incfil("os2.bmp");
+        kavfin();
+        EXPECT_NE(warnings().find("Warnings: 0 "), std::string::npos);
+        const ColourSpread spread = spread_of_plot(c.device, c.file, c.width, c.height);
+        EXPECT_GT(spread.count[0], 100);
+        EXPECT_GT(spread.count[1], 100);
+        EXPECT_LT(spread.maxX[0], spread.minX[1] + 2); // red left of blue
     }
 }
 
