@@ -219,10 +219,15 @@ def bmp_fixtures(fx):
         fx.expect_pillow(name)
     pipe(["ppmtobmp", "-os2"], fx.path("os2.bmp"), in_path=fx.path("q16.ppm"))
     fx.expect_pillow("os2.bmp")
-    # ImageMagick: the 12-byte OS/2 header of 24-bit files.
+    # ImageMagick: the 12-byte OS/2 header of 24-bit files, and bit fields
+    # with an alpha mask (the 124-byte header) for a picture with opacity.
     run("/usr/bin/convert", fx.path("rgb.ppm"), "BMP2:" + fx.path("os2_24.bmp"))
     require_bmp_header(fx.path("os2_24.bmp"), 12)
     fx.expect_pillow("os2_24.bmp")
+    fx.base.save(fx.path("source_rgba.png"))
+    run("/usr/bin/convert", fx.path("source_rgba.png"), "BMP:" + fx.path("rgba_fields.bmp"))
+    require_bmp_header(fx.path("rgba_fields.bmp"), 124, compression=3, alpha_mask=True)
+    fx.expect_pillow("rgba_fields.bmp", opacity=True)
     for name, options in [
         ("rle8.bmp", ["-colors", "200", "-compress", "RLE", "BMP3:"]),
         ("v5.bmp", ["BMP:"]),

@@ -27,8 +27,11 @@ struct BmpHeader {
     std::uint32_t compression = kBmpNone;
     std::uint32_t coloursUsed = 0;
     std::uint32_t dataOffset = 0;
-    int paletteEntryBytes = 4;          // 3 under the OS/2 header
-    std::uint32_t masks[3] = {0, 0, 0}; // red, green, blue of bit-field pixels
+    int paletteEntryBytes = 4; // 3 under the OS/2 header
+    // Red, green, blue and alpha masks of bit-field pixels as the file
+    // gives them (all 0 in files without bit fields); an alpha mask of 0
+    // makes the pixels opaque.
+    std::uint32_t masks[4] = {0, 0, 0, 0};
 };
 
 // Reads the file header and the information header from the start of the

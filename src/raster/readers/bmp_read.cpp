@@ -10,13 +10,18 @@
 //       a negative height stores rows top first), planes, bits (2),
 //       compression (0 none, 1 RLE8, 2 RLE4, 3 and 6 bit fields), image
 //       size, resolutions (4 each), colours used, important colours (4);
-//       versions from 52 bytes on hold the red, green, blue masks next
-//   then  the masks of a 40-byte header with bit fields (3 or 4 words),
+//       versions from 52 bytes on hold the red, green, blue masks next,
+//       from 56 bytes on the alpha mask after them
+//   then  the masks of a 40-byte header with bit fields (3 words, 4 with
+//         compression 6),
 //         the colour table (bit counts up to 8): blue, green, red and a
 //         reserved byte per entry (3 bytes under the OS/2 header)
 //   data  at the offset given: rows of whole 4-byte words, bottom row first
 // The reader honours the header's own size and the data offset, so that
-// the longer headers and gaps before the pixels are read right.
+// the longer headers and gaps before the pixels are read right. Bit-field
+// pixels with an alpha mask carry their opacity; all others are opaque,
+// also 32-bit pixels without bit fields, whose fourth byte writers commonly
+// leave zero.
 
 #include <algorithm>
 #include <bit>
@@ -40,9 +45,8 @@ struct Palette {
 
 bool read_masks(ByteReader &in, BmpHeader &h, int count)
 {
-    std::uint32_t unused = 0;
     for (int k = 0; k < count; ++k)
-        if (!in.u32(k < 3 ? h.masks[k] : unused, kBmpOrder)) return false;
+        if (!in.u32(h.masks[k], kBmpOrder)) return false;
     return true;
 }
 
@@ -59,6 +63,9 @@ int read_os2_header(ByteReader &in, BmpHeader &h)
     return kReadOk;
 }
 
+// The masks of bit-field pixels: inside the header from its 52-byte
+// version on (the alpha mask from 56 bytes), after the 40-byte header
+// (the alpha mask only with compression 6).
 int read_windows_header(ByteReader &in, BmpHeader &h, std::uint32_t headerSize)
 {
     const std::uint64_t start = in.position() - 4;
@@ -76,7 +83,8 @@ int read_windows_header(ByteReader &in, BmpHeader &h, std::uint32_t headerSize)
     h.height = h.topDown ? -signed_height : signed_height;
     h.bits = bits;
     const bool fields = h.compression == kBmpBitFields || h.compression == kBmpAlphaFields;
-    if (headerSize >= 52 && fields && !read_masks(in, h, 3)) return kReadBadFormat;
+    if (headerSize >= 52 && fields && !read_masks(in, h, headerSize >= 56 ? 4 : 3))
+        return kReadBadFormat;
     if (!in.seek(start + headerSize)) return kReadBadFormat;
     if (headerSize == 40 && fields && !read_masks(in, h, h.compression == kBmpAlphaFields ? 4 : 3))
         return kReadBadFormat;
@@ -155,7 +163,15 @@ std::uint8_t channel(std::uint32_t pixel, std::uint32_t mask)
     return static_cast<std::uint8_t>(std::uint64_t{(pixel & mask) >> shift} * 255 / top);
 }
 
-void convert_row(const BmpHeader &h, const Palette &p, const std::uint8_t *in, std::uint8_t *rgb)
+bool has_opacity(const BmpHeader &h)
+{
+    return h.masks[3] != 0;
+}
+
+// One file row into RGB pixels, and into opacities when the pixels carry
+// them.
+void convert_row(const BmpHeader &h, const Palette &p, const std::uint8_t *in, std::uint8_t *rgb,
+                 std::uint8_t *alpha)
 {
     for (int i = 0; i < h.width; ++i, rgb += 3) {
         if (h.bits <= 8) {
@@ -170,6 +186,7 @@ void convert_row(const BmpHeader &h, const Palette &p, const std::uint8_t *in, s
             const std::uint8_t *px = in + bytes * static_cast<std::size_t>(i);
             const std::uint32_t v = bytes == 2 ? load_u16(px, kBmpOrder) : load_u32(px, kBmpOrder);
             for (int c = 0; c < 3; ++c) rgb[c] = channel(v, h.masks[c]);
+            if (alpha != nullptr) alpha[i] = channel(v, h.masks[3]);
         }
     }
 }
@@ -180,11 +197,14 @@ int decode_rows(ByteReader &in, const BmpHeader &h, const Palette &p, ImageRows 
     // this stays far inside 64 bits.
     const std::size_t row_bytes =
         (static_cast<std::size_t>(h.width) * static_cast<std::size_t>(h.bits) + 31) / 32 * 4;
-    std::vector<std::uint8_t> file_row(row_bytes), rgb(3 * static_cast<std::size_t>(h.width));
+    const auto width = static_cast<std::size_t>(h.width);
+    std::vector<std::uint8_t> file_row(row_bytes), rgb(3 * width);
+    std::vector<std::uint8_t> alpha(has_opacity(h) ? width : 0);
+    std::uint8_t *opacities = alpha.empty() ? nullptr : alpha.data();
     for (int i = 0; i < h.height; ++i) {
         if (!in.read(file_row.data(), row_bytes)) return kReadBadFormat; // truncated
-        convert_row(h, p, file_row.data(), rgb.data());
-        rows.emit(rgb.data(), nullptr, 0, h.topDown ? i : h.height - 1 - i, h.width);
+        convert_row(h, p, file_row.data(), rgb.data(), opacities);
+        rows.emit(rgb.data(), opacities, 0, h.topDown ? i : h.height - 1 - i, h.width);
     }
     return kReadOk;
 }
@@ -256,7 +276,8 @@ int decode_pixels(GlobalRecord *ctx, ByteReader &in, const ImageTarget &target)
     Palette palette;
     if (const int status = read_palette(in, h, palette); status != kReadOk) return status;
     if (!in.seek(h.dataOffset)) return kReadBadFormat;
-    if (const int status = create_target_store(ctx, target, h.width, h.height); status != kReadOk)
+    if (const int status = create_target_store(ctx, target, h.width, h.height, has_opacity(h));
+        status != kReadOk)
         return status;
     ImageRows rows(ctx, target, h.width, h.height);
     if (h.compression == kBmpRle8 || h.compression == kBmpRle4)

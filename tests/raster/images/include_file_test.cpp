@@ -314,6 +314,70 @@ TEST_F(IncludeFileTest, Os2BitmapsAreMeasuredLoadedAndPlaced)
     }
 }
 
+// Bit-field pixels with an alpha mask (ImageMagick's BMP with opacity) are
+// blended with the page wherever a picture is placed; 32-bit pixels
+// without bit fields (as Pillow writes an RGBA picture) stay opaque, as
+// Pillow reads them.
+TEST_F(IncludeFileTest, OpacityOfBmpFilesBlendsWithThePage)
+{
+    // Left half opaque red, right half blue of opacity 0.
+    const std::string pillow =
+        "/usr/bin/python3 -c \"from PIL import Image; "
+        "im = Image.new('RGBA', (8, 4), (0, 0, 255, 0)); "
+        "im.paste((255, 0, 0, 255), (0, 0, 4, 4)); im.save('alpha.png'); im.save('bgrx.bmp')\"";
+    ASSERT_EQ(std::system(pillow.c_str()), 0);
+    ASSERT_TRUE(test::run_tool("/usr/bin/convert alpha.png BMP:alpha.bmp").ok);
+    struct Picture {
+        const char *file;
+        bool seeThrough; // Pillow's reading: the right half shows what lies beneath
+    } pictures[] = {{"alpha.bmp", true}, {"bgrx.bmp", false}};
+    for (const Picture &pic : pictures) {
+        SCOPED_TRACE(pic.file);
+        const test::DecodedImage image = test::decode_image("pillow", pic.file);
+        ASSERT_EQ(image.width, kPicWidth) << image.error;
+        ASSERT_EQ(image.pixel(6, 1)[3], pic.seeThrough ? 0 : 255);
+        const int right = pic.seeThrough ? 0xFFFFFF : 0xFF0000; // white page, or blue
+        // On a white raster: at the box corner, and scaled to the box.
+        for (const char *scaling : {"OFF", "PAGE"}) {
+            SCOPED_TRACE(scaling);
+            scrmod("REVERS");
+            open_raster();
+            filbox(1000, 400, 800, 400);
+            filopt(scaling, "SCAL");
+            incfil(pic.file);
+            imgini();
+            const int x = device(1000), y = device(400);
+            const int bw = scaling[0] == 'O' ? kPicWidth : device(800);
+            const int bh = scaling[0] == 'O' ? kPicHeight : device(400);
+            EXPECT_EQ(pixel(x, y) & 0xFFFFFF, 0x0000FF);
+            EXPECT_EQ(pixel(x + bw - 1, y + bh - 1) & 0xFFFFFF, right);
+            imgfin();
+            kavfin();
+            EXPECT_EQ(warnings().find("<<<< Warning"), std::string::npos);
+        }
+        if (!test::ghostscript_available()) continue;
+        // On a PDF page, over the white of the raster the picture is embedded from.
+        scrmod("REVERS");
+        pagmod("NONE");
+        metafl("PDF");
+        setfil("plot.pdf");
+        filmod("DELETE");
+        kavini();
+        messages->attach();
+        frame(0);
+        filbox(100, 100, 1200, 600);
+        incfil(pic.file);
+        kavfin();
+        const ColourSpread spread = spread_of_plot("PDF", "plot.pdf", 0, 0);
+        EXPECT_GT(spread.count[0], 100);
+        if (pic.seeThrough) {
+            EXPECT_EQ(spread.count[1], 0);
+        } else {
+            EXPECT_GT(spread.count[1], 100);
+        }
+    }
+}
+
 // ---- wtiff
 
 TEST_F(IncludeFileTest, WtiffPaintsOurTiffFilesAtTheOriginThroughTheWindow)

@@ -150,6 +150,54 @@ TEST_F(ImageStatus, BmpOs2HeadersAndTheirSize)
     }
 }
 
+TEST_F(ImageStatus, BmpOpacityComesFromTheAlphaMaskOfBitFields)
+{
+    // Two pixels: blue, green, red, alpha bytes (32 bits), or 1-5-5-5
+    // words with the alpha bit on top (16 bits).
+    const Bytes pixels32 = {30, 20, 10, 0, 50, 100, 200, 128};
+    const Bytes pixels16 = {0x1F, 0x00, 0x00, 0xFC};
+    const std::uint32_t argb[4] = {0xFF0000, 0xFF00, 0xFF, 0xFF000000};
+    const std::uint32_t argb1555[4] = {0x7C00, 0x3E0, 0x1F, 0x8000};
+    struct Case {
+        const char *name;
+        Bytes file;
+        Bytes rgb, alpha; // alpha empty: opaque
+    } cases[] = {
+        {"124-byte header, bit fields",
+         bmp_fields_file(124, 2, 1, 32, 3, argb, pixels32),
+         {10, 20, 30, 200, 100, 50},
+         {0, 128}},
+        {"56-byte header, bit fields",
+         bmp_fields_file(56, 2, 1, 32, 3, argb, pixels32),
+         {10, 20, 30, 200, 100, 50},
+         {0, 128}},
+        {"40-byte header, compression 6",
+         bmp_fields_file(40, 2, 1, 32, 6, argb, pixels32),
+         {10, 20, 30, 200, 100, 50},
+         {0, 128}},
+        {"16 bits, one alpha bit",
+         bmp_fields_file(108, 2, 1, 16, 3, argb1555, pixels16),
+         {0, 0, 255, 255, 0, 0},
+         {0, 255}},
+        // Without bit fields the fourth byte is no opacity, whatever masks
+        // the header holds; a 40-byte header's three masks give none.
+        {"124-byte header, no bit fields",
+         bmp_fields_file(124, 2, 1, 32, 0, argb, pixels32),
+         {10, 20, 30, 200, 100, 50},
+         {}},
+        {"40-byte header, compression 3",
+         bmp_fields_file(40, 2, 1, 32, 3, argb, pixels32),
+         {10, 20, 30, 200, 100, 50},
+         {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(decode(kavrix::decode_bmp, c.file), kReadOk);
+        EXPECT_EQ(stored_rgb(record()), c.rgb);
+        EXPECT_EQ(stored_alpha(record()), c.alpha);
+    }
+}
+
 // ---- GIF
 
 Bytes ten_colours()
