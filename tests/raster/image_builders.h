@@ -47,6 +47,52 @@ inline Bytes bmp_file(int width, int height, int bits, int compression, int colo
     return b;
 }
 
+// A BMP of bit-field pixels whose information header has headerSize bytes
+// (40, 56, 108 or 124): the masks (red, green, blue, alpha) lie in the
+// header from 52 bytes on, else after it (the alpha mask only with
+// compression 6).
+inline Bytes bmp_fields_file(int headerSize, int width, int height, int bits, int compression,
+                             const std::uint32_t (&masks)[4], const Bytes &pixels)
+{
+    Bytes info;
+    put_le(info, static_cast<std::uint32_t>(headerSize), 4);
+    put_le(info, static_cast<std::uint32_t>(width), 4);
+    put_le(info, static_cast<std::uint32_t>(height), 4);
+    put_le(info, 1, 2);
+    put_le(info, static_cast<std::uint32_t>(bits), 2);
+    put_le(info, static_cast<std::uint32_t>(compression), 4);
+    put_le(info, static_cast<std::uint32_t>(pixels.size()), 4);
+    info.resize(info.size() + 16, 0); // resolutions, colours used and important
+    const int mask_count = headerSize > 40 || compression == 6 ? 4 : 3;
+    for (int k = 0; k < mask_count; ++k) put_le(info, masks[k], 4);
+    if (headerSize > 40) info.resize(static_cast<std::size_t>(headerSize), 0);
+    Bytes b{'B', 'M'};
+    put_le(b, static_cast<std::uint32_t>(14 + info.size() + pixels.size()), 4);
+    put_le(b, 0, 4);
+    put_le(b, static_cast<std::uint32_t>(14 + info.size()), 4);
+    b.insert(b.end(), info.begin(), info.end());
+    b.insert(b.end(), pixels.begin(), pixels.end());
+    return b;
+}
+
+// A BMP with the 12-byte OS/2 header: 16-bit sides, 3-byte palette entries.
+inline Bytes bmp_os2_file(int width, int height, int bits, const Bytes &palette,
+                          const Bytes &pixels)
+{
+    Bytes b{'B', 'M'};
+    put_le(b, static_cast<std::uint32_t>(26 + palette.size() + pixels.size()), 4);
+    put_le(b, 0, 4);
+    put_le(b, static_cast<std::uint32_t>(26 + palette.size()), 4);
+    put_le(b, 12, 4);
+    put_le(b, static_cast<std::uint32_t>(width), 2);
+    put_le(b, static_cast<std::uint32_t>(height), 2);
+    put_le(b, 1, 2);
+    put_le(b, static_cast<std::uint32_t>(bits), 2);
+    b.insert(b.end(), palette.begin(), palette.end());
+    b.insert(b.end(), pixels.begin(), pixels.end());
+    return b;
+}
+
 // GIF codes written least significant bit first into data sub-blocks.
 inline Bytes gif_file(int width, int height, bool interlaced, int minimum,
                       const std::vector<std::pair<int, int>> &codes, const Bytes &palette)

@@ -219,6 +219,15 @@ def bmp_fixtures(fx):
         fx.expect_pillow(name)
     pipe(["ppmtobmp", "-os2"], fx.path("os2.bmp"), in_path=fx.path("q16.ppm"))
     fx.expect_pillow("os2.bmp")
+    # ImageMagick: the 12-byte OS/2 header of 24-bit files, and bit fields
+    # with an alpha mask (the 124-byte header) for a picture with opacity.
+    run("/usr/bin/convert", fx.path("rgb.ppm"), "BMP2:" + fx.path("os2_24.bmp"))
+    require_bmp_header(fx.path("os2_24.bmp"), 12)
+    fx.expect_pillow("os2_24.bmp")
+    fx.base.save(fx.path("source_rgba.png"))
+    run("/usr/bin/convert", fx.path("source_rgba.png"), "BMP:" + fx.path("rgba_fields.bmp"))
+    require_bmp_header(fx.path("rgba_fields.bmp"), 124, compression=3, alpha_mask=True)
+    fx.expect_pillow("rgba_fields.bmp", opacity=True)
     for name, options in [
         ("rle8.bmp", ["-colors", "200", "-compress", "RLE", "BMP3:"]),
         ("v5.bmp", ["BMP:"]),
@@ -229,6 +238,19 @@ def bmp_fixtures(fx):
         run("/usr/bin/convert", fx.path("rgb.ppm"), "-type", "TrueColor" if "rle" not in name
             else "Palette", *options[:-1], target)
         fx.expect_pillow(name)
+
+
+def require_bmp_header(path, size, compression=None, alpha_mask=False):
+    """Fails unless the BMP file has the information header (and, where
+    given, the compression and a non-zero alpha mask) a fixture stands for."""
+    with open(path, "rb") as f:
+        head = f.read(58)
+    got = int.from_bytes(head[14:18], "little")
+    comp = int.from_bytes(head[30:34], "little") if got >= 40 else 0
+    alpha = int.from_bytes(head[54:58], "little") if got >= 56 else 0
+    if got != size or (compression is not None and comp != compression) or \
+            (alpha_mask and alpha == 0):
+        sys.exit("%s: header %d, compression %d, alpha mask %#x" % (path, got, comp, alpha))
 
 
 def float_expectation(im, white_is_zero=False):

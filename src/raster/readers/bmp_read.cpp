@@ -10,18 +10,24 @@
 //       a negative height stores rows top first), planes, bits (2),
 //       compression (0 none, 1 RLE8, 2 RLE4, 3 and 6 bit fields), image
 //       size, resolutions (4 each), colours used, important colours (4);
-//       versions from 52 bytes on hold the red, green, blue masks next
-//   then  the masks of a 40-byte header with bit fields (3 or 4 words),
+//       versions from 52 bytes on hold the red, green, blue masks next,
+//       from 56 bytes on the alpha mask after them
+//   then  the masks of a 40-byte header with bit fields (3 words, 4 with
+//         compression 6),
 //         the colour table (bit counts up to 8): blue, green, red and a
 //         reserved byte per entry (3 bytes under the OS/2 header)
 //   data  at the offset given: rows of whole 4-byte words, bottom row first
 // The reader honours the header's own size and the data offset, so that
-// the longer headers and gaps before the pixels are read right.
+// the longer headers and gaps before the pixels are read right. Bit-field
+// pixels with an alpha mask carry their opacity; all others are opaque,
+// also 32-bit pixels without bit fields, whose fourth byte writers commonly
+// leave zero.
 
 #include <algorithm>
 #include <bit>
 #include <vector>
 
+#include "raster/readers/bmp_header.h"
 #include "raster/readers/byte_reader.h"
 #include "raster/images/image_store.h"
 
@@ -31,25 +37,6 @@ namespace {
 
 constexpr ByteOrder kBmpOrder = ByteOrder::Little;
 
-enum Compression : std::uint32_t {
-    kNone = 0,
-    kRle8 = 1,
-    kRle4 = 2,
-    kBitFields = 3,
-    kAlphaFields = 6
-};
-
-struct BmpHeader {
-    int width = 0, height = 0; // height counted positive
-    bool topDown = false;
-    int bits = 0;
-    std::uint32_t compression = kNone;
-    std::uint32_t coloursUsed = 0;
-    std::uint32_t dataOffset = 0;
-    int paletteEntryBytes = 4;
-    std::uint32_t masks[3] = {0, 0, 0}; // red, green, blue of 16- and 32-bit pixels
-};
-
 // Palette columns of 256 entries, zero-filled: indices beyond the file's
 // table give black.
 struct Palette {
@@ -58,9 +45,8 @@ struct Palette {
 
 bool read_masks(ByteReader &in, BmpHeader &h, int count)
 {
-    std::uint32_t unused = 0;
     for (int k = 0; k < count; ++k)
-        if (!in.u32(k < 3 ? h.masks[k] : unused, kBmpOrder)) return false;
+        if (!in.u32(h.masks[k], kBmpOrder)) return false;
     return true;
 }
 
@@ -68,7 +54,7 @@ int read_os2_header(ByteReader &in, BmpHeader &h)
 {
     std::uint16_t width, height, planes, bits;
     if (!in.u16(width, kBmpOrder) || !in.u16(height, kBmpOrder) || !in.u16(planes, kBmpOrder) ||
-        !in.u16(bits, kBmpOrder))
+        !in.u16(bits, kBmpOrder) || width == 0 || height == 0)
         return kReadBadFormat;
     h.width = width;
     h.height = height;
@@ -77,6 +63,9 @@ int read_os2_header(ByteReader &in, BmpHeader &h)
     return kReadOk;
 }
 
+// The masks of bit-field pixels: inside the header from its 52-byte
+// version on (the alpha mask from 56 bytes), after the 40-byte header
+// (the alpha mask only with compression 6).
 int read_windows_header(ByteReader &in, BmpHeader &h, std::uint32_t headerSize)
 {
     const std::uint64_t start = in.position() - 4;
@@ -93,10 +82,11 @@ int read_windows_header(ByteReader &in, BmpHeader &h, std::uint32_t headerSize)
     h.topDown = signed_height < 0;
     h.height = h.topDown ? -signed_height : signed_height;
     h.bits = bits;
-    const bool fields = h.compression == kBitFields || h.compression == kAlphaFields;
-    if (headerSize >= 52 && fields && !read_masks(in, h, 3)) return kReadBadFormat;
+    const bool fields = h.compression == kBmpBitFields || h.compression == kBmpAlphaFields;
+    if (headerSize >= 52 && fields && !read_masks(in, h, headerSize >= 56 ? 4 : 3))
+        return kReadBadFormat;
     if (!in.seek(start + headerSize)) return kReadBadFormat;
-    if (headerSize == 40 && fields && !read_masks(in, h, h.compression == kAlphaFields ? 4 : 3))
+    if (headerSize == 40 && fields && !read_masks(in, h, h.compression == kBmpAlphaFields ? 4 : 3))
         return kReadBadFormat;
     return kReadOk;
 }
@@ -105,15 +95,15 @@ int read_windows_header(ByteReader &in, BmpHeader &h, std::uint32_t headerSize)
 bool valid_coding(const BmpHeader &h)
 {
     switch (h.compression) {
-    case kNone:
+    case kBmpNone:
         return h.bits == 1 || h.bits == 2 || h.bits == 4 || h.bits == 8 || h.bits == 16 ||
                h.bits == 24 || h.bits == 32;
-    case kRle8:
+    case kBmpRle8:
         return h.bits == 8 && !h.topDown;
-    case kRle4:
+    case kBmpRle4:
         return h.bits == 4 && !h.topDown;
-    case kBitFields:
-    case kAlphaFields:
+    case kBmpBitFields:
+    case kBmpAlphaFields:
         return h.bits == 16 || h.bits == 32;
     default:
         return false;
@@ -122,23 +112,13 @@ bool valid_coding(const BmpHeader &h)
 
 int read_header(ByteReader &in, BmpHeader &h)
 {
-    std::uint8_t signature[2];
-    std::uint32_t headerSize;
-    if (!in.read(signature, 2) || signature[0] != 'B' || signature[1] != 'M' || !in.skip(8) ||
-        !in.u32(h.dataOffset, kBmpOrder) || !in.u32(headerSize, kBmpOrder))
-        return kReadBadFormat;
-    int status = kReadBadFormat;
-    if (headerSize == 12)
-        status = read_os2_header(in, h);
-    else if (headerSize >= 40)
-        status = read_windows_header(in, h, headerSize);
-    if (status != kReadOk) return status;
+    if (const int status = read_bmp_header(in, h); status != kReadOk) return status;
     if (!valid_coding(h)) return kReadBadFormat;
-    if (h.bits == 16 && h.compression == kNone) {
+    if (h.bits == 16 && h.compression == kBmpNone) {
         h.masks[0] = 0x7C00;
         h.masks[1] = 0x03E0;
         h.masks[2] = 0x001F;
-    } else if (h.bits == 32 && h.compression == kNone) {
+    } else if (h.bits == 32 && h.compression == kBmpNone) {
         h.masks[0] = 0xFF0000;
         h.masks[1] = 0x00FF00;
         h.masks[2] = 0x0000FF;
@@ -183,7 +163,15 @@ std::uint8_t channel(std::uint32_t pixel, std::uint32_t mask)
     return static_cast<std::uint8_t>(std::uint64_t{(pixel & mask) >> shift} * 255 / top);
 }
 
-void convert_row(const BmpHeader &h, const Palette &p, const std::uint8_t *in, std::uint8_t *rgb)
+bool has_opacity(const BmpHeader &h)
+{
+    return h.masks[3] != 0;
+}
+
+// One file row into RGB pixels, and into opacities when the pixels carry
+// them.
+void convert_row(const BmpHeader &h, const Palette &p, const std::uint8_t *in, std::uint8_t *rgb,
+                 std::uint8_t *alpha)
 {
     for (int i = 0; i < h.width; ++i, rgb += 3) {
         if (h.bits <= 8) {
@@ -198,6 +186,7 @@ void convert_row(const BmpHeader &h, const Palette &p, const std::uint8_t *in, s
             const std::uint8_t *px = in + bytes * static_cast<std::size_t>(i);
             const std::uint32_t v = bytes == 2 ? load_u16(px, kBmpOrder) : load_u32(px, kBmpOrder);
             for (int c = 0; c < 3; ++c) rgb[c] = channel(v, h.masks[c]);
+            if (alpha != nullptr) alpha[i] = channel(v, h.masks[3]);
         }
     }
 }
@@ -208,11 +197,14 @@ int decode_rows(ByteReader &in, const BmpHeader &h, const Palette &p, ImageRows 
     // this stays far inside 64 bits.
     const std::size_t row_bytes =
         (static_cast<std::size_t>(h.width) * static_cast<std::size_t>(h.bits) + 31) / 32 * 4;
-    std::vector<std::uint8_t> file_row(row_bytes), rgb(3 * static_cast<std::size_t>(h.width));
+    const auto width = static_cast<std::size_t>(h.width);
+    std::vector<std::uint8_t> file_row(row_bytes), rgb(3 * width);
+    std::vector<std::uint8_t> alpha(has_opacity(h) ? width : 0);
+    std::uint8_t *opacities = alpha.empty() ? nullptr : alpha.data();
     for (int i = 0; i < h.height; ++i) {
         if (!in.read(file_row.data(), row_bytes)) return kReadBadFormat; // truncated
-        convert_row(h, p, file_row.data(), rgb.data());
-        rows.emit(rgb.data(), nullptr, 0, h.topDown ? i : h.height - 1 - i, h.width);
+        convert_row(h, p, file_row.data(), rgb.data(), opacities);
+        rows.emit(rgb.data(), opacities, 0, h.topDown ? i : h.height - 1 - i, h.width);
     }
     return kReadOk;
 }
@@ -284,15 +276,29 @@ int decode_pixels(GlobalRecord *ctx, ByteReader &in, const ImageTarget &target)
     Palette palette;
     if (const int status = read_palette(in, h, palette); status != kReadOk) return status;
     if (!in.seek(h.dataOffset)) return kReadBadFormat;
-    if (const int status = create_target_store(ctx, target, h.width, h.height); status != kReadOk)
+    if (const int status = create_target_store(ctx, target, h.width, h.height, has_opacity(h));
+        status != kReadOk)
         return status;
     ImageRows rows(ctx, target, h.width, h.height);
-    if (h.compression == kRle8 || h.compression == kRle4)
+    if (h.compression == kBmpRle8 || h.compression == kBmpRle4)
         return decode_run_length(in, h, palette, rows);
     return decode_rows(in, h, palette, rows);
 }
 
 } // namespace
+
+int read_bmp_header(ByteReader &in, BmpHeader &h)
+{
+    h = BmpHeader{};
+    std::uint8_t signature[2];
+    std::uint32_t headerSize;
+    if (!in.read(signature, 2) || signature[0] != 'B' || signature[1] != 'M' || !in.skip(8) ||
+        !in.u32(h.dataOffset, kBmpOrder) || !in.u32(headerSize, kBmpOrder))
+        return kReadBadFormat;
+    if (headerSize == 12) return read_os2_header(in, h);
+    if (headerSize >= 40) return read_windows_header(in, h, headerSize);
+    return kReadBadFormat;
+}
 
 int decode_bmp(GlobalRecord *ctx, ByteReader &in, const ImageTarget &target)
 {

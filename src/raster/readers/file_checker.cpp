@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "kavrix.h"
+#include "raster/readers/bmp_header.h"
 #include "raster/readers/byte_reader.h"
 #include "raster/readers/file_checker.h"
 #include "raster/limits.h"
@@ -28,14 +29,14 @@ int clamp_side(std::uint32_t v)
     return v > 0x7FFFFFFFu ? 0 : static_cast<int>(v);
 }
 
+// The size as the BMP reader reads it; 0, 0 when the headers are damaged.
 FileKind check_bmp(ByteReader &in, Size &size)
 {
-    std::uint8_t h[26];
-    if (!in.seek(0) || !in.read(h, sizeof h)) return FileKind::Bmp;
-    size.width = clamp_side(load_u32(h + 18, ByteOrder::Little));
-    // A negative height marks a top-down picture.
-    const auto height = static_cast<std::int32_t>(load_u32(h + 22, ByteOrder::Little));
-    size.height = height < 0 ? (height == INT32_MIN ? 0 : -height) : height;
+    BmpHeader h;
+    if (in.seek(0) && read_bmp_header(in, h) == kReadOk) {
+        size.width = h.width;
+        size.height = h.height;
+    }
     return FileKind::Bmp;
 }
 

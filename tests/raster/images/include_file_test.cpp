@@ -194,6 +194,33 @@ struct ColourSpread {
     }
 };
 
+// Where the colours of a plot file lie, as Pillow (PNG) or ghostscript (PDF,
+// PostScript on paper of width x height points) shows it.
+ColourSpread spread_of_plot(const std::string &device, const char *file, int width, int height)
+{
+    ColourSpread spread;
+    if (device == "PNG") {
+        const test::DecodedImage image = test::decode_image("pillow", file);
+        EXPECT_GT(image.width, 0) << image.error;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                const std::uint8_t *px = image.pixel(x, y);
+                spread.add(x, px[0], px[1], px[2]);
+            }
+        return spread;
+    }
+    const test::Rendering r = test::render_page(file, width, height);
+    EXPECT_EQ(r.status, 0) << r.errors;
+    if (r.status != 0 || r.pages.empty()) return spread;
+    const test::RenderedPage &p = r.pages.at(0);
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const test::Rgb px = p.at(x, y);
+            spread.add(x, px.r, px.g, px.b);
+        }
+    return spread;
+}
+
 // Our own picture and one that Pillow wrote, placed side by side into PDF,
 // PostScript and PNG plots, as ghostscript and Pillow show them: each
 // colour where it was placed, with page between the pictures.
@@ -227,30 +254,127 @@ TEST_F(IncludeFileTest, PicturesShowInPdfPostScriptAndPngPlots)
         incfil("green.png");
         kavfin();
         EXPECT_NE(warnings().find("Warnings: 0 "), std::string::npos);
-        ColourSpread spread;
-        if (std::string(c.device) == "PNG") {
-            const test::DecodedImage image = test::decode_image("pillow", c.file);
-            ASSERT_GT(image.width, 0) << image.error;
-            for (int y = 0; y < image.height; ++y)
-                for (int x = 0; x < image.width; ++x) {
-                    const std::uint8_t *px = image.pixel(x, y);
-                    spread.add(x, px[0], px[1], px[2]);
-                }
-        } else {
-            const test::Rendering r = test::render_page(c.file, c.width, c.height);
-            ASSERT_EQ(r.status, 0) << r.errors;
-            const test::RenderedPage &p = r.pages.at(0);
-            for (int y = 0; y < p.height; ++y)
-                for (int x = 0; x < p.width; ++x) {
-                    const test::Rgb px = p.at(x, y);
-                    spread.add(x, px.r, px.g, px.b);
-                }
-        }
+        const ColourSpread spread = spread_of_plot(c.device, c.file, c.width, c.height);
         for (int k = 0; k < 3; ++k) EXPECT_GT(spread.count[k], 100) << "colour " << k;
         EXPECT_LT(spread.maxX[0], spread.minX[1] + 2); // red left of blue
         EXPECT_LT(spread.maxX[1], spread.minX[2]);     // the page between the pictures
         // The two pictures have the same width on the page.
         EXPECT_NEAR(spread.maxX[1] - spread.minX[0], spread.maxX[2] - spread.minX[2], 3);
+    }
+}
+
+// A BMP file with the 12-byte OS/2 header (ImageMagick's BMP2: 16-bit
+// sides) is measured, loaded and placed like any other: on PDF and
+// PostScript pages its size makes the raster it is embedded from.
+TEST_F(IncludeFileTest, Os2BitmapsAreMeasuredLoadedAndPlaced)
+{
+    make_pictures("RGB");
+    ASSERT_TRUE(test::run_tool("/usr/bin/convert pic.png BMP2:os2.bmp").ok);
+    ASSERT_EQ(test::file_bytes("os2.bmp").at(14), 12);
+    const test::DecodedImage pillow = test::decode_image("pillow", "os2.bmp");
+    ASSERT_EQ(pillow.width, kPicWidth) << pillow.error;
+    ASSERT_EQ(test::rgb_at(pillow, kPicWidth - 1, 0), 0x0000FF);
+    metafl("VIRT");
+    kavini();
+    messages->attach();
+    int w = 0, h = 0;
+    EXPECT_EQ(filsiz("os2.bmp", &w, &h), 1);
+    EXPECT_EQ(w, kPicWidth);
+    EXPECT_EQ(h, kPicHeight);
+    constexpr int kPixels = kPicWidth * kPicHeight;
+    EXPECT_EQ(ldimg("os2.bmp", nullptr, 0, 3), kPixels);
+    short blue[kPixels] = {};
+    EXPECT_EQ(ldimg("os2.bmp", blue, kPixels, 3), kPixels);
+    EXPECT_EQ(blue[0], 0);
+    EXPECT_EQ(blue[kPixels - 1], 255);
+    kavfin();
+    EXPECT_NE(warnings().find("Warnings: 0 "), std::string::npos);
+    if (!test::ghostscript_available()) GTEST_SKIP() << "ghostscript is not installed";
+    struct Case {
+        const char *device, *file;
+        int width, height;
+    } cases[] = {{"PDF", "plot.pdf", 0, 0}, {"POST", "plot.ps", 595, 842}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.device);
+        pagmod("NONE");
+        metafl(c.device);
+        setfil(c.file);
+        filmod("DELETE");
+        kavini();
+        messages->attach();
+        frame(0);
+        filbox(100, 100, 1200, 600);
+        incfil("os2.bmp");
+        kavfin();
+        EXPECT_NE(warnings().find("Warnings: 0 "), std::string::npos);
+        const ColourSpread spread = spread_of_plot(c.device, c.file, c.width, c.height);
+        EXPECT_GT(spread.count[0], 100);
+        EXPECT_GT(spread.count[1], 100);
+        EXPECT_LT(spread.maxX[0], spread.minX[1] + 2); // red left of blue
+    }
+}
+
+// Bit-field pixels with an alpha mask (ImageMagick's BMP with opacity) are
+// blended with the page wherever a picture is placed; 32-bit pixels
+// without bit fields (as Pillow writes an RGBA picture) stay opaque, as
+// Pillow reads them.
+TEST_F(IncludeFileTest, OpacityOfBmpFilesBlendsWithThePage)
+{
+    // Left half opaque red, right half blue of opacity 0.
+    const std::string pillow =
+        "/usr/bin/python3 -c \"from PIL import Image; "
+        "im = Image.new('RGBA', (8, 4), (0, 0, 255, 0)); "
+        "im.paste((255, 0, 0, 255), (0, 0, 4, 4)); im.save('alpha.png'); im.save('bgrx.bmp')\"";
+    ASSERT_EQ(std::system(pillow.c_str()), 0);
+    ASSERT_TRUE(test::run_tool("/usr/bin/convert alpha.png BMP:alpha.bmp").ok);
+    struct Picture {
+        const char *file;
+        bool seeThrough; // Pillow's reading: the right half shows what lies beneath
+    } pictures[] = {{"alpha.bmp", true}, {"bgrx.bmp", false}};
+    for (const Picture &pic : pictures) {
+        SCOPED_TRACE(pic.file);
+        const test::DecodedImage image = test::decode_image("pillow", pic.file);
+        ASSERT_EQ(image.width, kPicWidth) << image.error;
+        ASSERT_EQ(image.pixel(6, 1)[3], pic.seeThrough ? 0 : 255);
+        const int right = pic.seeThrough ? 0xFFFFFF : 0xFF0000; // white page, or blue
+        // On a white raster: at the box corner, and scaled to the box.
+        for (const char *scaling : {"OFF", "PAGE"}) {
+            SCOPED_TRACE(scaling);
+            scrmod("REVERS");
+            open_raster();
+            filbox(1000, 400, 800, 400);
+            filopt(scaling, "SCAL");
+            incfil(pic.file);
+            imgini();
+            const int x = device(1000), y = device(400);
+            const int bw = scaling[0] == 'O' ? kPicWidth : device(800);
+            const int bh = scaling[0] == 'O' ? kPicHeight : device(400);
+            EXPECT_EQ(pixel(x, y) & 0xFFFFFF, 0x0000FF);
+            EXPECT_EQ(pixel(x + bw - 1, y + bh - 1) & 0xFFFFFF, right);
+            imgfin();
+            kavfin();
+            EXPECT_EQ(warnings().find("<<<< Warning"), std::string::npos);
+        }
+        if (!test::ghostscript_available()) continue;
+        // On a PDF page, over the white of the raster the picture is embedded from.
+        scrmod("REVERS");
+        pagmod("NONE");
+        metafl("PDF");
+        setfil("plot.pdf");
+        filmod("DELETE");
+        kavini();
+        messages->attach();
+        frame(0);
+        filbox(100, 100, 1200, 600);
+        incfil(pic.file);
+        kavfin();
+        const ColourSpread spread = spread_of_plot("PDF", "plot.pdf", 0, 0);
+        EXPECT_GT(spread.count[0], 100);
+        if (pic.seeThrough) {
+            EXPECT_EQ(spread.count[1], 0);
+        } else {
+            EXPECT_GT(spread.count[1], 100);
+        }
     }
 }
 

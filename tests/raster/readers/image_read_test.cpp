@@ -1,11 +1,13 @@
 // The image readers against files real tools wrote: every fixture of each
 // format decodes in store mode to the pixels Pillow decodes (after the
-// readers' conversion rules), and plots onto a memory raster at an offset,
-// blended by its opacity, with the same pixels.
+// readers' conversion rules), at the size the file checker gives, and plots
+// onto a memory raster at an offset, blended by its opacity, with the same
+// pixels.
 
 #include <gtest/gtest.h>
 
 #include "raster/image_fixtures.h"
+#include "raster/readers/file_checker.h"
 #include "raster/raster.h"
 #include "raster/raster_fixture.h"
 
@@ -21,6 +23,10 @@ TEST_P(ImageMatrix, StoreHoldsThePixelsPillowDecodes)
     for (const ImageFixture &f : make_image_fixtures(dir(), format)) {
         SCOPED_TRACE(f.file);
         GlobalRecord *ctx = record();
+        int width = 0, height = 0;
+        EXPECT_TRUE(is_picture_kind(qqchkfil(ctx, f.file.c_str(), width, height)));
+        EXPECT_EQ(width, f.width);
+        EXPECT_EQ(height, f.height);
         ASSERT_EQ(reader_of(format)(ctx, f.file.c_str(), store_target()), kReadOk);
         ASSERT_NE(ctx->raster.imageStore, nullptr);
         EXPECT_EQ(ctx->raster.imageStore->pixelWidth, f.width);

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "raster/readers/byte_reader.h"
+#include "raster/readers/file_checker.h"
 #include "raster/image_builders.h"
 #include "raster/image_fixtures.h"
 #include "raster/raster.h"
@@ -113,6 +114,88 @@ TEST_F(ImageStatus, BmpRefusedHeaders)
     Bytes before_header = bmp_file(1, 1, 24, 0, 0, {}, {1, 2, 3, 0});
     before_header[10] = 20; // pixel data inside the headers
     EXPECT_EQ(decode(kavrix::decode_bmp, before_header), kReadBadFormat);
+}
+
+TEST_F(ImageStatus, BmpOs2HeadersAndTheirSize)
+{
+    // Sides are 16-bit here: read as 32-bit words, width and height run
+    // together into one number.
+    const Bytes rows = {0, 0, 0, 3, 2, 1, 0, 0, 6, 5, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const Bytes good = bmp_os2_file(2, 3, 24, {}, rows);
+    ASSERT_EQ(decode(kavrix::decode_bmp, good), kReadOk);
+    EXPECT_EQ(stored(1, 2), 0x010203);
+    EXPECT_EQ(stored(0, 1), 0x040506);
+    Bytes zero_width = good, unknown_size = good;
+    zero_width[18] = 0;
+    unknown_size[14] = 20;
+    struct Case {
+        const char *name;
+        Bytes file;
+        int width, height;
+    } cases[] = {{"good", good, 2, 3},
+                 {"cut inside the header", Bytes(good.begin(), good.begin() + 22), 0, 0},
+                 {"width 0", zero_width, 0, 0},
+                 {"header of 20 bytes", unknown_size, 0, 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.width == 0) {
+            EXPECT_EQ(decode(kavrix::decode_bmp, c.file), kReadBadFormat);
+        }
+        // The file checker reads the header as the reader does.
+        ByteReader in(c.file.data(), c.file.size());
+        int width = -1, height = -1;
+        EXPECT_EQ(check_file_kind(in, width, height), FileKind::Bmp);
+        EXPECT_EQ(width, c.width);
+        EXPECT_EQ(height, c.height);
+    }
+}
+
+TEST_F(ImageStatus, BmpOpacityComesFromTheAlphaMaskOfBitFields)
+{
+    // Two pixels: blue, green, red, alpha bytes (32 bits), or 1-5-5-5
+    // words with the alpha bit on top (16 bits).
+    const Bytes pixels32 = {30, 20, 10, 0, 50, 100, 200, 128};
+    const Bytes pixels16 = {0x1F, 0x00, 0x00, 0xFC};
+    const std::uint32_t argb[4] = {0xFF0000, 0xFF00, 0xFF, 0xFF000000};
+    const std::uint32_t argb1555[4] = {0x7C00, 0x3E0, 0x1F, 0x8000};
+    struct Case {
+        const char *name;
+        Bytes file;
+        Bytes rgb, alpha; // alpha empty: opaque
+    } cases[] = {
+        {"124-byte header, bit fields",
+         bmp_fields_file(124, 2, 1, 32, 3, argb, pixels32),
+         {10, 20, 30, 200, 100, 50},
+         {0, 128}},
+        {"56-byte header, bit fields",
+         bmp_fields_file(56, 2, 1, 32, 3, argb, pixels32),
+         {10, 20, 30, 200, 100, 50},
+         {0, 128}},
+        {"40-byte header, compression 6",
+         bmp_fields_file(40, 2, 1, 32, 6, argb, pixels32),
+         {10, 20, 30, 200, 100, 50},
+         {0, 128}},
+        {"16 bits, one alpha bit",
+         bmp_fields_file(108, 2, 1, 16, 3, argb1555, pixels16),
+         {0, 0, 255, 255, 0, 0},
+         {0, 255}},
+        // Without bit fields the fourth byte is no opacity, whatever masks
+        // the header holds; a 40-byte header's three masks give none.
+        {"124-byte header, no bit fields",
+         bmp_fields_file(124, 2, 1, 32, 0, argb, pixels32),
+         {10, 20, 30, 200, 100, 50},
+         {}},
+        {"40-byte header, compression 3",
+         bmp_fields_file(40, 2, 1, 32, 3, argb, pixels32),
+         {10, 20, 30, 200, 100, 50},
+         {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(decode(kavrix::decode_bmp, c.file), kReadOk);
+        EXPECT_EQ(stored_rgb(record()), c.rgb);
+        EXPECT_EQ(stored_alpha(record()), c.alpha);
+    }
 }
 
 // ---- GIF
