@@ -90,7 +90,12 @@ void enter_new_level(WidgetState *s)
 ws::Point main_position(const WidgetState &s)
 {
     if (s.mainPositionSet == 1) return ws::Point{s.mainX, s.mainY};
-    if (s.widgetLevel <= 1) return ws::Point{0, 0};
+    if (s.widgetLevel <= 1) {
+        // The top left corner of what the desktop leaves to windows, so that
+        // no panel or dock covers the caption.
+        const ws::Rect area = ws::placement_area(ws::kStyleOverlapped);
+        return ws::Point{area.left, area.top};
+    }
     const int enclosing = s.levelMainIds[s.widgetLevel - 2] - 1;
     ws::Point origin{0, 0};
     if (enclosing >= 0 && enclosing < s.widgetCount) {

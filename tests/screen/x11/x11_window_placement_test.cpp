@@ -252,6 +252,15 @@ protected:
                  return ScreenArea{300 + edge, 200 + edge + caption, seen.width, seen.height};
              },
              Fit::Given, sizable},
+            {"main widget at its own place", "Unplaced widget",
+             [] {
+                 swgtit("Unplaced widget");
+                 swgopt("OK", "CLOSE");
+                 const int main = wgini("VERT");
+                 wglab(main, "At the top left of the desktop");
+                 wgfin();
+             },
+             where_shown, Fit::Inside, sizable},
             {"centred main widget", "Centred widget",
              [] {
                  swgtit("Centred widget");
