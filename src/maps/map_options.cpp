@@ -48,7 +48,7 @@ KAVRIX_API void mapfil(const char *file, const char *keyword)
     const int k = jqqind(ctx, "GSHH+MAPG", 2, keyword);
     if (k == 0) return;
     ctx->maps.mapFileFormat = k;
-    copy_field(ctx->maps.mapFileName, file != nullptr ? file : "");
+    copy_name_field(ctx->maps.mapFileName, file != nullptr ? file : "");
 }
 
 KAVRIX_API void maplab(const char *keyword, const char *key)

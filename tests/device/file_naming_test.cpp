@@ -182,8 +182,10 @@ TEST_F(FileNamingTest, LongNamesAreCutBetweenCharacters)
     const std::string name = std::string(255, 'a') + "ö.met"; // ö takes bytes 256 and 257
     setfil(name.c_str());
     errfil(name.c_str());
+    mapfil(name.c_str(), "GSHH");
     EXPECT_EQ(ctx->device.outputFileName, std::string(255, 'a'));
     EXPECT_EQ(ctx->kernel.errorFileName, std::string(255, 'a'));
+    EXPECT_EQ(ctx->maps.mapFileName, std::string(255, 'a'));
 }
 
 } // namespace
