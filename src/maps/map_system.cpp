@@ -54,17 +54,22 @@ bool ranges_allowed(int code, double xa, double xe, double ya, double ye)
 }
 
 // Conical maps: reference latitudes from the quarter points of the range
-// unless mapref gave them, as polar distances in radians.
-void prepare_cone(GlobalRecord *ctx, double ya, double ye)
+// unless mapref gave them, as polar distances in radians. mapref takes
+// latitudes up to 90.1 degrees: a reference a little beyond the map's pole
+// is the pole.
+void prepare_cone(MapFields &m, double degToRad, double ya, double ye)
 {
-    MapFields &m = ctx->maps;
     if (m.conicState != -1) {
         m.conicRefLat[0] = ya + (ye - ya) / 4;
         m.conicRefLat[1] = ya + 3 * (ye - ya) / 4;
     }
     m.conicState = 0;
     m.conicSouthPole = (ya + ye) / 2 < 0 ? 1 : 0;
-    for (double &lat : m.conicRefLat) lat = poldis(ctx, lat) * ctx->kernel.degToRad;
+    for (double &lat : m.conicRefLat) {
+        double distance = polar_distance(m, lat);
+        if (distance < 0 && distance >= -0.1) distance = 0;
+        lat = distance * degToRad;
+    }
 }
 
 // Shrinks the X axis of a projected rectangular map to the map's width
@@ -128,7 +133,7 @@ void setxyp(GlobalRecord *ctx, double xa, double xe, double ya, double ye, doubl
         m.mapPole[0] = (xa + xe) / 2;
         m.mapPole[1] = (ya + ye) / 2;
     }
-    if (is_conical(code)) prepare_cone(ctx, ya, ye);
+    if (is_conical(code)) prepare_cone(m, ctx->kernel.degToRad, ya, ye);
     const double middle = (xa + xe) / 2;
     double x1 = middle, y1 = ya, x2 = middle, y2 = ye;
     pktprj(ctx, x1, y1);
@@ -155,6 +160,16 @@ bool open_map_system(GlobalRecord *ctx, double xa, double xe, double xf, double 
     gscale(ctx, xa, xe, xf, xs, 1);
     gscale(ctx, ya, ye, yf, ys, 2);
     if (errmap(ctx, xa, xe, ya, ye) != 0) return false;
+    if (is_conical(ctx->maps.projection)) {
+        // Reference latitudes that give no cone (at the far pole of a
+        // conformal cone, or a cone of no opening) are refused like ranges.
+        MapFields cone = ctx->maps;
+        prepare_cone(cone, ctx->kernel.degToRad, ya, ye);
+        if (!cone_defined(cone, ctx->kernel.degToRad)) {
+            warnin(ctx, 2);
+            return false;
+        }
+    }
     const long long sx = 1LL - ctx->kernel.plotOffsetX, sy = 1LL - ctx->kernel.plotOffsetY;
     const int fx = erraxs(ctx, xa, xe, xf, xs, 2, sx, sy);
     const int fy = erraxs(ctx, ya, ye, yf, ys, 2, sx, sy);

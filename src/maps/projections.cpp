@@ -27,7 +27,10 @@ double plot_limit(double v)
 }
 
 // The constants of a conical map from the polar distances of its two
-// reference latitudes; equal distances give the cone of one latitude.
+// reference latitudes; equal distances give the cone of one latitude. A
+// reference at the map's own pole leaves the conformal formulas 0/0: they
+// are taken at their limit there, the polar stereographic map (cone
+// constant 1), true at the other reference.
 void conic_constants(MapFields &m)
 {
     const double c1 = m.conicRefLat[0], c2 = m.conicRefLat[1];
@@ -38,7 +41,7 @@ void conic_constants(MapFields &m)
         k[3] = std::tan(c1);
         k[1] = std::cos(c1 / 2) * std::cos(c1 / 2);
         k[4] = 2 / std::cos(c1 / 2);
-        k[5] = std::tan(c1) / std::pow(std::tan(c1 / 2), k[0]);
+        k[5] = c1 == 0 ? 2.0 : std::tan(c1) / std::pow(std::tan(c1 / 2), k[0]);
         return;
     }
     m.conicState = 2;
@@ -50,6 +53,12 @@ void conic_constants(MapFields &m)
     k[3] = d * std::tan(cm) / std::tan(d);
     k[1] = n;
     k[4] = 4 * s1 * s1 * s2 * s2 / (n * n);
+    if (std::min(c1, c2) == 0) {
+        const double c = std::max(c1, c2);
+        k[2] = 1;
+        k[5] = std::sin(c) / std::tan(c / 2);
+        return;
+    }
     k[2] = (std::log10(std::sin(c2)) - std::log10(std::sin(c1))) /
            (std::log10(std::tan(c2 / 2)) - std::log10(std::tan(c1 / 2)));
     k[5] = std::sin(c2) / (std::pow(std::tan(c2 / 2), k[2]) * k[2]);
@@ -114,9 +123,38 @@ void ellprj(const GlobalRecord *ctx, double &x, double &y)
     }
 }
 
+double polar_distance(const MapFields &m, double lat)
+{
+    return m.conicSouthPole == 1 ? lat + 90 : 90 - lat;
+}
+
 double poldis(const GlobalRecord *ctx, double lat)
 {
-    return ctx->maps.conicSouthPole == 1 ? lat + 90 : 90 - lat;
+    return polar_distance(ctx->maps, lat);
+}
+
+bool cone_defined(MapFields m, double degToRad)
+{
+    // The conformal cone's far pole lies at infinity, and no parallel lies
+    // beyond the poles: no reference there.
+    const double farPole = 180 * degToRad;
+    const double c1 = m.conicRefLat[0], c2 = m.conicRefLat[1];
+    if (m.projection == kConformalConic && (std::max(c1, c2) >= farPole || std::min(c1, c2) < 0))
+        return false;
+    conic_constants(m);
+    const double *k = m.conicConstants;
+    switch (m.projection) {
+    case kConformalConic: {
+        const double n = m.conicState == 1 ? k[0] : k[2];
+        return std::isfinite(n) && n != 0 && std::isfinite(k[5]);
+    }
+    case kAlbers:
+        return std::isfinite(k[1]) && k[1] != 0 && std::isfinite(k[4]);
+    case kEquidistantConic:
+        return std::isfinite(k[0]) && std::isfinite(k[3]);
+    default:
+        return true;
+    }
 }
 
 void conprj(GlobalRecord *ctx, double &x, double &y)
@@ -130,9 +168,12 @@ void conprj(GlobalRecord *ctx, double &x, double &y)
     double t = poldis(ctx, y) * deg;
     switch (m.projection) {
     case kConformalConic: {
-        // The far pole would give a radius of infinity.
-        if (t > deg * static_cast<double>(179.99f)) t = deg * 179.99;
         const double n = one ? k[0] : k[2];
+        // The far pole would give a radius of infinity; references across
+        // the equator (n < 0) turn the cone over and put the map's own pole
+        // there.
+        if (t > deg * static_cast<double>(179.99f)) t = deg * 179.99;
+        if (n < 0 && t < deg * 0.01) t = deg * 0.01;
         x = n * x;
         y = k[5] * std::pow(std::tan(t / 2), n);
         break;

@@ -210,6 +210,17 @@ int font_code_point(int code)
     return cp != 0 ? static_cast<int>(cp) : ' ';
 }
 
+int code_set_code_point(int codeSet, int code)
+{
+    if (codeSet == kCodeSetStan) return font_code_point(code);
+    const char32_t *half = upper_half_of(codeSet);
+    if (half == nullptr || code < 128 || code > 255) return code;
+    // 128..159 are the C1 controls in every part of ISO 8859, as in Latin-1.
+    if (code < 160) return codeSet == kCodeSetKoi8 ? kBlank : code;
+    const char32_t cp = half[code - 160];
+    return cp != 0 ? static_cast<int>(cp) : kBlank;
+}
+
 int library_code_of(char32_t cp)
 {
     if (cp >= 32 && cp < 127) return static_cast<int>(cp);

@@ -35,6 +35,13 @@ extern const char32_t kIso8859_7[96];
 // themselves, the library's own letters their Unicode letters, any other
 // code a blank.
 int font_code_point(int code);
+// The Unicode code point of code as a string in codeSet holds it, for the
+// fonts that find their glyphs by Unicode: the library's own letters
+// through font_code_point, the bytes 160..255 of the single-byte code sets
+// through their tables (a byte the set leaves undefined, and the KOI8-R
+// box-drawing bytes 128..159 that the tables do not hold, give a blank);
+// Latin-1 and UTF-8 codes are code points already.
+int code_set_code_point(int codeSet, int code);
 // Library code 32..264 of a Unicode character; 0 when the library has none.
 // The Croatian Đ and đ share the codes of the Icelandic Ð and ð.
 int library_code_of(char32_t cp);

@@ -73,7 +73,10 @@ double windows_character(GlobalRecord *ctx, int code, int position)
     if (t.charCodeSet == kCodeSetStan) {
         width = width_entry(t, position);
     } else {
-        character = std::max(code, 32);
+        // The screen's and the metafiles' fonts take Unicode beside the
+        // Latin-1 bytes the width table was measured for; the letters of
+        // the other single-byte code sets are measured one by one.
+        character = code_set_code_point(t.charCodeSet, std::max(code, 32));
         width = character > 255 ? jqqcln(ctx, character) : width_entry(t, character);
     }
     const double w = width / (10 * ctx->device.deviceScale);

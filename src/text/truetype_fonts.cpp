@@ -124,9 +124,9 @@ double qqttfc(GlobalRecord *ctx, int code, double x, double y)
     const bool fixed = t.stringFixedSpacing == 1;
     double w = fixed ? fixed_cell_width(ctx) : static_cast<double>(t.charHeight / 4);
     if (code == ' ' || t.trueTypeFont == nullptr) return w;
-    // The library's own letters (code set STAN) become their Unicode
-    // letters; other code sets already give code points.
-    const int codePoint = t.charCodeSet == kCodeSetStan ? font_code_point(code) : code;
+    // The font's map is keyed by Unicode: the letter the code stands for in
+    // the string's code set is looked up, as the vector fonts draw it.
+    const int codePoint = code_set_code_point(t.charCodeSet, code);
     TrueTypeOutline outline;
     const int status = truetype_outline(*t.trueTypeFont, codePoint, t.charHeight, outline);
     if (status != kTtOk) {

@@ -125,6 +125,51 @@ TEST_F(MapSystemTest, ReferenceLatitudesServeOneMap)
     EXPECT_DOUBLE_EQ(ctx->maps.conicRefLat[1], 40 * ctx->kernel.degToRad);
 }
 
+// Reference latitudes at the poles, beyond them or across the equator:
+// every conical map opens with finite points all over the globe, or is
+// refused with warning 2 (a reference at the conformal cone's far pole,
+// where its radius is infinite, or beyond a pole).
+TEST_F(MapSystemTest, ConesFromAnyReferenceLatitudesGiveFinitePoints)
+{
+    const struct {
+        const char *projection;
+        double ya, ye, lat1, lat2;
+        bool opens;
+    } cases[] = {
+        {"CONF", 20, 70, 45, 90, true},     {"CONF", 20, 70, 90, 90, true},
+        {"CONF", -70, -20, -45, -90, true}, {"CONF", 0, 90, 90.1, 45, true},
+        {"CONF", 20, 70, 30, -30, true},    {"CONF", 0, 90, -60, -30, true},
+        {"CONF", 20, 70, 0, 0, true},       {"CONF", 20, 70, -45, -90, false},
+        {"CONF", -70, -20, 90, 90, false},  {"CONF", 20, 70, 100, 50, false},
+        {"ALBE", 20, 70, 45, 90, true},     {"ALBE", 0, 90, 30, -30, true},
+        {"ALBE", 20, 70, -90, -45, true},   {"ALBE", -70, -20, 0, 0, true},
+        {"CONI", 20, 70, 90, 90, true},     {"CONI", 0, 90, 30, -30, true},
+        {"CONI", 20, 70, -90, -90, true},   {"POLY", -90, -20, 90, 90, true},
+    };
+    MessageCapture out;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.projection << " " << c.ya << ".." << c.ye
+                                        << " references " << c.lat1 << ", " << c.lat2);
+        projct(c.projection);
+        mapref(c.lat1, c.lat2);
+        grafmp(-30, 60, -30, 15, c.ya, c.ye, c.ya, (c.ye - c.ya) / 5);
+        const std::string warnings = out.take();
+        ASSERT_EQ(ctx->kernel.level == 2, c.opens) << warnings;
+        if (!c.opens) {
+            EXPECT_NE(warnings.find("Warning 2:"), std::string::npos) << warnings;
+            continue;
+        }
+        for (double lon = -180; lon <= 180; lon += 30) {
+            for (double lat = -90; lat <= 90; lat += 15) {
+                double x = 0, y = 0;
+                pos2pt(lon, lat, &x, &y);
+                ASSERT_TRUE(std::isfinite(x) && std::isfinite(y)) << lon << ", " << lat;
+            }
+        }
+        endgrf();
+    }
+}
+
 TEST_F(MapSystemTest, AutoXAxisShrinksToTheMapWidth)
 {
     mapopt("AUTO", "XAXI");

@@ -87,6 +87,11 @@ const FormulaCase kFormulaCases[] = {
     {"+proj=lcc +lat_1=32.5 +lat_2=57.5 +R=1", 20, 1, 32.5, 57.5, 10, 85, 0},
     {"+proj=lcc +lat_1=45 +lat_2=45 +R=1", 20, 1, 45, 45, 10, 85, 0},
     {"+proj=lcc +lat_1=-32.5 +lat_2=-57.5 +R=1", 20, 1, -32.5, -57.5, -85, -10, 0},
+    // A reference at the map's pole: the limit, the polar stereographic map
+    // true at the other reference.
+    {"+proj=stere +lat_0=90 +lat_ts=45 +R=1", 20, 1, 45, 90, 10, 90, 0},
+    {"+proj=stere +lat_0=-90 +lat_ts=-30 +R=1", 20, 1, -90, -30, -90, -10, 0},
+    {"+proj=stere +lat_0=90 +R=1", 20, 1, 90, 90, 10, 90, 0},
     {"+proj=aea +lat_1=32.5 +lat_2=57.5 +R=1", 21, 1, 32.5, 57.5, 0, 90, 0},
     {"+proj=aea +lat_1=90 +lat_2=45 +R=1", 21, 1, 45, 45, 0, 90, 0},
     {"+proj=aea +lat_1=-20 +lat_2=-50 +R=1", 21, 1, -20, -50, -90, 0, 0},

@@ -10,9 +10,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "device/pdf/pdf_fixture.h"
 #include "support/kavrix_test.h"
+#include "text/code_set_samples.h"
 #include "text/library_directory_guard.h"
 #include "text/truetype_font.h"
 
@@ -260,6 +262,55 @@ TEST_F(TtfontTest, LibraryLettersBeyondLatin1ReachTheirUnicodeGlyphs)
     char text[] = {static_cast<char>(192), '\0'};
     const int wide = nlmess(text);
     EXPECT_EQ(wide, static_cast<int>(std::lround(70 * 450 / 700.0))); // the bar reaches from -50
+    kavfin();
+}
+
+// TrueType text on a raster page in image mode, read back pixel by pixel.
+class TtfontRasterTest : public MessageCaptureTest {
+protected:
+    static constexpr int kLeft = 20, kTop = 20, kWidth = 260, kHeight = 60;
+
+    void open_raster()
+    {
+        metafl("VIRT");
+        kavini();
+        messages->attach();
+        record()->kernel.protocolMode = 0;
+        imgini();
+        ttfont(kSystemFont);
+        shdcha();
+        height(120);
+    }
+
+    // The pixels of text drawn in codeSet on an erased page, and its length.
+    std::vector<unsigned char> drawn(const char *codeSet, const char *text, int &length)
+    {
+        chacod(codeSet);
+        erase();
+        messag(text, 100, 100);
+        length = nlmess(text);
+        std::vector<unsigned char> pixels(kWidth * kHeight);
+        rpixls(pixels.data(), kLeft, kTop, kWidth, kHeight);
+        return pixels;
+    }
+};
+
+TEST_F(TtfontRasterTest, SingleByteCodeSetsDrawAndMeasureTheLettersOfTheirBytes)
+{
+    if (!std::filesystem::exists(kSystemFont)) GTEST_SKIP() << "fonts-dejavu-core missing";
+    open_raster();
+    for (const CodeSetSample &c : kCodeSetSamples) {
+        SCOPED_TRACE(c.codeSet);
+        int lengthInSet = 0, lengthInUtf8 = 0;
+        const std::vector<unsigned char> inSet = drawn(c.codeSet, c.bytes, lengthInSet);
+        const std::vector<unsigned char> inUtf8 = drawn("UTF8", c.utf8, lengthInUtf8);
+        const auto ink = std::count_if(inUtf8.begin(), inUtf8.end(),
+                                       [&](unsigned char p) { return p != inUtf8[0]; });
+        EXPECT_GT(ink, 300);
+        EXPECT_TRUE(inSet == inUtf8);
+        EXPECT_EQ(lengthInSet, lengthInUtf8);
+    }
+    EXPECT_EQ(messages->take(), "");
     kavfin();
 }
 

@@ -4,14 +4,35 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "device/rendered_picture.h"
 #include "support/kavrix_test.h"
+#include "text/code_set_samples.h"
 #include "text/device_fonts.h"
 
 namespace kavrix::test {
 namespace {
+
+// The text records (EMR_EXTTEXTOUTW) of an EMF file, one after another.
+std::string emf_text_records(const std::string &emf)
+{
+    const auto u32 = [&](std::size_t at) {
+        std::uint32_t v = 0;
+        for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(emf[at + i]);
+        return v;
+    };
+    std::string text;
+    for (std::size_t at = 0; at + 8 <= emf.size();) {
+        const std::uint32_t size = u32(at + 4);
+        if (size < 8 || size > emf.size() - at) break;
+        if (u32(at) == 84) text += emf.substr(at, size);
+        at += size;
+    }
+    return text;
+}
 
 class WindowsFontTest : public MessageCaptureTest {
 protected:
@@ -48,6 +69,33 @@ TEST_F(WindowsFontTest, MetafileStringsTakeTheFaceAndItsWidths)
     const std::string svg = read_file("text.svg");
     for (const char *letter : {">K</text>", ">x</text>"})
         EXPECT_NE(svg.find(letter), std::string::npos) << letter << "\n" << svg;
+}
+
+TEST_F(WindowsFontTest, SingleByteCodeSetsReachTheMetafileAsTheLettersOfTheirBytes)
+{
+    for (const CodeSetSample &c : kCodeSetSamples) {
+        SCOPED_TRACE(c.codeSet);
+        const char *codeSets[] = {c.codeSet, "UTF8"};
+        const char *texts[] = {c.bytes, c.utf8};
+        std::string records[2];
+        int lengths[2] = {};
+        for (int k = 0; k < 2; ++k) {
+            open("EMF", "text.emf");
+            chacod(codeSets[k]);
+            winfnt("Arial");
+            height(60);
+            lengths[k] = nlmess(texts[k]);
+            messag(texts[k], 400, 400);
+            kavfin();
+            records[k] = emf_text_records(read_file("text.emf"));
+            std::filesystem::remove("text.emf");
+        }
+        EXPECT_GT(lengths[1], 0);
+        EXPECT_EQ(lengths[0], lengths[1]);
+        EXPECT_FALSE(records[1].empty());
+        EXPECT_TRUE(records[0] == records[1]);
+    }
+    EXPECT_EQ(messages->take(), "");
 }
 
 TEST_F(WindowsFontTest, OutputsWithoutWindowFontsRefuseThemAndKeepTheFont)
