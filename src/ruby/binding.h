@@ -165,6 +165,13 @@ VALUE run_module_function(Body body, const VALUE *argv, int argc);
 // The module functions running on the calling thread, callbacks' calls included.
 int module_functions_running();
 
+// A module function's turn in the library (library_turns.cpp): without thread mode
+// the calling Ruby thread waits until no other one is inside a module function.
+// Raises, having taken nothing, when the thread is interrupted while it waits.
+// Returns whether the call took a turn, which leave_library gives back.
+bool enter_library();
+void leave_library(bool entered);
+
 // Lets the library's loops that wait for the user take Ruby's interrupts (Ctrl+C):
 // the loop ends and the module function raises the Interrupt.
 void install_interrupt_check();
@@ -178,7 +185,8 @@ inline constexpr int kWidgetCallbackLimit = 200;
 
 // The binding's own state beside the library's per-thread records. It is process-wide
 // and unlocked: Ruby's global lock keeps one thread at a time in the binding, and the
-// library runs the callbacks on the thread that called it.
+// library runs the callbacks on the thread that called it. Another thread may run
+// while a module function waits for the person or runs Ruby code in a callback.
 class BindingState {
 public:
     VALUE module = Qnil; // the module Kavrix
@@ -205,9 +213,10 @@ public:
     const char *widget_method(int entry) const { return widget_methods_[entry].c_str(); }
 
     // The exception of a Ruby callback that failed inside the library, kept as Ruby's
-    // jump state until the routine has returned.
-    int callback_error() const { return callback_error_; }
-    void set_callback_error(int state) { callback_error_ = state; }
+    // jump state until the routine has returned. Each thread keeps its own, as the
+    // routines of several threads may be running.
+    int callback_error() const;
+    void set_callback_error(int state);
 
 private:
     int spline_segments_ = 200;
@@ -218,7 +227,6 @@ private:
     int widget_count_ = 0;
     int widget_ids_[kWidgetCallbackLimit] = {};
     std::string widget_methods_[kWidgetCallbackLimit];
-    int callback_error_ = 0;
 };
 
 BindingState &binding_state();

@@ -1,5 +1,6 @@
 // The binding's process-wide state: callback method names, the widget callback
-// table, the legend buffer, the spline count and the pixel format of image reads.
+// table, the legend buffer, the spline count and the pixel format of image reads;
+// the pending exception of each thread.
 
 #include "ruby/binding.h"
 
@@ -14,6 +15,9 @@ namespace {
 // segment count, 30000, plus one. Its output buffers are never smaller.
 constexpr Count kLargestSplineCount = 30001;
 
+// The exception of a callback that failed in the routine running on this thread.
+thread_local int pending_callback_error = 0;
+
 } // namespace
 
 BindingState &binding_state()
@@ -25,6 +29,16 @@ BindingState &binding_state()
 Count spline_buffer_points()
 {
     return std::max<Count>(binding_state().spline_points(), kLargestSplineCount);
+}
+
+int BindingState::callback_error() const
+{
+    return pending_callback_error;
+}
+
+void BindingState::set_callback_error(int state)
+{
+    pending_callback_error = state;
 }
 
 bool BindingState::grow_legend_buffer(Count n)

@@ -331,6 +331,8 @@ int module_functions_running()
 
 VALUE run_module_function(Body body, const VALUE *argv, int argc)
 {
+    // Before anything is held: a wait for the turn may raise.
+    const bool entered = enter_library();
     BindingState &state = binding_state();
     // A module function may run inside a callback of another one; each keeps the
     // callback error of its own routine.
@@ -345,6 +347,7 @@ VALUE run_module_function(Body body, const VALUE *argv, int argc)
         result = rb_protect(invoke_body, reinterpret_cast<VALUE>(&data), &jump);
     }
     --running_module_functions;
+    leave_library(entered);
     if (jump == 0) jump = state.callback_error();
     state.set_callback_error(outer_error);
     if (jump != 0) rb_jump_tag(jump);

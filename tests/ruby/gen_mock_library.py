@@ -295,6 +295,14 @@ void set_interrupt_check(bool (*)()) {}
 int current_code_set() { return 0; }
 int widget_text_coding(int) { return 0; }
 
+// The record store: no thread mode.
+struct GlobalRecord;
+GlobalRecord *qqsglb(int, int &io)
+{
+    io = 1;
+    return nullptr;
+}
+
 } // namespace kavrix
 
 extern "C" {
