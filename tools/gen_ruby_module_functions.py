@@ -93,7 +93,7 @@ class Expr:
             if kind == "arg":
                 return f"count_of(a{v})"
             if kind == "nspline":
-                return "binding_state().spline_points()"
+                return "spline_points()"
             return "Count{3}" if widest_pixels else "binding_state().pixel_bytes()"
 
         def product(term):

@@ -67,6 +67,8 @@ inline constexpr const char *kShortArray = "not enough elements in array!";
 inline constexpr const char *kNoMemory = "not enough memory!";
 inline constexpr const char *kTooManyCallbacks = "too many callback routines!";
 inline constexpr const char *kWrongCount = "wrong number of elements in array!";
+inline constexpr const char *kReadLimit = "readfl reads at most 64 MiB (67108864 bytes) at a time!";
+static_assert(kBufferLimit == Count{64} << 20, "kReadLimit names the buffer limit");
 
 void warn(const char *message);
 
@@ -191,9 +193,6 @@ class BindingState {
 public:
     VALUE module = Qnil; // the module Kavrix
 
-    // The points the spline routine delivers: one more than the segments of splmod.
-    Count spline_points() const { return Count{spline_segments_} + 1; }
-    void set_spline_segments(int m) { spline_segments_ = m; }
     int pixel_bytes() const { return rgb_pixels_ ? 3 : 1; }
     void set_rgb_pixels(bool rgb) { rgb_pixels_ = rgb; }
     bool rgb_pixels() const { return rgb_pixels_; }
@@ -219,7 +218,6 @@ public:
     void set_callback_error(int state);
 
 private:
-    int spline_segments_ = 200;
     bool rgb_pixels_ = false;
     std::vector<char> legend_;
     std::string names_[4];
@@ -231,9 +229,10 @@ private:
 
 BindingState &binding_state();
 
-// The spline routine writes one point more than its own segment count, which splmod
-// may have kept when it refused a new one; its output buffers always have room for
-// the library's largest count.
+// The points the spline routine delivers on the calling thread: one more than the
+// library's segment count (splmod; kavini and reset set it back). Its output buffers
+// always have room for the library's largest count.
+Count spline_points();
 Count spline_buffer_points();
 
 } // namespace kavrix::ruby

@@ -295,8 +295,9 @@ void set_interrupt_check(bool (*)()) {}
 int current_code_set() { return 0; }
 int widget_text_coding(int) { return 0; }
 
-// The record store: no thread mode.
+// The record store: no records, and no thread mode.
 struct GlobalRecord;
+GlobalRecord *qqgglb() { return nullptr; }
 GlobalRecord *qqsglb(int, int &io)
 {
     io = 1;
