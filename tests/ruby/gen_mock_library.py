@@ -136,7 +136,7 @@ def mock_body(gen, row, params, result):
         elif a.kind == "B":
             m.add(f"read({p}, {m.count(a.size)});")
         elif a.is_array():
-            m.add(f"read({p}, {m.count(a.size)});")
+            m.add(f"read({p}, {m.count(a.room or a.size)});")
             if a.back == "out":
                 out_count = m.count(a.size)
             elif a.back == "result":

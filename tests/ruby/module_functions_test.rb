@@ -237,15 +237,18 @@ class ModuleFunctionsTest < KavrixTest
     library_output { Kavrix.piegrf(12345, 0, [1.0, 2.0], 2) }
   end
 
-  def test_triangulation_needs_three_spare_elements
+  # The routine has room for the three corners of its enclosing triangle behind the
+  # points; the Arrays need only hold the points.
+  def test_triangulation_takes_arrays_of_the_points
     requires :triang
     x = [0.0, 1.0, 0.0]
+    y = [0.0, 0.0, 1.0]
     i1 = [0] * 10
-    warnings, = messages { assert_equal 0, Kavrix.triang(x, x.dup, 3, i1, i1.dup, i1.dup, 10) }
-    assert_equal ["not enough elements in array!"] * 2, warnings
-    x = [0.0, 1.0, 0.0, 0.0, 0.0, 0.0]
-    y = [0.0, 0.0, 1.0, 0.0, 0.0, 0.0]
     assert_equal 1, Kavrix.triang(x, y, 3, i1, i1.dup, i1.dup, 10)
+    assert_equal [0.0, 1.0, 0.0], x
+    assert_equal 1, Kavrix.triang(x + [5.0] * 3, y + [5.0] * 3, 3, i1, i1.dup, i1.dup, 10)
+    warnings, = messages { assert_equal 0, Kavrix.triang(x, y, 4, i1, i1.dup, i1.dup, 10) }
+    assert_equal ["not enough elements in array!"] * 2, warnings
   end
 
   def test_polygon_clip_writes_back_only_its_points
