@@ -93,7 +93,7 @@ class Expr:
             if kind == "arg":
                 return f"count_of(a{v})"
             if kind == "nspline":
-                return "binding_state().spline_points()"
+                return "spline_points()"
             return "Count{3}" if widest_pixels else "binding_state().pixel_bytes()"
 
         def product(term):
@@ -124,8 +124,9 @@ class Arg:
         self.text = text
         self.size = None
         self.back = None  # Expr, "out" or "result"
+        self.room = None  # Expr: elements the routine may use beyond size
         self.start = False
-        m = re.fullmatch(r"([IF])\[([^\]]+)\](back:(\S+?))?(start)?", text)
+        m = re.fullmatch(r"([IF])\[([^\]]+)\](room:(\S+?))?(back:(\S+?))?(start)?", text)
         if text in ("I", "I16", "F", "S", "-"):
             self.kind = text
         elif text.startswith("B["):
@@ -138,9 +139,11 @@ class Arg:
             self.kind = m.group(1) + "A"
             self.size = Expr(m.group(2))
             if m.group(4):
-                b = m.group(4)
+                self.room = Expr(m.group(4))
+            if m.group(6):
+                b = m.group(6)
                 self.back = b if b in ("out", "result") else Expr(b)
-            self.start = bool(m.group(5))
+            self.start = bool(m.group(7))
         else:
             raise TableError(f"bad argument '{text}'")
 
@@ -277,6 +280,8 @@ class Row:
     def check(self):
         for a in self.args:
             exprs = [a.size] if a.size else []
+            if a.room is not None:
+                exprs.append(a.room)
             if isinstance(a.back, Expr):
                 exprs.append(a.back)
             for e in exprs:
@@ -510,6 +515,8 @@ def emit_body(row, routines):
         elif a.is_array():
             etype = element_type(row, cpos[f"${k}"], routines)
             capacity = ", spline_buffer_points()" if a.size.is_spline_count() else ""
+            if a.room is not None:
+                capacity = f", {a.room.cpp()}"
             conv = f"c.array_arg<{etype}>({k}, {a.size.cpp()}{capacity})"
             if a.start:
                 conv = f"a{a.size.args()[0]} > 0 ? {conv} : nullptr"
@@ -615,7 +622,8 @@ def emit_body(row, routines):
         if a.back is None:
             continue
         etype = element_type(row, cpos[f"${a.index}"], routines)
-        capacity = "spline_buffer_points()" if a.size.is_spline_count() else a.size.cpp()
+        held = a.room or a.size
+        capacity = "spline_buffer_points()" if a.size.is_spline_count() else held.cpp()
         count = {"out": "Count{out}", "result": "Count{r}"}.get(a.back) if isinstance(a.back, str) \
             else a.back.cpp()
         add(f"{indent}c.write_back<{etype}>({a.index}, a{a.index}, {count}, {capacity});")

@@ -67,6 +67,8 @@ inline constexpr const char *kShortArray = "not enough elements in array!";
 inline constexpr const char *kNoMemory = "not enough memory!";
 inline constexpr const char *kTooManyCallbacks = "too many callback routines!";
 inline constexpr const char *kWrongCount = "wrong number of elements in array!";
+inline constexpr const char *kReadLimit = "readfl reads at most 64 MiB (67108864 bytes) at a time!";
+static_assert(kBufferLimit == Count{64} << 20, "kReadLimit names the buffer limit");
 
 void warn(const char *message);
 
@@ -165,6 +167,13 @@ VALUE run_module_function(Body body, const VALUE *argv, int argc);
 // The module functions running on the calling thread, callbacks' calls included.
 int module_functions_running();
 
+// A module function's turn in the library (library_turns.cpp): without thread mode
+// the calling Ruby thread waits until no other one is inside a module function.
+// Raises, having taken nothing, when the thread is interrupted while it waits.
+// Returns whether the call took a turn, which leave_library gives back.
+bool enter_library();
+void leave_library(bool entered);
+
 // Lets the library's loops that wait for the user take Ruby's interrupts (Ctrl+C):
 // the loop ends and the module function raises the Interrupt.
 void install_interrupt_check();
@@ -178,14 +187,12 @@ inline constexpr int kWidgetCallbackLimit = 200;
 
 // The binding's own state beside the library's per-thread records. It is process-wide
 // and unlocked: Ruby's global lock keeps one thread at a time in the binding, and the
-// library runs the callbacks on the thread that called it.
+// library runs the callbacks on the thread that called it. Another thread may run
+// while a module function waits for the person or runs Ruby code in a callback.
 class BindingState {
 public:
     VALUE module = Qnil; // the module Kavrix
 
-    // The points the spline routine delivers: one more than the segments of splmod.
-    Count spline_points() const { return Count{spline_segments_} + 1; }
-    void set_spline_segments(int m) { spline_segments_ = m; }
     int pixel_bytes() const { return rgb_pixels_ ? 3 : 1; }
     void set_rgb_pixels(bool rgb) { rgb_pixels_ = rgb; }
     bool rgb_pixels() const { return rgb_pixels_; }
@@ -205,12 +212,12 @@ public:
     const char *widget_method(int entry) const { return widget_methods_[entry].c_str(); }
 
     // The exception of a Ruby callback that failed inside the library, kept as Ruby's
-    // jump state until the routine has returned.
-    int callback_error() const { return callback_error_; }
-    void set_callback_error(int state) { callback_error_ = state; }
+    // jump state until the routine has returned. Each thread keeps its own, as the
+    // routines of several threads may be running.
+    int callback_error() const;
+    void set_callback_error(int state);
 
 private:
-    int spline_segments_ = 200;
     bool rgb_pixels_ = false;
     std::vector<char> legend_;
     std::string names_[4];
@@ -218,14 +225,14 @@ private:
     int widget_count_ = 0;
     int widget_ids_[kWidgetCallbackLimit] = {};
     std::string widget_methods_[kWidgetCallbackLimit];
-    int callback_error_ = 0;
 };
 
 BindingState &binding_state();
 
-// The spline routine writes one point more than its own segment count, which splmod
-// may have kept when it refused a new one; its output buffers always have room for
-// the library's largest count.
+// The points the spline routine delivers on the calling thread: one more than the
+// library's segment count (splmod; kavini and reset set it back). Its output buffers
+// always have room for the library's largest count.
+Count spline_points();
 Count spline_buffer_points();
 
 } // namespace kavrix::ruby

@@ -1,10 +1,13 @@
 // The binding's process-wide state: callback method names, the widget callback
-// table, the legend buffer, the spline count and the pixel format of image reads.
+// table, the legend buffer and the pixel format of image reads; the spline count,
+// which the library keeps per thread; the pending exception of each thread.
 
 #include "ruby/binding.h"
 
 #include <algorithm>
 #include <new>
+
+#include "kernel/global_record.h"
 
 namespace kavrix::ruby {
 
@@ -14,6 +17,12 @@ namespace {
 // segment count, 30000, plus one. Its output buffers are never smaller.
 constexpr Count kLargestSplineCount = 30001;
 
+// The segment count of a record that no plot has set yet, as kavini sets it.
+constexpr int kDefaultSplineSegments = 200;
+
+// The exception of a callback that failed in the routine running on this thread.
+thread_local int pending_callback_error = 0;
+
 } // namespace
 
 BindingState &binding_state()
@@ -22,9 +31,28 @@ BindingState &binding_state()
     return state;
 }
 
+Count spline_points()
+{
+    // The library's own count: splmod keeps it when it refuses new values, and
+    // each thread has its own after thrini.
+    const GlobalRecord *ctx = qqgglb();
+    const int segments = ctx != nullptr ? ctx->axes.splinePoints : 0;
+    return Count{segments >= 5 ? segments : kDefaultSplineSegments} + 1;
+}
+
 Count spline_buffer_points()
 {
-    return std::max<Count>(binding_state().spline_points(), kLargestSplineCount);
+    return std::max<Count>(spline_points(), kLargestSplineCount);
+}
+
+int BindingState::callback_error() const
+{
+    return pending_callback_error;
+}
+
+void BindingState::set_callback_error(int state)
+{
+    pending_callback_error = state;
 }
 
 bool BindingState::grow_legend_buffer(Count n)

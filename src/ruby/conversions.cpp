@@ -48,7 +48,7 @@ template <class T> VALUE number_value(T v)
 
 // Ruby's names of the code sets of chacod: STAN, ISO1, ISO2, ISO3, ISO5, KOI8, UTF8,
 // ISO7. The library's own codes (STAN) are ASCII up to 126 and its own letters above,
-// which no Ruby encoding holds.
+// which no Ruby encoding holds: a text with those is binary (see encoded).
 constexpr const char *kCodeSetEncodings[] = {"US-ASCII",   "ISO-8859-1", "ISO-8859-2",
                                              "ISO-8859-3", "ISO-8859-5", "KOI8-R",
                                              "UTF-8",      "ISO-8859-7"};
@@ -59,6 +59,14 @@ constexpr const char *kWidgetEncodings[] = {"ISO-8859-1", "UTF-8", "Windows-1251
 template <std::size_t N> const char *encoding_name(const char *const (&names)[N], int index)
 {
     return index >= 0 && static_cast<std::size_t>(index) < N ? names[index] : names[0];
+}
+
+// Whether every byte of the String is below 128.
+bool seven_bit(VALUE string)
+{
+    const auto *bytes = reinterpret_cast<const unsigned char *>(RSTRING_PTR(string));
+    const long length = RSTRING_LEN(string);
+    return std::all_of(bytes, bytes + length, [](unsigned char b) { return b < 0x80; });
 }
 
 // Integer elements are the library's 32-bit values, also in arrays declared long.
@@ -260,6 +268,12 @@ VALUE Call::encoded(VALUE string) const
         index = rb_enc_get_index(arg(text_argument_));
         break;
     }
+    // The library's own codes above 126 (its letters and symbols) and bytes that
+    // a text of another coding brought along are no US-ASCII: such a String is
+    // binary, so that it stays valid_encoding? and Ruby does not mistake its bytes.
+    if (index >= 0 && index == rb_enc_find_index("US-ASCII") && !seven_bit(string)) {
+        index = rb_enc_find_index("ASCII-8BIT");
+    }
     if (index >= 0) rb_enc_associate_index(string, index);
     return string;
 }
@@ -331,6 +345,8 @@ int module_functions_running()
 
 VALUE run_module_function(Body body, const VALUE *argv, int argc)
 {
+    // Before anything is held: a wait for the turn may raise.
+    const bool entered = enter_library();
     BindingState &state = binding_state();
     // A module function may run inside a callback of another one; each keeps the
     // callback error of its own routine.
@@ -345,6 +361,7 @@ VALUE run_module_function(Body body, const VALUE *argv, int argc)
         result = rb_protect(invoke_body, reinterpret_cast<VALUE>(&data), &jump);
     }
     --running_module_functions;
+    leave_library(entered);
     if (jump == 0) jump = state.callback_error();
     state.set_callback_error(outer_error);
     if (jump != 0) rb_jump_tag(jump);

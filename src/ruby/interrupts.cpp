@@ -3,6 +3,10 @@
 // which lets Ruby run what is pending for the thread. An exception that comes of
 // it waits in the binding state like a callback's, ends the loops (a dialog as
 // when nobody answers it) and is raised once the routine has returned.
+//
+// Ruby may hand its lock to another thread meanwhile (the Timeout thread among
+// them); without thread mode such a thread waits for its turn before it enters
+// the library (library_turns.cpp), so the waiting routine stays whole.
 
 #include "screen/screen.h"
 

@@ -1,5 +1,5 @@
 // Module functions whose conversions the table cannot state: binding state that
-// kavini, imgmod, splmod and the legend functions keep, stream and text routines
+// kavini, imgmod and the legend functions keep, stream and text routines
 // that need buffers sized from their arguments, byte results fetched in two calls,
 // the refusal of readfl, the message stream, and yaxgit, which draws with ycross.
 //
@@ -46,9 +46,7 @@ template <class R, class P> [[maybe_unused]] VALUE two_call_bytes(Call &c, R (*r
 VALUE body_kavini(Call &c)
 {
     ::kavini();
-    BindingState &state = binding_state();
-    state.set_spline_segments(200);
-    state.set_rgb_pixels(false);
+    binding_state().set_rgb_pixels(false);
     c.routine_returned();
     return Qnil;
 }
@@ -63,18 +61,6 @@ VALUE body_imgmod(Call &c)
                      (mode[1] == 'G' || mode[1] == 'g') && (mode[2] == 'B' || mode[2] == 'b');
     binding_state().set_rgb_pixels(rgb);
     ::imgmod(mode);
-    c.routine_returned();
-    return Qnil;
-}
-#endif
-
-#ifdef KAVRIX_RUBY_HAVE_SPLMOD
-VALUE body_splmod(Call &c)
-{
-    const int order = c.int_arg(1);
-    const int points = c.int_arg(2);
-    ::splmod(order, points);
-    if (points > 4) binding_state().set_spline_segments(points);
     c.routine_returned();
     return Qnil;
 }
@@ -185,7 +171,18 @@ VALUE body_readfl(Call &c)
 {
     const int unit = c.int_arg(1);
     const int n = c.int_arg(2);
-    unsigned char *buffer = c.zeroed<unsigned char>(count_of(n));
+    // The routine's own answer to a negative count, -1, with no buffer to fill.
+    if (n < 0) {
+        unsigned char none[1] = {0};
+        const int refused = ::readfl(unit, none, n);
+        c.routine_returned();
+        return INT2NUM(refused);
+    }
+    if (n > kBufferLimit) {
+        warn(kReadLimit);
+        return Qnil;
+    }
+    unsigned char *buffer = c.zeroed<unsigned char>(n);
     if (buffer == nullptr) return Qnil;
     const int length = ::readfl(unit, buffer, n);
     c.routine_returned();

@@ -330,7 +330,8 @@ class Emitter:
                     self.args.append(self.scalar(i))
                 elif a.kind == "B" or a.is_array():
                     self.add("array")
-                    self.args.append(f"c.array<{self.element(i)}>({i}, {self.size(a.size)})")
+                    held = a.room or a.size  # the room the routine may use
+                    self.args.append(f"c.array<{self.element(i)}>({i}, {self.size(held)})")
                 else:
                     raise ValueError(f"{self.decl.name}: argument kind {a.kind}")
             elif m := re.fullmatch(r"@(\d+)(<\$(\d+))?", tok):

@@ -73,9 +73,10 @@ class ConversionTest < KavrixTest
     assert_equal "", Kavrix.upstr("")
   end
 
-  # A text comes back in the encoding of its bytes: chacod's code set for plot texts,
-  # the widget coding for what widgets hold, the file system's for file names, UTF-8
-  # from intutf and the caller's own for the caller's text changed or cut.
+  # A text comes back in the encoding of its bytes: chacod's code set for plot texts
+  # (binary for the library's own codes above 127), the widget coding for what widgets
+  # hold, the file system's for file names, UTF-8 from intutf and the caller's own for
+  # the caller's text changed or cut.
   def test_text_results_carry_the_encoding_of_their_bytes
     assert_equal "Größe é", "Größe " + Kavrix.intutf([233], 1)
     open_plot
@@ -87,6 +88,9 @@ class ConversionTest < KavrixTest
     quietly { Kavrix.kavfin }
     open_plot
     assert_equal Encoding::US_ASCII, Kavrix.fcha(1.5, 1).encoding, "a new plot's own codes"
+    Kavrix.eushft("GERM", "\xB6".b)
+    shift = Kavrix.getshf("GERM")
+    assert_equal ["\xB6".b, Encoding::ASCII_8BIT], [shift, shift.encoding], "own codes above 127"
     [["UTF8", "Größe"], ["ANSI", "Größe".encode("ISO-8859-1")],
      ["RUSS", "Размер".encode("Windows-1251")]].each do |coding, text|
       Kavrix.swgopt(coding, "CODI")

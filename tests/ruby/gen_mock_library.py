@@ -136,7 +136,7 @@ def mock_body(gen, row, params, result):
         elif a.kind == "B":
             m.add(f"read({p}, {m.count(a.size)});")
         elif a.is_array():
-            m.add(f"read({p}, {m.count(a.size)});")
+            m.add(f"read({p}, {m.count(a.room or a.size)});")
             if a.back == "out":
                 out_count = m.count(a.size)
             elif a.back == "result":
@@ -294,6 +294,15 @@ void set_interrupt_check(bool (*)()) {}
 // The code sets of the texts: the stand-in's texts are the library's own codes.
 int current_code_set() { return 0; }
 int widget_text_coding(int) { return 0; }
+
+// The record store: no records, and no thread mode.
+struct GlobalRecord;
+GlobalRecord *qqgglb() { return nullptr; }
+GlobalRecord *qqsglb(int, int &io)
+{
+    io = 1;
+    return nullptr;
+}
 
 } // namespace kavrix
 

@@ -11,7 +11,8 @@ class HostileSweepTest < KavrixTest
   TABLE = File.expand_path("../../src/ruby/module_functions.tbl", __dir__)
 
   BINDING_WARNINGS = ["not enough elements in array!", "not enough memory!",
-                      "too many callback routines!", "wrong number of elements in array!"].freeze
+                      "too many callback routines!", "wrong number of elements in array!",
+                      "readfl reads at most 64 MiB (67108864 bytes) at a time!"].freeze
   CONVERSION_ERRORS = [TypeError, ArgumentError, RangeError].freeze
 
   # Routines that wait for a user (dialogs, cursor input, the widget loop; the table's

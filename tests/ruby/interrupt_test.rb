@@ -3,12 +3,10 @@
 # window manager; the test sends it SIGINT as the terminal would. The wait ends,
 # the script's `rescue Interrupt` runs, and a plot after it still works.
 require_relative "test_helper"
+require_relative "x_desktop"
 
 class InterruptTest < KavrixTest
-  DEADLINE = 60 # seconds; every wait ends as soon as what it waits for happens
-
-  # The helper programs run without the sanitizer runtime the tests may preload.
-  PLAIN = { "LD_PRELOAD" => nil }.freeze
+  include XDesktop
 
   PLOT = 'Kavrix.metafl("xwin"); Kavrix.kavini; ' \
          "Kavrix.graf(0.0, 1.0, 0.0, 1.0, 0.0, 1.0, 0.0, 1.0)"
@@ -51,9 +49,7 @@ class InterruptTest < KavrixTest
 
   def test_ctrl_c_ends_the_wait_and_raises_interrupt
     requires :wgfin, :dwgmsg, :msgbox, :csrpt1, :csrpos, :metafl, :kavini, :kavfin
-    %w[Xvfb openbox xprop].each do |program|
-      skip "needs #{program}" unless system("command -v #{program} >/dev/null")
-    end
+    requires_desktop
     start_desktop
     WAITS.each do |name, call, title|
       File.delete("after.svg") if File.exist?("after.svg")
@@ -66,52 +62,6 @@ class InterruptTest < KavrixTest
   end
 
   private
-
-  def wait_for(what)
-    deadline = Time.now + DEADLINE
-    until (result = yield)
-      flunk "no #{what} within #{DEADLINE} s" if Time.now > deadline
-      sleep 0.05
-    end
-    result
-  end
-
-  def root_property(name)
-    IO.popen(PLAIN.merge("DISPLAY" => @display), ["xprop", "-root", name], err: File::NULL, &:read)
-  end
-
-  def client_windows
-    root_property("_NET_CLIENT_LIST").scan(/0x\h+/)
-  end
-
-  def window_title(id)
-    IO.popen(PLAIN.merge("DISPLAY" => @display), ["xprop", "-id", id, "WM_NAME"],
-             err: File::NULL, &:read)
-  end
-
-  # A 1920 by 1080 server on a free display, with openbox managing its windows.
-  def start_desktop
-    reader, writer = IO.pipe
-    @server = spawn(PLAIN, "Xvfb", "-displayfd", writer.fileno.to_s, "-screen", "0",
-                    "1920x1080x24", "-nolisten", "tcp", writer => writer,
-                    %i[out err] => File::NULL)
-    writer.close
-    number = wait_for("display from Xvfb") { IO.select([reader], nil, nil, 0.05) && reader.gets }
-    reader.close
-    @display = ":#{number.strip}"
-    @manager = spawn(PLAIN.merge("DISPLAY" => @display), "openbox", "--sm-disable",
-                     %i[out err] => File::NULL)
-    wait_for("window manager") { root_property("_NET_SUPPORTING_WM_CHECK") =~ /0x\h+/ }
-  end
-
-  def stop_desktop
-    [@manager, @server].compact.each do |pid|
-      Process.kill("TERM", pid)
-      Process.wait(pid)
-    rescue Errno::ESRCH, Errno::ECHILD
-      next
-    end
-  end
 
   # Runs the script until its window waits, sends it SIGINT and returns what it
   # printed and its exit status.

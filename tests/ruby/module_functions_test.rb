@@ -85,19 +85,24 @@ class ModuleFunctionsTest < KavrixTest
     assert_equal ["not enough elements in array!"] * 2, warnings, "kavini restores 200 segments"
   end
 
-  # A refused splmod leaves the library's count while the binding takes over the new
-  # one: the routine still delivers its own count, into buffers that must hold it.
-  def test_spline_buffers_hold_the_largest_count_after_a_refused_splmod
-    requires :splmod, :spline
+  # The output Arrays hold the points of the library's own count: a splmod it refuses
+  # leaves that count, and reset gives back the 200 segments of a new plot.
+  def test_spline_arrays_follow_the_count_the_library_keeps
+    requires :splmod, :spline, :reset
     open_plot(2)
-    Kavrix.splmod(3, 30000)
-    quietly { Kavrix.splmod(1, 10) }
-    xs = [7.0] * 11
-    warnings, = messages do
-      assert_equal 30001, Kavrix.spline([1.0, 2.0, 3.0, 4.0], [1.0, 4.0, 9.0, 16.0], 4, xs, xs.dup)
+    x = [1.0, 2.0, 3.0, 4.0]
+    y = x.map { |v| v * v }
+    Kavrix.splmod(3, 10)
+    [[1, 20], [3, 40_000]].each do |order, points|
+      quietly { Kavrix.splmod(order, points) }
+      xs = [7.0] * 11
+      warnings, = messages { assert_equal 11, Kavrix.spline(x, y, 4, xs, xs.dup) }
+      assert_empty warnings, "splmod(#{order}, #{points}) refused"
     end
-    assert_equal ["not enough elements in array!"] * 2, warnings
-    assert_equal [7.0] * 11, xs
+    quietly { Kavrix.reset("SPLMOD") }
+    warnings, = messages { assert_equal 0, Kavrix.spline(x, y, 4, [7.0] * 11, [7.0] * 11) }
+    assert_equal ["not enough elements in array!"] * 2, warnings, "after reset"
+    assert_equal 201, Kavrix.spline(x, y, 4, [7.0] * 201, [7.0] * 201)
   end
 
   # The library keeps the dimensions of the last legini it accepted; a refused legini
@@ -205,6 +210,22 @@ class ModuleFunctionsTest < KavrixTest
     end
   end
 
+  # A negative count gives the routine's -1; a count beyond what the extension reads
+  # at a time is refused with the limit.
+  def test_user_file_counts_out_of_range
+    requires :openfl, :readfl, :closfl
+    File.binwrite("data.bin", "abc")
+    assert_equal 0, Kavrix.openfl("data.bin", 7, 0)
+    warnings, = messages do
+      assert_equal(-1, Kavrix.readfl(7, -5))
+      assert_nil Kavrix.readfl(7, 100_000_000)
+    end
+    assert_equal ["readfl reads at most 64 MiB (67108864 bytes) at a time!"], warnings
+    assert_equal "abc", Kavrix.readfl(7, 64 << 20), "a count at the limit"
+  ensure
+    Kavrix.closfl(7)
+  end
+
   def test_legend_count_ignores_its_argument
     requires :nxlegn
     assert_equal quietly { Kavrix.nxlegn(nil) }, quietly { Kavrix.nxlegn("text") }
@@ -216,15 +237,18 @@ class ModuleFunctionsTest < KavrixTest
     library_output { Kavrix.piegrf(12345, 0, [1.0, 2.0], 2) }
   end
 
-  def test_triangulation_needs_three_spare_elements
+  # The routine has room for the three corners of its enclosing triangle behind the
+  # points; the Arrays need only hold the points.
+  def test_triangulation_takes_arrays_of_the_points
     requires :triang
     x = [0.0, 1.0, 0.0]
+    y = [0.0, 0.0, 1.0]
     i1 = [0] * 10
-    warnings, = messages { assert_equal 0, Kavrix.triang(x, x.dup, 3, i1, i1.dup, i1.dup, 10) }
-    assert_equal ["not enough elements in array!"] * 2, warnings
-    x = [0.0, 1.0, 0.0, 0.0, 0.0, 0.0]
-    y = [0.0, 0.0, 1.0, 0.0, 0.0, 0.0]
     assert_equal 1, Kavrix.triang(x, y, 3, i1, i1.dup, i1.dup, 10)
+    assert_equal [0.0, 1.0, 0.0], x
+    assert_equal 1, Kavrix.triang(x + [5.0] * 3, y + [5.0] * 3, 3, i1, i1.dup, i1.dup, 10)
+    warnings, = messages { assert_equal 0, Kavrix.triang(x, y, 4, i1, i1.dup, i1.dup, 10) }
+    assert_equal ["not enough elements in array!"] * 2, warnings
   end
 
   def test_polygon_clip_writes_back_only_its_points

@@ -17,16 +17,16 @@ class StandInLibraryTest < KavrixTest
     Kavrix.legend(nil, 1)
   end
 
-  # A refused splmod leaves the library's count while the binding takes over a
-  # smaller one; the routine delivers its own, largest count.
+  # The stand-in keeps no record, so the binding counts the 201 points of a new plot,
+  # while its routine delivers the largest count: the buffers hold them all, and the
+  # Arrays are left as they were.
   def test_spline_delivers_more_points_than_the_binding_expects
-    Kavrix.splmod(11, 5)
-    xs = [0.0] * 6
+    xs = [0.0] * 201
     warnings = ruby_warnings do
       Kavrix.spline([1.0, 2.0, 3.0], [1.0, 4.0, 9.0], 3, xs, xs.dup)
     end
     assert_equal ["not enough elements in array!"] * 2, warnings
-    assert_equal [0.0] * 6, xs
+    assert_equal [0.0] * 201, xs
   end
 
   # The item routine fills at most the size it is told, and nothing below 1.

@@ -1,0 +1,204 @@
+# Ruby threads and the dialogs of the library, on a desktop of the test's own: a
+# script shows dialogs from several threads, the test answers them with the keys
+# a person would type, or ends the script with SIGTERM. Without thrini each module
+# function runs whole before one of another thread starts, so the dialogs come one
+# after the other and a thread that calls the library meanwhile waits, as do its
+# signals' traps; after thrini the threads plot at once.
+require_relative "test_helper"
+require_relative "x_desktop"
+
+class DialogThreadsTest < KavrixTest
+  include XDesktop
+
+  PRELUDE = <<~RUBY
+    require "kavrix"
+    $stdout.sync = true
+    def wait_until_shown
+      sleep 0.05 until File.exist?("shown")
+    end
+
+    # A dialog of wgini with a text field, which Return in the field ends.
+    def text_dialog
+      dialog = Kavrix.wgini("VERT")
+      field = Kavrix.wgtxt(dialog, "value")
+      Kavrix.wgok(dialog)
+      Kavrix.swgcbk(field, "take_values")
+      field
+    end
+
+    def take_values(_field)
+      Kavrix.sendok
+    end
+  RUBY
+
+  # The text field of a dialog has the focus with its text selected: what is typed
+  # replaces it, and Return ends the dialog. (Keys that move the focus, such as Tab,
+  # are left out: the keys after them must wait until the dialog has taken them.)
+  def self.answer(text)
+    [:window, [:type, text], [:key, "Return"]]
+  end
+
+  # Name, script, steps and the lines the script prints that begin with "> ", in
+  # sorted order (which thread prints first is Ruby's choice). The steps: :window
+  # waits until a window of the script that has not been answered has the focus,
+  # :shown lets the script's threads go on (wait_until_shown), [:output, line]
+  # waits until the script has printed the line, [:type, text] and [:key, ...] are
+  # the person's, [:signal, name] sends the signal.
+  ANSWERED = [
+    ["a worker's swgtxt during wgfin", <<~RUBY,
+      field = text_dialog
+      worker = Thread.new do
+        wait_until_shown
+        puts "> worker calls"
+        Kavrix.swgtxt(field, "tick") # after wgfin: the widget is gone, a box says so
+        puts "> worker done"
+      end
+      Kavrix.wgfin
+      puts "> wgfin \#{Kavrix.gwgtxt(field)}"
+      worker.join
+    RUBY
+     [:window, :shown, [:output, "> worker calls"], [:type, "abc"], [:key, "Return"],
+      :window, [:key, "Return"]],
+     ["> wgfin abc", "> worker calls", "> worker done"]],
+    ["a worker's dwgtxt during wgfin", <<~RUBY,
+      field = text_dialog
+      worker = Thread.new do
+        wait_until_shown
+        puts "> worker calls"
+        puts "> worker \#{Kavrix.dwgtxt("Name", "x")}"
+      end
+      Kavrix.wgfin
+      puts "> wgfin \#{Kavrix.gwgtxt(field)}"
+      worker.join
+    RUBY
+     [:window, :shown, [:output, "> worker calls"], [:type, "abc"], [:key, "Return"],
+      *answer("def")],
+     ["> wgfin abc", "> worker calls", "> worker def"]],
+    ["two threads in dwgtxt", <<~RUBY,
+      threads = 2.times.map { Thread.new { puts "> \#{Kavrix.dwgtxt("Name", "x")}" } }
+      threads.each(&:join)
+    RUBY
+     [*answer("one"), *answer("two")],
+     ["> one", "> two"]],
+    ["after thrini another thread plots during a dialog", <<~RUBY,
+      Kavrix.thrini(4)
+      worker = Thread.new { puts "> worker \#{Kavrix.dwgtxt("Name", "x")}" }
+      wait_until_shown
+      Kavrix.metafl("svg")
+      Kavrix.setfil("main.svg")
+      Kavrix.kavini
+      Kavrix.graf(0.0, 1.0, 0.0, 1.0, 0.0, 1.0, 0.0, 1.0)
+      Kavrix.kavfin
+      puts "> main plotted" if File.exist?("main.svg")
+      worker.join
+    RUBY
+     [:window, :shown, [:output, "> main plotted"], [:type, "abc"], [:key, "Return"]],
+     ["> main plotted", "> worker abc"]]
+  ].freeze
+
+  # A thread that has printed makes its call once the thread in the dialog next
+  # hands Ruby over (every 100 ms or so): the step :turn gives it the time.
+  TURN = 1 # second
+
+  # Name, script and the steps before SIGTERM; the script prints "> calls" from
+  # the thread that then waits for its turn.
+  TERMINATED = [
+    ["a dialog", 'Kavrix.dwgtxt("Name", "x"); puts "> returned"', [:window]],
+    ["wgfin while a worker's swgtxt waits", <<~RUBY,
+      field = text_dialog
+      Thread.new { wait_until_shown; puts "> calls"; Kavrix.swgtxt(field, "tick") }
+      Kavrix.wgfin
+      puts "> returned"
+    RUBY
+     [:window, :shown, [:output, "> calls"], :turn]],
+    ["a worker's dialog while the main thread waits", <<~RUBY,
+      Thread.new { Kavrix.dwgtxt("Name", "x"); puts "> returned" }
+      wait_until_shown
+      puts "> calls"
+      Kavrix.dwgmsg("main")
+    RUBY
+     [:window, :shown, [:output, "> calls"]]]
+  ].freeze
+
+  def test_dialogs_of_several_threads_answered_by_keys
+    requires :wgfin, :dwgtxt, :swgtxt, :gwgtxt, :thrini
+    requires_desktop
+    start_desktop
+    ANSWERED.each do |name, script, steps, lines|
+      output, status = run_script(name, script, steps)
+      assert_equal lines, output.lines.map(&:chomp).grep(/\A> /).sort, name
+      assert status.success?, "#{name}: #{status.inspect}\n#{File.read("stderr.txt")}"
+    end
+  ensure
+    stop_desktop
+  end
+
+  def test_sigterm_ends_a_script_in_a_dialog
+    requires :dwgtxt, :dwgmsg
+    requires_desktop
+    start_desktop
+    TERMINATED.each do |name, script, steps|
+      output, status = run_script(name, script, steps + [[:signal, "TERM"]])
+      assert_equal Signal.list["TERM"], status.termsig,
+                   "#{name}: #{status.inspect}\n#{File.read("stderr.txt")}"
+      refute_includes output, "> returned", name
+    end
+  ensure
+    stop_desktop
+  end
+
+  private
+
+  # Runs the script through the steps and returns what it printed and its exit
+  # status once it has ended.
+  def run_script(name, script, steps)
+    wait_for("windows of the last script to go before #{name}") { client_windows.empty? }
+    FileUtils.rm_f("shown")
+    reader, writer = IO.pipe
+    pid = spawn({ "DISPLAY" => @display, "KAVRIX_HEADLESS" => nil }, RbConfig.ruby, "-e",
+                PRELUDE + script, out: writer, err: "stderr.txt")
+    writer.close
+    output = +""
+    answered = []
+    steps.each do |step|
+      case step
+      when :window then answered << focused_new_window(name, answered)
+      when :shown then FileUtils.touch("shown")
+      when :turn then sleep TURN
+      else
+        kind, *values = step
+        case kind
+        when :output
+          wait_for("#{values[0]} from #{name}") { read_on(reader, output).include?(values[0]) }
+        when :signal then Process.kill(values[0], pid)
+        else person(kind.to_s, *values)
+        end
+      end
+    end
+    _, status = wait_for("end of #{name}") { Process.wait2(pid, Process::WNOHANG) }
+    [output << reader.read, status]
+  ensure
+    if pid && status.nil?
+      Process.kill("KILL", pid)
+      Process.wait(pid)
+    end
+    reader&.close
+  end
+
+  # The frame of the window that has the keyboard focus, once it is one not
+  # answered yet.
+  def focused_new_window(name, answered)
+    wait_for("new window of #{name} with the focus") do
+      window = focused_window
+      frame = window && window_frame(window)
+      frame if frame && !answered.include?(frame)
+    end
+  end
+
+  # The output so far, with what the script has printed since.
+  def read_on(reader, output)
+    chunk = reader.read_nonblock(4096, exception: false)
+    output << chunk if chunk.is_a?(String)
+    output
+  end
+end

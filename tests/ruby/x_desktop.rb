@@ -1,0 +1,91 @@
+# A desktop of the test's own for scripts that show windows: a 1920 by 1080 Xvfb
+# server on a free display with openbox managing it, the script's windows found
+# through the manager's client list, and a person's keys and clicks sent through
+# the server's XTEST extension (the helper x11_person), so that they reach the
+# window the manager gave the focus.
+module XDesktop
+  DEADLINE = 60 # seconds; every wait ends as soon as what it waits for happens
+
+  # The helper programs run without the sanitizer runtime the tests may preload.
+  PLAIN = { "LD_PRELOAD" => nil }.freeze
+
+  def requires_desktop
+    %w[Xvfb openbox xprop xwininfo].each do |program|
+      skip "needs #{program}" unless system("command -v #{program} >/dev/null")
+    end
+  end
+
+  def wait_for(what)
+    deadline = Time.now + DEADLINE
+    until (result = yield)
+      flunk "no #{what} within #{DEADLINE} s" if Time.now > deadline
+      sleep 0.05
+    end
+    result
+  end
+
+  def root_property(name)
+    IO.popen(PLAIN.merge("DISPLAY" => @display), ["xprop", "-root", name], err: File::NULL, &:read)
+  end
+
+  def client_windows
+    root_property("_NET_CLIENT_LIST").scan(/0x\h+/)
+  end
+
+  # The frame the manager put round a client window, nil before it has one. The
+  # frames tell the windows apart: a program's windows may take the ID of one it
+  # has closed.
+  def window_frame(id)
+    tree = IO.popen(PLAIN.merge("DISPLAY" => @display), ["xwininfo", "-tree", "-id", id],
+                    err: File::NULL, &:read)
+    parent = tree[/^\s*Parent window id: .*$/]
+    parent[/0x\h+/] if parent && !parent.include?("(the root window)")
+  end
+
+  def window_title(id)
+    IO.popen(PLAIN.merge("DISPLAY" => @display), ["xprop", "-id", id, "WM_NAME"],
+             err: File::NULL, &:read)
+  end
+
+  def start_desktop
+    reader, writer = IO.pipe
+    @server = spawn(PLAIN, "Xvfb", "-displayfd", writer.fileno.to_s, "-screen", "0",
+                    "1920x1080x24", "-nolisten", "tcp", writer => writer,
+                    %i[out err] => File::NULL)
+    writer.close
+    number = wait_for("display from Xvfb") { IO.select([reader], nil, nil, 0.05) && reader.gets }
+    reader.close
+    @display = ":#{number.strip}"
+    @manager = spawn(PLAIN.merge("DISPLAY" => @display), "openbox", "--sm-disable",
+                     %i[out err] => File::NULL)
+    wait_for("window manager") { root_property("_NET_SUPPORTING_WM_CHECK") =~ /0x\h+/ }
+  end
+
+  def stop_desktop
+    [@manager, @server].compact.each do |pid|
+      Process.kill("TERM", pid)
+      Process.wait(pid)
+    rescue Errno::ESRCH, Errno::ECHILD
+      next
+    end
+  end
+
+  # Types (type TEXT), presses keys (key Return Tab ...) or clicks (click X Y) as a
+  # person at the server's keyboard and mouse.
+  def person(*input)
+    assert system(PLAIN.merge("DISPLAY" => @display), person_helper, *input),
+           "x11_person #{input.inspect}"
+  end
+
+  # The client window that has the keyboard focus, as the server sees it, or nil.
+  # (The manager's _NET_ACTIVE_WINDOW names a window before the server gives it
+  # the focus, and keeps naming it after it has gone.)
+  def focused_window
+    focus = IO.popen(PLAIN.merge("DISPLAY" => @display), [person_helper, "focus"], &:read).strip
+    focus if client_windows.include?(focus)
+  end
+
+  def person_helper
+    ENV["KAVRIX_X11_PERSON"] || skip("needs the helper x11_person (KAVRIX_X11_PERSON)")
+  end
+end
