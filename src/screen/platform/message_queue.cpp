@@ -159,10 +159,16 @@ void note_taken(ThreadQueue &q, const Message &m)
         m.kind == MessageKind::QueuedMouse ? m.point : client_to_screen(m.window, m.point);
 }
 
+bool is_queued_input(const Message &m)
+{
+    return m.kind == MessageKind::QueuedMouse || m.kind == MessageKind::QueuedKey;
+}
+
 // The next message in the order: posted, quit, timers, paint. Queued mouse
-// input gets its receiver here, outside the queue's lock (choosing it reads
-// the window tables), and is dropped when no window takes it. A release of
-// the left button counts as taken when it leaves the queue, dropped or not.
+// and key input gets its receiver here, outside the queue's lock (choosing
+// it reads the window tables), and is dropped when no window takes it. A
+// release of the left button counts as taken when it leaves the queue,
+// dropped or not.
 bool take_ready(ThreadQueue &q, Message &out, bool remove)
 {
     for (;;) {
@@ -177,13 +183,15 @@ bool take_ready(ThreadQueue &q, Message &out, bool remove)
             }
             out = q.posted.front();
             queued = out;
-            if (remove || out.kind == MessageKind::QueuedMouse) q.posted.pop_front();
+            if (remove || is_queued_input(out)) q.posted.pop_front();
         }
-        if (out.kind != MessageKind::QueuedMouse) {
+        if (!is_queued_input(out)) {
             if (remove) note_taken(q, out);
             return true;
         }
-        const bool received = choose_mouse_receiver(queued, out);
+        const bool received = queued.kind == MessageKind::QueuedMouse
+                                  ? choose_mouse_receiver(queued, out)
+                                  : choose_key_receiver(queued, out);
         // A peeked release goes back as its window's message, counted when taken.
         if (remove || !received) note_taken(q, queued);
         if (!received) continue;

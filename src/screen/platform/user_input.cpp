@@ -15,8 +15,11 @@ void report_pointer(Point screenPoint)
 }
 
 // Queued input keeps its kind, button and modifiers in the message's
-// numbers and the pointer's screen position in its point.
+// numbers and the pointer's screen position in its point; a queued key keeps
+// its kind, and its code (a code point at most) with the modifiers above it.
 constexpr int kQueuedModifiersAt = 8;
+constexpr int kQueuedKeyModifiersAt = 24;
+constexpr std::intptr_t kQueuedKeyCodeMask = (std::intptr_t{1} << kQueuedKeyModifiersAt) - 1;
 
 bool deliver_mouse(WindowHandle target, MessageKind kind, Point client, MouseButton button,
                    int modifiers)
@@ -58,6 +61,26 @@ bool deliver_key(WindowHandle target, MessageKind kind, int code, int modifiers)
 {
     if (!is_window_of_this_thread(target) || !is_window_enabled(target)) return false;
     return post_message(Message{target, kind, code, modifiers});
+}
+
+bool deliver_key_to_focus(WindowHandle top, MessageKind kind, int code, int modifiers)
+{
+    if (!is_window_of_this_thread(top)) return false;
+    const std::intptr_t packed = (static_cast<std::intptr_t>(code) & kQueuedKeyCodeMask) |
+                                 (static_cast<std::intptr_t>(modifiers) << kQueuedKeyModifiersAt);
+    return post_message(Message{top, MessageKind::QueuedKey, static_cast<int>(kind), packed});
+}
+
+bool choose_key_receiver(const Message &queued, Message &out)
+{
+    const WindowHandle top = queued.window;
+    if (!is_window(top)) return false;
+    WindowHandle receiver = focus_window();
+    if (!receiver || top_level_window(receiver) != top) receiver = top;
+    if (!is_window_enabled(receiver)) return false;
+    out = Message{receiver, static_cast<MessageKind>(queued.first),
+                  queued.second & kQueuedKeyCodeMask, queued.second >> kQueuedKeyModifiersAt};
+    return true;
 }
 
 bool request_close(WindowHandle window)

@@ -95,6 +95,7 @@ enum class MessageKind : std::uint32_t {
     FrameMouse,       // mouse input on the frame: first: its MessageKind, second: MouseButton
     ParentNotify,     // a child takes ButtonDown: first: MouseButton; source: the child
     QueuedMouse,      // in the queue only: mouse input whose receiver is not chosen yet
+    QueuedKey,        // in the queue only: key input whose receiver is not chosen yet
     Control = 0x0800, // first kind of the controls' messages (screen/controls/controls.h)
     User = 0x1000     // first kind free for the private messages of procedures
 };
@@ -599,6 +600,13 @@ bool deliver_mouse(WindowHandle target, MessageKind kind, Point client, MouseBut
                    int modifiers);
 // Key down and up, or a character, for an enabled window.
 bool deliver_key(WindowHandle target, MessageKind kind, int code, int modifiers);
+// Key down and up, or a character, that the window system gave a top-level
+// window: it goes to the focus window when that lies in the window's tree,
+// else to the top-level window. The receiver is chosen when the message is
+// taken from the queue, as keys typed behind a click or a Tab go to the
+// window that click or Tab gave the focus; a disabled receiver takes none.
+// False for a window of another thread.
+bool deliver_key_to_focus(WindowHandle top, MessageKind kind, int code, int modifiers);
 // The close box: Close is posted unless the close command is greyed.
 bool request_close(WindowHandle window);
 

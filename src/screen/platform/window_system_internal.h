@@ -290,5 +290,7 @@ void put_back_message(const Message &message);
 // The message a QueuedMouse of deliver_mouse becomes now that it is taken
 // from the queue; false when no window takes it (gone or disabled).
 bool choose_mouse_receiver(const Message &queued, Message &out);
+// The same for a QueuedKey of deliver_key_to_focus.
+bool choose_key_receiver(const Message &queued, Message &out);
 
 } // namespace kavrix::windowing

@@ -1,8 +1,8 @@
 // The input pump: X events of the calling thread's windows become the
-// layer's input through the same entry points scripts use (deliver_mouse,
-// deliver_key, request_close), exposed windows get their pixels again, and a
-// resize or move by the user becomes Size and Move messages followed, once
-// the user has stopped for a moment, by SizeMoveEnd.
+// layer's input through its entry points for a person's input
+// (deliver_mouse, deliver_key_to_focus, request_close), exposed windows get
+// their pixels again, and a resize or move by the user becomes Size and Move
+// messages followed, once the user has stopped for a moment, by SizeMoveEnd.
 
 #include <poll.h>
 
@@ -72,14 +72,6 @@ int character_of(KeySym sym)
     return 0;
 }
 
-// Keys go to the layer's focus when it lies in the window's tree.
-WindowHandle key_target(WindowHandle top)
-{
-    WindowHandle focus = windowing::focus_window();
-    if (focus && windowing::top_level_window(focus) == top) return focus;
-    return top;
-}
-
 void take_key(XKeyEvent &event, WindowHandle top)
 {
     KeySym sym = 0;
@@ -87,14 +79,13 @@ void take_key(XKeyEvent &event, WindowHandle top)
     routines().XLookupString(&event, text, sizeof text, &sym, nullptr);
     const int modifiers = modifiers_of(event.state);
     const MessageKind kind = event.type == KeyPress ? MessageKind::KeyDown : MessageKind::KeyUp;
-    const WindowHandle target = key_target(top);
     if (int code = key_code_of(sym)) {
-        windowing::deliver_key(target, kind, code, modifiers);
+        windowing::deliver_key_to_focus(top, kind, code, modifiers);
         return;
     }
     int character = character_of(sym);
     if (character && kind == MessageKind::KeyDown)
-        windowing::deliver_key(target, MessageKind::Character, character, modifiers);
+        windowing::deliver_key_to_focus(top, MessageKind::Character, character, modifiers);
 }
 
 // The X window shows the layer's shown part of the window: a point in it in

@@ -137,6 +137,8 @@ inline const char *kind_name(MessageKind kind)
         return "ParentNotify";
     case MessageKind::QueuedMouse:
         return "QueuedMouse";
+    case MessageKind::QueuedKey:
+        return "QueuedKey";
     case MessageKind::Control:
         return "Control";
     case MessageKind::User:

@@ -3,7 +3,8 @@
 // second X connection answers it with clicks: a check button, a push
 // button whose callback runs, then OK, which ends wgfin with the values; a
 // table scrolled with its bar; a click after a scale's routine moved a bar;
-// a scale's thumb dragged and let go just before a click elsewhere.
+// a scale's thumb dragged and let go just before a click elsewhere; keys
+// typed behind a click or Tab while a routine runs.
 
 #include <atomic>
 #include <optional>
@@ -38,12 +39,14 @@ void count_push(int)
 
 // What the person does: presses, releases and moves of the first button at
 // points in the X window of the dialog, which shows the client area below
-// the menu bar; each waits until a count the dialog keeps has come so far.
+// the menu bar, and keys; each waits until a count the dialog keeps has come
+// so far.
 struct PersonInput {
-    enum Kind { Press, Release, Move, Hover } kind; // Hover: a move with no button held
+    enum Kind { Press, Release, Move, Hover, Key } kind; // Hover: a move with no button held
     ws::Point at;
     const std::atomic<int> *waitFor = nullptr;
     int atLeast = 0;
+    KeySym key = NoSymbol;
 };
 
 struct DialogPlan {
@@ -70,6 +73,10 @@ struct DialogPlan {
         inputs.push_back(PersonInput{PersonInput::Press, on_screen(on, from), nullptr, 0});
         inputs.push_back(PersonInput{PersonInput::Move, on_screen(on, to), nullptr, 0});
         inputs.push_back(PersonInput{PersonInput::Release, on_screen(on, to), nullptr, 0});
+    }
+    void press(KeySym key, const std::atomic<int> *waitFor = nullptr, int atLeast = 0)
+    {
+        inputs.push_back(PersonInput{PersonInput::Key, {}, waitFor, atLeast, key});
     }
 };
 
@@ -118,7 +125,9 @@ void answer_dialog(const std::string &display, const DialogPlan &plan,
         for (const PersonInput &input : plan.inputs) {
             if (input.waitFor)
                 wait_until([&] { return input.waitFor->load() >= input.atLeast || done.load(); });
-            if (input.kind == PersonInput::Move || input.kind == PersonInput::Hover)
+            if (input.kind == PersonInput::Key)
+                send_key(peer, window, input.key, 0);
+            else if (input.kind == PersonInput::Move || input.kind == PersonInput::Hover)
                 send_motion(peer, window, input.at.x, input.at.y,
                             input.kind == PersonInput::Move ? Button1Mask : 0);
             else
@@ -371,6 +380,68 @@ TEST_F(X11WidgetsTest, AThumbLetGoJustBeforeAClickEndsWhereItWasLetGo)
         ASSERT_FALSE(scaleValuesSeen.empty());
         for (double value : scaleValuesSeen)
             EXPECT_GE(value, 50.0) << "the thumb was seen at the place of the later click";
+        EXPECT_EQ(s.dialogAccepted, 1) << "the OK button ended the dialog";
+        kavrix::test::reset_record();
+    }
+}
+
+namespace {
+
+std::atomic<int> busyRoutines{0};
+int busyWaitsForInputs = 0;
+
+// The routine of a busy button: it keeps the loop from the queue until the
+// person has sent all that is planned to wait there meanwhile.
+void wait_for_planned_inputs(int)
+{
+    busyRoutines.fetch_add(1);
+    wait_until([] { return inputsSent.load() >= busyWaitsForInputs; });
+}
+
+} // namespace
+
+// Keys a person types while a routine still runs go to the widget that the
+// input before them gives the focus: behind a click into a field, into the
+// field; behind Tab, to the widget Tab goes to. All of it waits in the queue
+// while the routine of the button clicked first runs.
+TEST_F(X11WidgetsTest, KeysTypedAheadGoWhereTheInputBeforeThemPutsTheFocus)
+{
+    struct Case {
+        const char *name;
+        bool clickIntoField; // else Tab from the busy button
+    };
+    const Case cases[] = {{"behind a click into the field", true}, {"behind Tab", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        swgtit("Busy dialog");
+        const int main = wgini("VERT");
+        const int busy = wgpbut(main, "Busy");
+        const int field = wgtxt(main, "");
+        const int ok = wgok(main);
+        swgcbk(busy, wait_for_planned_inputs);
+        busyRoutines = 0;
+        reawgt();
+        const WidgetState &s = *kavrix::test::record()->screen.widgetState;
+        const auto window_of = [&s](int id) {
+            return s.widgetWindows[static_cast<std::size_t>(id - 1)];
+        };
+        ASSERT_FALSE(ws::unattended()) << "the dialog is on the display";
+        DialogPlan plan = plan_of_dialog("Busy dialog");
+        plan.click(window_of(busy), ws::Point{6, 6});
+        if (c.clickIntoField)
+            plan.click(window_of(field), ws::Point{6, 6}, &busyRoutines, 1);
+        else
+            plan.press(XK_Tab, &busyRoutines, 1);
+        plan.press(XK_a);
+        plan.press(XK_b);
+        busyWaitsForInputs = static_cast<int>(plan.inputs.size());
+        plan.click(window_of(ok), ws::Point{6, 6});
+
+        const PersonReport report = run_dialog_with_person(server_->display(), plan);
+        EXPECT_TRUE(report.pictureShown) << "the X window does not show the composed picture";
+        char text[257] = "";
+        gwgtxt(field, text);
+        EXPECT_STREQ(text, "ab");
         EXPECT_EQ(s.dialogAccepted, 1) << "the OK button ended the dialog";
         kavrix::test::reset_record();
     }
