@@ -152,9 +152,9 @@ TEST_F(ProjectionTest, CheckerRefusesPointsThatAreNotFinite)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         std::ofstream("points.txt") << "proj +proj=merc +R=1\n" << c.rows;
-        const test::ToolRun run = test::run_tool(
-            "/usr/bin/python3 " + std::string(KAVRIX_SOURCE_ROOT) +
-            "/tests/maps/check_projections.py points.txt");
+        const test::ToolRun run =
+            test::run_tool("/usr/bin/python3 " + std::string(KAVRIX_SOURCE_ROOT) +
+                           "/tests/maps/check_projections.py points.txt");
         EXPECT_EQ(run.ok, c.passes) << run.output;
     }
 }
