@@ -81,7 +81,7 @@ struct KernelFields {
     int savedClipWindow[4]; // clipping rectangle kept while clipping is switched to the axes
 
     // Lines
-    int deviceLineWidth;      // Windows metafile pen width in device units, 1 at first use
+    int deviceLineWidth;      // Windows metafile pen width in device units, 1 at the start of a plot
     int lineWidth;            // line width in plot units 1..32000; -n: width n drawn by the device
     int lineCap;              // lncap: 0 CUT, 1 ROUN, 2 LONG (also the PostScript/PDF code)
     int lineJoin;             // lnjoin: 0 SHAR (miter), 1 ROUN, 2 TRUN (bevel)

@@ -23,6 +23,20 @@ void defvar(GlobalRecord *ctx)
     k.pageCount = 1;
 }
 
+namespace {
+
+// The line attributes a Windows metafile makes its pens of, and the pen
+// width of a new record.
+void fill_pen_defaults(KernelFields &out)
+{
+    out.lineJoin = 2;
+    out.lineCap = 2;
+    out.miterLimit = 2.0;
+    out.deviceLineWidth = 1;
+}
+
+} // namespace
+
 void fill_kernel_plot_defaults(const GlobalRecord *ctx, KernelFields &out)
 {
     const KernelFields &k = ctx->kernel;
@@ -41,9 +55,7 @@ void fill_kernel_plot_defaults(const GlobalRecord *ctx, KernelFields &out)
     out.circleClipOn = 0;
     out.pageOriginBottom = 0;
 
-    out.lineJoin = 2;
-    out.lineCap = 2;
-    out.miterLimit = 2.0;
+    fill_pen_defaults(out);
     out.lineColourCount = 0;
     out.areaOutline = 1;
     out.hwLineMode = 1;
@@ -78,6 +90,9 @@ void resall(GlobalRecord *ctx)
     const int solid_line = 1;
     set_dash_pattern(ctx, &solid_line, 1);
     fill_device_plot_defaults(ctx, ctx->device);
+    // The colour makes a metafile's pen at once: of this plot's attributes,
+    // not those the plot before left behind.
+    fill_pen_defaults(ctx->kernel);
     load_colour_table(ctx, ctx->device.deviceCode == 501 ? 6 : 1);
 
     // The shading pattern is chosen before the density factor is reset, so

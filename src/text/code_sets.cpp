@@ -12,6 +12,7 @@
 #include "kernel/global_record.h"
 #include "kernel/kernel.h"
 #include "text/code_sets.h"
+#include "text/device_fonts.h"
 
 namespace kavrix {
 
@@ -421,7 +422,9 @@ KAVRIX_API void chacod(const char *name)
 {
     GlobalRecord *ctx = chkini("chacod");
     const int which = jqqind(ctx, "STAN+ISO1+ISO2+ISO3+ISO5+KOI8+UTF8+ISO7", 8, name);
-    if (which != 0) ctx->text.charCodeSet = which - 1;
+    if (which == 0 || which - 1 == ctx->text.charCodeSet) return;
+    ctx->text.charCodeSet = which - 1;
+    follow_code_set_with_device_font(ctx);
 }
 
 } // extern "C"

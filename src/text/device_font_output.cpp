@@ -223,4 +223,12 @@ void follow_angle_with_device_font(GlobalRecord *ctx)
     if (ctx->text.fontMode == kWindowsOutput) select_windows_font(ctx, ctx->text.fontName);
 }
 
+void follow_code_set_with_device_font(GlobalRecord *ctx)
+{
+    // Between plots there is no font to measure with; the next plot starts
+    // with the vector font.
+    if (ctx->kernel.level == 0) return;
+    if (ctx->text.fontMode == kWindowsOutput) select_windows_font(ctx, ctx->text.fontName);
+}
+
 } // namespace kavrix

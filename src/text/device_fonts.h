@@ -44,9 +44,12 @@ void restore_ps_base_font(GlobalRecord *ctx);
 // the base font again for the standard alphabet.
 void switch_ps_font_for_alphabet(GlobalRecord *ctx, int alphabet);
 
-// The device font follows a new height or angle (height, angle).
+// The device font follows a new height or angle (height, angle), and in a
+// plot a new code set (chacod): a Windows font measures its widths for the
+// codes of the code set.
 void follow_height_with_device_font(GlobalRecord *ctx);
 void follow_angle_with_device_font(GlobalRecord *ctx);
+void follow_code_set_with_device_font(GlobalRecord *ctx);
 
 // Per-character output of Windows and BDF fonts (qqchar) and TrueType fonts
 // (qqttfc, which returns the advance width). x, y is the text pen, w the

@@ -340,7 +340,7 @@ FormulaParser::Flow FormulaParser::command(ScriptBase &base)
     } else if (qqchktex(name, TexTable::Function, nullptr) >= 0) {
         function_name(name);
     } else if (qqchktex(name, TexTable::Copyright, nullptr) >= 0) {
-        place(t_.charCodeSet == kCodeSetStan ? 264 : 169, kStandard);
+        place_copyright();
     } else if (qqchktex(name, TexTable::Diameter, nullptr) >= 0) {
         place(diameter_code(), kStandard);
     } else {
@@ -398,6 +398,22 @@ void FormulaParser::character(int code)
     place(code, alphabet);
     if (italic && groupCount_ > 0) groups_[groupCount_ - 1].italic = true;
     if (spaced) qqspace(ctx_, space);
+}
+
+// The copyright sign: the library's code 264, or the Latin-1 sign 169 in the
+// other code sets. Those whose byte 169 is a letter of their own, or who
+// lack the sign, read it for the sign as UTF-8 does: every code set but the
+// library's own measures and draws device fonts alike for Latin-1 codes.
+void FormulaParser::place_copyright()
+{
+    if (t_.charCodeSet == kCodeSetStan) {
+        place(264, kStandard);
+        return;
+    }
+    const int codeSet = t_.charCodeSet;
+    t_.charCodeSet = kCodeSetUtf8;
+    place(169, kStandard);
+    t_.charCodeSet = codeSet;
 }
 
 // Draws code from alphabet at the current base line and marks its cell in

@@ -105,6 +105,7 @@ private:
     Flow after_construct(Flow flow, ScriptBase &base);
     void character(int code);
     double place(int code, int alphabet);
+    void place_copyright();
     void mark_extent(double top, double bottom);
     Flow open_group(bool braced);
     void begin_contents();

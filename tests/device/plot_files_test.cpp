@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -337,12 +338,10 @@ TEST_F(PlotFilesTest, DeleteModeNeverRemovesAnythingButAPlainFile)
     EXPECT_TRUE(std::filesystem::is_fifo("plot.met"));
 }
 
-// Runs body in a child process under the unprivileged user nobody (when the
-// test runs as root; otherwise as the user running it) and gives back the
-// text body returned, or why the child could not run it.
-std::string run_as_unprivileged_user(const std::function<std::string()> &body)
+// Runs body in a child process and gives back the text body returned, or
+// why the child could not run it.
+std::string run_in_child(const std::function<std::string()> &body)
 {
-    constexpr uid_t kNobody = 65534;
     int pipe_ends[2];
     if (pipe(pipe_ends) != 0) return "no pipe";
     std::fflush(nullptr);
@@ -350,10 +349,7 @@ std::string run_as_unprivileged_user(const std::function<std::string()> &body)
     if (child < 0) return "fork failed";
     if (child == 0) {
         close(pipe_ends[0]);
-        std::string report = "could not drop to nobody";
-        if (geteuid() != 0 ||
-            (setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0))
-            report = body();
+        const std::string report = body();
         const ssize_t written = write(pipe_ends[1], report.data(), report.size());
         _exit(written == static_cast<ssize_t>(report.size()) ? 0 : 1);
     }
@@ -367,6 +363,19 @@ std::string run_as_unprivileged_user(const std::function<std::string()> &body)
     waitpid(child, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) report += " (child failed)";
     return report;
+}
+
+// run_in_child under the unprivileged user nobody (when the test runs as
+// root; otherwise as the user running it).
+std::string run_as_unprivileged_user(const std::function<std::string()> &body)
+{
+    constexpr uid_t kNobody = 65534;
+    return run_in_child([&body] {
+        if (geteuid() != 0 ||
+            (setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0))
+            return body();
+        return std::string("could not drop to nobody");
+    });
 }
 
 void write_old_file(const char *name)
@@ -522,6 +531,49 @@ TEST_F(PlotFilesTest, FolderTheUserCannotEnterGivesFileError)
           "vltfil:  <<<< Warning 36: File error in VLTFIL!",
           "plyfin:  <<<< Warning 36: File error in plyfin!   (closed/mesh.ply)"})
         EXPECT_NE(report.find(expected), std::string::npos) << report;
+}
+
+// A plot comes out byte for byte the same whether it is the first of its
+// process or follows another: nothing a writer's opening puts into the file
+// may come from before the plot defaults are set. Each device gets a
+// process of its own, whose record has never opened a plot.
+TEST_F(PlotFilesTest, FirstPlotOfAProcessEqualsTheNextOnEveryVectorDevice)
+{
+    const auto small_plot = [this] {
+        kavini();
+        messages->attach();
+        ctx()->kernel.protocolMode = 0;
+        line(100, 100, 1200, 900);
+        // Attributes the next plot's opening must not take over.
+        lncap("ROUN");
+        lnjoin("SHAR");
+        color("RED");
+        const int xs[] = {300, 900, 600}, ys[] = {800, 800, 300};
+        areaf(xs, ys, 3);
+        messag("Plot", 200, 1200);
+        kavfin();
+        const std::string name = ctx()->device.outputFileName;
+        const std::string bytes = read_file(name);
+        std::filesystem::remove(name);
+        return bytes;
+    };
+    for (const char *format : {"POST", "PSCL", "EPS", "PS", "PDF", "SVG", "CGM", "IPE", "WMF",
+                               "EMF", "HPGL", "GKSL", "JAVA"}) {
+        SCOPED_TRACE(format);
+        const std::string report = run_in_child([&] {
+            platform::set_clock_for_testing(test::fixed_clock);
+            test::reset_record();
+            metafl(format);
+            const std::string first = small_plot();
+            const std::string next = small_plot();
+            if (first.empty()) return std::string("no file");
+            if (first == next) return std::string();
+            const auto at = std::mismatch(first.begin(), first.end(), next.begin(), next.end());
+            return "sizes " + std::to_string(first.size()) + " and " + std::to_string(next.size()) +
+                   ", first difference at byte " + std::to_string(at.first - first.begin());
+        });
+        EXPECT_EQ(report, "");
+    }
 }
 
 } // namespace

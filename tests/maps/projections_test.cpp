@@ -132,6 +132,33 @@ TEST_F(ProjectionTest, FormulasAgreeWithPyproj)
     EXPECT_TRUE(run.ok) << run.output;
 }
 
+// The checker itself: a point that is not finite fails its group, also as
+// the first point, against which every other is compared. The points are
+// pyproj's own Mercator values, so that the one bad value is all that fails.
+TEST_F(ProjectionTest, CheckerRefusesPointsThatAreNotFinite)
+{
+    const std::string good = "0 0 0 0\n10 10 0.17453292519943295 0.1754258296518183\n"
+                             "20 20 0.3490658503988659 0.35637850472445\n";
+    const struct {
+        const char *name;
+        std::string rows;
+        bool passes;
+    } cases[] = {
+        {"all finite", good, true},
+        {"NaN", good + "30 30 nan nan\n", false},
+        {"infinity", good + "30 30 0.5235987755982988 inf\n", false},
+        {"NaN first", "0 0 nan 0\n" + good.substr(good.find('\n') + 1), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream("points.txt") << "proj +proj=merc +R=1\n" << c.rows;
+        const test::ToolRun run =
+            test::run_tool("/usr/bin/python3 " + std::string(KAVRIX_SOURCE_ROOT) +
+                           "/tests/maps/check_projections.py points.txt");
+        EXPECT_EQ(run.ok, c.passes) << run.output;
+    }
+}
+
 TEST_F(ProjectionTest, MercatorPolesAreMovedInside)
 {
     ctx->maps.projection = 1;

@@ -468,6 +468,35 @@ TEST_F(Formula, CommandsDrawTheirAlphabetsCharacters)
     EXPECT_EQ(nlmess("$\\not =$"), nlmess("$=$"));
 }
 
+// \copyright draws the copyright sign in every code set, also in those whose
+// byte 169 is a letter of their own (Š in ISO 8859-2, Љ in ISO 8859-5) or
+// that have no such sign: the strokes of the sign as UTF-8 text, in a font
+// that holds it.
+TEST_F(Formula, CopyrightIsTheSignInEveryCodeSet)
+{
+    close_plot();
+    const auto in_code_set = [this](const char *codeSet, const char *text, bool formula) {
+        open_plot();
+        plotOpen_ = true;
+        chacod(codeSet);
+        return draw(text, 30, formula, "STAN", [] { complx(); });
+    };
+    const auto sign = in_code_set("UTF8", "\xC2\xA9", false);
+    ASSERT_FALSE(sign.empty());
+    for (const char *codeSet : {"STAN", "ISO1", "ISO2", "ISO3", "ISO5", "KOI8", "UTF8", "ISO7"}) {
+        SCOPED_TRACE(codeSet);
+        const auto formula = in_code_set(codeSet, "\\copyright", true);
+        EXPECT_EQ(formula.size(), sign.size());
+        if (formula.size() != sign.size()) continue;
+        for (std::size_t i = 0; i < sign.size(); ++i) {
+            EXPECT_NEAR(formula[i].u0, sign[i].u0, kTol);
+            EXPECT_NEAR(formula[i].v0, sign[i].v0, kTol);
+            EXPECT_NEAR(formula[i].u1, sign[i].u1, kTol);
+            EXPECT_NEAR(formula[i].v1, sign[i].v1, kTol);
+        }
+    }
+}
+
 // A colour command holds to the end of its group; the string's colour comes
 // back at its end.
 TEST_F(Formula, ColoursEndWithTheirGroup)

@@ -98,6 +98,41 @@ TEST_F(WindowsFontTest, SingleByteCodeSetsReachTheMetafileAsTheLettersOfTheirByt
     EXPECT_EQ(messages->take(), "");
 }
 
+// A code set chosen after the font measures and places its characters as
+// one chosen before: the widths follow chacod, not the code set of the
+// font's selection.
+TEST_F(WindowsFontTest, WidthsFollowACodeSetChosenAfterTheFont)
+{
+    const struct {
+        const char *fontCodeSet, *codeSet, *text;
+    } cases[] = {
+        {"STAN", "ISO5", "\xb6\xe6\xef\xa0"}, // Жця and a no-break space
+        {"STAN", "ISO1", "\xa9\xb0"},         // ©°
+        {"ISO1", "STAN", "\x85\x7f"},         // ßÄ
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.fontCodeSet) + " to " + c.codeSet);
+        std::string records[2];
+        int lengths[2] = {};
+        for (int k = 0; k < 2; ++k) {
+            open("EMF", "text.emf");
+            chacod(k == 0 ? c.fontCodeSet : c.codeSet);
+            winfnt("Arial");
+            height(60);
+            chacod(c.codeSet);
+            lengths[k] = nlmess(c.text);
+            messag(c.text, 400, 400);
+            kavfin();
+            records[k] = emf_text_records(read_file("text.emf"));
+            std::filesystem::remove("text.emf");
+        }
+        EXPECT_EQ(lengths[0], lengths[1]);
+        EXPECT_FALSE(records[1].empty());
+        EXPECT_TRUE(records[0] == records[1]);
+    }
+    EXPECT_EQ(messages->take(), "");
+}
+
 TEST_F(WindowsFontTest, OutputsWithoutWindowFontsRefuseThemAndKeepTheFont)
 {
     open("PNG");

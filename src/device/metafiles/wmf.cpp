@@ -71,16 +71,23 @@ std::string placeable_header(int width, int height, bool twips_fallback)
     return text;
 }
 
-// The pen of a colour and width: cap and join as lncap and lnjoin set them.
-drawing::Pen line_pen(const GlobalRecord *ctx, int width, ColourRef colour)
+// The cap and join of the plot defaults (LONG and TRUN). The metafile opens
+// before kavini sets the plot defaults, while the record still holds the
+// attributes of the plot before (or a new record's zeros), so its opening
+// pen takes these.
+constexpr int kOpeningPenCap = 2;
+constexpr int kOpeningPenJoin = 2;
+
+// The pen of a colour and width with cap and join in the codes of lncap
+// and lnjoin.
+drawing::Pen line_pen(int capCode, int joinCode, int width, ColourRef colour)
 {
-    const KernelFields &k = ctx->kernel;
     using drawing::LineCap;
     using drawing::LineJoin;
     const LineCap cap =
-        k.lineCap == 0 ? LineCap::Flat : (k.lineCap == 1 ? LineCap::Round : LineCap::Square);
+        capCode == 0 ? LineCap::Flat : (capCode == 1 ? LineCap::Round : LineCap::Square);
     const LineJoin join =
-        k.lineJoin == 2 ? LineJoin::Bevel : (k.lineJoin == 1 ? LineJoin::Round : LineJoin::Miter);
+        joinCode == 2 ? LineJoin::Bevel : (joinCode == 1 ? LineJoin::Round : LineJoin::Miter);
     return drawing::Pen{drawing::PenStyle::Solid, width, colour, cap, join, true};
 }
 
@@ -199,7 +206,7 @@ int qqwmf1(GlobalRecord *ctx, int device, int width, int height, int placeable, 
         return kStatusFileError;
     }
     drawing::DeviceContext &dc = w.meta.dc;
-    drawing::select_pen(dc, line_pen(ctx, 1, w.colour));
+    drawing::select_pen(dc, line_pen(kOpeningPenCap, kOpeningPenJoin, 1, w.colour));
     // Characters are drawn without a box behind them.
     drawing::set_background(dc, drawing::rgb(255, 255, 255), true);
     return 0;
@@ -216,7 +223,8 @@ void qqwmf3(GlobalRecord *ctx, int r, int g, int b, int width)
     WmfWriter *w = active_wmf_writer(ctx);
     if (w == nullptr) return;
     w->colour = colour_ref(r, g, b);
-    drawing::select_pen(w->meta.dc, line_pen(ctx, std::max(width, 0), w->colour));
+    const KernelFields &k = ctx->kernel;
+    drawing::select_pen(w->meta.dc, line_pen(k.lineCap, k.lineJoin, std::max(width, 0), w->colour));
     w->penCreated = 1;
     drawing::set_text_colour(w->meta.dc, w->colour);
 }

@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "kavrix.h"
+#include "kernel/kernel.h"
 #include "screen/widgets/item_lists.h"
 #include "screen/widgets/text_coding.h"
 #include "screen/widgets/widget_record.h"
@@ -26,7 +28,8 @@ std::size_t trimmed_length(const char *text, std::size_t length)
 // Appends item to the list in a buffer of size bytes (at least 1): the list
 // is cut at its last non-blank character, the separator follows unless the
 // list is empty, then the item without its trailing blanks; what does not
-// fit is cut, after the box "Not enough space in first parameter". A list
+// fit is cut, between two characters in UTF-8, after the box "Not enough
+// space in first parameter". A list
 // that fills the buffer already (no terminator within size bytes) leaves no
 // room for anything and stays as it is: ending it inside the buffer would
 // cut the caller's own items.
@@ -43,8 +46,11 @@ void append_item(const WidgetState &s, char *list, std::size_t size, const char 
     if (size < needed) show_widget_error(&s, "Not enough space in first parameter");
     std::size_t position = i;
     if (i > 0 && i < size - 1) list[position++] = static_cast<char>(s.itemSeparator & 0xFF);
-    for (std::size_t k = 0; k < m && position < size - 1; ++k) list[position++] = item[k];
-    list[std::min(position, size - 1)] = '\0';
+    std::size_t taken = std::min(m, size - 1 - std::min(position, size - 1));
+    if (s.widgetCoding == kCodingUtf8)
+        taken = whole_character_length(std::string_view(item, m), taken);
+    std::memcpy(list + position, item, taken);
+    list[std::min(position + taken, size - 1)] = '\0';
 }
 
 // The routine's record with its texts present; null after the box.

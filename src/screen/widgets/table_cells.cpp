@@ -256,7 +256,7 @@ KAVRIX_API void gwgtbs(int id, int row, int col, char *text)
     if (index < 0 || !data_cell_in_range(s, table_of(s, index), row, col) || text == nullptr)
         return;
     if (const std::optional<std::string> value = cell_string(s, index, row, col, kCellStringUnits))
-        qqscpy(text, value->c_str(), static_cast<int>(kCellTextUnits));
+        copy_whole_characters(text, *value, kCellTextUnits);
 }
 
 KAVRIX_API void gwgtbl(int id, double *xray, int n, int idx, const char *opt)

@@ -25,7 +25,7 @@ namespace ws = windowing;
 // Room for a formatted number of at most 80 characters and its end.
 constexpr int kNumberTextLimit = 80;
 // Bytes gwgtxt and gwgfil copy: the caller's buffer holds at least 257.
-constexpr int kCallerTextBytes = 256;
+constexpr std::size_t kCallerTextBytes = 256;
 
 WidgetEntry &value_entry(WidgetState &s, int index)
 {
@@ -112,7 +112,7 @@ std::optional<std::string> field_text(WidgetState *s, int index)
 void copy_to_caller(const std::optional<std::string> &text, char *buffer)
 {
     if (!text || buffer == nullptr) return;
-    qqscpy(buffer, text->c_str(), kCallerTextBytes);
+    copy_whole_characters(buffer, *text, kCallerTextBytes);
 }
 
 // Puts a number's text into a text field when its verify mask takes it.

@@ -108,6 +108,13 @@ TEST_F(ItemListTest, ItemsFollowTheWidgetCoding)
     EXPECT_EQ(picked_item("\xC4\xE0\xA6\xCD\xE5\xF2", 2), "\xCD\xE5\xF2");
     swgopt("UTF8", "CODI");
     EXPECT_EQ(itmcnt("x\xC2\xA6y"), 1) << "a byte above 127 separates nothing in UTF-8 texts";
+    // An item cut to fit its buffer is cut between two characters.
+    swgmix("|", "SEP");
+    auto buffer = list_buffer("A", 5);
+    EXPECT_EQ(
+        boxes_of([&] { itmncat(buffer.get(), 5, "x\xC3\xA9"); }),
+        std::vector<std::string>{error_box("itmncat", "Not enough space in first parameter")});
+    EXPECT_STREQ(buffer.get(), "A|x");
 }
 
 TEST_F(ItemListTest, ItemsAreAppendedAfterTheListsLastCharacter)

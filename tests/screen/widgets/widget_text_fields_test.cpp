@@ -394,6 +394,40 @@ TEST_F(WidgetTextFieldsTest, AFileFieldKeepsTheBytesOfItsNameInEveryCoding)
     swgopt("ANSI", "CODI");
 }
 
+// A getter whose text is longer than the caller's buffer takes (256 bytes
+// and the end, 80 for a table cell) cuts it between two characters: the
+// last byte that fits lies inside a character in each of these.
+TEST_F(WidgetTextFieldsTest, GettersCutLongTextsBetweenCharacters)
+{
+    const auto accents = [](int n) {
+        std::string text;
+        for (int i = 0; i < n; ++i) text += "\xC3\xA9"; // é
+        return text;
+    };
+    swgopt("UTF8", "CODI");
+    const int main = wgini("VERT");
+    const int field = wgtxt(main, ("a" + accents(128)).c_str());
+    const int file = wgfil(main, "Pick", ("/tmp/" + accents(126)).c_str(), "*");
+    const int table = wgtbl(main, 1, 1);
+    swgtbs(table, ("a" + accents(78)).c_str(), 1, 1, "VALU");
+    const struct {
+        const char *getter;
+        std::function<void(char *)> get;
+        std::string expected;
+    } cases[] = {
+        {"gwgtxt", [&](char *buffer) { gwgtxt(field, buffer); }, "a" + accents(127)},
+        {"gwgfil", [&](char *buffer) { gwgfil(file, buffer); }, "/tmp/" + accents(125)},
+        {"gwgtbs", [&](char *buffer) { gwgtbs(table, 1, 1, buffer); }, "a" + accents(39)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.getter);
+        char buffer[300] = {};
+        c.get(buffer);
+        EXPECT_EQ(std::string(buffer), c.expected);
+    }
+    swgopt("ANSI", "CODI");
+}
+
 TEST_F(WidgetTextFieldsTest, ANestedMainWidgetHasAFileMenuOfItsOwn)
 {
     static int nestedField = 0;
