@@ -152,37 +152,25 @@ class DialogThreadsTest < KavrixTest
   # Runs the script through the steps and returns what it printed and its exit
   # status once it has ended.
   def run_script(name, script, steps)
-    wait_for("windows of the last script to go before #{name}") { client_windows.empty? }
     FileUtils.rm_f("shown")
-    reader, writer = IO.pipe
-    pid = spawn({ "DISPLAY" => @display, "KAVRIX_HEADLESS" => nil }, RbConfig.ruby, "-e",
-                PRELUDE + script, out: writer, err: "stderr.txt")
-    writer.close
-    output = +""
-    answered = []
-    steps.each do |step|
-      case step
-      when :window then answered << focused_new_window(name, answered)
-      when :shown then FileUtils.touch("shown")
-      when :turn then sleep TURN
-      else
-        kind, *values = step
-        case kind
-        when :output
-          wait_for("#{values[0]} from #{name}") { read_on(reader, output).include?(values[0]) }
-        when :signal then Process.kill(values[0], pid)
-        else person(kind.to_s, *values)
+    run_on_desktop(name, PRELUDE + script) do |pid, reader, output|
+      answered = []
+      steps.each do |step|
+        case step
+        when :window then answered << focused_new_window(name, answered)
+        when :shown then FileUtils.touch("shown")
+        when :turn then sleep TURN
+        else
+          kind, *values = step
+          case kind
+          when :output
+            wait_for("#{values[0]} from #{name}") { read_on(reader, output).include?(values[0]) }
+          when :signal then Process.kill(values[0], pid)
+          else person(kind.to_s, *values)
+          end
         end
       end
     end
-    _, status = wait_for("end of #{name}") { Process.wait2(pid, Process::WNOHANG) }
-    [output << reader.read, status]
-  ensure
-    if pid && status.nil?
-      Process.kill("KILL", pid)
-      Process.wait(pid)
-    end
-    reader&.close
   end
 
   # The frame of the window that has the keyboard focus, once it is one not

@@ -66,23 +66,12 @@ class InterruptTest < KavrixTest
   # Runs the script until its window waits, sends it SIGINT and returns what it
   # printed and its exit status.
   def interrupt_script(call, title)
-    wait_for("windows of the last script to go") { client_windows.empty? }
-    reader, writer = IO.pipe
-    pid = spawn({ "DISPLAY" => @display, "KAVRIX_HEADLESS" => nil }, RbConfig.ruby, "-e",
-                format(SCRIPT, call), out: writer, err: "stderr.txt")
-    writer.close
-    wait_for("window of #{call}") do
-      windows = client_windows
-      title ? windows.any? { |id| window_title(id) =~ title } : !windows.empty?
+    run_on_desktop(call, format(SCRIPT, call)) do |pid|
+      wait_for("window of #{call}") do
+        windows = client_windows
+        title ? windows.any? { |id| window_title(id) =~ title } : !windows.empty?
+      end
+      Process.kill("INT", pid)
     end
-    Process.kill("INT", pid)
-    _, status = wait_for("end of the script after SIGINT") { Process.wait2(pid, Process::WNOHANG) }
-    [reader.read, status]
-  ensure
-    if pid && status.nil?
-      Process.kill("KILL", pid)
-      Process.wait(pid)
-    end
-    reader&.close
   end
 end

@@ -70,6 +70,29 @@ module XDesktop
     end
   end
 
+  # Runs the Ruby source in a child on the desktop, once the last script's
+  # windows have gone, and gives what it printed and its exit status once it has
+  # ended. The block drives it, given the child's pid, the pipe of its output
+  # and the output read so far, which the block may add to. A child still
+  # running when the block fails is killed.
+  def run_on_desktop(name, source)
+    wait_for("windows of the last script to go before #{name}") { client_windows.empty? }
+    reader, writer = IO.pipe
+    pid = spawn({ "DISPLAY" => @display, "KAVRIX_HEADLESS" => nil }, RbConfig.ruby, "-e",
+                source, out: writer, err: "stderr.txt")
+    writer.close
+    output = +""
+    yield pid, reader, output
+    _, status = wait_for("end of #{name}") { Process.wait2(pid, Process::WNOHANG) }
+    [output << reader.read, status]
+  ensure
+    if pid && status.nil?
+      Process.kill("KILL", pid)
+      Process.wait(pid)
+    end
+    reader&.close
+  end
+
   # Types (type TEXT), presses keys (key Return Tab ...) or clicks (click X Y) as a
   # person at the server's keyboard and mouse.
   def person(*input)
