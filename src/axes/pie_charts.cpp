@@ -49,18 +49,33 @@ bool not_blank(const char *s)
     return false;
 }
 
-Box label_box(GlobalRecord *ctx, const Pie &p, const char *cbuf, int k, double v, double percent)
+// The lines of the legend buffer that the segments' labels may use, read once
+// before the first segment: the pie routine of the user may call legini with
+// another buffer and other dimensions while the pie is drawn. Only the lines
+// the buffer holds exist, however many lines per segment the caller gives.
+std::vector<std::string> pie_legend_lines(const GlobalRecord *ctx, const Pie &p,
+                                          const char *cbuf, int n)
+{
+    const long long wanted = static_cast<long long>(n) * std::max(p.nlin, 0);
+    const long long count = std::min<long long>(wanted, ctx->axes.legendLineCount);
+    std::vector<std::string> lines;
+    for (long long line = 1; line <= count; ++line)
+        lines.push_back(legend_buffer_line(ctx, cbuf, static_cast<int>(line)));
+    return lines;
+}
+
+Box label_box(GlobalRecord *ctx, const Pie &p, const std::vector<std::string> &legend_lines,
+              int k, double v, double percent)
 {
     const AxisFields &a = ctx->axes;
     const TextFields &t = ctx->text;
     Box b;
     int lines = 0, widest = 0;
-    // Only the lines the legend buffer holds exist; the others are ignored,
-    // however many lines per segment the caller gives.
     const long long first = static_cast<long long>(k - 1) * p.nlin + 1;
-    const long long last = std::min<long long>(first + p.nlin - 1, a.legendLineCount);
+    const long long last =
+        std::min<long long>(first + p.nlin - 1, static_cast<long long>(legend_lines.size()));
     for (long long line = first; line <= last; ++line) {
-        std::string text = legend_buffer_line(ctx, cbuf, static_cast<int>(line));
+        std::string text = legend_lines[static_cast<std::size_t>(line - 1)];
         if (!text.empty()) {
             ++lines;
             widest = std::max(widest, measure_text(ctx, text.c_str()));
@@ -271,13 +286,14 @@ void draw_pie(GlobalRecord *ctx, const Pie &p, const char *cbuf, const double *x
     const int start_pattern = ctx->device.shadingPattern;
     const SegmentAngles g = segment_angles(ctx, p, x, n);
     const bool labels = p.nlin > 0 || a.pieLabelKind != 0;
+    const std::vector<std::string> legend_lines = pie_legend_lines(ctx, p, cbuf, n);
 
     int common_width = 0;
     if (a.pieLabelPosition == 2 && labels) {
         for (int i = 0; i < n; ++i) {
             const double v = std::fabs(x[i]);
             common_width =
-                std::max(common_width, label_box(ctx, p, cbuf, i + 1, v, v * 100 / p.sum).w);
+                std::max(common_width, label_box(ctx, p, legend_lines, i + 1, v, v * 100 / p.sum).w);
         }
     }
     for (int idx : g.order) {
@@ -321,7 +337,7 @@ void draw_pie(GlobalRecord *ctx, const Pie &p, const char *cbuf, const double *x
         int bx = 0, by = 0;
         Box box;
         if (labels && annotated) {
-            box = label_box(ctx, p, cbuf, seg, v, percent);
+            box = label_box(ctx, p, legend_lines, seg, v, percent);
             const double m = mid * kDegToRad;
             if (a.pieLabelPosition == 0) {
                 const int dist = p.three_d ? clamped_trunc((r_mid)) : nrad;

@@ -103,6 +103,36 @@ TEST_F(PieTest, PointersAreArrowsOfTheirFormAndType)
     EXPECT_EQ(messages->take(), "");
 }
 
+// A segment routine that starts a legend of other dimensions in a buffer
+// of its own while the pie is drawn.
+std::vector<char> other_legend;
+void start_other_legend(int seg, double, double, int *, int *, double *, int *, int *, int *,
+                        int *)
+{
+    if (seg != 1) return;
+    other_legend.assign(30 * 80 + 1, ' ');
+    legini(other_legend.data(), 30, 80);
+}
+
+// The pie keeps the lines of the legend it was given: the buffer of its own
+// dimensions is read before the segment routine can change them (with the
+// new dimensions the pie's small buffer would be read far beyond its end).
+TEST_F(PieTest, ALegendStartedByTheSegmentRoutineLeavesThePieItsLines)
+{
+    open_svg();
+    std::vector<char> lines(3 * 8 + 1, ' ');
+    legini(lines.data(), 3, 8);
+    leglin(lines.data(), "one", 1);
+    leglin(lines.data(), "two", 2);
+    leglin(lines.data(), "three", 3);
+    piecbk(start_other_legend);
+    const double values[3] = {1, 2, 3};
+    piegrf(lines.data(), 1, values, 3);
+    EXPECT_EQ(messages->take(), "");
+    endgrf();
+    EXPECT_FALSE(close_svg().empty());
+}
+
 // The middles of the segments as a segment routine sees them.
 std::vector<double> seen_middles;
 void record_middle(int, double, double, int *, int *, double *angle, int *, int *, int *, int *)

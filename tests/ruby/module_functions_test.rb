@@ -121,6 +121,27 @@ class ModuleFunctionsTest < KavrixTest
     end
   end
 
+  # A pie callback that makes the legend buffer larger: piegrf goes on with the
+  # lines it was given.
+  def test_legini_in_a_pie_callback_leaves_piegrf_its_lines
+    requires :legini, :leglin, :piecbk, :piegrf
+    open_plot
+    Kavrix.legini(nil, 3, 8)
+    %w[one two three].each_with_index { |text, i| Kavrix.leglin(nil, text, i + 1) }
+    segments = []
+    callback = lambda do |segment, _value, _percent, *rest|
+      segments << segment
+      Kavrix.legini(nil, 30, 80) if segment == 1
+      rest
+    end
+    Object.send(:define_method, :kavrix_test_pie, &callback)
+    Kavrix.piecbk("kavrix_test_pie")
+    quietly { Kavrix.piegrf(nil, 1, [1.0, 2.0, 3.0], 3) }
+    assert_equal [1, 2, 3], segments
+  ensure
+    Object.send(:remove_method, :kavrix_test_pie) if Object.method_defined?(:kavrix_test_pie)
+  end
+
   def test_item_list_append_keeps_the_whole_first_string
     requires :itmcat, :itmcnt
     list = Kavrix.itmcat("one|two     ", "x")
