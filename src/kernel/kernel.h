@@ -22,6 +22,10 @@ struct GlobalRecord;
 
 // ---- The kernel's block of the record -------------------------------------------------
 
+// The cap and join of lines at the start of every plot: LONG and TRUN.
+inline constexpr int kPlotDefaultLineCap = 2;
+inline constexpr int kPlotDefaultLineJoin = 2;
+
 struct KernelFields {
     // Record and levels
     int level;             // plot level 0..3: 0 outside a plot, 1 page, 2 2D axis system, 3 3D
@@ -259,13 +263,16 @@ template <std::size_t N> void copy_field(char (&field)[N], const char *text)
 // start of at most `bytes` bytes that ends between two characters.
 std::size_t character_prefix(std::string_view text, std::size_t characters);
 std::size_t whole_character_length(std::string_view text, std::size_t bytes);
+// Copies text into a buffer of limit bytes and its end, cut between two
+// characters where it is longer: a UTF-8 text of fewer characters than the
+// limit may have more bytes.
+void copy_whole_characters(char *buffer, std::string_view text, std::size_t limit);
 
 // Copies a file name into a fixed field of a record, cut to fit between two
 // characters, so that a long UTF-8 name keeps no piece of a character.
 template <std::size_t N> void copy_name_field(char (&field)[N], const char *text)
 {
-    const std::string_view name = text != nullptr ? text : "";
-    qqscpy(field, text, static_cast<int>(whole_character_length(name, N - 1)));
+    copy_whole_characters(field, text != nullptr ? text : "", N - 1);
 }
 
 // ---- Arithmetic utilities ---------------------------------------------------------------

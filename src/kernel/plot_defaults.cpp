@@ -29,8 +29,8 @@ namespace {
 // width of a new record.
 void fill_pen_defaults(KernelFields &out)
 {
-    out.lineJoin = 2;
-    out.lineCap = 2;
+    out.lineJoin = kPlotDefaultLineJoin;
+    out.lineCap = kPlotDefaultLineCap;
     out.miterLimit = 2.0;
     out.deviceLineWidth = 1;
 }

@@ -107,6 +107,11 @@ std::size_t whole_character_length(std::string_view text, std::size_t bytes)
     return at;
 }
 
+void copy_whole_characters(char *buffer, std::string_view text, std::size_t limit)
+{
+    qqscpy(buffer, text.data(), static_cast<int>(whole_character_length(text, limit)));
+}
+
 int jindex(const char *s, const char *pattern)
 {
     if (s == nullptr || pattern == nullptr) return 0;

@@ -23,28 +23,38 @@ inline void put_be(Bytes &b, std::uint32_t v, int n)
     for (int k = n - 1; k >= 0; --k) b.push_back(static_cast<std::uint8_t>(v >> (8 * k)));
 }
 
+// A BMP of the headers after the file header (the information header, the
+// masks or colour table that follow it) and the pixel data, which the file
+// header points at.
+inline Bytes bmp_with_file_header(const Bytes &headers, const Bytes &pixels)
+{
+    Bytes b{'B', 'M'};
+    put_le(b, static_cast<std::uint32_t>(14 + headers.size() + pixels.size()), 4);
+    put_le(b, 0, 4);
+    put_le(b, static_cast<std::uint32_t>(14 + headers.size()), 4);
+    b.insert(b.end(), headers.begin(), headers.end());
+    b.insert(b.end(), pixels.begin(), pixels.end());
+    return b;
+}
+
 // A BMP with the 40-byte header, a colour table and the pixel data given.
 inline Bytes bmp_file(int width, int height, int bits, int compression, int coloursUsed,
                       const Bytes &palette, const Bytes &pixels)
 {
-    Bytes b{'B', 'M'};
-    put_le(b, static_cast<std::uint32_t>(54 + palette.size() + pixels.size()), 4);
-    put_le(b, 0, 4);
-    put_le(b, static_cast<std::uint32_t>(54 + palette.size()), 4);
-    put_le(b, 40, 4);
-    put_le(b, static_cast<std::uint32_t>(width), 4);
-    put_le(b, static_cast<std::uint32_t>(height), 4);
-    put_le(b, 1, 2);
-    put_le(b, static_cast<std::uint32_t>(bits), 2);
-    put_le(b, static_cast<std::uint32_t>(compression), 4);
-    put_le(b, static_cast<std::uint32_t>(pixels.size()), 4);
-    put_le(b, 2835, 4);
-    put_le(b, 2835, 4);
-    put_le(b, static_cast<std::uint32_t>(coloursUsed), 4);
-    put_le(b, 0, 4);
-    b.insert(b.end(), palette.begin(), palette.end());
-    b.insert(b.end(), pixels.begin(), pixels.end());
-    return b;
+    Bytes info;
+    put_le(info, 40, 4);
+    put_le(info, static_cast<std::uint32_t>(width), 4);
+    put_le(info, static_cast<std::uint32_t>(height), 4);
+    put_le(info, 1, 2);
+    put_le(info, static_cast<std::uint32_t>(bits), 2);
+    put_le(info, static_cast<std::uint32_t>(compression), 4);
+    put_le(info, static_cast<std::uint32_t>(pixels.size()), 4);
+    put_le(info, 2835, 4);
+    put_le(info, 2835, 4);
+    put_le(info, static_cast<std::uint32_t>(coloursUsed), 4);
+    put_le(info, 0, 4);
+    info.insert(info.end(), palette.begin(), palette.end());
+    return bmp_with_file_header(info, pixels);
 }
 
 // A BMP of bit-field pixels whose information header has headerSize bytes
@@ -66,31 +76,21 @@ inline Bytes bmp_fields_file(int headerSize, int width, int height, int bits, in
     const int mask_count = headerSize > 40 || compression == 6 ? 4 : 3;
     for (int k = 0; k < mask_count; ++k) put_le(info, masks[k], 4);
     if (headerSize > 40) info.resize(static_cast<std::size_t>(headerSize), 0);
-    Bytes b{'B', 'M'};
-    put_le(b, static_cast<std::uint32_t>(14 + info.size() + pixels.size()), 4);
-    put_le(b, 0, 4);
-    put_le(b, static_cast<std::uint32_t>(14 + info.size()), 4);
-    b.insert(b.end(), info.begin(), info.end());
-    b.insert(b.end(), pixels.begin(), pixels.end());
-    return b;
+    return bmp_with_file_header(info, pixels);
 }
 
 // A BMP with the 12-byte OS/2 header: 16-bit sides, 3-byte palette entries.
 inline Bytes bmp_os2_file(int width, int height, int bits, const Bytes &palette,
                           const Bytes &pixels)
 {
-    Bytes b{'B', 'M'};
-    put_le(b, static_cast<std::uint32_t>(26 + palette.size() + pixels.size()), 4);
-    put_le(b, 0, 4);
-    put_le(b, static_cast<std::uint32_t>(26 + palette.size()), 4);
-    put_le(b, 12, 4);
-    put_le(b, static_cast<std::uint32_t>(width), 2);
-    put_le(b, static_cast<std::uint32_t>(height), 2);
-    put_le(b, 1, 2);
-    put_le(b, static_cast<std::uint32_t>(bits), 2);
-    b.insert(b.end(), palette.begin(), palette.end());
-    b.insert(b.end(), pixels.begin(), pixels.end());
-    return b;
+    Bytes info;
+    put_le(info, 12, 4);
+    put_le(info, static_cast<std::uint32_t>(width), 2);
+    put_le(info, static_cast<std::uint32_t>(height), 2);
+    put_le(info, 1, 2);
+    put_le(info, static_cast<std::uint32_t>(bits), 2);
+    info.insert(info.end(), palette.begin(), palette.end());
+    return bmp_with_file_header(info, pixels);
 }
 
 // GIF codes written least significant bit first into data sub-blocks.

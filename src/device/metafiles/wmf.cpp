@@ -71,13 +71,6 @@ std::string placeable_header(int width, int height, bool twips_fallback)
     return text;
 }
 
-// The cap and join of the plot defaults (LONG and TRUN). The metafile opens
-// before kavini sets the plot defaults, while the record still holds the
-// attributes of the plot before (or a new record's zeros), so its opening
-// pen takes these.
-constexpr int kOpeningPenCap = 2;
-constexpr int kOpeningPenJoin = 2;
-
 // The pen of a colour and width with cap and join in the codes of lncap
 // and lnjoin.
 drawing::Pen line_pen(int capCode, int joinCode, int width, ColourRef colour)
@@ -206,7 +199,10 @@ int qqwmf1(GlobalRecord *ctx, int device, int width, int height, int placeable, 
         return kStatusFileError;
     }
     drawing::DeviceContext &dc = w.meta.dc;
-    drawing::select_pen(dc, line_pen(kOpeningPenCap, kOpeningPenJoin, 1, w.colour));
+    // The metafile opens before kavini sets the plot defaults, while the
+    // record still holds the attributes of the plot before (or a new
+    // record's zeros): its opening pen takes the defaults' cap and join.
+    drawing::select_pen(dc, line_pen(kPlotDefaultLineCap, kPlotDefaultLineJoin, 1, w.colour));
     // Characters are drawn without a box behind them.
     drawing::set_background(dc, drawing::rgb(255, 255, 255), true);
     return 0;

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <new>
 
-#include "kernel/kernel.h"
 #include "screen/widgets/text_coding.h"
 #include "screen/widgets/widget_record.h"
 #include "text/code_sets.h"
@@ -240,11 +239,6 @@ char *caller_owned_bytes(const WidgetState *s, std::string_view bytes)
     std::memcpy(copy, bytes.data(), bytes.size());
     copy[bytes.size()] = '\0';
     return copy;
-}
-
-void copy_whole_characters(char *buffer, const std::string &text, std::size_t limit)
-{
-    qqscpy(buffer, text.c_str(), static_cast<int>(whole_character_length(text, limit)));
 }
 
 std::u16string file_name_units(std::string_view bytes)

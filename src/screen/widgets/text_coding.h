@@ -47,12 +47,6 @@ char *caller_owned_text(const WidgetState *s, std::u16string_view units);
 // bytes copied for the caller, who releases them with free(); null after
 // the box "Not enough memory".
 char *caller_owned_bytes(const WidgetState *s, std::string_view bytes);
-// text copied into the caller's buffer of limit bytes and the end, cut
-// between two characters where it is longer: a UTF-8 text of fewer
-// characters than the limit may have more bytes. A byte that starts no
-// UTF-8 sequence (a single-byte coding, a file name that is no UTF-8) is a
-// character of its own.
-void copy_whole_characters(char *buffer, const std::string &text, std::size_t limit);
 
 // File names cross the widgets as the bytes the file system has, whatever
 // the widget coding: a valid UTF-8 sequence is its character, and a byte
