@@ -37,18 +37,27 @@ inline Bytes bmp_with_file_header(const Bytes &headers, const Bytes &pixels)
     return b;
 }
 
-// A BMP with the 40-byte header, a colour table and the pixel data given.
-inline Bytes bmp_file(int width, int height, int bits, int compression, int coloursUsed,
-                      const Bytes &palette, const Bytes &pixels)
+// The first 24 bytes of a Windows information header: its size, the sides,
+// one plane, the bits a pixel, the compression and the size of the pixels.
+inline Bytes bmp_info_start(int headerSize, int width, int height, int bits, int compression,
+                            std::size_t imageSize)
 {
     Bytes info;
-    put_le(info, 40, 4);
+    put_le(info, static_cast<std::uint32_t>(headerSize), 4);
     put_le(info, static_cast<std::uint32_t>(width), 4);
     put_le(info, static_cast<std::uint32_t>(height), 4);
     put_le(info, 1, 2);
     put_le(info, static_cast<std::uint32_t>(bits), 2);
     put_le(info, static_cast<std::uint32_t>(compression), 4);
-    put_le(info, static_cast<std::uint32_t>(pixels.size()), 4);
+    put_le(info, static_cast<std::uint32_t>(imageSize), 4);
+    return info;
+}
+
+// A BMP with the 40-byte header, a colour table and the pixel data given.
+inline Bytes bmp_file(int width, int height, int bits, int compression, int coloursUsed,
+                      const Bytes &palette, const Bytes &pixels)
+{
+    Bytes info = bmp_info_start(40, width, height, bits, compression, pixels.size());
     put_le(info, 2835, 4);
     put_le(info, 2835, 4);
     put_le(info, static_cast<std::uint32_t>(coloursUsed), 4);
@@ -64,14 +73,7 @@ inline Bytes bmp_file(int width, int height, int bits, int compression, int colo
 inline Bytes bmp_fields_file(int headerSize, int width, int height, int bits, int compression,
                              const std::uint32_t (&masks)[4], const Bytes &pixels)
 {
-    Bytes info;
-    put_le(info, static_cast<std::uint32_t>(headerSize), 4);
-    put_le(info, static_cast<std::uint32_t>(width), 4);
-    put_le(info, static_cast<std::uint32_t>(height), 4);
-    put_le(info, 1, 2);
-    put_le(info, static_cast<std::uint32_t>(bits), 2);
-    put_le(info, static_cast<std::uint32_t>(compression), 4);
-    put_le(info, static_cast<std::uint32_t>(pixels.size()), 4);
+    Bytes info = bmp_info_start(headerSize, width, height, bits, compression, pixels.size());
     info.resize(info.size() + 16, 0); // resolutions, colours used and important
     const int mask_count = headerSize > 40 || compression == 6 ? 4 : 3;
     for (int k = 0; k < mask_count; ++k) put_le(info, masks[k], 4);
