@@ -13,6 +13,9 @@ enum class ResetGroup : int;
 inline constexpr int kLegendSlots = 80; // legend lines that can carry a sample
 
 // Per-axis settings are arrays of three: index 0 X, 1 Y, 2 Z.
+// The points of an interpolated curve at the start of every plot (splmod).
+inline constexpr int kDefaultSplinePoints = 200;
+
 struct AxisFields {
     int nanCount;          // NaN data points skipped in the current plot, for the protocol
     int outOfScalingCount; // points found outside the axis scaling in the current plot

@@ -119,7 +119,7 @@ void fill_curve_defaults(const GlobalRecord *ctx, AxisFields &a)
     a.curveCount = 1;
     a.curveMode = 0;
     a.splineOrder = 3;
-    a.splinePoints = 200;
+    a.splinePoints = kDefaultSplinePoints;
     a.userSymbolNumber = 0;
     a.symbolAngle = 0.0;
     a.shadedCurveCount = 0;

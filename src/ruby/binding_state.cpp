@@ -17,9 +17,6 @@ namespace {
 // segment count, 30000, plus one. Its output buffers are never smaller.
 constexpr Count kLargestSplineCount = 30001;
 
-// The segment count of a record that no plot has set yet, as kavini sets it.
-constexpr int kDefaultSplineSegments = 200;
-
 // The exception of a callback that failed in the routine running on this thread.
 thread_local int pending_callback_error = 0;
 
@@ -37,7 +34,7 @@ Count spline_points()
     // each thread has its own after thrini.
     const GlobalRecord *ctx = qqgglb();
     const int segments = ctx != nullptr ? ctx->axes.splinePoints : 0;
-    return Count{segments >= 5 ? segments : kDefaultSplineSegments} + 1;
+    return Count{segments >= 5 ? segments : kDefaultSplinePoints} + 1;
 }
 
 Count spline_buffer_points()
