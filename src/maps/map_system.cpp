@@ -55,8 +55,8 @@ bool ranges_allowed(int code, double xa, double xe, double ya, double ye)
 
 // Conical maps: reference latitudes from the quarter points of the range
 // unless mapref gave them, as polar distances in radians. mapref takes
-// latitudes up to 90.1 degrees: a reference a little beyond the map's pole
-// is the pole.
+// latitudes up to 90.1 degrees: a reference a little beyond a pole is the
+// pole.
 void prepare_cone(MapFields &m, double degToRad, double ya, double ye)
 {
     if (m.conicState != -1) {
@@ -68,6 +68,7 @@ void prepare_cone(MapFields &m, double degToRad, double ya, double ye)
     for (double &lat : m.conicRefLat) {
         double distance = polar_distance(m, lat);
         if (distance < 0 && distance >= -0.1) distance = 0;
+        if (distance > 180 && distance <= 180.1) distance = 180;
         lat = distance * degToRad;
     }
 }

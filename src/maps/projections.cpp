@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "axes/axes.h"
 #include "screen/screen.h"
@@ -62,6 +63,19 @@ void conic_constants(MapFields &m)
     k[2] = (std::log10(std::sin(c2)) - std::log10(std::sin(c1))) /
            (std::log10(std::tan(c2 / 2)) - std::log10(std::tan(c1 / 2)));
     k[5] = std::sin(c2) / (std::pow(std::tan(c2 / 2), k[2]) * k[2]);
+}
+
+// The cone constant of the projection: the turn on the cone of a radian of
+// longitude (the other conical codes turn by the longitude itself).
+double cone_opening(const MapFields &m)
+{
+    const double *k = m.conicConstants;
+    switch (m.projection) {
+    case kConformalConic: return m.conicState == 1 ? k[0] : k[2];
+    case kAlbers: return k[1];
+    case kEquidistantConic: return k[0];
+    default: return 1;
+    }
 }
 
 // Whether a point lies east of the centre meridian lon0 of an azimuthal map:
@@ -135,25 +149,33 @@ double poldis(const GlobalRecord *ctx, double lat)
 
 bool cone_defined(MapFields m, double degToRad)
 {
-    // The conformal cone's far pole lies at infinity, and no parallel lies
-    // beyond the poles: no reference there.
-    const double farPole = 180 * degToRad;
+    // The other conical codes take no reference latitudes.
+    if (m.projection != kConformalConic && m.projection != kAlbers &&
+        m.projection != kEquidistantConic)
+        return true;
+    // No parallel lies beyond the poles, and the conformal cone's far pole
+    // lies at infinity: no reference there.
+    const double halfTurn = 180 * degToRad;
     const double c1 = m.conicRefLat[0], c2 = m.conicRefLat[1];
-    if (m.projection == kConformalConic && (std::max(c1, c2) >= farPole || std::min(c1, c2) < 0))
-        return false;
+    if (!(c1 >= 0 && c2 >= 0 && c1 <= halfTurn && c2 <= halfTurn)) return false;
+    if (m.projection == kConformalConic && std::max(c1, c2) == halfTurn) return false;
+    // The degree factor holds pi to single precision, so the angles carry
+    // its error (half a turn is 8.7e-8 too long). References that give a
+    // cone of no opening (symmetric about the equator, one on it, Albers'
+    // one at the other pole) leave a constant that is that error alone,
+    // of either sign. A cone opens where its constant is more than twice
+    // the change the error makes in it: then the way it opens is sure.
+    MapFields exact = m;
+    for (double &c : exact.conicRefLat) c *= std::numbers::pi / halfTurn;
     conic_constants(m);
+    conic_constants(exact);
+    const double n = cone_opening(m);
+    if (!(std::fabs(n) > 2 * std::fabs(n - cone_opening(exact)))) return false;
     const double *k = m.conicConstants;
     switch (m.projection) {
-    case kConformalConic: {
-        const double n = m.conicState == 1 ? k[0] : k[2];
-        return std::isfinite(n) && n != 0 && std::isfinite(k[5]);
-    }
-    case kAlbers:
-        return std::isfinite(k[1]) && k[1] != 0 && std::isfinite(k[4]);
-    case kEquidistantConic:
-        return std::isfinite(k[0]) && std::isfinite(k[3]);
-    default:
-        return true;
+    case kConformalConic: return std::isfinite(k[5]);
+    case kAlbers: return std::isfinite(k[4]);
+    default: return std::isfinite(k[3]);
     }
 }
 
@@ -164,30 +186,24 @@ void conprj(GlobalRecord *ctx, double &x, double &y)
     const double deg = ctx->kernel.degToRad;
     const double *k = m.conicConstants;
     const bool one = m.conicState == 1;
-    x *= deg;
+    const double n = cone_opening(m);
+    x = n * (x * deg);
     double t = poldis(ctx, y) * deg;
     switch (m.projection) {
-    case kConformalConic: {
-        const double n = one ? k[0] : k[2];
+    case kConformalConic:
         // The far pole would give a radius of infinity; references across
         // the equator (n < 0) turn the cone over and put the map's own pole
         // there.
         if (t > deg * static_cast<double>(179.99f)) t = deg * 179.99;
         if (n < 0 && t < deg * 0.01) t = deg * 0.01;
-        x = n * x;
         y = k[5] * std::pow(std::tan(t / 2), n);
         break;
-    }
     case kAlbers: {
         const double h = std::sin(t / 2);
-        x = k[1] * x;
-        y = one ? k[4] * h : std::sqrt(4 * h * h / k[1] + k[4]);
+        y = one ? k[4] * h : std::sqrt(4 * h * h / n + k[4]);
         break;
     }
-    case kEquidistantConic:
-        x = k[0] * x;
-        y = k[3] + t - (one ? m.conicRefLat[0] : k[6]);
-        break;
+    case kEquidistantConic: y = k[3] + t - (one ? m.conicRefLat[0] : k[6]); break;
     default: y = t; break; // a cone angle of the longitude, the polar distance as radius
     }
 }

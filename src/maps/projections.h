@@ -48,8 +48,9 @@ double poldis(const GlobalRecord *ctx, double lat);
 double polar_distance(const MapFields &m, double lat);
 // Whether the reference distances of m (conicRefLat as polar distances in
 // radians, conicSouthPole set) give a cone of m's projection: constants
-// that are finite and a cone that opens (the conformal cone also needs its
-// references short of the far pole).
+// that are finite and a cone that opens by more than the rounding of its
+// angles (the conformal cone also needs its references short of the far
+// pole).
 bool cone_defined(MapFields m, double degToRad);
 // The family step alone, without centring and scaling.
 void pktprj(GlobalRecord *ctx, double &x, double &y);

@@ -38,16 +38,31 @@ constexpr char kCyrillicSmall[] = "abvgd{hzieklmnoprstyfx}jqw<=>cu~";
 
 int position_in(const char *table, int index) { return static_cast<unsigned char>(table[index]); }
 
-const char32_t *upper_half_of(int codeSet)
+// The table of a single-byte code set and the byte it starts with.
+struct ByteLetters {
+    const char32_t *table;
+    int first;
+};
+
+ByteLetters byte_letters_of(int codeSet)
 {
     switch (codeSet) {
-    case kCodeSetIso2: return kIso8859_2;
-    case kCodeSetIso3: return kIso8859_3;
-    case kCodeSetIso5: return kIso8859_5;
-    case kCodeSetKoi8: return kKoi8R;
-    case kCodeSetIso7: return kIso8859_7;
-    default: return nullptr;
+    case kCodeSetIso2: return {kIso8859_2, 160};
+    case kCodeSetIso3: return {kIso8859_3, 160};
+    case kCodeSetIso5: return {kIso8859_5, 160};
+    case kCodeSetKoi8: return {kKoi8R, 128};
+    case kCodeSetIso7: return {kIso8859_7, 160};
+    default: return {nullptr, 256};
     }
+}
+
+// The Unicode letter of byte code (128..255) in a single-byte code set with
+// a table; 0 where the set has none, and for any other code or set.
+char32_t byte_letter(int codeSet, int code)
+{
+    const ByteLetters letters = byte_letters_of(codeSet);
+    if (code < letters.first || code > 255) return 0;
+    return letters.table[code - letters.first];
 }
 
 bool is_basic_cyrillic_letter(char32_t cp) { return cp >= 0x0410 && cp <= 0x044F; }
@@ -68,9 +83,8 @@ int translate_latin1(int code)
 
 int translate_latin2_or_3(int codeSet, int code)
 {
-    if (code < 160 || code > 255) return kBlank;
-    const char32_t cp = upper_half_of(codeSet)[code - 160];
-    if (cp == 0x00A4) return kBlank;
+    const char32_t cp = byte_letter(codeSet, code);
+    if (cp == 0 || cp == 0x00A4) return kBlank;
     return library_code_of(cp);
 }
 
@@ -81,7 +95,7 @@ int translate_cyrillic_byte(int codeSet, int code, int &alphabet)
         return kBlank;
     }
     alphabet = 6;
-    const char32_t cp = upper_half_of(codeSet)[code - 160];
+    const char32_t cp = byte_letter(codeSet, code);
     // The basic letters and Yo in both cases; the Cyrillic alphabet holds them all.
     if (is_basic_cyrillic_letter(cp) || cp == 0x0401 || cp == 0x0451)
         return cyrillic_position(cp);
@@ -95,7 +109,7 @@ int translate_greek_byte(int code, int &alphabet)
         return kBlank;
     }
     alphabet = 2;
-    const char32_t cp = kIso8859_7[code - 160];
+    const char32_t cp = byte_letter(kCodeSetIso7, code);
     if (cp == 0x03B0) return 145; // upsilon with dialytika and tonos: the glyph of upsilon with tonos
     return greek_position(cp);
 }
@@ -179,10 +193,8 @@ int shifted_code(int code, int codeSet)
     if (codeSet == kCodeSetStan) return code;
     const char32_t cp = library_code_point(code);
     if (codeSet == kCodeSetIso1 || codeSet == kCodeSetUtf8) return cp <= 0xFF ? static_cast<int>(cp) : kBlank;
-    if (const char32_t *half = upper_half_of(codeSet)) {
-        for (int i = 0; i < 96; ++i)
-            if (half[i] == cp) return 160 + i;
-    }
+    for (int byte = 128; byte <= 255; ++byte)
+        if (byte_letter(codeSet, byte) == cp) return byte;
     return kBlank;
 }
 
@@ -214,12 +226,15 @@ int font_code_point(int code)
 int code_set_code_point(int codeSet, int code)
 {
     if (codeSet == kCodeSetStan) return font_code_point(code);
-    const char32_t *half = upper_half_of(codeSet);
-    if (half == nullptr || code < 128 || code > 255) return code;
-    // 128..159 are the C1 controls in every part of ISO 8859, as in Latin-1.
-    if (code < 160) return codeSet == kCodeSetKoi8 ? kBlank : code;
-    const char32_t cp = half[code - 160];
-    return cp != 0 ? static_cast<int>(cp) : kBlank;
+    if (code < kBlank) return kBlank;
+    if (code >= byte_letters_of(codeSet).first && code <= 255) {
+        const char32_t cp = byte_letter(codeSet, code);
+        return cp != 0 ? static_cast<int>(cp) : kBlank;
+    }
+    // Delete, and the C1 controls of ISO 8859 and Unicode, which KOI8-R
+    // gives letters instead: no font draws a control.
+    if (code >= 127 && code < 160) return kBlank;
+    return code;
 }
 
 int library_code_of(char32_t cp)

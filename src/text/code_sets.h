@@ -21,14 +21,15 @@ inline constexpr int kCodeSetKoi8 = 5;
 inline constexpr int kCodeSetUtf8 = 6;
 inline constexpr int kCodeSetIso7 = 7;
 
-// The library's own codes 127..264 as Unicode, and the upper halves (bytes
-// 160..255) of the single-byte code sets, 0 where a byte is undefined.
+// The library's own codes 127..264 as Unicode, and the letters of the
+// single-byte code sets, 0 where a byte is undefined: bytes 160..255 of the
+// parts of ISO 8859, whose 128..159 are controls, and 128..255 of KOI8-R.
 inline constexpr int kLibraryCodeCount = 138;
 extern const char32_t kLibraryCodePoints[kLibraryCodeCount];
 extern const char32_t kIso8859_2[96];
 extern const char32_t kIso8859_3[96];
 extern const char32_t kIso8859_5[96];
-extern const char32_t kKoi8R[96];
+extern const char32_t kKoi8R[128];
 extern const char32_t kIso8859_7[96];
 
 // The code point a font file draws for a library code: codes up to 126
@@ -37,10 +38,10 @@ extern const char32_t kIso8859_7[96];
 int font_code_point(int code);
 // The Unicode code point of code as a string in codeSet holds it, for the
 // fonts that find their glyphs by Unicode: the library's own letters
-// through font_code_point, the bytes 160..255 of the single-byte code sets
-// through their tables (a byte the set leaves undefined, and the KOI8-R
-// box-drawing bytes 128..159 that the tables do not hold, give a blank);
-// Latin-1 and UTF-8 codes are code points already.
+// through font_code_point, the bytes of the single-byte code sets through
+// their tables; Latin-1 and UTF-8 codes are code points already. A byte
+// its code set leaves undefined, and a control (below 32, 127 and the C1
+// controls 128..159 of ISO 8859 and Unicode), give a blank.
 int code_set_code_point(int codeSet, int code);
 // Library code 32..264 of a Unicode character; 0 when the library has none.
 // The Croatian Đ and đ share the codes of the Icelandic Ð and ð.

@@ -127,8 +127,11 @@ TEST_F(MapSystemTest, ReferenceLatitudesServeOneMap)
 
 // Reference latitudes at the poles, beyond them or across the equator:
 // every conical map opens with finite points all over the globe, or is
-// refused with warning 2 (a reference at the conformal cone's far pole,
-// where its radius is infinite, or beyond a pole).
+// refused with warning 2: a reference at the conformal cone's far pole,
+// where its radius is infinite, or beyond a pole, and references whose cone
+// does not open (symmetric about the equator, a single one on it, Albers'
+// single one at the other pole), which leave the cone constant a residue
+// of rounding, as pyproj refuses them. Cones that open a little still draw.
 TEST_F(MapSystemTest, ConesFromAnyReferenceLatitudesGiveFinitePoints)
 {
     const struct {
@@ -138,18 +141,37 @@ TEST_F(MapSystemTest, ConesFromAnyReferenceLatitudesGiveFinitePoints)
     } cases[] = {
         {"CONF", 20, 70, 45, 90, true},     {"CONF", 20, 70, 90, 90, true},
         {"CONF", -70, -20, -45, -90, true}, {"CONF", 0, 90, 90.1, 45, true},
-        {"CONF", 20, 70, 30, -30, true},    {"CONF", 0, 90, -60, -30, true},
-        {"CONF", 20, 70, 0, 0, true},       {"CONF", 20, 70, -45, -90, false},
+        {"CONF", 0, 90, -60, -30, true},    {"CONF", 20, 70, -45, -90, false},
         {"CONF", -70, -20, 90, 90, false},  {"CONF", 20, 70, 100, 50, false},
-        {"ALBE", 20, 70, 45, 90, true},     {"ALBE", 0, 90, 30, -30, true},
-        {"ALBE", 20, 70, -90, -45, true},   {"ALBE", -70, -20, 0, 0, true},
-        {"CONI", 20, 70, 90, 90, true},     {"CONI", 0, 90, 30, -30, true},
+        {"ALBE", 20, 70, 45, 90, true},     {"ALBE", 20, 70, -90, -45, true},
+        {"ALBE", -70, -20, 0, 0, true},     {"CONI", 20, 70, 90, 90, true},
         {"CONI", 20, 70, -90, -90, true},   {"POLY", -90, -20, 90, 90, true},
+        // Both poles, also a little beyond (taken as the pole) and further
+        // beyond (no parallel); mapref itself refuses -90, 90, and the map
+        // takes its quarter points.
+        {"ALBE", 10, 80, 90, -90, false},   {"ALBE", 10, 80, 90.1, -90, false},
+        {"ALBE", 10, 80, 90, -90.1, false}, {"ALBE", -80, -10, 90, -90, false},
+        {"ALBE", 10, 80, 90, -90.2, false}, {"ALBE", 10, 80, -90, 90, true},
+        {"CONI", 10, 80, 90, -90, false},   {"CONI", 10, 80, 90, -90.2, false},
+        {"ALBE", 10, 80, 45, -90.1, true},  {"CONI", -80, -10, 90.1, 45, true},
+        {"CONF", 10, 80, 90, -90, false},   {"ALBE", 20, 70, -90, -90, false},
+        // Symmetric about the equator, or within rounding of it.
+        {"CONF", 20, 70, 30, -30, false},   {"ALBE", 0, 90, 30, -30, false},
+        {"CONI", 0, 90, 30, -30, false},    {"CONF", 20, 70, 0, 0, false},
+        {"CONI", 20, 70, 0, 0, false},      {"ALBE", 0, 90, 30, -29.999999, false},
+        {"CONF", 10, 80, 89.999, -89.999, false},
+        // Narrow cones: near the poles, close to symmetric, near the equator.
+        {"ALBE", 10, 80, 89.9, -90, true},  {"CONI", 10, 80, 89.9, -90, true},
+        {"CONF", 10, 80, 89.999, -89.99, true},
+        {"CONF", 0, 90, 30, -29, true},     {"ALBE", 0, 90, 30, -29, true},
+        {"CONI", 0, 90, 30, -29, true},     {"CONF", 0, 90, 1, -0.5, true},
+        {"ALBE", 0, 90, 1, -0.5, true},     {"CONI", 0, 90, 1, -0.5, true},
     };
     MessageCapture out;
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.projection << " " << c.ya << ".." << c.ye
                                         << " references " << c.lat1 << ", " << c.lat2);
+        reset("MAPR"); // a refused map leaves its references to the next
         projct(c.projection);
         mapref(c.lat1, c.lat2);
         grafmp(-30, 60, -30, 15, c.ya, c.ye, c.ya, (c.ye - c.ya) / 5);

@@ -97,6 +97,11 @@ const FormulaCase kFormulaCases[] = {
     {"+proj=aea +lat_1=-20 +lat_2=-50 +R=1", 21, 1, -20, -50, -90, 0, 0},
     {"+proj=eqdc +lat_1=32.5 +lat_2=57.5 +R=1", 23, 1, 32.5, 57.5, 0, 90, 0},
     {"+proj=eqdc +lat_1=45 +lat_2=45 +R=1", 23, 1, 45, 45, 0, 90, 0},
+    // Narrow cones, nearly cylinders: references close to symmetric about
+    // the equator.
+    {"+proj=lcc +lat_1=1 +lat_2=-0.5 +R=1", 20, 1, 1, -0.5, 0, 85, 0},
+    {"+proj=aea +lat_1=1 +lat_2=-0.5 +R=1", 21, 1, 1, -0.5, 0, 90, 0},
+    {"+proj=eqdc +lat_1=30 +lat_2=-29 +R=1", 23, 1, 30, -29, 0, 90, 0},
     {"+proj=gnom +lon_0=10 +lat_0=40 +R=1", 30, 2, 10, 40, -20, 89, 60},
     {"+proj=ortho +lon_0=-30 +lat_0=50 +R=1", 31, 2, -30, 50, -30, 89, 85},
     {"+proj=stere +lon_0=120 +lat_0=-35 +R=1", 32, 2, 120, -35, -89, 30, 120},
