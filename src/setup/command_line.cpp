@@ -108,6 +108,10 @@ int setup_program(int argc, char **argv, SetupOptions options)
     case Parsed::Run:
         break;
     }
+    // From here to the end an interrupting signal ends the program, at its
+    // windows too, also as the first process of a container (docker stop),
+    // whom the signal alone would leave running.
+    const InterruptionsEndTheRun interruptions;
     if (options.unattended) {
         x11::select_presenter(false);
         ws::set_unattended(ws::UnattendedSetting::On);

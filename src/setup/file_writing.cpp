@@ -50,25 +50,15 @@ private:
 // Creates the new file exclusively: O_EXCL fails on any existing name, a
 // symbolic link included, so the file is always one of our own. It is noted
 // before it exists, so that an interruption never leaves it behind.
-int create_temporary_beside(const std::filesystem::path &target, std::filesystem::path &temporary)
+int create_partial_file(PartialFile &partial)
 {
     for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
-        temporary = partial_name_beside(target);
-        note_partial_file(temporary);
-        const int fd =
-            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const int fd = ::open(partial.next_name().c_str(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
 }
-
-// Forgets the partial file when it goes out of scope, put in place or removed.
-struct PartialFileNote {
-    PartialFileNote() = default;
-    PartialFileNote(const PartialFileNote &) = delete;
-    PartialFileNote &operator=(const PartialFileNote &) = delete;
-    ~PartialFileNote() { note_partial_file({}); }
-};
 
 bool write_all(int fd, const char *data, std::size_t size)
 {
@@ -138,14 +128,13 @@ bool move_into_place(const std::filesystem::path &temporary, const std::filesyst
 }
 
 // Writes the new file through `fill`, then puts it in place with its mode.
-// The partial files that interrupted runs left for the target go first.
+// The partial files that ended runs left for the target go first.
 template <typename Fill>
 bool write_replacing(const std::filesystem::path &target, mode_t mode, Fill fill)
 {
-    remove_stale_partial_files(target);
-    const PartialFileNote note;
-    std::filesystem::path temporary;
-    Descriptor out(create_temporary_beside(target, temporary));
+    PartialFile partial(target);
+    Descriptor out(create_partial_file(partial));
+    const std::filesystem::path &temporary = partial.name();
     if (!out.valid()) {
         report("Cannot create file", target, errno);
         return false;
@@ -186,12 +175,10 @@ bool write_text_file(const std::filesystem::path &target, std::string_view text)
 
 bool make_link(const std::string &text, const std::filesystem::path &target)
 {
-    remove_stale_partial_files(target);
-    const PartialFileNote note;
+    PartialFile partial(target);
     int error = EEXIST;
     for (int attempt = 0; attempt < kTemporaryAttempts && error == EEXIST; ++attempt) {
-        const std::filesystem::path temporary = partial_name_beside(target);
-        note_partial_file(temporary);
+        const std::filesystem::path &temporary = partial.next_name();
         if (::symlink(text.c_str(), temporary.c_str()) == 0)
             return move_into_place(temporary, target);
         error = errno;

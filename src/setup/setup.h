@@ -165,27 +165,45 @@ std::string unreadable_reason(const std::filesystem::path &file, int error);
 // ---- Partial files (partial_files.cpp) -----------------------------------
 
 // A file is written under a hidden name beside its target,
-// ".<name>.setup-<process ID>-<count>", and renamed over the target once it
-// is complete: the next such name.
-std::filesystem::path partial_name_beside(const std::filesystem::path &target);
-// Notes the partial file being written (an empty path: none any more), which
-// an interrupting signal removes.
-void note_partial_file(const std::filesystem::path &partial);
-// Removes the partial files of the target that runs which are no longer
-// running left beside it; those of another running process are its own.
-// Called before the target is written, it takes those named with this
-// process's ID for an earlier process's of that ID.
-void remove_stale_partial_files(const std::filesystem::path &target);
-// While it lives, SIGINT, SIGTERM and SIGHUP, unless ignored or handled
-// already, remove the partial file being written and end the program, as
-// the first process of a PID namespace too, which their default action
-// would leave running.
-class PartialFileCleanup {
+// ".<name>.setup-<run>-<count>", and renamed over the target once it is
+// complete. <run> is the run's own number, 16 hexadecimal digits drawn at
+// random: process IDs repeat, the first process of every container is 1.
+// While a run writes into a folder it holds a lock there keyed by its
+// number, an open file description lock, which ends with the process however
+// it ends: a partial file whose run holds no lock is one that an ended run
+// left behind.
+class PartialFile {
 public:
-    PartialFileCleanup();
-    ~PartialFileCleanup();
-    PartialFileCleanup(const PartialFileCleanup &) = delete;
-    PartialFileCleanup &operator=(const PartialFileCleanup &) = delete;
+    // Takes the run's lock in the target's folder, then removes the partial
+    // files of the target that ended runs left; those of runs that are
+    // writing stay.
+    explicit PartialFile(const std::filesystem::path &target);
+    // Forgets the partial file and lets the lock go.
+    ~PartialFile();
+    PartialFile(const PartialFile &) = delete;
+    PartialFile &operator=(const PartialFile &) = delete;
+
+    // The next partial name beside the target (the last is taken when a
+    // name is in the way), noted for an interrupting signal, which removes it.
+    const std::filesystem::path &next_name();
+    const std::filesystem::path &name() const { return name_; }
+
+private:
+    std::filesystem::path target_;
+    std::filesystem::path name_;
+    int folder_ = -1; // the target's folder, open while the lock is held
+};
+// While it lives, SIGINT, SIGTERM and SIGHUP, unless ignored or handled
+// already, remove the partial file being written and end the program with
+// the status a shell gives a program the signal ended (128 + its number),
+// as the first process of a PID namespace too, which their default action
+// would leave running.
+class InterruptionsEndTheRun {
+public:
+    InterruptionsEndTheRun();
+    ~InterruptionsEndTheRun();
+    InterruptionsEndTheRun(const InterruptionsEndTheRun &) = delete;
+    InterruptionsEndTheRun &operator=(const InterruptionsEndTheRun &) = delete;
 
 private:
     std::vector<int> handled_; // the signals whose handler is ours
@@ -294,6 +312,8 @@ inline constexpr int kExitFailed = 1;     // nothing installed: a bad file list 
                                           // or a folder that could not be made
 inline constexpr int kExitIncomplete = 2; // installed, but files or the settings failed
 
+// The run, from the file list to the final box; SIGINT, SIGTERM and SIGHUP
+// end it at any step (InterruptionsEndTheRun).
 int run_setup(const SetupOptions &options);
 // The whole program: the command line (--prefix, --source, --unattended,
 // --help, --version) over the defaults given, then the run; its exit code.

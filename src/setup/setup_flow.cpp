@@ -190,6 +190,7 @@ std::string final_text(const std::string &installDir, const SetupTally &tally,
 
 int run_setup(const SetupOptions &options)
 {
+    const InterruptionsEndTheRun interruptions;
     const FileManifest manifest = read_file_manifest(options.source / kManifestName);
     if (!manifest_is_usable(manifest)) return kExitFailed;
     std::optional<std::string> dir;
@@ -202,7 +203,6 @@ int run_setup(const SetupOptions &options)
         dir = ask_install_dir(preset_directory(options), manifest.entries);
         if (!dir) return kExitDone;
     }
-    const PartialFileCleanup cleanup;
     SetupTally tally;
     copy_manifest_files(manifest.entries, options.source, *dir, !options.unattended, tally);
     InstalledExtras extras;

@@ -5,11 +5,13 @@
 # build. Each script runs from a copy of scripts/ with stand-ins for the
 # package tools and CMake first in PATH: a stand-in notes that it ran and
 # fails, so that nothing is installed or built here. The demo program says
-# why it cannot write its plots, and the README's build of a C program
-# without installing works in a checkout whose path holds a space.
-#   check_script_options.sh SOURCE_DIR DEMO_PROGRAM
+# why it cannot write its plots, the README's build of a C program without
+# installing works in a checkout whose path holds a space, and what the demo
+# builds leads to the setup program that the README's Installing section
+# runs.
+#   check_script_options.sh SOURCE_DIR DEMO_PROGRAM BUILD_DIR GENERATOR MAKE_PROGRAM
 set -euo pipefail
-source_dir=$1 demo_program=$2
+source_dir=$1 demo_program=$2 build_dir=$3 generator=$4 make_program=$5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/checkout" "$work/bin"
@@ -135,5 +137,50 @@ if [ "$status" -ne 0 ] || [ "$output" != "$checkout/build/release/data" ]; then
     failures=$((failures + 1))
 fi
 
+# After the demo, the README's Installing section runs the setup program from
+# the build tree the demo made. The demo runs with stand-ins that find every
+# package installed and note CMake's arguments, and stops at the build; the
+# build graph of this tree (laid out as the demo's) then tells whether the
+# targets the demo builds make the program and its file list.
+mkdir -p "$work/recording"
+printf '#!/bin/sh\nprintf "install ok installed"\n' > "$work/recording/dpkg-query"
+printf '#!/bin/sh\necho "$*" >> "%s/cmake.arguments"\n[ "$1" != --build ]\n' "$work" \
+    > "$work/recording/cmake"
+chmod +x "$work/recording/dpkg-query" "$work/recording/cmake"
+(cd "$work" && PATH="$work/recording:$PATH" "$work/checkout/scripts/demo.sh" "$work/demo-plots") \
+    > "$work/demo.out" 2>&1 || true
+install_line=$(grep -m1 -E '^build/release/setup/kavrix-setup .*--prefix' "$source_dir/README.md" || true)
+setup_program=${install_line%% *}
+demo_build=$(grep -m1 '^--build ' "$work/cmake.arguments" 2>/dev/null || true)
+read -r -a build_words <<<"$demo_build"
+targets=()
+for ((i = 2; i < ${#build_words[@]}; ++i)); do
+    case "${build_words[i]}" in
+        --target) ;;
+        -*) break ;;
+        *) targets+=("${build_words[i]}") ;;
+    esac
+done
+tree=${build_words[1]:-}
+if [ -z "$install_line" ] || [ -z "$demo_build" ]; then
+    echo "FAIL: no install line in the README ('$install_line') or no build in the demo:"
+    cat "$work/demo.out"
+    failures=$((failures + 1))
+elif [ "$tree/${setup_program#build/release/}" != "$work/checkout/$setup_program" ]; then
+    echo "FAIL: the demo builds $tree, the README runs $setup_program"
+    failures=$((failures + 1))
+elif [ "$generator" != Ninja ]; then
+    echo "note: the build graph of the demo's targets is read from a Ninja tree only; not checked"
+else
+    commands=$("$make_program" -C "$build_dir" -t commands "${targets[@]:-all}")
+    for made in " -o ${setup_program#build/release/} " \
+                " --output $build_dir/${setup_program#build/release/}.manifest "; do
+        grep -qF -- "$made" <<<"$commands" || {
+            echo "FAIL: the demo's build (${targets[*]:-all}) does not run '$made'"
+            failures=$((failures + 1))
+        }
+    done
+fi
+
 [ "$failures" -eq 0 ] || exit 1
-echo "scripts: options, the demo folder and the README's build checked"
+echo "scripts: options, the demo folder, the README's build and its route to the setup checked"

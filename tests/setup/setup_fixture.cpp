@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <linux/capability.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -248,6 +249,56 @@ void without_administrator_rights(const std::function<void()> &f)
         f();
     });
     plain.join();
+}
+
+FirstProcess::FirstProcess(const std::vector<std::string> &arguments,
+                           const std::filesystem::path &output)
+{
+    // Everything the child needs is made before it exists: between clone and
+    // exec it may only make system calls.
+    const std::string program = std::string(KAVRIX_SETUP_DISTRIBUTION) + "/kavrix-setup";
+    std::vector<std::string> words{program};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char *> argv;
+    for (std::string &word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (out < 0) return;
+    std::fflush(nullptr);
+    // fork() cannot give the child a namespace of its own, and unshare()
+    // would put every later child of the test program into it.
+    pid_ = static_cast<pid_t>(
+        ::syscall(SYS_clone, CLONE_NEWPID | SIGCHLD, nullptr, nullptr, nullptr, nullptr));
+    if (pid_ == 0) {
+        ::dup2(out, 1);
+        ::dup2(out, 2);
+        struct sigaction standard {};
+        standard.sa_handler = SIG_DFL;
+        for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP})
+            ::sigaction(signalNumber, &standard, nullptr);
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(out);
+}
+
+FirstProcess::~FirstProcess()
+{
+    if (!started() || ended()) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+}
+
+bool FirstProcess::ended()
+{
+    if (!started() || status_ >= 0) return true;
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) != pid_) return false;
+    status_ = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+    return true;
 }
 
 RunResult SetupTest::run_scripted(const SetupOptions &options,

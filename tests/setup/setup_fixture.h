@@ -105,6 +105,33 @@ inline constexpr uid_t kNobody = 65534;
 // to a thread): a read-only folder stops it as it stops every other user.
 void without_administrator_rights(const std::function<void()> &f);
 
+// The setup program the build made, started as the first process of a new
+// PID namespace, as a container's entry point is: with the signals' default
+// actions, which a container's runtime gives it, its standard output and
+// error into a file, and the test's environment.
+class FirstProcess {
+public:
+    FirstProcess(const std::vector<std::string> &arguments, const std::filesystem::path &output);
+    // Kills one that still runs.
+    ~FirstProcess();
+    FirstProcess(const FirstProcess &) = delete;
+    FirstProcess &operator=(const FirstProcess &) = delete;
+
+    bool started() const { return pid_ > 0; }
+    // Its ID in the test's PID namespace, where a signal reaches it as
+    // `docker stop` sends it from outside the container.
+    pid_t pid() const { return pid_; }
+    // Looks whether it has ended, without waiting.
+    bool ended();
+    // The status a shell gives it: its exit code, or 128 + the signal that
+    // ended it; -1 while it runs.
+    int status() const { return status_; }
+
+private:
+    pid_t pid_ = -1;
+    int status_ = -1;
+};
+
 class SetupTest : public kavrix::test::TempDirTest {
 protected:
     void SetUp() override;

@@ -5,9 +5,11 @@
 // keyboard: Tab to Cancel and Space. On a desktop with a window manager a
 // person types at the server's keyboard, where the keys go to the window
 // that has the focus: into the field at once, Return and Escape in it, and
-// into it again after an error box.
+// into it again after an error box. The program as a container's first
+// process ends on a signal at each of its windows.
 
 #include <atomic>
+#include <csignal>
 #include <functional>
 #include <optional>
 #include <thread>
@@ -208,6 +210,84 @@ TEST_F(SetupX11Test, APersonCancelsTheWelcomeBoxWithTabAndSpace)
     EXPECT_FALSE(fellBack) << "Tab and Space did not answer the box";
     EXPECT_EQ(code, kExitDone);
     EXPECT_FALSE(std::filesystem::exists(install_dir())) << "nothing was installed";
+}
+
+// The viewable top-level X window of the window class (of the layer: the
+// class part of WM_CLASS); 0 while there is none.
+Window shown_window_of_class(Display *peer, const std::string &windowClass)
+{
+    for (Window window : x11::test::top_level_windows(peer)) {
+        XWindowAttributes attributes{};
+        XClassHint hint{};
+        if (!XGetWindowAttributes(peer, window, &attributes) ||
+            attributes.map_state != IsViewable || !XGetClassHint(peer, window, &hint))
+            continue;
+        const bool found = hint.res_class && windowClass == hint.res_class;
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+        if (found) return window;
+    }
+    return 0;
+}
+
+// `docker stop` on a setup that shows a window: SIGTERM (or SIGINT, SIGHUP)
+// sent from outside to the first process of a PID namespace, which the
+// kernel drops there while the signal's action is the default, ends the run
+// at each of its windows with 128 + the signal, and its windows go.
+TEST_F(SetupX11Test, ASignalEndsTheSetupOfAContainerAtEachWindow)
+{
+    const std::filesystem::path dist = make_distribution({{"file", "lib/libdemo.so.1.0", "L"}});
+    const std::string boxClass = "KavrixMessageBox";
+    enum class At { WelcomeBox, DirectoryWindow, FinalBox };
+    struct Case {
+        const char *name;
+        At at;
+        int signal;
+    } const cases[] = {
+        {"SIGTERM at the welcome box", At::WelcomeBox, SIGTERM},
+        {"SIGINT at the directory window", At::DirectoryWindow, SIGINT},
+        {"SIGHUP at the directory window", At::DirectoryWindow, SIGHUP},
+        {"SIGTERM at the final box", At::FinalBox, SIGTERM},
+    };
+    const std::filesystem::path output = dir() / "setup.out";
+    Display *peer = x11::test::open_peer(server_->display());
+    ASSERT_TRUE(peer);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(install_dir());
+        {
+            FirstProcess setup({"--source", dist.string(), "--prefix", install_dir()}, output);
+            ASSERT_TRUE(setup.started());
+            // Return presses OK, the welcome box's default button, and takes the
+            // preset directory in the directory window.
+            Window shown = 0;
+            const auto show = [&](const std::string &windowClass, const std::string &printed) {
+                kavrix::test::wait_until([&] {
+                    if (contents_of(output).find(printed) == std::string::npos) return false;
+                    shown = shown_window_of_class(peer, windowClass);
+                    return shown != 0 || setup.ended();
+                });
+                return shown;
+            };
+            show(boxClass, "");
+            if (c.at != At::WelcomeBox && shown) {
+                x11::test::send_key(peer, shown, XK_Return, 0);
+                show("instdir", "");
+            }
+            if (c.at == At::FinalBox && shown) {
+                x11::test::send_key(peer, shown, XK_Return, 0);
+                // The final text goes to standard output before the box shows.
+                show(boxClass, "The installation of KAVRIX");
+            }
+            ASSERT_NE(shown, 0u) << "the window did not show: " << contents_of(output);
+            ::kill(setup.pid(), c.signal);
+            EXPECT_TRUE(kavrix::test::wait_until([&] { return setup.ended(); }))
+                << "the run went on";
+            EXPECT_EQ(setup.status(), 128 + c.signal) << contents_of(output);
+        }
+        EXPECT_EQ(x11::test::find_by_title(peer, kSetupTitle, true), 0u);
+    }
+    x11::test::close_peer(peer);
 }
 
 // One step of a person at the desktop, given the directory window.
