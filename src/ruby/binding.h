@@ -173,6 +173,9 @@ int module_functions_running();
 // Returns whether the call took a turn, which leave_library gives back.
 bool enter_library();
 void leave_library(bool entered);
+// Once, when the extension is loaded: a child forked while another thread
+// held the library finds it free.
+void prepare_library_turns();
 
 // Lets the library's loops that wait for the user take Ruby's interrupts (Ctrl+C):
 // the loop ends and the module function raises the Interrupt.
