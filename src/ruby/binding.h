@@ -72,6 +72,9 @@ static_assert(kBufferLimit == Count{64} << 20, "kReadLimit names the buffer limi
 
 void warn(const char *message);
 
+// Whether the String's bytes make characters of its encoding (valid_encoding?).
+bool valid_encoding(VALUE string);
+
 // ---- One call ----------------------------------------------------------------------------
 
 // What the bytes of a routine's text results are, which the encoding of their Strings
@@ -79,7 +82,8 @@ void warn(const char *message);
 // texts, chosen files: the coding of the widget whose ID is the argument given, or
 // without one the coding swgopt CODI set for new widgets and the dialogs), UTF-8, a
 // file name (the file system's encoding), or the encoding of a String argument (the
-// caller's text, changed or cut). The library keeps the code sets per thread.
+// caller's text, changed or cut). The library keeps the code sets per thread. Bytes
+// that make no characters of the encoding come back binary.
 enum class TextCoding { plot, widget, utf8, file, argument };
 
 class Call {

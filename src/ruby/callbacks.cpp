@@ -28,7 +28,7 @@ ID method_id(const char *name)
 {
     VALUE text = rb_str_new2(name);
     text = rb_funcall(text, rb_intern("force_encoding"), 1, rb_str_new2("UTF-8"));
-    if (!RTEST(rb_funcall(text, rb_intern("valid_encoding?"), 0))) {
+    if (!valid_encoding(text)) {
         rb_raise(rb_eNoMethodError, "undefined method `%s' for a callback (not UTF-8)", name);
     }
     return rb_to_id(text);
