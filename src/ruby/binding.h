@@ -215,8 +215,10 @@ public:
     const char *callback(CallbackSlot slot) const;
     int widget_callback_count() const { return widget_count_; }
     [[nodiscard]] bool add_widget_callback(int id, const char *name);
-    int widget_id(int entry) const { return widget_ids_[entry]; }
     const char *widget_method(int entry) const { return widget_methods_[entry].c_str(); }
+    // Whether the entry was registered for the calling thread's widget with that
+    // ID, not for a widget of another dialog that had the ID before it.
+    bool widget_entry_for(int entry, int id) const;
 
     // The exception of a Ruby callback that failed inside the library, kept as Ruby's
     // jump state until the routine has returned. Each thread keeps its own, as the
@@ -231,6 +233,7 @@ private:
     bool named_[4] = {false, false, false, false};
     int widget_count_ = 0;
     int widget_ids_[kWidgetCallbackLimit] = {};
+    std::uint64_t widget_serials_[kWidgetCallbackLimit] = {}; // the library's widget_serial
     std::string widget_methods_[kWidgetCallbackLimit];
 };
 

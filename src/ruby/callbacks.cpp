@@ -61,9 +61,10 @@ void call_widget_methods(int id, int argc, const VALUE *args)
 {
     BindingState &state = binding_state();
     // Newest registration first; every method registered for the widget runs, by
-    // whichever of the three registering functions it came.
+    // whichever of the three registering functions it came. Those of an ended
+    // dialog's widget that had the same ID stay out.
     for (int entry = state.widget_callback_count() - 1; entry >= 0; --entry) {
-        if (state.widget_id(entry) != id) continue;
+        if (!state.widget_entry_for(entry, id)) continue;
         const char *name = state.widget_method(entry);
         auto fn = [&] { call_method(name, argc, args); };
         run_callback(fn);
