@@ -3,18 +3,15 @@
 // conversions and the routine. getver does nothing else; rline converts four
 // Floats and draws a short line into a plot on the null device; four_threads
 // makes the getver calls from four Ruby threads at once (items/s: calls per
-// second). Ruby is embedded with the binding inside, so this program has a main
-// of its own. Run: build/<dir>/bench/ruby_call_bench
+// second). Ruby is embedded with the binding inside (tests/ruby/embedded_ruby.h),
+// so this program has a main of its own. Run: build/<dir>/bench/ruby_call_bench
 
 #include <benchmark/benchmark.h>
-
-#include <ruby.h>
 
 #include <string>
 
 #include "null_plot.h"
-
-extern "C" void Init_kavrix(void);
+#include "ruby/embedded_ruby.h"
 
 namespace {
 
@@ -62,14 +59,11 @@ BENCHMARK(ruby_getver_four_threads)->UseRealTime()->Unit(benchmark::kMillisecond
 
 int main(int argc, char **argv)
 {
-    ruby_sysinit(&argc, &argv);
-    RUBY_INIT_STACK;
-    ruby_init();
-    ruby_init_loadpath();
-    Init_kavrix();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return ruby_cleanup(0);
+    return kavrix::ruby::run_inside_ruby(argc, argv, [](int count, char **arguments) {
+        benchmark::Initialize(&count, arguments);
+        if (benchmark::ReportUnrecognizedArguments(count, arguments)) return 1;
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        return 0;
+    });
 }
