@@ -287,13 +287,12 @@ TEST_F(CallbackTest, NothingOfADialogWhoseMethodRaisedReachesTheNext)
          "  Kavrix.reawgt\n"
          "end");
     namespace ws = windowing;
-    const WidgetState *s = nullptr;
-    auto run_dialog = [&](const char *method, std::vector<ws::ScriptAction> after) {
+    // The button is pressed, then what follows happens; gives the actions taken.
+    auto run_dialog = [](const char *method, std::vector<ws::ScriptAction> after) {
         eval(std::string("dialog_with_button('") + method + "')");
-        s = qqgglb()->screen.widgetState;
-        std::vector<ws::ScriptAction> actions{ws::script::click(s->widgetWindows[1], ws::Point{5, 5})};
-        actions.insert(actions.end(), after.begin(), after.end());
-        ws::install_script(actions);
+        const ws::WindowHandle button = qqgglb()->screen.widgetState->widgetWindows[1];
+        after.insert(after.begin(), ws::script::click(button, ws::Point{5, 5}));
+        ws::install_script(after);
         eval("begin; Kavrix.wgfin; rescue => e; $calls << e.message; end");
         const ws::ScriptReport report = ws::script_report();
         ws::remove_script();

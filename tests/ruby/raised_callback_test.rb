@@ -61,33 +61,37 @@ class RaisedCallbackTest < KavrixTest
     RUBY
   ].freeze
 
+  # The exception rescued inside a callback of a dialog further out, which goes
+  # on until the person presses its button once more.
+  OUTER = <<~RUBY
+    $presses = 0
+    Kavrix.swgcbk(Kavrix.wgpbut(Kavrix.wgini("VERT"), "Open"), "open_failing_dialog")
+    Kavrix.wgfin
+    puts "> outer \#{$presses}"
+  RUBY
+
+  # Name, script, steps and the lines the script prints that begin with "> ".
+  CASES = [
+    *NEXT.map do |name, script, steps, line|
+      [name, "failing_dialog\n#{script}", FAILED + steps, ["> rescued callback failed", line]]
+    end,
+    ["a dialog further out", OUTER, [:window, [:key, "Return"], *FAILED, [:focus, 0], [:key, "Return"]],
+     ["> rescued callback failed", "> outer 2"]]
+  ].freeze
+
   def test_what_follows_a_dialog_whose_callback_raised_waits_for_the_person
     requires :wgfin, :wgpbut, :swgcbk, :dwgtxt, :dwglis, :dwgbut, :dwgfil, :dwgerr
     requires_desktop
     start_desktop
-    NEXT.each do |name, script, steps, line|
-      output, status = play(name, "failing_dialog\n#{script}", FAILED + steps)
-      assert_equal ["> rescued callback failed", line], output.lines.map(&:chomp).grep(/\A> /), "#{name} #{status.inspect} #{File.read("stderr.txt")}"
-      assert status.success?, "#{name}: #{status.inspect}\n#{File.read("stderr.txt")}"
+    CASES.each do |name, script, steps, lines|
+      output, status = play_on_desktop(name, PRELUDE + script, steps) do |step|
+        flunk "#{name}: no step #{step.inspect}"
+      end
+      report = "#{name}: #{status.inspect}\n#{File.read("stderr.txt")}"
+      assert_equal lines, output.lines.map(&:chomp).grep(/\A> /), report
+      assert status.success?, report
     end
-    # The exception rescued inside a callback of a dialog further out.
-    script = <<~RUBY
-      $presses = 0
-      Kavrix.swgcbk(Kavrix.wgpbut(Kavrix.wgini("VERT"), "Open"), "open_failing_dialog")
-      Kavrix.wgfin
-      puts "> outer \#{$presses}"
-    RUBY
-    output, status = play("outer", script, [:window, [:key, "Return"], *FAILED,
-                                            [:focus, 0], [:key, "Return"]])
-    assert_equal ["> rescued callback failed", "> outer 2"], output.lines.map(&:chomp).grep(/\A> /)
-    assert status.success?, "outer: #{status.inspect}\n#{File.read("stderr.txt")}"
   ensure
     stop_desktop
-  end
-
-  private
-
-  def play(name, script, steps)
-    play_on_desktop(name, PRELUDE + script, steps) { |step| flunk "#{name}: no step #{step.inspect}" }
   end
 end
