@@ -72,6 +72,9 @@ static_assert(kBufferLimit == Count{64} << 20, "kReadLimit names the buffer limi
 
 void warn(const char *message);
 
+// Whether the String's bytes make characters of its encoding (valid_encoding?).
+bool valid_encoding(VALUE string);
+
 // ---- One call ----------------------------------------------------------------------------
 
 // What the bytes of a routine's text results are, which the encoding of their Strings
@@ -79,7 +82,8 @@ void warn(const char *message);
 // texts, chosen files: the coding of the widget whose ID is the argument given, or
 // without one the coding swgopt CODI set for new widgets and the dialogs), UTF-8, a
 // file name (the file system's encoding), or the encoding of a String argument (the
-// caller's text, changed or cut). The library keeps the code sets per thread.
+// caller's text, changed or cut). The library keeps the code sets per thread. Bytes
+// that make no characters of the encoding come back binary.
 enum class TextCoding { plot, widget, utf8, file, argument };
 
 class Call {
@@ -173,6 +177,9 @@ int module_functions_running();
 // Returns whether the call took a turn, which leave_library gives back.
 bool enter_library();
 void leave_library(bool entered);
+// Once, when the extension is loaded: a child forked while another thread
+// held the library finds it free.
+void prepare_library_turns();
 
 // Lets the library's loops that wait for the user take Ruby's interrupts (Ctrl+C):
 // the loop ends and the module function raises the Interrupt.
@@ -208,8 +215,10 @@ public:
     const char *callback(CallbackSlot slot) const;
     int widget_callback_count() const { return widget_count_; }
     [[nodiscard]] bool add_widget_callback(int id, const char *name);
-    int widget_id(int entry) const { return widget_ids_[entry]; }
     const char *widget_method(int entry) const { return widget_methods_[entry].c_str(); }
+    // Whether the entry was registered for the calling thread's widget with that
+    // ID, not for a widget of another dialog that had the ID before it.
+    bool widget_entry_for(int entry, int id) const;
 
     // The exception of a Ruby callback that failed inside the library, kept as Ruby's
     // jump state until the routine has returned. Each thread keeps its own, as the
@@ -224,6 +233,7 @@ private:
     bool named_[4] = {false, false, false, false};
     int widget_count_ = 0;
     int widget_ids_[kWidgetCallbackLimit] = {};
+    std::uint64_t widget_serials_[kWidgetCallbackLimit] = {}; // the library's widget_serial
     std::string widget_methods_[kWidgetCallbackLimit];
 };
 

@@ -1,6 +1,7 @@
 // The binding's process-wide state: callback method names, the widget callback
-// table, the legend buffer and the pixel format of image reads; the spline count,
-// which the library keeps per thread; the pending exception of each thread.
+// table (each entry for the widget it was registered for), the legend buffer and
+// the pixel format of image reads; the spline count, which the library keeps per
+// thread; the pending exception of each thread.
 
 #include "ruby/binding.h"
 
@@ -8,6 +9,7 @@
 #include <new>
 
 #include "kernel/global_record.h"
+#include "screen/widgets/widgets.h"
 
 namespace kavrix::ruby {
 
@@ -101,6 +103,7 @@ bool BindingState::add_widget_callback(int id, const char *name)
         return false;
     }
     widget_ids_[widget_count_] = id;
+    widget_serials_[widget_count_] = widget_serial(id);
     try {
         widget_methods_[widget_count_].assign(name);
     } catch (const std::bad_alloc &) {
@@ -109,6 +112,11 @@ bool BindingState::add_widget_callback(int id, const char *name)
     }
     ++widget_count_;
     return true;
+}
+
+bool BindingState::widget_entry_for(int entry, int id) const
+{
+    return widget_ids_[entry] == id && widget_serials_[entry] == widget_serial(id);
 }
 
 } // namespace kavrix::ruby

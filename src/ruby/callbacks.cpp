@@ -28,7 +28,7 @@ ID method_id(const char *name)
 {
     VALUE text = rb_str_new2(name);
     text = rb_funcall(text, rb_intern("force_encoding"), 1, rb_str_new2("UTF-8"));
-    if (!RTEST(rb_funcall(text, rb_intern("valid_encoding?"), 0))) {
+    if (!valid_encoding(text)) {
         rb_raise(rb_eNoMethodError, "undefined method `%s' for a callback (not UTF-8)", name);
     }
     return rb_to_id(text);
@@ -61,9 +61,10 @@ void call_widget_methods(int id, int argc, const VALUE *args)
 {
     BindingState &state = binding_state();
     // Newest registration first; every method registered for the widget runs, by
-    // whichever of the three registering functions it came.
+    // whichever of the three registering functions it came. Those of an ended
+    // dialog's widget that had the same ID stay out.
     for (int entry = state.widget_callback_count() - 1; entry >= 0; --entry) {
-        if (state.widget_id(entry) != id) continue;
+        if (!state.widget_entry_for(entry, id)) continue;
         const char *name = state.widget_method(entry);
         auto fn = [&] { call_method(name, argc, args); };
         run_callback(fn);

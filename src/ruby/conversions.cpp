@@ -61,14 +61,6 @@ template <std::size_t N> const char *encoding_name(const char *const (&names)[N]
     return index >= 0 && static_cast<std::size_t>(index) < N ? names[index] : names[0];
 }
 
-// Whether every byte of the String is below 128.
-bool seven_bit(VALUE string)
-{
-    const auto *bytes = reinterpret_cast<const unsigned char *>(RSTRING_PTR(string));
-    const long length = RSTRING_LEN(string);
-    return std::all_of(bytes, bytes + length, [](unsigned char b) { return b < 0x80; });
-}
-
 // Integer elements are the library's 32-bit values, also in arrays declared long.
 template <class T> T number_of(VALUE v)
 {
@@ -84,6 +76,11 @@ template <class T> T number_of(VALUE v)
 void warn(const char *message)
 {
     rb_warn("%s", message);
+}
+
+bool valid_encoding(VALUE string)
+{
+    return RTEST(rb_funcall(string, rb_intern("valid_encoding?"), 0));
 }
 
 // ---- Scalars and Strings -------------------------------------------------------------------
@@ -268,13 +265,14 @@ VALUE Call::encoded(VALUE string) const
         index = rb_enc_get_index(arg(text_argument_));
         break;
     }
-    // The library's own codes above 126 (its letters and symbols) and bytes that
-    // a text of another coding brought along are no US-ASCII: such a String is
-    // binary, so that it stays valid_encoding? and Ruby does not mistake its bytes.
-    if (index >= 0 && index == rb_enc_find_index("US-ASCII") && !seven_bit(string)) {
-        index = rb_enc_find_index("ASCII-8BIT");
-    }
     if (index >= 0) rb_enc_associate_index(string, index);
+    // Bytes that make no characters of that encoding are binary, so that the String
+    // stays valid_encoding? and Ruby does not mistake its bytes: the library's own
+    // codes above 126 under STAN, bytes a routine keeps as they were given (the shift
+    // characters of a mixed alphabet under UTF8), a code point that UTF-8 has no
+    // character for (a surrogate, one beyond 10FFFF) from intutf, a file name of
+    // another coding.
+    if (!valid_encoding(string)) rb_enc_associate_index(string, rb_enc_find_index("ASCII-8BIT"));
     return string;
 }
 

@@ -12,4 +12,5 @@ extern "C" KAVRIX_RUBY_EXPORT void Init_kavrix(void)
     rb_global_variable(&state.module);
     define_module_functions(state.module);
     install_interrupt_check();
+    prepare_library_turns();
 }

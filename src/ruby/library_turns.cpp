@@ -6,10 +6,12 @@
 // and lets Ruby run other threads (the interrupt check): a thread that would
 // enter meanwhile sleeps in Ruby, without Ruby's lock, and can be interrupted.
 // In thread mode each thread has its own record, and the threads go in at once.
+//
+// Every module function passes here, so the way in asks the system nothing.
 
 #include "ruby/binding.h"
 
-#include <unistd.h>
+#include <pthread.h>
 
 #include "kernel/kernel.h"
 
@@ -18,10 +20,7 @@ namespace kavrix::ruby {
 namespace {
 
 // Guarded by Ruby's global lock, which every thread that runs the binding holds.
-// The process that took the library: a child forked meanwhile by another thread
-// starts with the library free.
 bool library_taken = false;
-pid_t library_taker = 0;
 
 // Module functions of this thread that hold the library (those that callbacks run
 // inside the first one count as well).
@@ -38,12 +37,20 @@ bool records_per_thread()
     return slot == 0;
 }
 
-bool taken_by_another_thread()
+// A forked child has only the thread that forked: the library is that thread's
+// when it held it (a fork from a callback), else free, whichever thread of the
+// parent held it.
+void take_turns_over_in_child()
 {
-    return library_taken && library_taker == getpid();
+    library_taken = library_holds > 0;
 }
 
 } // namespace
+
+void prepare_library_turns()
+{
+    pthread_atfork(nullptr, nullptr, take_turns_over_in_child);
+}
 
 bool enter_library()
 {
@@ -52,12 +59,11 @@ bool enter_library()
         return true;
     }
     if (records_per_thread()) return false;
-    while (taken_by_another_thread()) {
+    while (library_taken) {
         struct timeval pause = {0, kTurnPollMicroseconds};
         rb_thread_wait_for(pause); // Ctrl+C, Thread#raise, Timeout raise here
     }
     library_taken = true;
-    library_taker = getpid();
     library_holds = 1;
     return true;
 }

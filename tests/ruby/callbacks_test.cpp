@@ -273,5 +273,39 @@ TEST_F(CallbackTest, RubyMethodsAnswerADialogThatAPersonUses)
     delglb();
 }
 
+// Nothing of a dialog whose method raised reaches the next dialog: its quit
+// does not end it, and the method of its widget does not answer the widget that
+// has the same ID in the next one.
+TEST_F(CallbackTest, NothingOfADialogWhoseMethodRaisedReachesTheNext)
+{
+    delglb();
+    eval("def pressed(id) $calls << [:pressed, id] end\n"
+         "def broken(id) raise 'broken ' + id.to_s end\n"
+         "def dialog_with_button(method)\n"
+         "  button = Kavrix.wgpbut(Kavrix.wgini('VERT'), 'Button')\n"
+         "  Kavrix.swgcbk(button, method)\n"
+         "  Kavrix.reawgt\n"
+         "end");
+    namespace ws = windowing;
+    // The button is pressed, then what follows happens; gives the actions taken.
+    auto run_dialog = [](const char *method, std::vector<ws::ScriptAction> after) {
+        eval(std::string("dialog_with_button('") + method + "')");
+        const ws::WindowHandle button = qqgglb()->screen.widgetState->widgetWindows[1];
+        after.insert(after.begin(), ws::script::click(button, ws::Point{5, 5}));
+        ws::install_script(after);
+        eval("begin; Kavrix.wgfin; rescue => e; $calls << e.message; end");
+        const ws::ScriptReport report = ws::script_report();
+        ws::remove_script();
+        EXPECT_FALSE(report.ranOut);
+        return report.actionsTaken;
+    };
+    EXPECT_EQ(run_dialog("broken", {}), 1);
+    EXPECT_EQ(calls(), "[\"broken 2\"]");
+    EXPECT_EQ(ws::queue_status() & ws::kQueueQuit, 0) << "no quit waits for the next loop";
+    EXPECT_EQ(run_dialog("pressed", {ws::script::menu(901)}), 2) << "the person ended it";
+    EXPECT_EQ(calls(), "[[:pressed, 2]]");
+    delglb();
+}
+
 } // namespace
 } // namespace kavrix::ruby

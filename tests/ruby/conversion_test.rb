@@ -113,6 +113,35 @@ class ConversionTest < KavrixTest
     Kavrix.swgopt("ANSI", "CODI")
   end
 
+  # Bytes that make no characters of the encoding their text would carry come back
+  # binary, so that every String is valid_encoding?, under every code set.
+  def test_texts_whose_bytes_make_no_characters_come_back_binary
+    requires :setmix, :getmix, :smxalf, :gmxalf, :intutf, :wgfil, :gwgfil
+    open_plot
+    %w[STAN ISO1 ISO2 ISO3 ISO5 KOI8 UTF8 ISO7].each do |code_set|
+      quietly { Kavrix.chacod(code_set) }
+      Kavrix.setmix("\xE9".b, "IND")
+      Kavrix.smxalf("GREEK", "\xA7".b, "\xB6".b, 2)
+      [Kavrix.getmix("IND"), *Kavrix.gmxalf("GREEK").first(2)].zip(["\xE9", "\xA7", "\xB6"])
+        .each do |text, bytes|
+        assert_equal bytes.b, text.b, code_set
+        assert text.valid_encoding?, "#{code_set}: #{text.inspect} in #{text.encoding}"
+      end
+    end
+    quietly { Kavrix.chacod("UTF8") }
+    assert_equal Encoding::ASCII_8BIT, Kavrix.getmix("IND").encoding
+    file = Kavrix.wgfil(Kavrix.wgini("VERT"), "File", "\xE9.svg".b, "*.svg")
+    Kavrix.wgfin
+    [[Kavrix.intutf([0xD800], 1), "\xED\xA0\x80"], [Kavrix.intutf([0xDFFF], 1), "\xED\xBF\xBF"],
+     [Kavrix.intutf([0x110000], 1), "\xF4\x90\x80\x80"],
+     [Kavrix.intutf([0x41, 0x1FFFFF], 2), "A\xF7\xBF\xBF\xBF"],
+     [Kavrix.upstr("caf\xE9"), "CAF\xE9"], [Kavrix.gwgfil(file), "\xE9.svg"]].each do |text, bytes|
+      assert_equal [bytes.b, Encoding::ASCII_8BIT], [text, text.encoding]
+    end
+    # A code point of four bytes has its room, alone as well.
+    assert_equal "\u{1F600}\u{10FFFF}", Kavrix.intutf([0x1F600], 1) + Kavrix.intutf([0x10FFFF], 1)
+  end
+
   def test_whole_array_result_leaves_the_argument
     a = [1]
     assert_equal [16_777_216], Kavrix.swapi4(a, 1)

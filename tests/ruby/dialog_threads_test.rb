@@ -39,11 +39,9 @@ class DialogThreadsTest < KavrixTest
   end
 
   # Name, script, steps and the lines the script prints that begin with "> ", in
-  # sorted order (which thread prints first is Ruby's choice). The steps: :window
-  # waits until a window of the script that has not been answered has the focus,
-  # :shown lets the script's threads go on (wait_until_shown), [:output, line]
-  # waits until the script has printed the line, [:type, text] and [:key, ...] are
-  # the person's, [:signal, name] sends the signal.
+  # sorted order (which thread prints first is Ruby's choice). The steps are those
+  # of play_on_desktop (x_desktop.rb), and :shown, which lets the script's threads
+  # go on (wait_until_shown).
   ANSWERED = [
     ["a worker's swgtxt during wgfin", <<~RUBY,
       field = text_dialog
@@ -149,44 +147,17 @@ class DialogThreadsTest < KavrixTest
 
   private
 
-  # Runs the script through the steps and returns what it printed and its exit
-  # status once it has ended.
+  # Runs the script through the steps (those of play_on_desktop, and :shown,
+  # which lets the script's threads go on, and :turn) and returns what it
+  # printed and its exit status once it has ended.
   def run_script(name, script, steps)
     FileUtils.rm_f("shown")
-    run_on_desktop(name, PRELUDE + script) do |pid, reader, output|
-      answered = []
-      steps.each do |step|
-        case step
-        when :window then answered << focused_new_window(name, answered)
-        when :shown then FileUtils.touch("shown")
-        when :turn then sleep TURN
-        else
-          kind, *values = step
-          case kind
-          when :output
-            wait_for("#{values[0]} from #{name}") { read_on(reader, output).include?(values[0]) }
-          when :signal then Process.kill(values[0], pid)
-          else person(kind.to_s, *values)
-          end
-        end
+    play_on_desktop(name, PRELUDE + script, steps) do |step|
+      case step
+      when :shown then FileUtils.touch("shown")
+      when :turn then sleep TURN
+      else flunk "#{name}: no step #{step.inspect}"
       end
     end
-  end
-
-  # The frame of the window that has the keyboard focus, once it is one not
-  # answered yet.
-  def focused_new_window(name, answered)
-    wait_for("new window of #{name} with the focus") do
-      window = focused_window
-      frame = window && window_frame(window)
-      frame if frame && !answered.include?(frame)
-    end
-  end
-
-  # The output so far, with what the script has printed since.
-  def read_on(reader, output)
-    chunk = reader.read_nonblock(4096, exception: false)
-    output << chunk if chunk.is_a?(String)
-    output
   end
 end

@@ -3,9 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ruby/binding.h"
-
-extern "C" void Init_kavrix(void);
+#include "embedded_ruby.h"
 
 // Ruby keeps its heap until the process ends; only leaks of our own code count.
 extern "C" __attribute__((visibility("default"), used)) const char *__lsan_default_suppressions()
@@ -15,13 +13,8 @@ extern "C" __attribute__((visibility("default"), used)) const char *__lsan_defau
 
 int main(int argc, char **argv)
 {
-    ruby_sysinit(&argc, &argv);
-    RUBY_INIT_STACK;
-    ruby_init();
-    ruby_init_loadpath();
-    Init_kavrix();
-    testing::InitGoogleTest(&argc, argv);
-    const int result = RUN_ALL_TESTS();
-    ruby_cleanup(0);
-    return result;
+    return kavrix::ruby::run_inside_ruby(argc, argv, [](int count, char **arguments) {
+        testing::InitGoogleTest(&count, arguments);
+        return RUN_ALL_TESTS();
+    });
 }

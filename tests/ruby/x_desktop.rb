@@ -93,6 +93,52 @@ module XDesktop
     reader&.close
   end
 
+  # Runs the Ruby source on the desktop through the steps and gives what it
+  # printed and its exit status once it has ended. The steps: :window waits
+  # until a window of the script that has not been answered has the focus,
+  # [:focus, k] until the k-th window answered (from 0) has it again,
+  # [:output, line] until the script has printed the line; [:type, text],
+  # [:key, ...] and [:click, x, y] are the person's; [:signal, name] sends the
+  # signal. The block takes any other step.
+  def play_on_desktop(name, source, steps)
+    run_on_desktop(name, source) do |pid, reader, output|
+      answered = []
+      steps.each do |step|
+        kind, *values = step
+        case kind
+        when :window then answered << focused_new_window(name, answered)
+        when :focus
+          wait_for("focus back on window #{values[0]} of #{name}") do
+            window = focused_window
+            window && window_frame(window) == answered.fetch(values[0])
+          end
+        when :output
+          wait_for("#{values[0]} from #{name}") { read_on(reader, output).include?(values[0]) }
+        when :signal then Process.kill(values[0], pid)
+        when :type, :key, :click then person(kind.to_s, *values)
+        else yield step
+        end
+      end
+    end
+  end
+
+  # The frame of the window that has the keyboard focus, once it is one not
+  # answered yet.
+  def focused_new_window(name, answered)
+    wait_for("new window of #{name} with the focus") do
+      window = focused_window
+      frame = window && window_frame(window)
+      frame if frame && !answered.include?(frame)
+    end
+  end
+
+  # The output so far, with what the script has printed since.
+  def read_on(reader, output)
+    chunk = reader.read_nonblock(4096, exception: false)
+    output << chunk if chunk.is_a?(String)
+    output
+  end
+
   # Types (type TEXT), presses keys (key Return Tab ...) or clicks (click X Y) as a
   # person at the server's keyboard and mouse.
   def person(*input)

@@ -88,8 +88,7 @@ void run_modal_input(const std::function<bool(const Message &)> &take,
     for (;;) {
         if (still && !still()) return;
         if (!get_message(message)) {
-            if (this_queue().lastEnd == LoopEnd::Quit)
-                post_quit_message(static_cast<int>(message.first));
+            pass_quit_on(message);
             return;
         }
         if (message.window && is_input(message.kind)) {

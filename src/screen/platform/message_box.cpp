@@ -236,8 +236,7 @@ BoxAnswer run_box(WindowHandle box, BoxRun &run, BoxAnswer fallback)
     Message message;
     while (run.answer == BoxAnswer::None && is_window(box)) {
         if (!get_message(message)) {
-            if (this_queue().lastEnd == LoopEnd::Quit)
-                post_quit_message(static_cast<int>(message.first));
+            pass_quit_on(message);
             return fallback;
         }
         translate_message(message);

@@ -347,9 +347,13 @@ bool get_message(Message &out)
     ThreadQueue &q = this_queue();
     for (;;) {
         // The loops end as when nobody can answer; no quit message goes on to
-        // the loops around, which the next call ends as well.
+        // the loops around, which the next call ends as well. One that waits
+        // was posted for a loop the interrupt ends (a dialog a callback closed
+        // before it failed).
         if (interrupt_requested()) {
             q.lastEnd = LoopEnd::Interrupted;
+            std::lock_guard lock(q.lock);
+            q.quitPosted = false;
             out = Message{};
             return false;
         }
@@ -375,6 +379,11 @@ bool get_message(Message &out)
         }
         wait_for_input(q);
     }
+}
+
+void pass_quit_on(const Message &ended)
+{
+    if (this_queue().lastEnd == LoopEnd::Quit) post_quit_message(static_cast<int>(ended.first));
 }
 
 bool peek_message(Message &out, bool remove)

@@ -422,9 +422,17 @@ void post_quit_message(int exitCode);
 // Waits for the next message of the thread: first messages sent from other
 // threads (served inside), then posted messages, then the quit message,
 // then timers, then paint. False when it took the quit message (exit code in
-// first), when a script ran out while the loop waits, or, in the unattended
-// mode, when the loop would wait for a person who is not there.
+// first), when a script ran out while the loop waits, in the unattended
+// mode when the loop would wait for a person who is not there, or when the
+// host's interrupt check breaks the routine off (set_interrupt_check). The
+// interrupt ends the loops around as well, out to the routine the host
+// called: a quit message waiting in the queue goes with them, so that it
+// cannot end a loop the thread runs later.
 bool get_message(Message &out);
+// For a loop of its own that get_message ended (a box, a chooser, a menu):
+// the quit message it took is posted again for the enclosing loop; a loop
+// that ended for any other reason took none, and nothing is posted.
+void pass_quit_on(const Message &ended);
 // The same without waiting: false when nothing is ready. With remove false
 // a posted message stays in the queue.
 bool peek_message(Message &out, bool remove);

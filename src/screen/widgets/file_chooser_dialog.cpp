@@ -544,8 +544,7 @@ void run_chooser(ChooserRun &run)
     ws::Message message;
     while (!run.done && ws::is_window(run.window)) {
         if (!ws::get_message(message)) {
-            if (message.kind == ws::MessageKind::Quit)
-                ws::post_quit_message(static_cast<int>(message.first));
+            ws::pass_quit_on(message);
             return;
         }
         ws::translate_message(message);

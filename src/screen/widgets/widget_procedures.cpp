@@ -599,6 +599,15 @@ int widget_text_coding(int id)
     return s->widgetCoding;
 }
 
+std::uint64_t widget_serial(int id)
+{
+    const WidgetState *s = current_widget_state();
+    if (s == nullptr || id < 1 || id > s->widgetCount ||
+        static_cast<std::size_t>(id) > s->widgetTable.size())
+        return 0;
+    return s->widgetTable[static_cast<std::size_t>(id) - 1].serial;
+}
+
 WidgetRecordInUse::WidgetRecordInUse(WidgetState *s, int WidgetState::*counter)
     : s_(s), counter_(counter)
 {

@@ -3,6 +3,7 @@
 // the widget routines share, the release of entries and of the record, the
 // look-up of a widget by its window, and gwgxid.
 
+#include <atomic>
 #include <cstring>
 #include <new>
 
@@ -144,6 +145,13 @@ int qqCheckLevel(WidgetState *s)
     if (widgets_open(*s)) return 0;
     show_widget_error(s, "No call between wgini and wgfin");
     return 1;
+}
+
+std::uint64_t new_widget_serial()
+{
+    // The threads of thread mode make widgets at once; only uniqueness counts.
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 void qqFreeWidgets(WidgetState *s, int first)

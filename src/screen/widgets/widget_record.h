@@ -128,11 +128,18 @@ using WidgetDataRoutine = void (*)(int id, void *data);
 using WidgetCellRoutine = void (*)(int id, int first, int second);
 using WidgetDrawRoutine = void (*)(int id, int direction);
 
+// A number no other widget entry of the process has had.
+std::uint64_t new_widget_serial();
+
 // One widget. value and extra hold what the widget's kind keeps there; what
 // an entry owns lives in members that release themselves, so that putting
 // an entry back to WidgetEntry{} releases it (qqFreeWidgets). Kinds with
 // records of their own (tables, separators, bitmaps) add such members.
 struct WidgetEntry {
+    // Tells the widget from those made at its index before and after it
+    // (every creator starts from WidgetEntry{}): what a binding keeps for
+    // a widget ID does not reach the next widget with that ID.
+    std::uint64_t serial = new_widget_serial();
     std::uint8_t widgetType = 0; // WidgetType
     std::uint8_t layout = 0;     // main widgets and containers: kLayout...
     std::uint8_t fixedSize = 0;  // main widgets and containers: 1 the area does not grow

@@ -6,6 +6,8 @@
 #error "widgets.h is internal to the Kavrix library"
 #endif
 
+#include <cstdint>
+
 namespace kavrix {
 
 struct GlobalRecord;
@@ -21,5 +23,10 @@ void qqdlang(GlobalRecord *ctx, const unsigned char *language);
 // made with; for any other ID the coding of new widgets and the stand-alone
 // dialogs. 0 without a widget record.
 int widget_text_coding(int id);
+
+// What tells the calling thread's widget with that ID from every other
+// widget the process has had or will have, also one made later with that ID;
+// 0 when the thread has no widget with that ID.
+std::uint64_t widget_serial(int id);
 
 } // namespace kavrix

@@ -239,6 +239,29 @@ TEST_F(WidgetDialogsTest, NobodyToAnswerGivesTheDefaultsAtOnce)
     EXPECT_EQ(ws::find_window("", ""), 0u) << "no window was made";
 }
 
+// A dialog or box that ended because nobody answered it (its script ran out)
+// took no quit message, and passes none on to the loop after it.
+TEST_F(WidgetDialogsTest, DialogsLeftUnansweredLeaveNoQuitBehind)
+{
+    struct Case {
+        const char *name;
+        void (*call)();
+    } cases[] = {
+        {"dwgfil", [] { std::free(dwgfil("Open", "start.dat", "*.dat")); }},
+        {"dwgbut", [] { dwgbut("Sure?", 1); }},
+        {"dwgtxt", [] { std::free(dwgtxt("Name", "x")); }},
+    };
+    ws::set_script_ran_out_handler(nullptr);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ws::install_script({});
+        c.call();
+        EXPECT_TRUE(ws::script_report().ranOut);
+        ws::remove_script();
+        EXPECT_EQ(ws::queue_status() & ws::kQueueQuit, 0);
+    }
+}
+
 TEST_F(WidgetDialogsTest, DwgfilReturnsTheChosenNameAsGivenAndRefusesOverlongOnes)
 {
     const std::string odd = "/data/a b/$HOME;`x`.png";
