@@ -42,8 +42,10 @@ constexpr int kCancelId = 6;
 constexpr std::size_t kMostListedNames = 10000;
 // Characters of a name the dialog returns: what a file field holds.
 constexpr std::size_t kMostChosenCharacters = kFieldTextUnits;
-// Lines the folder list shows.
+// Lines the folder list shows, fewer down to the least where the work area
+// leaves no room for them.
 constexpr int kFolderListLines = 12;
+constexpr int kLeastFolderListLines = 3;
 
 struct ListedName {
     std::string name;
@@ -476,17 +478,21 @@ ws::WindowHandle add_child(ws::WindowHandle dialog, const char *className, const
                                     id);
 }
 
-// The window with its controls, centred on the screen above its owner.
+// The window with its controls, centred in the work area above its owner.
 ws::WindowHandle open_chooser(ChooserRun &run, const std::string &name)
 {
     const ChooserLayout u = chooser_units();
     const int m = u.charWidth, w = 60 * u.charWidth, field = u.lineHeight * 3 / 2;
     const int labelWidth = 14 * u.charWidth;
+    const std::uint32_t style = ws::kStyleCaption | ws::kStyleSystemMenu;
     const int listTop = m + u.lineHeight + m / 2;
-    const int nameTop = listTop + kFolderListLines * u.lineHeight + m;
+    const int besideList = listTop + m + field + m / 2 + field + m + field + m;
+    const int room = ws::placement_area(style).height() -
+                     ws::frame_for_client(style, false, 0, 0).height() - besideList;
+    const int listLines = std::clamp(room / u.lineHeight, kLeastFolderListLines, kFolderListLines);
+    const int nameTop = listTop + listLines * u.lineHeight + m;
     const int filterTop = nameTop + field + m / 2;
     const int buttonTop = filterTop + field + m;
-    const std::uint32_t style = ws::kStyleCaption | ws::kStyleSystemMenu;
     const ws::Rect frame = ws::frame_for_client(style, false, w + 2 * m, buttonTop + field + m);
     ws::WindowParams params;
     params.className = kFileDialogClass;
@@ -495,11 +501,11 @@ ws::WindowHandle open_chooser(ChooserRun &run, const std::string &name)
                                                : "Open";
     params.style = style;
     params.owner = run.request->owner;
-    params.width = frame.width();
-    params.height = frame.height();
-    const ws::Point at = ws::centred_frame_position(style, params.width, params.height);
-    params.x = at.x;
-    params.y = at.y;
+    const ws::Rect placed = ws::centred_frame(style, frame.width(), frame.height());
+    params.x = placed.left;
+    params.y = placed.top;
+    params.width = placed.width();
+    params.height = placed.height();
     const ws::WindowHandle dialog = ws::create_window(params);
     if (dialog == 0) return 0;
     run.window = dialog;
@@ -509,7 +515,7 @@ ws::WindowHandle open_chooser(ChooserRun &run, const std::string &name)
     add_child(dialog, kStaticClass, "", kStaticLeft | kStaticNoPrefix, kFolderShownId,
               m + labelWidth, m, w - labelWidth, u.lineHeight);
     add_child(dialog, kListBoxClass, "", ws::kStyleBorder | ws::kStyleVerticalScroll | kListNotify,
-              kFolderListId, m, listTop, w, kFolderListLines * u.lineHeight);
+              kFolderListId, m, listTop, w, listLines * u.lineHeight);
     add_child(dialog, kStaticClass, "File name:", kStaticLeft, 0, m, nameTop, labelWidth, field);
     const ws::WindowHandle nameField =
         add_child(dialog, kEditClass, shown_name(name), ws::kStyleBorder | kEditAutoHScroll,

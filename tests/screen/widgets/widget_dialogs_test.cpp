@@ -114,6 +114,69 @@ TEST_F(WidgetDialogsTest, OkReturnsTheItemChosen)
     EXPECT_EQ(dwgerr(), 0);
 }
 
+// A label of more lines than the screen (the work area without a desktop)
+// leaves room for shows its first lines, the last of them ending in an
+// ellipsis, and a width setting wider than the screen gives way to it: the
+// dialog lies on the screen with its list or field and both buttons inside.
+TEST_F(WidgetDialogsTest, ADialogLargerThanTheScreenShowsTheFirstLinesOfItsLabel)
+{
+    const LayoutUnits u = standard_layout_units();
+    std::string label = "Line 1";
+    for (int i = 2; i <= 120; ++i) label += "|Line " + std::to_string(i);
+    struct Case {
+        const char *name;
+        int width; // swgwth
+        std::function<void()> ask;
+    };
+    const Case cases[] = {
+        {"dwglis", 20, [&] { dwglis(label.c_str(), "A|B|C", 1); }},
+        {"dwgtxt", 20, [&] { std::free(dwgtxt(label.c_str(), "text")); }},
+        {"dwgtxt, wider than the screen", 400, [] { std::free(dwgtxt("Name", "text")); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        swgwth(c.width);
+        ws::Rect frame;
+        std::vector<ws::Rect> parts;
+        std::string lastLabel;
+        int labels = 0;
+        ws::install_script({ws::script::run([&] {
+                                const ws::WindowHandle dialog = ws::parent_window(lent(0));
+                                frame = ws::screen_rect(dialog);
+                                for (int k = 0; k < 3; ++k)
+                                    parts.push_back(ws::window_rect(lent(k)));
+                                parts.push_back(ws::client_rect(dialog));
+                                for (ws::WindowHandle w = ws::first_child(dialog); w;
+                                     w = ws::next_sibling(w)) {
+                                    if (ws::class_name_of(w) != controls::kStaticClass) continue;
+                                    ++labels;
+                                    lastLabel = ws::window_text(w);
+                                }
+                            }),
+                            press(2)});
+        c.ask();
+        finish_script();
+        EXPECT_TRUE(frame.left >= 0 && frame.top >= 0 && frame.right <= 1920 &&
+                    frame.bottom <= 1080)
+            << "the dialog is not on the screen";
+        ASSERT_EQ(parts.size(), 4u);
+        for (int k = 0; k < 3; ++k) {
+            const ws::Rect &r = parts[static_cast<std::size_t>(k)];
+            EXPECT_TRUE(r.left >= 0 && r.right <= parts[3].right && r.bottom <= parts[3].bottom)
+                << "control " << k << " lies outside the dialog";
+        }
+        if (c.width == 20) {
+            EXPECT_GT(labels, 30);
+            EXPECT_LT(labels, 120);
+            EXPECT_EQ(lastLabel, "Line " + std::to_string(labels) + "\u2026");
+        }
+        if (std::string(c.name) == "dwglis") {
+            EXPECT_EQ(parts[0].height(), 4 * u.lineHeight) << "the list shows all its items";
+        }
+    }
+    swgwth(20);
+}
+
 TEST_F(WidgetDialogsTest, TheTextDialogTakesReturnAsOkAndCancelKeepsTheDefault)
 {
     ws::install_script({ws::script::run([this] { ws::set_window_text(lent(0), ""); }),
