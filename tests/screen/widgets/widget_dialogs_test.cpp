@@ -477,21 +477,70 @@ TEST_F(WidgetDialogsTest, TheOwnFileDialogStartsAtTheGivenNameAndCancels)
     EXPECT_EQ(dwgerr(), 1);
 }
 
-TEST_F(WidgetDialogsTest, TheOwnFileDialogRefusesNamesLongerThanAFieldHolds)
+// A name the widgets cannot take whole (more than 255 bytes) is refused by
+// the dialog's box, typed or picked, and the dialog stays for another: one
+// of 255 bytes is taken. A proposed name that long stays whole too: it
+// shows in the field, and Cancel gives it back as it was given.
+TEST_F(WidgetDialogsTest, TheOwnFileDialogRefusesNamesLongerThanTheWidgetsTake)
 {
     const std::string folder = fs::canonical(dir()).string();
     ASSERT_LT(folder.size(), 200u);
-    // Names that make a path of 256 and of 255 characters in the folder.
+    // Names that make a path of 256 and of 255 bytes in the folder.
     const std::string longer(255 - folder.size(), 'n'), fits(254 - folder.size(), 'n');
-    ws::install_script({ws::script::type(longer), ws::script::key(ws::key::kReturn),
-                        ws::script::answer_box(ws::BoxAnswer::Ok),
-                        ws::script::run([&] { ws::set_window_text(chooser_control(3), fits); }),
-                        ws::script::key(ws::key::kReturn, 0, chooser(3))});
-    EXPECT_EQ(take_text(dwgfil("Open", (folder + "/").c_str(), "*")), folder + "/" + fits);
-    const ws::ScriptReport report = finish_script();
-    ASSERT_EQ(report.boxes.size(), 1u);
-    EXPECT_NE(report.boxes[0].find("longer than 255 characters"), std::string::npos);
-    EXPECT_EQ(dwgerr(), 0);
+    const std::string tooLong = "The file name is longer than 255 bytes.";
+    const std::string listed = longer.substr(0, longer.size() - 4) + ".txt";
+    std::ofstream(dir() / listed) << "x";
+    const std::string proposed = folder + "/" + std::string(251, 'p') + ".txt";
+    // A double click on the list's second item: two presses at once on the clock.
+    ws::test::ManualClock clock;
+    ws::set_clock(clock.clock());
+    const int row = standard_layout_units().lineHeight;
+    const ws::Point secondItem{5, row + row / 2};
+    struct Case {
+        const char *name;
+        std::string start;
+        std::vector<ws::ScriptAction> actions;
+        std::string answer;
+        int status;
+    };
+    const Case cases[] = {
+        {"typed, then one that fits",
+         folder + "/",
+         {ws::script::type(longer), ws::script::key(ws::key::kReturn),
+          ws::script::answer_box(ws::BoxAnswer::Ok),
+          ws::script::run([&] { ws::set_window_text(chooser_control(3), fits); }),
+          ws::script::key(ws::key::kReturn, 0, chooser(3))},
+         folder + "/" + fits,
+         0},
+        {"picked in the list",
+         folder + "/",
+         {ws::script::run([&] {
+              EXPECT_EQ(items_of(chooser_control(2)), (std::vector<std::string>{"../", listed}));
+          }),
+          ws::script::click(chooser(2), secondItem), ws::script::click(chooser(2), secondItem),
+          ws::script::answer_box(ws::BoxAnswer::Ok), ws::script::click(chooser(6), {3, 3})},
+         folder + "/",
+         1},
+        {"proposed, then cancelled",
+         proposed,
+         {ws::script::run([&] {
+              EXPECT_EQ(ws::window_text(chooser_control(3)), std::string(251, 'p') + ".txt");
+          }),
+          ws::script::key(ws::key::kReturn, 0, chooser(3)),
+          ws::script::answer_box(ws::BoxAnswer::Ok),
+          ws::script::key(ws::key::kEscape, 0, chooser(3))},
+         proposed,
+         1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ws::install_script(c.actions);
+        EXPECT_EQ(take_text(dwgfil("Open", c.start.c_str(), "*")), c.answer);
+        const ws::ScriptReport report = finish_script();
+        EXPECT_EQ(report.boxes, (std::vector<std::string>{"Open: " + tooLong}));
+        EXPECT_EQ(dwgerr(), c.status);
+    }
+    ws::set_clock(nullptr);
 }
 
 // Names are the file system's bytes whatever the widget coding: the folder
