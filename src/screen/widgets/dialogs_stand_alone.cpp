@@ -84,15 +84,17 @@ ws::Rect dialog_room()
     return ws::placement_area(ws::kStyleOverlapped);
 }
 
-// The lines of a label a dialog has room for: its first ones, the last of
-// them ending in an ellipsis where lines are left out.
+// The lines of a label a dialog has room for: its first ones, and where
+// lines are left out an ellipsis as the last, a line of its own so that no
+// line too wide for the dialog hides it.
 std::u16string first_label_lines(std::u16string_view label, int lines)
 {
     std::size_t end = 0;
     for (int line = 0; line < lines && end != std::u16string_view::npos; ++line)
         end = label.find(u'\n', line == 0 ? 0 : end + 1);
     if (end == std::u16string_view::npos) return std::u16string(label);
-    return std::u16string(label.substr(0, end)) + u"\u2026";
+    const std::size_t kept = lines > 1 ? label.rfind(u'\n', end - 1) : 0;
+    return lines > 1 ? std::u16string(label.substr(0, kept)) + u"\n\u2026" : u"\u2026";
 }
 
 // How many of `wanted` lines a dialog keeps so that `height` fits the work

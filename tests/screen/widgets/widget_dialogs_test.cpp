@@ -115,8 +115,8 @@ TEST_F(WidgetDialogsTest, OkReturnsTheItemChosen)
 }
 
 // A label of more lines than the screen (the work area without a desktop)
-// leaves room for shows its first lines, the last of them ending in an
-// ellipsis, and a width setting wider than the screen gives way to it: the
+// leaves room for shows its first lines, an ellipsis as the last, and a
+// width setting wider than the screen gives way to it: the
 // dialog lies on the screen with its list or field and both buttons inside.
 TEST_F(WidgetDialogsTest, ADialogLargerThanTheScreenShowsTheFirstLinesOfItsLabel)
 {
@@ -138,7 +138,7 @@ TEST_F(WidgetDialogsTest, ADialogLargerThanTheScreenShowsTheFirstLinesOfItsLabel
         swgwth(c.width);
         ws::Rect frame;
         std::vector<ws::Rect> parts;
-        std::string lastLabel;
+        std::string lastLabel, beforeLast;
         int labels = 0;
         ws::install_script({ws::script::run([&] {
                                 const ws::WindowHandle dialog = ws::parent_window(lent(0));
@@ -150,6 +150,7 @@ TEST_F(WidgetDialogsTest, ADialogLargerThanTheScreenShowsTheFirstLinesOfItsLabel
                                      w = ws::next_sibling(w)) {
                                     if (ws::class_name_of(w) != controls::kStaticClass) continue;
                                     ++labels;
+                                    beforeLast = lastLabel;
                                     lastLabel = ws::window_text(w);
                                 }
                             }),
@@ -168,7 +169,8 @@ TEST_F(WidgetDialogsTest, ADialogLargerThanTheScreenShowsTheFirstLinesOfItsLabel
         if (c.width == 20) {
             EXPECT_GT(labels, 30);
             EXPECT_LT(labels, 120);
-            EXPECT_EQ(lastLabel, "Line " + std::to_string(labels) + "\u2026");
+            EXPECT_EQ(beforeLast, "Line " + std::to_string(labels - 1));
+            EXPECT_EQ(lastLabel, "\u2026");
         }
         if (std::string(c.name) == "dwglis") {
             EXPECT_EQ(parts[0].height(), 4 * u.lineHeight) << "the list shows all its items";
