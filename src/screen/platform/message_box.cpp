@@ -134,8 +134,8 @@ void scroll_box(WindowHandle box, const BoxRun &run, ScrollBar bar, ScrollReques
     invalidate(box, nullptr);
 }
 
-// The keys that move the text of a box that scrolls; false for other keys.
-bool scroll_box_by_key(WindowHandle box, const BoxRun &run, std::intptr_t keyCode)
+// The keys that move the text of a box that scrolls.
+void scroll_box_by_key(WindowHandle box, const BoxRun &run, std::intptr_t keyCode)
 {
     struct KeyScroll {
         int keyCode;
@@ -152,12 +152,8 @@ bool scroll_box_by_key(WindowHandle box, const BoxRun &run, std::intptr_t keyCod
         {key::kLeft, ScrollBar::Horizontal, ScrollRequest::LineBack},
         {key::kRight, ScrollBar::Horizontal, ScrollRequest::LineForward},
     };
-    for (const KeyScroll &k : keys) {
-        if (k.keyCode != keyCode) continue;
-        scroll_box(box, run, k.bar, k.request, 0);
-        return true;
-    }
-    return false;
+    for (const KeyScroll &k : keys)
+        if (k.keyCode == keyCode) scroll_box(box, run, k.bar, k.request, 0);
 }
 
 // The part of the box above its buttons, where the text is.

@@ -370,6 +370,19 @@ protected:
              },
              where_shown, Fit::Centred, sizable},
         };
+        // Window 8 beside the plot's takes the cascade's last step too; the
+        // person ends the plot's wait on its main window.
+        cases.push_back(Case{"opnwin(8)", "KAVRIX 8",
+                             [] {
+                                 metafl("XWIN");
+                                 kavini();
+                                 opnwin(8);
+                                 kavfin();
+                             },
+                             where_shown, Fit::Inside, sizable,
+                             [](Display *peer, Window, const ScreenArea &) {
+                                 send_close(peer, find_by_title(peer, kWaitingTitle));
+                             }});
         // Every corner and step of the cascade.
         for (int k = 1; k <= 8; ++k) {
             const std::string device = "XWI" + std::to_string(k);
