@@ -38,7 +38,7 @@ void fit_window_to_screen(const WindowFrame &f, int screenW, int screenH, int &w
 void window_size_from_page(const WindowFrame &f, int screenW, int screenH, int deviceCode,
                            int pageW, int pageH, int &width, int &height);
 // Where the window of the device goes by the justification code (0 the
-// device's own corner).
+// device's own corner), its frame on the screen wherever its size lets.
 void window_position(const WindowFrame &f, int screenW, int screenH, int deviceCode, int justify,
                      int width, int height, int &x, int &y);
 

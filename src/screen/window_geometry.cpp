@@ -2,7 +2,7 @@
 // (within the screen) or the caller's request fitted to the screen, and the
 // corner of each screen device (XWIN bottom right, XWI2 top right, XWI3 top
 // left, XWI4 bottom left, XWI5 centred, XWI6 to XWI8 cascading from the top
-// left).
+// left, as far as the screen lets).
 
 #include <algorithm>
 
@@ -87,6 +87,11 @@ void window_position(const WindowFrame &f, int screenW, int screenH, int deviceC
     if (bottom_edge(j, code)) y = screenH - height - 2 * f.y - f.caption;
     else if (centred(j, code)) y = (screenH - height) / 2 - f.y - f.caption / 2;
     else if (cascaded(j, code)) y = f.caption + f.y + (code - 76) * screenH / 16 - 1;
+    // A cascaded window whose step would take its frame past the screen's
+    // right or bottom edge goes back up or left as far as it must: every
+    // window the devices place lies, frame included, on the screen.
+    x = static_cast<int>(std::min<long long>(x, screenW - (width + 2LL * f.x)));
+    y = static_cast<int>(std::min<long long>(y, screenH - (height + 2LL * f.y + f.caption)));
     if (x < 0) x = 0;
     if (y < 0) y = 0;
 }

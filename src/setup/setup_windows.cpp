@@ -1,5 +1,5 @@
 // What the setup's two windows share: their classes, a window of the setup
-// centred on the screen, the layout units measured on the font the standard
+// centred in the work area, the layout units measured on the font the standard
 // controls draw with, and showing and painting a window with its controls
 // at once.
 
@@ -25,11 +25,11 @@ WindowHandle open_setup_window(const char *className, int width, int height, std
     params.className = className;
     params.title = kSetupTitle;
     params.style = ws::kStyleOverlapped;
-    params.width = width;
-    params.height = height;
-    const ws::Point at = ws::centred_frame_position(params.style, width, height);
-    params.x = at.x;
-    params.y = at.y;
+    const ws::Rect placed = ws::centred_frame(params.style, width, height);
+    params.x = placed.left;
+    params.y = placed.top;
+    params.width = placed.width();
+    params.height = placed.height();
     params.userData = userData;
     return ws::create_window(params);
 }

@@ -797,13 +797,16 @@ TEST(PlotWindowGeometryTest, SizesAndCornersOfTheScreenDevices)
     fit_window_to_screen(f, 1920, 1080, w, h);
     EXPECT_EQ(std::vector<int>({w, h}), std::vector<int>({1912, 1049}));
 
+    // The cascade's second and third steps (XWI7, XWI8) would take the frame
+    // below the screen: the window goes up to its bottom edge instead.
     struct Case {
         int code, justify, x, y;
     };
     const Case cases[] = {
-        {72, 0, 632, 144}, {80, 0, 632, 144}, {73, 0, 632, 0}, {74, 0, 0, 0},
-        {75, 0, 0, 144},   {76, 0, 316, 72},  {77, 0, 124, 93}, {79, 0, 364, 228},
-        {74, 5, 316, 72},  {75, 2, 632, 0},   {77, 3, 0, 0},    {72, 4, 0, 144},
+        {72, 0, 632, 144}, {80, 0, 632, 144}, {73, 0, 632, 0},  {74, 0, 0, 0},
+        {75, 0, 0, 144},   {76, 0, 316, 72},  {77, 0, 124, 93}, {78, 0, 244, 144},
+        {79, 0, 364, 144}, {74, 5, 316, 72},  {75, 2, 632, 0},  {77, 3, 0, 0},
+        {72, 4, 0, 144},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.code << " " << c.justify);
@@ -816,6 +819,8 @@ TEST(PlotWindowGeometryTest, SizesAndCornersOfTheScreenDevices)
     EXPECT_EQ(std::vector<int>({x, y}), std::vector<int>({0, 0})) << "never off the left or top";
     window_position(WindowFrame{}, 1920, 1080, 72, 0, 1280, 905, x, y);
     EXPECT_EQ(std::vector<int>({x, y}), std::vector<int>({640, 175})) << "a popup has no frame";
+    window_position(f, 1920, 1080, 79, 0, 509, 720, x, y);
+    EXPECT_EQ(std::vector<int>({x, y}), std::vector<int>({364, 228})) << "a smaller one cascades";
 }
 
 } // namespace

@@ -339,8 +339,17 @@ std::u32string latin1_text(std::string_view bytes);
 std::u32string utf8_text(std::string_view bytes);
 
 // The window layer's message boxes (message_box_painter.cpp): the box's
-// lines from margin on, lineHeight apart; a button with its window text.
-void paint_message_box(WindowHandle box, const std::string &text, int margin, int lineHeight);
+// lines from margin on, lineHeight apart, above `bottom`; a button with its
+// window text. A box smaller than its text shows it from the line
+// `firstLine` on, shifted left by `shift` pixels.
+struct BoxTextView {
+    int margin = 0;
+    int lineHeight = 0;
+    int bottom = 0;
+    int firstLine = 0;
+    int shift = 0;
+};
+void paint_message_box(WindowHandle box, const std::string &text, const BoxTextView &view);
 // The width in pixels of the widest line of a box's text in the box's font,
 // which sizes the box; 0 when the font cannot be loaded.
 int message_box_text_width(const std::string &text);

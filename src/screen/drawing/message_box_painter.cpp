@@ -1,7 +1,8 @@
 // Paints the window layer's message boxes and their buttons with the
 // drawing layer and hands the pixels to the presenter: the box's text one
-// line under the other, the buttons as framed labels, the focused one with
-// a double frame and a focus rectangle.
+// line under the other (the part in view of a text the box scrolls), the
+// buttons as framed labels, the focused one with a double frame and a focus
+// rectangle.
 
 #include <algorithm>
 
@@ -112,13 +113,17 @@ int message_box_caption_width(const std::string &caption)
     return text_extent(dc, utf8_text(caption)).width;
 }
 
-void paint_message_box(WindowHandle box, const std::string &text, int margin, int lineHeight)
+void paint_message_box(WindowHandle box, const std::string &text, const BoxTextView &view)
 {
-    paint_window(box, [&](DeviceContext &dc, int, int) {
-        int y = margin;
-        for_each_box_line(text, [&](const std::u32string &line) {
-            text_out(dc, margin, y, line);
-            y += lineHeight;
+    paint_window(box, [&](DeviceContext &dc, int width, int) {
+        const Rect textArea{0, 0, width, view.bottom};
+        intersect_clip(dc, textArea);
+        int line = 0;
+        for_each_box_line(text, [&](const std::u32string &characters) {
+            const long long y =
+                view.margin + (static_cast<long long>(line++) - view.firstLine) * view.lineHeight;
+            if (y >= 0 && y < view.bottom)
+                text_out(dc, view.margin - view.shift, static_cast<int>(y), characters);
         });
     });
 }

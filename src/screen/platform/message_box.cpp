@@ -1,5 +1,6 @@
-// Message boxes as modal windows of the layer, each with its own loop, and
-// the file chooser: the presenter's, else the file dialog the widgets
+// Message boxes as modal windows of the layer, each with its own loop and
+// kept to the work area (a text larger than it lets the box be scrolls),
+// and the file chooser: the presenter's, else the file dialog the widgets
 // offer (a script answers it, or plays that dialog).
 
 #include <algorithm>
@@ -32,6 +33,11 @@ struct BoxRun {
     BoxAnswer answer = BoxAnswer::None;
     // The button Return and Space press: the default one, until Tab moves on.
     int focused = 0;
+    // The lines of text in view at once and the width they have: fewer and
+    // narrower than the text's in a box the work area keeps smaller, whose
+    // bars then scroll the text (by lines, and sideways by pixels).
+    int shownLines = 1;
+    int shownWidth = 0;
 };
 
 // The answer of Escape and the close box: Cancel, or OK for a box with
@@ -74,6 +80,88 @@ bool offers(BoxButtons buttons, BoxAnswer answer)
     return false;
 }
 
+// Where the box's bar is, 0 when the box has no such bar.
+int box_scroll_position(WindowHandle box, ScrollBar bar)
+{
+    const std::uint32_t barStyle =
+        bar == ScrollBar::Vertical ? kStyleVerticalScroll : kStyleHorizontalScroll;
+    return (window_style(box) & barStyle) ? scroll_state(box, bar).position : 0;
+}
+
+// A scroll request on a bar of the box: a line or a page of text, or as far
+// as the text goes; the text in view moves with it.
+void scroll_box(WindowHandle box, const BoxRun &run, ScrollBar bar, ScrollRequest request,
+                int thumb)
+{
+    const std::uint32_t barStyle =
+        bar == ScrollBar::Vertical ? kStyleVerticalScroll : kStyleHorizontalScroll;
+    if (!(window_style(box) & barStyle)) return;
+    const ScrollState state = scroll_state(box, bar);
+    const bool vertical = bar == ScrollBar::Vertical;
+    const int line = vertical ? 1 : kBoxLineHeight;
+    const int page = std::max(line, vertical ? run.shownLines - 1 : run.shownWidth - line);
+    long long position = state.position;
+    switch (request) {
+    case ScrollRequest::LineBack:
+        position -= line;
+        break;
+    case ScrollRequest::LineForward:
+        position += line;
+        break;
+    case ScrollRequest::PageBack:
+        position -= page;
+        break;
+    case ScrollRequest::PageForward:
+        position += page;
+        break;
+    case ScrollRequest::ThumbPosition:
+    case ScrollRequest::ThumbTrack:
+        position = thumb;
+        break;
+    case ScrollRequest::ToStart:
+        position = state.minimum;
+        break;
+    case ScrollRequest::ToEnd:
+        position = state.maximum;
+        break;
+    case ScrollRequest::EndScroll:
+        return;
+    }
+    const int wanted =
+        static_cast<int>(std::clamp<long long>(position, state.minimum, state.maximum));
+    if (wanted == state.position) return;
+    set_scroll_position(box, bar, wanted);
+    invalidate(box, nullptr);
+}
+
+// The keys that move the text of a box that scrolls.
+void scroll_box_by_key(WindowHandle box, const BoxRun &run, std::intptr_t keyCode)
+{
+    struct KeyScroll {
+        int keyCode;
+        ScrollBar bar;
+        ScrollRequest request;
+    };
+    static constexpr KeyScroll keys[] = {
+        {key::kUp, ScrollBar::Vertical, ScrollRequest::LineBack},
+        {key::kDown, ScrollBar::Vertical, ScrollRequest::LineForward},
+        {key::kPageUp, ScrollBar::Vertical, ScrollRequest::PageBack},
+        {key::kPageDown, ScrollBar::Vertical, ScrollRequest::PageForward},
+        {key::kHome, ScrollBar::Vertical, ScrollRequest::ToStart},
+        {key::kEnd, ScrollBar::Vertical, ScrollRequest::ToEnd},
+        {key::kLeft, ScrollBar::Horizontal, ScrollRequest::LineBack},
+        {key::kRight, ScrollBar::Horizontal, ScrollRequest::LineForward},
+    };
+    for (const KeyScroll &k : keys)
+        if (k.keyCode == keyCode) scroll_box(box, run, k.bar, k.request, 0);
+}
+
+// The part of the box above its buttons, where the text is.
+int box_text_bottom(WindowHandle box)
+{
+    return client_rect(box).height() - 2 * kBoxMargin - kBoxButtonHeight;
+}
+
 // Tab and Shift+Tab move the focus round the buttons, which show it.
 void move_box_focus(WindowHandle box, BoxRun &run, bool backwards)
 {
@@ -100,12 +188,29 @@ std::intptr_t box_procedure(const Message &message)
         if (message.first == key::kEscape) run->answer = escape_answer(buttons);
         if (message.first == key::kTab)
             move_box_focus(message.window, *run, (message.second & kModifierShift) != 0);
+        scroll_box_by_key(message.window, *run, message.first);
+        return 0;
+    case MessageKind::VerticalScroll:
+    case MessageKind::HorizontalScroll:
+        scroll_box(message.window, *run,
+                   message.kind == MessageKind::VerticalScroll ? ScrollBar::Vertical
+                                                               : ScrollBar::Horizontal,
+                   static_cast<ScrollRequest>(message.first), static_cast<int>(message.second));
+        return 0;
+    case MessageKind::MouseWheel:
+        for (int step = 0; step < 3; ++step)
+            scroll_box(message.window, *run, ScrollBar::Vertical,
+                       message.first > 0 ? ScrollRequest::LineBack : ScrollRequest::LineForward, 0);
         return 0;
     case MessageKind::Close:
         run->answer = escape_answer(buttons);
         return 0;
     case MessageKind::Paint:
-        drawing::paint_message_box(message.window, run->request->text, kBoxMargin, kBoxLineHeight);
+        drawing::paint_message_box(
+            message.window, run->request->text,
+            drawing::BoxTextView{kBoxMargin, kBoxLineHeight, box_text_bottom(message.window),
+                                 box_scroll_position(message.window, ScrollBar::Vertical),
+                                 box_scroll_position(message.window, ScrollBar::Horizontal)});
         return 0;
     default:
         return default_procedure(message);
@@ -176,27 +281,48 @@ WindowHandle open_box_window(const BoxRequest &request, BoxRun &run)
     // box; a character count serves only when no font can be loaded.
     const int measured = drawing::message_box_text_width(request.text);
     const int textWidth = measured > 0 ? measured : longest * kBoxCharWidth;
+    const int buttonRow = kBoxButtonHeight + 3 * kBoxMargin;
     int width =
         std::max(std::max(textWidth, count * (kBoxButtonWidth + kBoxMargin)) + 2 * kBoxMargin,
                  title_bar_width(request.caption));
-    int height = lines * kBoxLineHeight + kBoxButtonHeight + 3 * kBoxMargin;
+    int height = lines * kBoxLineHeight + buttonRow;
     std::uint32_t style = kStyleCaption | kStyleSystemMenu | kStyleBorder | kStyleVisible |
                           (request.topmost ? kStyleTopmost : 0);
-    Rect frame = frame_for_client(style, false, width, height);
+    // The box keeps to the work area: where its text would make it taller
+    // or wider, the box is as large as the area lets and its text scrolls
+    // above the buttons, which stay in view. A bar takes room from the other
+    // side, so the second look may need the other bar too.
+    const Rect area = placement_area(style);
+    Rect bare;
+    for (int look = 0; look < 2; ++look) {
+        bare = frame_for_client(style, false, 0, 0);
+        if (height > area.height() - bare.height()) style |= kStyleVerticalScroll;
+        if (textWidth + 2 * kBoxMargin > area.width() - bare.width())
+            style |= kStyleHorizontalScroll;
+    }
+    bare = frame_for_client(style, false, 0, 0);
+    width = std::max(std::min(width, area.width() - bare.width()), 1);
+    height = std::max(std::min(height, area.height() - bare.height()), buttonRow + kBoxLineHeight);
+    run.shownLines = std::max((height - buttonRow) / kBoxLineHeight, 1);
+    run.shownWidth = std::max(width - 2 * kBoxMargin, 1);
+    const Rect frame = frame_for_client(style, false, width, height);
     WindowParams params;
     params.className = kBoxClass;
     params.title = request.caption;
     params.style = style;
-    params.width = frame.width();
-    params.height = frame.height();
-    // Centred in the desktop's room for it, its top left corner inside.
-    const Rect area = placement_area(style);
-    params.x = area.left + std::max(0, (area.width() - params.width) / 2);
-    params.y = area.top + std::max(0, (area.height() - params.height) / 2);
+    const Rect placed = centred_frame(style, frame.width(), frame.height());
+    params.x = placed.left;
+    params.y = placed.top;
+    params.width = placed.width();
+    params.height = placed.height();
     params.owner = request.owner;
     params.userData = reinterpret_cast<std::intptr_t>(&run);
     WindowHandle box = create_window(params);
     if (!box) return 0;
+    if (style & kStyleVerticalScroll)
+        set_scroll_range(box, ScrollBar::Vertical, 0, std::max(lines - run.shownLines, 0));
+    if (style & kStyleHorizontalScroll)
+        set_scroll_range(box, ScrollBar::Horizontal, 0, std::max(textWidth - run.shownWidth, 0));
     int x = (width - count * (kBoxButtonWidth + kBoxMargin) + kBoxMargin) / 2;
     for (int i = 0; i < count; ++i) {
         BoxAnswer answer = box_button_answer(request.buttons, i);

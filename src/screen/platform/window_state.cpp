@@ -298,12 +298,37 @@ Rect placement_area(std::uint32_t style)
                 std::max(top, area.bottom - (theirs.bottom - own.bottom))};
 }
 
-Point centred_frame_position(std::uint32_t style, int width, int height)
+Rect frame_in_placement_area(std::uint32_t style, const Rect &frame)
 {
     const Rect area = placement_area(style);
-    return Point{
-        bounded_coordinate(area.left + (static_cast<long long>(area.width()) - width) / 2),
-        bounded_coordinate(area.top + (static_cast<long long>(area.height()) - height) / 2)};
+    const int width = static_cast<int>(
+        std::clamp<long long>(static_cast<long long>(frame.right) - frame.left, 0, area.width()));
+    const int height = static_cast<int>(
+        std::clamp<long long>(static_cast<long long>(frame.bottom) - frame.top, 0, area.height()));
+    const int left = std::clamp(frame.left, area.left, area.right - width);
+    const int top = std::clamp(frame.top, area.top, area.bottom - height);
+    return Rect{left, top, left + width, top + height};
+}
+
+void keep_in_placement_area(WindowHandle window)
+{
+    const Rect frame = window_rect(window);
+    const Rect fitted = frame_in_placement_area(window_style(window), frame);
+    if (fitted.left != frame.left || fitted.top != frame.top || fitted.right != frame.right ||
+        fitted.bottom != frame.bottom)
+        move_window(window, fitted.left, fitted.top, fitted.width(), fitted.height());
+}
+
+Rect centred_frame(std::uint32_t style, int width, int height)
+{
+    const Rect area = placement_area(style);
+    const int left =
+        bounded_coordinate(area.left + (static_cast<long long>(area.width()) - width) / 2);
+    const int top =
+        bounded_coordinate(area.top + (static_cast<long long>(area.height()) - height) / 2);
+    return frame_in_placement_area(
+        style, Rect{left, top, bounded_coordinate(static_cast<long long>(left) + width),
+                    bounded_coordinate(static_cast<long long>(top) + height)});
 }
 
 bool move_window(WindowHandle window, int x, int y, int width, int height, bool redraw)

@@ -507,9 +507,16 @@ Rect work_area();
 // what a person sees of the window, decorations included, lies in the work
 // area. Child and floating windows get the work area itself.
 Rect placement_area(std::uint32_t style);
-// The corner of a top-level frame of the style and size centred in its
-// placement area (one larger than the area reaches beyond it on both sides).
-Point centred_frame_position(std::uint32_t style, int width, int height);
+// The frame moved into the placement area of its style, and made no wider
+// or taller than the area where it would not fit, so that it lies wholly
+// in what the desktop leaves to windows.
+Rect frame_in_placement_area(std::uint32_t style, const Rect &frame);
+// Moves (and cuts) a top-level window's frame so, when it does not lie so
+// already.
+void keep_in_placement_area(WindowHandle window);
+// A top-level frame of the style and size centred in its placement area,
+// cut to the area where it is larger.
+Rect centred_frame(std::uint32_t style, int width, int height);
 // Replaces the screen size and depth (the presenter does this for a real screen).
 void set_screen_size(int width, int height, int depth = 24);
 // The screen the headless presenter stands for, until set_headless_screen

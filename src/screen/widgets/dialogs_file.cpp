@@ -56,7 +56,7 @@ int qqGetFile(WidgetState *s, ws::WindowHandle owner, std::u16string &buffer)
     std::string chosen;
     if (!ws::choose_file(request, chosen)) return 0;
     std::u16string units = file_name_units(chosen);
-    if (units.empty() || units.size() > kFieldTextUnits) return 0;
+    if (units.empty() || !file_name_fits(units)) return 0;
     buffer = std::move(units);
     return 1;
 }
@@ -79,7 +79,9 @@ KAVRIX_API char *dwgfil(const char *title, const char *file, const char *mask)
     if (!filter) return nullptr;
     qqInitApp(s);
     if (s->fileDialogReady == 0) qqInitFilebox(s, std::string(), std::string());
-    std::u16string buffer(cut_units(*name, kFieldTextUnits));
+    // The whole name: the dialog proposes it, and it comes back as given
+    // when none is chosen.
+    std::u16string buffer(*name);
     s->fileDialog.filter = file_filter_of(*s, *filter);
     s->fileDialog.title = utf8_of(*caption);
     x11::select_presenter(true);

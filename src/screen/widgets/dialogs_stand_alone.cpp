@@ -6,6 +6,7 @@
 // Nobody to answer (no display, no script): the caption and text go to
 // standard error and the dialog answers its default at once.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -77,27 +78,57 @@ int count_lines(std::u16string_view label)
     return lines;
 }
 
+// The room the work area leaves to a dialog's frame.
+ws::Rect dialog_room()
+{
+    return ws::placement_area(ws::kStyleOverlapped);
+}
+
+// The lines of a label a dialog has room for: its first ones, and where
+// lines are left out an ellipsis as the last, a line of its own so that no
+// line too wide for the dialog hides it.
+std::u16string first_label_lines(std::u16string_view label, int lines)
+{
+    std::size_t end = 0;
+    for (int line = 0; line < lines && end != std::u16string_view::npos; ++line)
+        end = label.find(u'\n', line == 0 ? 0 : end + 1);
+    if (end == std::u16string_view::npos) return std::u16string(label);
+    const std::size_t kept = lines > 1 ? label.rfind(u'\n', end - 1) : 0;
+    return lines > 1 ? std::u16string(label.substr(0, kept)) + u"\n\u2026" : u"\u2026";
+}
+
+// How many of `wanted` lines a dialog keeps so that `height` fits the work
+// area, dropping lines of lineHeight each; at least `least`.
+long long lines_within_room(long long wanted, long long least, long long height, int lineHeight)
+{
+    const long long excess = height - dialog_room().height();
+    if (excess <= 0 || lineHeight <= 0) return wanted;
+    return std::max(least, wanted - (excess + lineHeight - 1) / lineHeight);
+}
+
 // Steps 2 to 4 of the common frame, after qqInitApp has measured: the
-// window, centred, with one static line per label line.
+// window, centred, with one static line per label line. A width setting
+// wider than the work area gives the controls the area's width.
 DialogFrame open_dialog_window(WidgetState *s, std::u16string_view label, int height)
 {
     DialogFrame f;
     f.exitOnDestroy = s->exitOnDestroy;
     f.focusWidget = s->focusWidget;
     f.focusWindow = ws::focus_window();
-    f.width = width_of_setting(*s, s->defaultWidgetWidth);
+    const long long sides = 2LL * s->frameWidth + 2LL * s->firstWidgetX;
+    f.width = layout_pixels(std::clamp<long long>(width_of_setting(*s, s->defaultWidgetWidth), 1,
+                                                  std::max(dialog_room().width() - sides, 1LL)));
     f.x0 = s->firstWidgetX;
-    const int width = layout_pixels(static_cast<long long>(f.width) + 2LL * s->frameWidth +
-                                    2LL * s->firstWidgetX);
+    const int width = layout_pixels(f.width + sides);
     ws::WindowParams params;
     params.className = kMainWidgetClass;
     params.title = dialog_caption(s);
     params.style = ws::kStyleOverlapped;
-    const ws::Point at = ws::centred_frame_position(params.style, width, height);
-    params.x = at.x;
-    params.y = at.y;
-    params.width = width;
-    params.height = height;
+    const ws::Rect placed = ws::centred_frame(params.style, width, height);
+    params.x = placed.left;
+    params.y = placed.top;
+    params.width = placed.width();
+    params.height = placed.height();
     f.window = ws::create_window(params);
     f.y = s->firstWidgetY;
     std::size_t start = 0;
@@ -191,16 +222,24 @@ void end_dialog(WidgetState *s, const DialogFrame &f)
     if (f.focusWindow != 0 && ws::is_window(f.focusWindow)) ws::set_focus(f.focusWindow);
 }
 
+// The dialogs keep to the work area: a label of more lines than it leaves
+// room for shows its first lines, and then the list fewer of its items at
+// once.
 int list_dialog(WidgetState *s, const std::u16string &label,
                 const std::vector<std::u16string> &items, int selected)
 {
-    const int lines = count_lines(label) - 1;
-    const long long visible =
+    long long lines = count_lines(label);
+    long long visible =
         std::min<long long>(static_cast<long long>(items.size()) + 1, kDialogListLines);
-    const long long height = visible * s->lineHeight + 2LL * s->titleHeight +
-                             2LL * (s->firstWidgetY + s->frameHeight) + s->vSpacingPixels +
-                             (lines + 2LL) * s->lineHeight;
-    const DialogFrame f = open_dialog_window(s, label, layout_pixels(height));
+    const auto height_of = [&] {
+        return visible * s->lineHeight + 2LL * s->titleHeight +
+               2LL * (s->firstWidgetY + s->frameHeight) + s->vSpacingPixels +
+               (lines + 1LL) * s->lineHeight;
+    };
+    lines = lines_within_room(lines, 1, height_of(), s->lineHeight);
+    visible = lines_within_room(visible, 1, height_of(), s->lineHeight);
+    const DialogFrame f = open_dialog_window(s, first_label_lines(label, static_cast<int>(lines)),
+                                             layout_pixels(height_of()));
     if (f.window == 0) return selected;
     const int listHeight = static_cast<int>(visible * s->lineHeight);
     const ws::WindowHandle list =
@@ -224,12 +263,15 @@ int list_dialog(WidgetState *s, const std::u16string &label,
 std::u16string text_dialog(WidgetState *s, const std::u16string &label,
                            const std::u16string &initial)
 {
-    const int lines = count_lines(label) - 1;
-    const long long height =
-        (lines + 1LL) * s->lineHeight +
-        2LL * (s->titleHeight + 2LL * s->lineHeight + s->frameHeight + s->firstWidgetY) +
-        s->vSpacingPixels;
-    const DialogFrame f = open_dialog_window(s, label, layout_pixels(height));
+    long long lines = count_lines(label);
+    const auto height_of = [&] {
+        return lines * s->lineHeight +
+               2LL * (s->titleHeight + 2LL * s->lineHeight + s->frameHeight + s->firstWidgetY) +
+               s->vSpacingPixels;
+    };
+    lines = lines_within_room(lines, 1, height_of(), s->lineHeight);
+    const DialogFrame f = open_dialog_window(s, first_label_lines(label, static_cast<int>(lines)),
+                                             layout_pixels(height_of()));
     if (f.window == 0) return initial;
     const int fieldIndex = f.firstEntry;
     const ws::WindowHandle field =

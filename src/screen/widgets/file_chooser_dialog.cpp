@@ -4,7 +4,8 @@
 // (or Save) and Cancel. The window layer offers it as its file chooser
 // where the presenter has none. It reads folders but never changes the
 // process's current directory, and returns the name as the person typed
-// or picked it, joined to the folder shown when it is not absolute. Names
+// or picked it, joined to the folder shown when it is not absolute; one
+// longer than the widgets take is refused with a box, never cut. Names
 // are the file system's bytes; one that is no UTF-8 shows U+FFFD where its
 // bytes are no character, and comes back as its own bytes when picked.
 
@@ -40,10 +41,10 @@ constexpr int kAcceptId = 5;
 constexpr int kCancelId = 6;
 // A folder of more entries shows its first ones: the list stays usable.
 constexpr std::size_t kMostListedNames = 10000;
-// Characters of a name the dialog returns: what a file field holds.
-constexpr std::size_t kMostChosenCharacters = kFieldTextUnits;
-// Lines the folder list shows.
+// Lines the folder list shows, fewer down to the least where the work area
+// leaves no room for them.
 constexpr int kFolderListLines = 12;
+constexpr int kLeastFolderListLines = 3;
 
 struct ListedName {
     std::string name;
@@ -246,6 +247,9 @@ void finish(ChooserRun &run, bool accepted, const std::string &chosen)
 
 void tell(const ChooserRun &run, const char *text)
 {
+    // A double click in the list asks while its press holds the mouse: the
+    // box takes the clicks that follow.
+    if (ws::capture_window() != 0) ws::release_capture();
     ws::BoxRequest box;
     box.owner = run.window;
     box.text = text;
@@ -253,10 +257,17 @@ void tell(const ChooserRun &run, const char *text)
     ws::message_box(box);
 }
 
-// The length of a name as a file field counts it.
-std::size_t characters_of(const std::string &name)
+// The answer, typed or picked: a name longer than the widgets take is
+// refused with the box, and the dialog stays for another.
+void confirm_name(ChooserRun &run, const std::string &path)
 {
-    return file_name_units(name).size();
+    if (path.size() > kFileNameBytes) {
+        const std::string longer =
+            "The file name is longer than " + std::to_string(kFileNameBytes) + " bytes.";
+        tell(run, longer.c_str());
+        return;
+    }
+    finish(run, true, path);
 }
 
 // A typed name with wildcards after its last '/' is a filter, in the folder
@@ -303,17 +314,11 @@ void accept_typed_name(ChooserRun &run)
         go_to_folder(run, path);
         return;
     }
-    if (characters_of(path) > kMostChosenCharacters) {
-        const std::string longer = "The file name is longer than " +
-                                   std::to_string(kMostChosenCharacters) + " characters.";
-        tell(run, longer.c_str());
-        return;
-    }
     if (!is_folder(fs::path(path).parent_path().string())) {
         tell(run, "The folder of the file does not exist.");
         return;
     }
-    finish(run, true, path);
+    confirm_name(run, path);
 }
 
 void on_folder_list(ChooserRun &run, int notice)
@@ -330,7 +335,7 @@ void on_folder_list(ChooserRun &run, int notice)
         go_to_folder(run, joined(run.folder, entry.name));
         return;
     }
-    finish(run, true, joined(run.folder, entry.name));
+    confirm_name(run, joined(run.folder, entry.name));
 }
 
 std::intptr_t on_chooser_command(ChooserRun &run, const ws::Message &m)
@@ -476,17 +481,21 @@ ws::WindowHandle add_child(ws::WindowHandle dialog, const char *className, const
                                     id);
 }
 
-// The window with its controls, centred on the screen above its owner.
+// The window with its controls, centred in the work area above its owner.
 ws::WindowHandle open_chooser(ChooserRun &run, const std::string &name)
 {
     const ChooserLayout u = chooser_units();
     const int m = u.charWidth, w = 60 * u.charWidth, field = u.lineHeight * 3 / 2;
     const int labelWidth = 14 * u.charWidth;
+    const std::uint32_t style = ws::kStyleCaption | ws::kStyleSystemMenu;
     const int listTop = m + u.lineHeight + m / 2;
-    const int nameTop = listTop + kFolderListLines * u.lineHeight + m;
+    const int besideList = listTop + m + field + m / 2 + field + m + field + m;
+    const int room = ws::placement_area(style).height() -
+                     ws::frame_for_client(style, false, 0, 0).height() - besideList;
+    const int listLines = std::clamp(room / u.lineHeight, kLeastFolderListLines, kFolderListLines);
+    const int nameTop = listTop + listLines * u.lineHeight + m;
     const int filterTop = nameTop + field + m / 2;
     const int buttonTop = filterTop + field + m;
-    const std::uint32_t style = ws::kStyleCaption | ws::kStyleSystemMenu;
     const ws::Rect frame = ws::frame_for_client(style, false, w + 2 * m, buttonTop + field + m);
     ws::WindowParams params;
     params.className = kFileDialogClass;
@@ -495,11 +504,11 @@ ws::WindowHandle open_chooser(ChooserRun &run, const std::string &name)
                                                : "Open";
     params.style = style;
     params.owner = run.request->owner;
-    params.width = frame.width();
-    params.height = frame.height();
-    const ws::Point at = ws::centred_frame_position(style, params.width, params.height);
-    params.x = at.x;
-    params.y = at.y;
+    const ws::Rect placed = ws::centred_frame(style, frame.width(), frame.height());
+    params.x = placed.left;
+    params.y = placed.top;
+    params.width = placed.width();
+    params.height = placed.height();
     const ws::WindowHandle dialog = ws::create_window(params);
     if (dialog == 0) return 0;
     run.window = dialog;
@@ -509,12 +518,12 @@ ws::WindowHandle open_chooser(ChooserRun &run, const std::string &name)
     add_child(dialog, kStaticClass, "", kStaticLeft | kStaticNoPrefix, kFolderShownId,
               m + labelWidth, m, w - labelWidth, u.lineHeight);
     add_child(dialog, kListBoxClass, "", ws::kStyleBorder | ws::kStyleVerticalScroll | kListNotify,
-              kFolderListId, m, listTop, w, kFolderListLines * u.lineHeight);
+              kFolderListId, m, listTop, w, listLines * u.lineHeight);
     add_child(dialog, kStaticClass, "File name:", kStaticLeft, 0, m, nameTop, labelWidth, field);
     const ws::WindowHandle nameField =
         add_child(dialog, kEditClass, shown_name(name), ws::kStyleBorder | kEditAutoHScroll,
                   kNameFieldId, m + labelWidth, nameTop, w - labelWidth, field);
-    limit_edit_text(nameField, static_cast<int>(kMostChosenCharacters));
+    limit_edit_text(nameField, static_cast<int>(kFieldTextUnits));
     run.fieldName = name;
     run.fieldShows = ws::window_text(nameField);
     add_child(dialog, kStaticClass, "Files of type:", kStaticLeft, 0, m, filterTop, labelWidth,

@@ -153,7 +153,13 @@ void open_main_windows(WidgetState *s, int d, ws::Point at)
     std::uint32_t style = ws::kStyleOverlapped;
     if (s->mainResizable == 1) style &= ~ws::kStyleSizingBorder;
     s->centreThisMain = s->mainCentred;
-    if (s->mainCentred == 1) at = ws::centred_frame_position(style, width, height);
+    e.placedByLayer = s->mainPositionSet == 0 || s->mainCentred == 1;
+    if (s->mainCentred == 1) {
+        const ws::Rect centred = ws::centred_frame(style, width, height);
+        at = ws::Point{centred.left, centred.top};
+        width = centred.width();
+        height = centred.height();
+    }
     if (s->mainScrolled == 1) {
         const ws::WindowHandle outer =
             make_main_window(*s, style | ws::kStyleHorizontalScroll | ws::kStyleVerticalScroll, at,

@@ -46,7 +46,14 @@ void add_bar_item(const WidgetState &s, ws::WindowHandle frame, const ws::MenuIt
         if (ws::menu_item_at(bar, i, existing) && existing.id == kMenuHelpId) position = i;
     }
     ws::insert_menu_item(bar, position, item);
-    if (ws::is_window_visible(frame)) keep_menu_bar_in_view(frame, false);
+    if (!ws::is_window_visible(frame)) return;
+    keep_menu_bar_in_view(frame, false);
+    for (int level = 0; level < s.widgetLevel && level < kWidgetLevels; ++level) {
+        const int main = s.levelMainIds[level] - 1;
+        if (main >= 0 && main < s.widgetCount && main_frame_of(s, main) == frame &&
+            s.widgetTable[static_cast<std::size_t>(main)].placedByLayer)
+            ws::keep_in_placement_area(frame);
+    }
 }
 
 namespace {

@@ -99,7 +99,8 @@ std::optional<std::string> field_text(WidgetState *s, int index)
                       e.nestLevel == s->widgetLevel && has_edit_field(*s, index) &&
                       ws::is_window(window);
     if (live && file) {
-        e.valueText = file_field_name(window, e.valueText);
+        if (std::optional<std::u16string> name = file_field_name(window, e.valueText))
+            e.valueText = std::move(*name);
     } else if (live) {
         std::u16string text;
         if (decode_widget_text(ws::window_text(window), kCodingUtf8, text) == DecodeStatus::Done)
@@ -293,8 +294,8 @@ KAVRIX_API void swgfil(int id, const char *file)
     WidgetState &s = value_record();
     WidgetEntry &e = value_entry(s, index);
     const std::optional<std::u16string> units = given_file_name(&s, file);
-    if (!units) return;
-    e.valueText = std::u16string(cut_units(*units, kFieldTextUnits));
+    if (!units || file_name_refused(&s, *units)) return;
+    e.valueText = *units;
     if (!has_edit_field(s, index)) return;
     const ws::WindowHandle window = window_of_index(s, index);
     s.textSetting = 1;

@@ -150,14 +150,20 @@ std::u16string field_window_text(ws::WindowHandle window)
     return std::u16string(cut_units(text, kFieldTextUnits));
 }
 
-// A person's edit of a text field: kept when the mask takes it, else the
-// beep, and the kept text and the selection back.
+// A person's edit of a text or file field: kept when the field takes it (a
+// text its verify mask, a file name its length), else the beep, and the
+// kept text and the selection back.
 void check_typed_text(WidgetState *s, int index, ws::WindowHandle window)
 {
     WidgetEntry &e = field_entry(*s, index);
-    std::u16string typed = field_window_text(window);
-    if (qqVerifyText(typed, e.extra) == 0) {
-        e.valueText = std::move(typed);
+    std::optional<std::u16string> typed;
+    if (e.widgetType == kWidgetFileField) {
+        typed = file_field_name(window, e.valueText);
+    } else if (std::u16string text = field_window_text(window); qqVerifyText(text, e.extra) == 0) {
+        typed = std::move(text);
+    }
+    if (typed) {
+        e.valueText = std::move(*typed);
         return;
     }
     ws::beep();
@@ -181,12 +187,8 @@ void on_text_field_notice(WidgetState *s, int index, int notice)
 {
     if (s->textSetting == 1) return;
     const ws::WindowHandle window = field_window(*s, index);
-    WidgetEntry &e = field_entry(*s, index);
     if (notice == controls::notify::kEditUpdate) {
-        if (e.widgetType == kWidgetFileField)
-            e.valueText = file_field_name(window, e.valueText);
-        else
-            check_typed_text(s, index, window);
+        check_typed_text(s, index, window);
         return;
     }
     if (notice != controls::notify::kEditChange) return;
@@ -197,11 +199,25 @@ void on_text_field_notice(WidgetState *s, int index, int notice)
     if (s->textCallbackMode == 1 || s->textCallbackMode == 2) qqExecCB(s, index);
 }
 
-std::u16string file_field_name(ws::WindowHandle window, const std::u16string &kept)
+bool file_name_fits(std::u16string_view units)
+{
+    return file_name_bytes(units).size() <= kFileNameBytes;
+}
+
+bool file_name_refused(const WidgetState *s, std::u16string_view units)
+{
+    if (file_name_fits(units)) return false;
+    show_widget_error(s, "File name is longer than " + std::to_string(kFileNameBytes) + " bytes");
+    return true;
+}
+
+std::optional<std::u16string> file_field_name(ws::WindowHandle window, const std::u16string &kept)
 {
     const std::string shown = ws::window_text(window);
     if (shown == utf8_of(kept)) return kept;
-    return std::u16string(cut_units(file_name_units(shown), kFieldTextUnits));
+    std::u16string name = file_name_units(shown);
+    if (!file_name_fits(name)) return std::nullopt;
+    return name;
 }
 
 void on_file_button(WidgetState *s, int index, ws::WindowHandle owner)
@@ -316,7 +332,8 @@ KAVRIX_API int wgfil(int parent, const char *label, const char *file, const char
     qqSetWidget(s, widget_index(parent), kWidgetFileField);
     const int d = s->widgetCount++;
     WidgetEntry &e = s->widgetTable[static_cast<std::size_t>(d)];
-    e.valueText = std::u16string(cut_units(*name, kFieldTextUnits));
+    // A name longer than the field takes leaves it empty, after the box.
+    if (!file_name_refused(s, *name)) e.valueText = *name;
     e.extraText = std::u16string(cut_units(*filter, kFileMaskUnits));
     // Without a field (swgopt NOFI) the name is chosen through the menu only
     // and takes no room.

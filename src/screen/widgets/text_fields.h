@@ -24,6 +24,12 @@ struct WidgetState;
 inline constexpr std::size_t kFieldTextUnits = 255;
 // UTF-16 units of a file field's mask.
 inline constexpr std::size_t kFileMaskUnits = 132;
+// Bytes of a file name the widgets take: what a file field keeps and
+// gwgfil gives into a caller's buffer of 257 bytes with its end, and so
+// what the file dialog, dwgfil and the fields' Browse accept. Such a name
+// never has more units than a field holds. A longer name is refused,
+// never cut, which would name another file.
+inline constexpr std::size_t kFileNameBytes = 255;
 // Verify masks 0 (NONE) to 13 (OCT); higher numbers accept everything too.
 inline constexpr int kVerifyMaskCount = 14;
 
@@ -40,10 +46,18 @@ void on_text_field_notice(WidgetState *s, int index, int notice);
 // and calls back. owner is the main widget's window.
 void on_file_button(WidgetState *s, int index, windowing::WindowHandle owner);
 
+// Whether a file name (file_name_units) has at most kFileNameBytes bytes.
+bool file_name_fits(std::u16string_view units);
+// True, after the box "File name is longer than 255 bytes", when a name the
+// program gives a file field (wgfil, swgfil) is longer than it takes.
+bool file_name_refused(const WidgetState *s, std::u16string_view units);
+
 // The name a file field's window holds: kept, the field's name, while the
 // window shows it as it was put there (a name that is no UTF-8 shows other
-// characters but keeps its bytes), else the text a person made of it.
-std::u16string file_field_name(windowing::WindowHandle window, const std::u16string &kept);
+// characters but keeps its bytes), else the text a person made of it; none
+// when that is longer than a file name may be.
+std::optional<std::u16string> file_field_name(windowing::WindowHandle window,
+                                              const std::u16string &kept);
 
 // The filter of a file dialog from a mask: the mask itself (fileMaskMode
 // USER) or "Mask (mask)", mask, "All Files (*.*)", "*.*" (STAN), each part
@@ -52,10 +66,11 @@ std::string file_filter_of(const WidgetState &s, std::u16string_view mask);
 // Fills fileDialog with the filter and the default extension (qqInitFilebox).
 void qqInitFilebox(WidgetState *s, const std::string &filter, const std::string &extension);
 // Asks for a file name with fileDialog, owned by owner, starting at the name
-// in buffer (a name ending in '/' is the folder to start in). Non-zero when
-// a name was chosen: buffer then holds it, exactly as chosen. A name of more
-// than kFieldTextUnits units is refused (0), never cut to another file's name.
-// The buffer holds a file name (file_name_units), not a text of a coding.
+// in buffer, whole (a name ending in '/' is the folder to start in).
+// Non-zero when a name was chosen: buffer then holds it, exactly as chosen.
+// A name of more than kFileNameBytes bytes is refused (0), never cut to
+// another file's name. The buffer holds a file name (file_name_units), not
+// a text of a coding.
 int qqGetFile(WidgetState *s, windowing::WindowHandle owner, std::u16string &buffer);
 
 // The library's own file dialog, offered by the window layer whenever no

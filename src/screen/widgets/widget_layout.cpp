@@ -310,20 +310,19 @@ void size_and_show_main(WidgetState *s, bool flushDrawWidgets)
                 layout_pixels(s->contentHeight + 2LL * (s->titleHeight + s->frameHeight));
             s->contentWidth = std::max(s->contentWidth, menu_bar_window_width(window));
             const ws::Rect frame = ws::window_rect(window);
-            int x = frame.left, y = frame.top;
-            if (s->centreThisMain == 1) {
-                const ws::Point at = ws::centred_frame_position(ws::window_style(window),
-                                                                s->contentWidth, s->contentHeight);
-                x = at.x;
-                y = at.y;
-            }
-            ws::move_window(window, x, y, s->contentWidth, s->contentHeight);
+            ws::Rect sized{frame.left, frame.top, layout_pixels(frame.left + s->contentWidth),
+                           layout_pixels(frame.top + s->contentHeight)};
+            if (s->centreThisMain == 1)
+                sized =
+                    ws::centred_frame(ws::window_style(window), s->contentWidth, s->contentHeight);
+            ws::move_window(window, sized.left, sized.top, sized.width(), sized.height());
         }
     }
     if (s->mainShown == 1) return;
     // Main widgets of a given size and the frames of scrolled ones as well.
-    keep_menu_bar_in_view(main.outerWindow != 0 ? main.outerWindow : window,
-                          s->centreThisMain == 1);
+    const ws::WindowHandle frame = main.outerWindow != 0 ? main.outerWindow : window;
+    keep_menu_bar_in_view(frame, s->centreThisMain == 1);
+    if (main.placedByLayer) ws::keep_in_placement_area(frame);
     const bool drawWidgets = flushDrawWidgets && s->drawWidgetsPresent == 1;
     if (drawWidgets) s->drawWidgetsPresent = 0;
     select_opening_focus_text(s, window);

@@ -692,7 +692,8 @@ void qqSaveValues(WidgetState *s)
         const ws::WindowHandle window = slot_window(*s, i);
         if ((!field && !fileField) || !ws::is_window(window)) continue;
         if (fileField) {
-            e.valueText = file_field_name(window, e.valueText);
+            if (std::optional<std::u16string> name = file_field_name(window, e.valueText))
+                e.valueText = std::move(*name);
             continue;
         }
         std::u16string text;

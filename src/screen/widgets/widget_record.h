@@ -147,6 +147,9 @@ struct WidgetEntry {
     std::uint8_t nestLevel = 0;  // main-widget level the widget was made at
     int parentIndex = 0;         // 0-based index of the parent container (0 in main widgets)
     windowing::WindowHandle outerWindow = 0; // main widgets: outer frame of a scrolled one
+    // Main widgets: the layer chose where the frame goes (no swgpos), so it
+    // keeps the frame in the work area.
+    bool placedByLayer = false;
     int pixelWidth = 0, pixelHeight = 0;     // size of the widget's window
     // Where qqGetWidgetFrame put the widget in its main widget's client
     // area, margins applied; empty for entries the layout did not place.

@@ -81,6 +81,92 @@ TEST_F(MessageBoxTest, BoxesAnswerByButtonKeyCloseBoxAndResponder)
     }
 }
 
+// A box whose text is larger than the work area (the whole screen without
+// a desktop) is as large as the area lets: its OK button stays in view at
+// the bottom, and the text above it scrolls by its bars, the keys and the
+// wheel, the buttons staying where they are. A text that fits scrolls not.
+TEST_F(MessageBoxTest, ABoxLargerThanTheScreenScrollsItsTextAboveItsButtons)
+{
+    const ScriptTarget boxWindow{"KavrixMessageBox", "Title"};
+    const ScriptTarget okButton{"KavrixBoxButton", "OK"};
+    const auto the_box = [] { return find_window("KavrixMessageBox", "Title"); };
+    const auto position = [&](ScrollBar bar) { return scroll_state(the_box(), bar).position; };
+    // The rows of the client picture above or from a row on.
+    const auto rows = [&](bool above, int row) {
+        const WindowPicture picture = client_picture(the_box());
+        const auto split =
+            picture.pixels.begin() + static_cast<std::ptrdiff_t>(row) * picture.width;
+        return above ? std::vector<std::uint32_t>(picture.pixels.begin(), split)
+                     : std::vector<std::uint32_t>(split, picture.pixels.end());
+    };
+    std::string tall;
+    for (int i = 1; i <= 300; ++i) tall += "Line " + std::to_string(i) + "\n";
+    tall += "the last line";
+    BoxRequest request = box(BoxButtons::Ok);
+    request.text = tall;
+    Rect frame, button;
+    ScrollState bar;
+    int textBottom = 0;
+    std::vector<std::uint32_t> firstText, buttons, endText;
+    std::vector<int> positions;
+    install_script({
+        script::run([&] {
+            frame = screen_rect(the_box());
+            button = screen_rect(find_window("KavrixBoxButton", "OK"));
+            bar = scroll_state(the_box(), ScrollBar::Vertical);
+            textBottom = client_rect(the_box()).bottom - 2 * 12 - 24;
+            firstText = rows(true, textBottom);
+            buttons = rows(false, textBottom);
+        }),
+        script::key(key::kEnd),
+        script::run([&] {
+            positions.push_back(position(ScrollBar::Vertical));
+            endText = rows(true, textBottom);
+            EXPECT_EQ(rows(false, textBottom), buttons) << "the buttons stay";
+        }),
+        script::key(key::kPageUp),
+        script::run([&] { positions.push_back(position(ScrollBar::Vertical)); }),
+        script::key(key::kHome),
+        script::run([&] {
+            positions.push_back(position(ScrollBar::Vertical));
+            EXPECT_EQ(rows(true, textBottom), firstText) << "back at the first line";
+        }),
+        script::scroll(boxWindow, ScrollBar::Vertical, ScrollRequest::LineForward),
+        script::key(key::kDown),
+        script::run([&] { positions.push_back(position(ScrollBar::Vertical)); }),
+        script::click(okButton, {5, 5}),
+    });
+    EXPECT_EQ(message_box(request), BoxAnswer::Ok) << "its OK button answered";
+    EXPECT_FALSE(script_report().ranOut);
+    EXPECT_TRUE(frame.left >= 0 && frame.top >= 0 && frame.right <= 1920 && frame.bottom <= 1080)
+        << "the box is not on the screen";
+    EXPECT_EQ(frame.height(), 1080) << "not as tall as the screen";
+    EXPECT_TRUE(button.top >= frame.top && button.bottom <= frame.bottom) << "OK out of view";
+    const int shown = (textBottom - 12) / 16;
+    EXPECT_EQ(bar.maximum, 301 - shown) << "the bar reaches the last line";
+    EXPECT_EQ(positions, (std::vector<int>{bar.maximum, bar.maximum - shown + 1, 0, 2}));
+    EXPECT_NE(endText, firstText) << "the text did not move";
+
+    // A line wider than the screen scrolls sideways; a text that fits not.
+    request.text = std::string(600, 'W') + "\nshort";
+    int wide = -1, high = -1, right = -1;
+    install_script({script::key(key::kRight), script::run([&] {
+                        wide = scroll_state(the_box(), ScrollBar::Horizontal).maximum;
+                        high = (window_style(the_box()) & kStyleVerticalScroll) ? 1 : 0;
+                        right = position(ScrollBar::Horizontal);
+                    }),
+                    script::key(key::kReturn)});
+    EXPECT_EQ(message_box(request), BoxAnswer::Ok);
+    EXPECT_GT(wide, 0);
+    EXPECT_EQ(right, 16) << "Right moves the text by a step";
+    EXPECT_EQ(high, 0) << "two lines need no vertical bar";
+    int style = -1;
+    install_script({script::run([&] { style = static_cast<int>(window_style(the_box())); }),
+                    script::key(key::kReturn)});
+    message_box(box(BoxButtons::Ok));
+    EXPECT_EQ(style & static_cast<int>(kStyleVerticalScroll | kStyleHorizontalScroll), 0);
+}
+
 // User+1 opens a box owned by the window and records the answer.
 std::intptr_t box_opening_procedure(const Message &message)
 {

@@ -114,6 +114,71 @@ TEST_F(WidgetDialogsTest, OkReturnsTheItemChosen)
     EXPECT_EQ(dwgerr(), 0);
 }
 
+// A label of more lines than the screen (the work area without a desktop)
+// leaves room for shows its first lines, an ellipsis as the last, and a
+// width setting wider than the screen gives way to it: the
+// dialog lies on the screen with its list or field and both buttons inside.
+TEST_F(WidgetDialogsTest, ADialogLargerThanTheScreenShowsTheFirstLinesOfItsLabel)
+{
+    const LayoutUnits u = standard_layout_units();
+    std::string label = "Line 1";
+    for (int i = 2; i <= 120; ++i) label += "|Line " + std::to_string(i);
+    struct Case {
+        const char *name;
+        int width; // swgwth
+        std::function<void()> ask;
+    };
+    const Case cases[] = {
+        {"dwglis", 20, [&] { dwglis(label.c_str(), "A|B|C", 1); }},
+        {"dwgtxt", 20, [&] { std::free(dwgtxt(label.c_str(), "text")); }},
+        {"dwgtxt, wider than the screen", 400, [] { std::free(dwgtxt("Name", "text")); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        swgwth(c.width);
+        ws::Rect frame;
+        std::vector<ws::Rect> parts;
+        std::string lastLabel, beforeLast;
+        int labels = 0;
+        ws::install_script({ws::script::run([&] {
+                                const ws::WindowHandle dialog = ws::parent_window(lent(0));
+                                frame = ws::screen_rect(dialog);
+                                for (int k = 0; k < 3; ++k)
+                                    parts.push_back(ws::window_rect(lent(k)));
+                                parts.push_back(ws::client_rect(dialog));
+                                for (ws::WindowHandle w = ws::first_child(dialog); w;
+                                     w = ws::next_sibling(w)) {
+                                    if (ws::class_name_of(w) != controls::kStaticClass) continue;
+                                    ++labels;
+                                    beforeLast = lastLabel;
+                                    lastLabel = ws::window_text(w);
+                                }
+                            }),
+                            press(2)});
+        c.ask();
+        finish_script();
+        EXPECT_TRUE(frame.left >= 0 && frame.top >= 0 && frame.right <= 1920 &&
+                    frame.bottom <= 1080)
+            << "the dialog is not on the screen";
+        ASSERT_EQ(parts.size(), 4u);
+        for (int k = 0; k < 3; ++k) {
+            const ws::Rect &r = parts[static_cast<std::size_t>(k)];
+            EXPECT_TRUE(r.left >= 0 && r.right <= parts[3].right && r.bottom <= parts[3].bottom)
+                << "control " << k << " lies outside the dialog";
+        }
+        if (c.width == 20) {
+            EXPECT_GT(labels, 30);
+            EXPECT_LT(labels, 120);
+            EXPECT_EQ(beforeLast, "Line " + std::to_string(labels - 1));
+            EXPECT_EQ(lastLabel, "\u2026");
+        }
+        if (std::string(c.name) == "dwglis") {
+            EXPECT_EQ(parts[0].height(), 4 * u.lineHeight) << "the list shows all its items";
+        }
+    }
+    swgwth(20);
+}
+
 TEST_F(WidgetDialogsTest, TheTextDialogTakesReturnAsOkAndCancelKeepsTheDefault)
 {
     ws::install_script({ws::script::run([this] { ws::set_window_text(lent(0), ""); }),
@@ -437,21 +502,70 @@ TEST_F(WidgetDialogsTest, TheOwnFileDialogStartsAtTheGivenNameAndCancels)
     EXPECT_EQ(dwgerr(), 1);
 }
 
-TEST_F(WidgetDialogsTest, TheOwnFileDialogRefusesNamesLongerThanAFieldHolds)
+// A name the widgets cannot take whole (more than 255 bytes) is refused by
+// the dialog's box, typed or picked, and the dialog stays for another: one
+// of 255 bytes is taken. A proposed name that long stays whole too: it
+// shows in the field, and Cancel gives it back as it was given.
+TEST_F(WidgetDialogsTest, TheOwnFileDialogRefusesNamesLongerThanTheWidgetsTake)
 {
     const std::string folder = fs::canonical(dir()).string();
     ASSERT_LT(folder.size(), 200u);
-    // Names that make a path of 256 and of 255 characters in the folder.
+    // Names that make a path of 256 and of 255 bytes in the folder.
     const std::string longer(255 - folder.size(), 'n'), fits(254 - folder.size(), 'n');
-    ws::install_script({ws::script::type(longer), ws::script::key(ws::key::kReturn),
-                        ws::script::answer_box(ws::BoxAnswer::Ok),
-                        ws::script::run([&] { ws::set_window_text(chooser_control(3), fits); }),
-                        ws::script::key(ws::key::kReturn, 0, chooser(3))});
-    EXPECT_EQ(take_text(dwgfil("Open", (folder + "/").c_str(), "*")), folder + "/" + fits);
-    const ws::ScriptReport report = finish_script();
-    ASSERT_EQ(report.boxes.size(), 1u);
-    EXPECT_NE(report.boxes[0].find("longer than 255 characters"), std::string::npos);
-    EXPECT_EQ(dwgerr(), 0);
+    const std::string tooLong = "The file name is longer than 255 bytes.";
+    const std::string listed = longer.substr(0, longer.size() - 4) + ".txt";
+    std::ofstream(dir() / listed) << "x";
+    const std::string proposed = folder + "/" + std::string(251, 'p') + ".txt";
+    // A double click on the list's second item: two presses at once on the clock.
+    ws::test::ManualClock clock;
+    ws::set_clock(clock.clock());
+    const int row = standard_layout_units().lineHeight;
+    const ws::Point secondItem{5, row + row / 2};
+    struct Case {
+        const char *name;
+        std::string start;
+        std::vector<ws::ScriptAction> actions;
+        std::string answer;
+        int status;
+    };
+    const Case cases[] = {
+        {"typed, then one that fits",
+         folder + "/",
+         {ws::script::type(longer), ws::script::key(ws::key::kReturn),
+          ws::script::answer_box(ws::BoxAnswer::Ok),
+          ws::script::run([&] { ws::set_window_text(chooser_control(3), fits); }),
+          ws::script::key(ws::key::kReturn, 0, chooser(3))},
+         folder + "/" + fits,
+         0},
+        {"picked in the list",
+         folder + "/",
+         {ws::script::run([&] {
+              EXPECT_EQ(items_of(chooser_control(2)), (std::vector<std::string>{"../", listed}));
+          }),
+          ws::script::click(chooser(2), secondItem), ws::script::click(chooser(2), secondItem),
+          ws::script::answer_box(ws::BoxAnswer::Ok), ws::script::click(chooser(6), {3, 3})},
+         folder + "/",
+         1},
+        {"proposed, then cancelled",
+         proposed,
+         {ws::script::run([&] {
+              EXPECT_EQ(ws::window_text(chooser_control(3)), std::string(251, 'p') + ".txt");
+          }),
+          ws::script::key(ws::key::kReturn, 0, chooser(3)),
+          ws::script::answer_box(ws::BoxAnswer::Ok),
+          ws::script::key(ws::key::kEscape, 0, chooser(3))},
+         proposed,
+         1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ws::install_script(c.actions);
+        EXPECT_EQ(take_text(dwgfil("Open", c.start.c_str(), "*")), c.answer);
+        const ws::ScriptReport report = finish_script();
+        EXPECT_EQ(report.boxes, (std::vector<std::string>{"Open: " + tooLong}));
+        EXPECT_EQ(dwgerr(), c.status);
+    }
+    ws::set_clock(nullptr);
 }
 
 // Names are the file system's bytes whatever the widget coding: the folder

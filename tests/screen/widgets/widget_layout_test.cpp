@@ -593,37 +593,46 @@ TEST_F(WidgetLayoutTest, HugeSettingsStayWithinTheLayoutsLimits)
     wgfin();
 }
 
-TEST_F(WidgetLayoutTest, MainWidgetsAskedForFarBeyondTheScreenAreMadeThere)
+// A position the program gives stays, however far off the screen; a main
+// widget the layer places keeps to the screen (the work area without a
+// desktop), also with a size asked far beyond it.
+TEST_F(WidgetLayoutTest, MainWidgetsAskedForFarBeyondTheScreenStayWhereTheProgramPutsThem)
 {
     constexpr int kMax = std::numeric_limits<int>::max();
     constexpr int kMin = std::numeric_limits<int>::min();
-    const std::function<void()> requests[] = {
-        [] { swgpos(kMax, 500); },
-        [] { swgpos(kMin, kMin); },
-        [] { swgwin(kMax, 500, 300, 300); },
-        [] { swgwin(500, kMax, 300, 300); },
-        [] { swgwin(500, 500, kMax, 300); },
-        [] { swgwin(500, 500, 300, kMax); },
-        [] { swgsiz(kMax, kMax); },
-        [] {
-            swgtyp("SCRO", "MAIN");
-            swgopt("CENT", "POSI");
-            swgsiz(kMin, kMin);
-        },
+    const struct {
+        std::function<void()> ask;
+        bool placedByProgram;
+    } requests[] = {
+        {[] { swgpos(kMax, 500); }, true},
+        {[] { swgpos(kMin, kMin); }, true},
+        {[] { swgwin(kMax, 500, 300, 300); }, true},
+        {[] { swgwin(500, kMax, 300, 300); }, true},
+        {[] { swgwin(500, 500, kMax, 300); }, true},
+        {[] { swgwin(500, 500, 300, kMax); }, true},
+        {[] { swgsiz(kMax, kMax); }, false},
+        {[] {
+             swgtyp("SCRO", "MAIN");
+             swgopt("CENT", "POSI");
+             swgsiz(kMin, kMin);
+         },
+         false},
     };
     for (std::size_t i = 0; i < std::size(requests); ++i) {
         SCOPED_TRACE(i);
         test::reset_record();
-        requests[i]();
+        requests[i].ask();
         const int main = wgini("VERT");
         EXPECT_GT(wglab(main, "Ab"), 0);
         reawgt();
         const WidgetState &s = widgets();
         const ws::Rect frame =
             ws::window_rect(s.mainFrameWindow ? s.mainFrameWindow : s.mainClientWindow);
-        EXPECT_TRUE(frame.left > 1920 || frame.top > 1080 || frame.width() > 1920 ||
-                    frame.height() > 1080 || frame.left < 0)
-            << "where it was asked, not back on the screen";
+        const bool onScreen =
+            frame.left >= 0 && frame.top >= 0 && frame.right <= 1920 && frame.bottom <= 1080;
+        EXPECT_EQ(onScreen, !requests[i].placedByProgram)
+            << frame.width() << " x " << frame.height() << " at (" << frame.left << ", "
+            << frame.top << ")";
         wgfin();
     }
 }

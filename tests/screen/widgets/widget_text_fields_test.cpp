@@ -291,23 +291,51 @@ TEST_F(WidgetTextFieldsTest, AFieldHoldsAtMost255Characters)
     EXPECT_EQ(text_of(whole), longest);
 }
 
-TEST_F(WidgetTextFieldsTest, AFileFieldHoldsAtMost255CharactersAndRefusesLongerChoices)
+// A name reaches a file field from wgfil, swgfil, the file dialog and the
+// keys. One of 255 bytes is taken whole in each way, also one of two-byte
+// characters (130 units); one of more bytes, which gwgfil could only give
+// cut, is refused: after a box by wgfil (the field starts empty) and swgfil
+// (the field keeps its name), as if not chosen from the dialog, and with a
+// beep when typed, the field keeping what it showed.
+TEST_F(WidgetTextFieldsTest, AFileFieldTakesNamesOfAtMost255BytesAndRefusesLongerOnes)
 {
-    const std::string over = "/tmp/" + std::string(295, 'n');
+    std::string fits = "/tmp/";
+    for (int i = 0; i < 125; ++i) fits += "\xC3\xA9"; // é
+    const std::string over = fits + "x";
+    const std::string refused = error_box("", "File name is longer than 255 bytes");
+    const auto name_of = [](int id) {
+        char name[257] = "";
+        gwgfil(id, name);
+        return std::string(name);
+    };
     const int main = wgini("VERT");
-    const int field = wgfil(main, "Pick", over.c_str(), "*");
-    EXPECT_EQ(shown(field), over.substr(0, 255));
-    swgfil(field, over.c_str());
-    EXPECT_EQ(shown(field), over.substr(0, 255));
-    swgcbk(field, note_field);
-    const std::string fits = over.substr(0, 255), longer = over.substr(0, 256);
-    run_dialog({ws::script::menu(field - 2), ws::script::answer_file(longer),
-                ws::script::menu(field - 2), ws::script::answer_file(fits),
-                ws::script::menu(kMenuOkId)});
-    char name[257] = "";
-    gwgfil(field, name);
-    EXPECT_EQ(std::string(name), fits);
-    EXPECT_EQ(field_calls(), (std::vector<int>{field})) << "a name of 256 is refused";
+    int given = 0, tooLong = 0;
+    EXPECT_TRUE(boxes_of([&] { given = wgfil(main, "Given", fits.c_str(), "*"); }).empty());
+    EXPECT_EQ(boxes_of([&] { tooLong = wgfil(main, "Too long", over.c_str(), "*"); }),
+              (std::vector<std::string>{"wgfil" + refused}));
+    const int set = wgfil(main, "Set", "/tmp/kept", "*");
+    const int chosen = wgfil(main, "Chosen", "/tmp/start", "*");
+    const int typed = wgfil(main, "Typed", "", "*");
+    swgcbk(chosen, note_field);
+    EXPECT_EQ(shown(given), fits);
+    EXPECT_EQ(shown(tooLong), "");
+    EXPECT_EQ(boxes_of([&] { swgfil(set, over.c_str()); }),
+              (std::vector<std::string>{"swgfil" + refused}));
+    EXPECT_EQ(shown(set), "/tmp/kept");
+    const int beeps = ws::beep_count();
+    std::string typedShows;
+    run_dialog({ws::script::menu(chosen - 2), ws::script::answer_file(over),
+                ws::script::run([&] { EXPECT_EQ(name_of(chosen), "/tmp/start"); }),
+                ws::script::menu(chosen - 2), ws::script::answer_file(fits),
+                ws::script::type(over + "y", window_of_widget(typed)),
+                ws::script::run([&] { typedShows = shown(typed); }), ws::script::menu(kMenuOkId)});
+    EXPECT_EQ(field_calls(), (std::vector<int>{chosen})) << "only the name that fits is chosen";
+    EXPECT_EQ(typedShows, fits) << "typing stops at 255 bytes";
+    EXPECT_EQ(ws::beep_count(), beeps + 2) << "the two keys past them beep";
+    const std::pair<int, std::string> names[] = {
+        {given, fits}, {tooLong, ""}, {set, "/tmp/kept"}, {chosen, fits}};
+    for (const auto &[id, name] : names) EXPECT_EQ(name_of(id), name) << id;
+    EXPECT_EQ(name_of(typed), typedShows);
 }
 
 TEST_F(WidgetTextFieldsTest, FileFieldsShareTheLevelsFileMenu)
@@ -396,7 +424,8 @@ TEST_F(WidgetTextFieldsTest, AFileFieldKeepsTheBytesOfItsNameInEveryCoding)
 
 // A getter whose text is longer than the caller's buffer takes (256 bytes
 // and the end, 80 for a table cell) cuts it between two characters: the
-// last byte that fits lies inside a character in each of these.
+// last byte that fits lies inside a character in each of these. (A file
+// name is never cut: a file field takes none that gwgfil cannot give.)
 TEST_F(WidgetTextFieldsTest, GettersCutLongTextsBetweenCharacters)
 {
     const auto accents = [](int n) {
@@ -407,7 +436,6 @@ TEST_F(WidgetTextFieldsTest, GettersCutLongTextsBetweenCharacters)
     swgopt("UTF8", "CODI");
     const int main = wgini("VERT");
     const int field = wgtxt(main, ("a" + accents(128)).c_str());
-    const int file = wgfil(main, "Pick", ("/tmp/" + accents(126)).c_str(), "*");
     const int table = wgtbl(main, 1, 1);
     swgtbs(table, ("a" + accents(78)).c_str(), 1, 1, "VALU");
     const struct {
@@ -416,7 +444,6 @@ TEST_F(WidgetTextFieldsTest, GettersCutLongTextsBetweenCharacters)
         std::string expected;
     } cases[] = {
         {"gwgtxt", [&](char *buffer) { gwgtxt(field, buffer); }, "a" + accents(127)},
-        {"gwgfil", [&](char *buffer) { gwgfil(file, buffer); }, "/tmp/" + accents(125)},
         {"gwgtbs", [&](char *buffer) { gwgtbs(table, 1, 1, buffer); }, "a" + accents(39)},
     };
     for (const auto &c : cases) {

@@ -117,6 +117,24 @@ Gesture awaiting_focus_of(const std::string &title)
     return [title](Display *peer) { wait_until([&] { return has_focus(peer, title); }); };
 }
 
+// Waits for a window of the layer's class (the class of its WM_CLASS) to
+// take the keyboard focus: a box in front of a dialog of the same title.
+Gesture awaiting_focus_of_class(const std::string &layerClass)
+{
+    return [layerClass](Display *peer) {
+        wait_until([&] {
+            XClassHint hint{};
+            const Window focus = focus_window(peer);
+            if (focus == 0 || focus == PointerRoot || !XGetClassHint(peer, focus, &hint))
+                return false;
+            const bool found = hint.res_class != nullptr && layerClass == hint.res_class;
+            XFree(hint.res_name);
+            XFree(hint.res_class);
+            return found;
+        });
+    };
+}
+
 // A click at a point of the X window titled so.
 Gesture clicking(const std::string &title, ws::Point at)
 {
@@ -446,6 +464,51 @@ TEST_F(X11DialogKeysTest, TheFileDialogGivesBackTheBytesOfTheNamePicked)
         EXPECT_FALSE(report.fellBack) << "the keys did not end the dialog";
         EXPECT_EQ(answer, fs::canonical(folder).string() + "/" + c.file);
     }
+}
+
+// A name longer than the widgets take (255 bytes) is refused by the file
+// dialog's box, never given cut: dwgfil's proposed name, whole in its
+// field, and a name of two-byte characters picked in the list of a file
+// field's dialog. After the box (Return) the dialog is cancelled (Escape):
+// dwgfil gives the name as given, and the field keeps its own.
+TEST_F(X11DialogKeysTest, TheFileDialogRefusesANameLongerThanTheWidgetsTake)
+{
+    const std::string title = "Long names";
+    const std::string folder = fs::canonical(dir()).string();
+    swgtit(title.c_str());
+    swgopt("OK", "CLOS");
+    const std::string proposed = folder + "/" + std::string(251, 'p') + ".txt";
+    std::string accents;
+    for (int i = 0; i < 120; ++i) accents += "\xC3\xA9"; // é
+    std::ofstream(dir() / (accents + ".txt")) << "x";
+    const std::vector<Gesture> refuseAndCancel{
+        pressing(XK_Return), awaiting_focus_of_class("KavrixMessageBox"), pressing(XK_Return),
+        awaiting_focus_of_class("KavrixFileDialog"), pressing(XK_Escape)};
+
+    std::string answer;
+    DesktopReport report = run_at_desktop(server_->display(), title, refuseAndCancel, [&] {
+        answer = taken_text(dwgfil(title.c_str(), proposed.c_str(), "*.txt"));
+    });
+    EXPECT_TRUE(report.sawDialog);
+    EXPECT_FALSE(report.fellBack) << "the keys did not end the dialog";
+    EXPECT_EQ(answer, proposed);
+    EXPECT_EQ(dwgerr(), 1);
+
+    const int main = wgini("VERT");
+    const std::string start = folder + "/a.txt";
+    const int field = wgfil(main, "&Data ...", start.c_str(), "*.txt");
+    std::vector<Gesture> gestures{pressing(XK_f, {XK_Alt_L}), pressing(XK_d),
+                                  awaiting_focus_of("Open"), pressing(XK_Tab, {XK_Shift_L}),
+                                  pressing(XK_End)};
+    gestures.insert(gestures.end(), refuseAndCancel.begin(), refuseAndCancel.end());
+    gestures.insert(gestures.end(),
+                    {awaiting_focus_of(title), pressing(XK_e, {XK_Alt_L}), pressing(XK_o)});
+    report = run_at_desktop(server_->display(), title, gestures, [] { wgfin(); });
+    EXPECT_TRUE(report.sawDialog);
+    EXPECT_FALSE(report.fellBack) << "the menu's OK did not end the dialog";
+    char name[257] = "";
+    gwgfil(field, name);
+    EXPECT_EQ(std::string(name), start);
 }
 
 } // namespace kavrix::x11::test

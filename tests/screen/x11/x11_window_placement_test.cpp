@@ -3,10 +3,12 @@
 // window of a plot window (CONS, XWND, XWIN, window's rectangle, a window
 // the program moves after it showed) and of a main widget at its swgpos
 // position lies exactly where the window layer put the client area; plot
-// windows, a centred main widget, a message box and a dialog that the
-// layer places lie with the window manager's decorations in the desktop's
-// work area (CONS and XWND as tall as it); and a plot window the person
-// drags by its title bar reports its new place back to the layer.
+// windows of every device, main widgets, message boxes, the stand-alone
+// dialogs and the file dialog that the layer places lie with the window
+// manager's decorations in the desktop's work area (CONS and XWND as tall
+// as it), also where their contents would make them taller than the area,
+// a box then with its button in reach; and a plot window the person drags
+// by its title bar reports its new place back to the layer.
 
 #include <cstdlib>
 #include <functional>
@@ -91,10 +93,17 @@ struct Sight {
     std::vector<long> workArea;
 };
 
-// The person: finds the window, notes where it shows and closes it, which
-// ends the program's wait. A window that never comes is reported as not
-// found, and every top-level window is closed so that the program ends.
-void look_and_close(const std::string &display, const std::string &title, Sight &seen)
+// How the person ends a window's wait, given where it shows: by its close
+// box unless a case says otherwise.
+using Ending = std::function<void(Display *, Window, const ScreenArea &)>;
+
+// The person: finds the window, notes where it shows and ends it, which
+// ends the program's wait; `ended` tells whether that did it, or whether
+// the window stayed and had to be closed by its close box. A window that
+// never comes is reported as not found, and every top-level window is
+// closed so that the program ends.
+void look_and_close(const std::string &display, const std::string &title, Sight &seen,
+                    const Ending &ending = nullptr, bool *ended = nullptr)
 {
     Display *peer = open_peer(display);
     if (!peer) return;
@@ -102,7 +111,14 @@ void look_and_close(const std::string &display, const std::string &title, Sight 
         seen.client = shown_area(peer, window);
         seen.decorations = long_property(peer, window, "_NET_FRAME_EXTENTS");
         seen.workArea = desktop_work_area(peer);
-        send_close(peer, window);
+        if (ending) {
+            ending(peer, window, seen.client);
+            const bool gone = find_by_title(peer, title, true) == 0;
+            if (ended) *ended = gone;
+            if (!gone) send_close(peer, window);
+        } else {
+            send_close(peer, window);
+        }
     } else {
         for (Window other : top_level_windows(peer)) send_close(peer, other);
     }
@@ -126,6 +142,24 @@ ScreenArea framed_area(const Sight &seen, const FrameWidths &own)
     const ScreenArea &c = seen.client;
     return ScreenArea{c.x - d.left, c.y - d.top, c.width + d.left + d.right,
                       c.height + d.top + d.bottom};
+}
+
+// A click on the one button of a message box, in the middle of its button
+// row at the bottom of the box, left of its scroll bar if it has one.
+Ending clicking_the_box_button(int scrollBarWidth)
+{
+    return [scrollBarWidth](Display *peer, Window, const ScreenArea &client) {
+        click_at(peer, client.x + (client.width - scrollBarWidth) / 2,
+                 client.y + client.height - 12 - 12);
+    };
+}
+
+// A text of many lines, joined by the item separator of the widgets.
+std::string many_lines(int count, const char *separator)
+{
+    std::string text = "Line 1";
+    for (int i = 2; i <= count; ++i) text += separator + ("Line " + std::to_string(i));
+    return text;
 }
 
 ScreenArea work_area_seen(const Sight &seen)
@@ -207,15 +241,18 @@ protected:
         const int border = ws::screen_metric(ws::Metric::BorderWidth);
         const FrameWidths sizable{edge, edge + caption, edge, edge};
         const FrameWidths fixed{border, border + caption, border, border};
+        const int scrollBar = ws::screen_metric(ws::Metric::VerticalScrollWidth);
         struct Case {
-            const char *what;
+            std::string what;
             std::string title;
             std::function<void()> program;
             // The place of the client area, given the area it showed.
             std::function<ScreenArea(const ScreenArea &)> wanted;
             Fit fit;
             FrameWidths frame; // the layer's decorations of the window
-        } const cases[] = {
+            Ending ending = nullptr;
+        };
+        std::vector<Case> cases = {
             {"CONS", kWaitingTitle, plot("CONS", none), where_placed, Fit::Filling, sizable},
             {"XWND", kWaitingTitle, plot("XWND", none), where_placed, Fit::Filling, sizable},
             {"XWIN", kWaitingTitle, plot("XWIN", none), where_placed, Fit::Inside, sizable},
@@ -284,21 +321,97 @@ protected:
                  std::free(dwgtxt("Your name:", "Bob"));
              },
              where_shown, Fit::Centred, sizable},
+            // Boxes and dialogs of more lines than the work area holds:
+            // the box as tall as the area, its OK button in view.
+            {"msgbox of 120 lines", "Tall box",
+             [] {
+                 swgtit("Tall box");
+                 msgbox(many_lines(120, "|").c_str());
+             },
+             where_shown, Fit::Centred, fixed, clicking_the_box_button(scrollBar)},
+            {"dwgmsg of 120 lines", "Tall message",
+             [] {
+                 swgtit("Tall message");
+                 dwgmsg(many_lines(120, "|").c_str());
+             },
+             where_shown, Fit::Centred, fixed, clicking_the_box_button(scrollBar)},
+            {"dwglis with a label of 120 lines", "Tall list",
+             [] {
+                 swgtit("Tall list");
+                 dwglis(many_lines(120, "|").c_str(), "a|b|c", 1);
+             },
+             where_shown, Fit::Centred, sizable},
+            {"dwgtxt with a label of 120 lines", "Tall question",
+             [] {
+                 swgtit("Tall question");
+                 std::free(dwgtxt(many_lines(120, "|").c_str(), "Bob"));
+             },
+             where_shown, Fit::Centred, sizable},
+            {"dwgfil", "Placed file dialog",
+             [] { std::free(dwgfil("Placed file dialog", "a.txt", "*.txt")); }, where_shown,
+             Fit::Centred, fixed},
+            {"main widget of 60 labels", "Tall widget",
+             [] {
+                 swgtit("Tall widget");
+                 swgopt("OK", "CLOSE");
+                 const int main = wgini("VERT");
+                 for (int i = 1; i <= 60; ++i) wglab(main, ("Label " + std::to_string(i)).c_str());
+                 wgfin();
+             },
+             where_shown, Fit::Inside, sizable},
+            {"centred main widget of 60 labels", "Tall centred widget",
+             [] {
+                 swgtit("Tall centred widget");
+                 swgopt("OK", "CLOSE");
+                 swgopt("CENT", "POSI");
+                 const int main = wgini("VERT");
+                 for (int i = 1; i <= 60; ++i) wglab(main, ("Label " + std::to_string(i)).c_str());
+                 wgfin();
+             },
+             where_shown, Fit::Centred, sizable},
         };
+        // Window 8 beside the plot's takes the cascade's last step too; the
+        // person ends the plot's wait on its main window.
+        cases.push_back(Case{"opnwin(8)", "KAVRIX 8",
+                             [] {
+                                 metafl("XWIN");
+                                 kavini();
+                                 opnwin(8);
+                                 kavfin();
+                             },
+                             where_shown, Fit::Inside, sizable,
+                             [](Display *peer, Window, const ScreenArea &) {
+                                 send_close(peer, find_by_title(peer, kWaitingTitle));
+                             }});
+        // Every corner and step of the cascade.
+        for (int k = 1; k <= 8; ++k) {
+            const std::string device = "XWI" + std::to_string(k);
+            const std::string title =
+                "KAVRIX " + std::to_string(k) + " / Click MB2 to continue ...";
+            cases.push_back(Case{device, title, plot(kDevices[k - 1], none), where_placed,
+                                 Fit::Inside, sizable});
+        }
         for (const Case &c : cases) {
             SCOPED_TRACE(c.what);
             Sight seen;
-            std::thread person(look_and_close, display, c.title, std::ref(seen));
+            bool ended = false;
+            std::thread person([&] { look_and_close(display, c.title, seen, c.ending, &ended); });
             c.program();
             person.join();
             ASSERT_GT(seen.client.width, 0) << "the window did not show";
             EXPECT_EQ(seen.client, c.wanted(seen.client));
             EXPECT_LE(seen.client.y + seen.client.height, kDesktopHeight);
             expect_fit(c.fit, framed_area(seen, c.frame), work_area_seen(seen));
+            if (c.ending) {
+                EXPECT_TRUE(ended) << "its button did not end it";
+            }
             winfin();
             kavrix::test::reset_record();
         }
     }
+
+    static constexpr const char *kDevices[] = {"XWI1", "XWI2", "XWI3", "XWI4",
+                                               "XWI5", "XWI6", "XWI7", "XWI8"};
 
     // Moves the plot's window on the window layer once the display shows it,
     // and waits until the display has it somewhere else.
@@ -500,7 +613,8 @@ private:
 
 // The work area of the current desktop, the second, leaves a strip at the
 // top and the bottom; the window manager never tells its decorations, so
-// after a while the layer takes them for its own caption and edges.
+// after a while the layer takes them for its own caption and edges. The
+// last step of the cascade and a box of many lines keep to it as well.
 TEST_F(X11UnmanagedPlacementTest, WindowsKeepToAWorkAreaWhoseManagerDoesNotTellItsDecorations)
 {
     ASSERT_TRUE(started_) << server_->problem();
@@ -509,19 +623,49 @@ TEST_F(X11UnmanagedPlacementTest, WindowsKeepToAWorkAreaWhoseManagerDoesNotTellI
     ASSERT_TRUE(manager.running());
     display_.emplace("DISPLAY", server_->display().c_str());
     const int edge = ws::screen_metric(ws::Metric::SizingFrameWidth);
-    const FrameWidths own{edge, edge + ws::screen_metric(ws::Metric::CaptionHeight), edge, edge};
-    const std::pair<const char *, Fit> cases[] = {{"CONS", Fit::Filling}, {"XWIN", Fit::Inside}};
-    for (const auto &[device, fit] : cases) {
-        SCOPED_TRACE(device);
+    const int caption = ws::screen_metric(ws::Metric::CaptionHeight);
+    const int border = ws::screen_metric(ws::Metric::BorderWidth);
+    const FrameWidths own{edge, edge + caption, edge, edge};
+    const auto plot = [](const char *device) {
+        return [device] {
+            metafl(device);
+            kavini();
+            kavfin();
+        };
+    };
+    const struct {
+        const char *what;
+        std::string title;
+        std::function<void()> program;
+        Fit fit;
+        FrameWidths frame;
+        Ending ending;
+    } cases[] = {
+        {"CONS", kWaitingTitle, plot("CONS"), Fit::Filling, own, nullptr},
+        {"XWIN", kWaitingTitle, plot("XWIN"), Fit::Inside, own, nullptr},
+        {"XWI8", "KAVRIX 8 / Click MB2 to continue ...", plot("XWI8"), Fit::Inside, own, nullptr},
+        {"msgbox of 120 lines", "Tall box",
+         [] {
+             swgtit("Tall box");
+             msgbox(many_lines(120, "|").c_str());
+         },
+         Fit::Centred, FrameWidths{border, border + caption, border, border},
+         clicking_the_box_button(ws::screen_metric(ws::Metric::VerticalScrollWidth))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
         Sight seen;
-        std::thread person(look_and_close, server_->display(), kWaitingTitle, std::ref(seen));
-        metafl(device);
-        kavini();
-        kavfin();
+        bool ended = false;
+        std::thread person(
+            [&] { look_and_close(server_->display(), c.title, seen, c.ending, &ended); });
+        c.program();
         person.join();
         ASSERT_GT(seen.client.width, 0) << "the window did not show";
         EXPECT_EQ(work_area_seen(seen), (ScreenArea{0, 40, kDesktopWidth, 1000}));
-        expect_fit(fit, framed_area(seen, own), work_area_seen(seen));
+        expect_fit(c.fit, framed_area(seen, c.frame), work_area_seen(seen));
+        if (c.ending) {
+            EXPECT_TRUE(ended) << "its button did not end it";
+        }
         winfin();
         kavrix::test::reset_record();
     }
