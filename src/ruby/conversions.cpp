@@ -80,7 +80,7 @@ void warn(const char *message)
 
 bool valid_encoding(VALUE string)
 {
-    return RTEST(rb_funcall(string, rb_intern("valid_encoding?"), 0));
+    return rb_enc_str_coderange(string) != ENC_CODERANGE_BROKEN;
 }
 
 // ---- Scalars and Strings -------------------------------------------------------------------
